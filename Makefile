@@ -1,0 +1,29 @@
+# The two set-up commands: `make run` and `make test`. Both install what is missing first.
+BUILD    ?= build
+JOBS     ?= $(shell nproc)
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps configure build run run-wizard test clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	cmake -S . -B $(BUILD)/main $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD)/main -j $(JOBS)
+
+run: build
+	$(BUILD)/main/bench/app/Brisko
+
+run-wizard: build
+	$(BUILD)/main/wizard/app/Fenmar
+
+test: build
+	scripts/run-tests $(BUILD) $(JOBS)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,9 @@
+#include "Behaviours.h"
+
+namespace zentor {
+
+void registerBehaviours(World& w) {
+  registerConnectionBehaviours(w);
+}
+
+}  // namespace zentor

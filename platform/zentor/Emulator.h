@@ -1,0 +1,202 @@
+#pragma once
+// The emulated register behind TZentor. Three layers:
+//  - the World: devices reached by connection settings, which outlive driver
+//    objects, plus the settings store that SaveParams writes and new objects read;
+//  - the driver object's own property values (ObjectState);
+//  - behaviours: what a method does to the object and its device.
+// Every property access and method call takes the world's one lock and is journaled.
+// Tests script result codes, swap the clock and sleep, and make creation fail.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <deque>
+#include <vector>
+
+#include "Zentor.h"
+
+namespace zentor {
+
+using PropValue = std::variant<int, int64_t, std::string, bool, Currency, TDateTime, double, TVariant>;
+
+// Text form of a property value, as the journal shows it.
+std::string valueText(PropType type, const PropValue& v);
+
+struct JournalEntry {
+  enum Kind { Write, Read, Call };
+  Kind kind;
+  int object;         // TZentor::objectId()
+  std::string name;   // property or method
+  std::string value;  // written or read value as text; a call's result code
+  // "Name=value" for a write, "Name?" for a read, "Name()" for a call.
+  std::string text() const;
+};
+
+class Journal {
+ public:
+  void add(JournalEntry e);
+  void clear();
+  std::vector<JournalEntry> entries() const;
+  // The writes and calls in order, as JournalEntry::text(): what a page did.
+  std::vector<std::string> actions() const;
+  // The names of the methods called, in order.
+  std::vector<std::string> calls() const;
+  // The value last written to a property, if any.
+  std::optional<std::string> lastWrite(std::string_view name) const;
+  size_t size() const;
+
+ private:
+  mutable std::mutex m_;
+  std::vector<JournalEntry> entries_;
+};
+
+// A register of the emulated world, addressed by a serial port and baud rate
+// code, or by a TCP address and port.
+struct Device {
+  int comNumber = 1;
+  int baudRate = 6;  // driver's baud-rate code; 6 = 115200
+  std::string ipAddress = "127.0.0.1";
+  int tcpPort = 7778;
+  bool linkDown = false;  // every call that needs the link answers "no link"
+  int modelId = 0;        // see the model-parameter behaviour
+
+  std::vector<std::string> paper;  // what the register printed, one line each
+
+  // State kept by a behaviour, created on first use: device.state<MyState>().
+  template <class T> T& state() {
+    auto& slot = states_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
+ private:
+  std::map<std::type_index, std::shared_ptr<void>> states_;
+};
+
+// Per driver object: property values and the device its link is open to.
+struct ObjectState {
+  int id = 0;
+  std::map<std::string, PropValue, std::less<>> values;
+  std::weak_ptr<Device> connected;  // open link, or none
+};
+
+// What a behaviour sees: the calling object's properties (unjournaled) and the
+// world. device() gives the device the object is linked to, opening the link
+// from the current connection settings when needed; null means no link.
+class CallContext {
+ public:
+  CallContext(class World& w, ObjectState& s) : world(w), state(s) {}
+  World& world;
+  ObjectState& state;
+
+  template <PropType T> PropCppT<T> get(std::string_view name) const;
+  template <PropType T> void set(std::string_view name, PropCppT<T> value);
+  int getInt(std::string_view n) const { return get<PropType::Int>(n); }
+  void setInt(std::string_view n, int v) { set<PropType::Int>(n, v); }
+  std::string getStr(std::string_view n) const { return get<PropType::Str>(n); }
+  void setStr(std::string_view n, std::string v) { set<PropType::Str>(n, std::move(v)); }
+  bool getBool(std::string_view n) const { return get<PropType::Bool>(n); }
+  void setBool(std::string_view n, bool v) { set<PropType::Bool>(n, v); }
+
+  Device* device();
+  // The device addressed by the current connection settings, link open or not.
+  std::shared_ptr<Device> addressedDevice() const;
+  // Closes the object's link.
+  void disconnect() { state.connected.reset(); }
+};
+
+// A behaviour returns the method's result code.
+using Behaviour = std::function<int(CallContext&)>;
+
+// Result codes the emulator itself uses.
+enum : int {
+  kOk = 0,
+  kNoLink = -1,          // "Нет связи"
+  kBusy = 80,            // device busy, caller repeats
+  kPrinting = 75,        // printing in progress, caller repeats
+  kEndOfRegisters = 51,  // also "not supported" in the OSU query
+  kNotSupported = 55,
+  kEndOfTables = 93,
+  kEndOfData = 8,
+  kEndOfDocuments = -41,
+};
+
+class World {
+ public:
+  static World& instance();
+
+  // Back to a fresh world: one register on serial port 1 at 115200 and at
+  // 127.0.0.1:7778, empty journal and paper, no scripts, default settings store,
+  // real clock and sleep. Behaviours stay registered.
+  void reset();
+
+  std::recursive_mutex& mutex() { return mutex_; }
+  Journal& journal() { return journal_; }
+
+  // Devices.
+  Device& device(size_t index = 0);
+  Device& addDevice(Device d);
+  size_t deviceCount() const { return devices_.size(); }
+  std::shared_ptr<Device> findSerial(int comNumber, int baudRate);
+  std::shared_ptr<Device> findTcp(const std::string& ip, int port);
+  void removeDevices();
+
+  // Settings store: the connection settings SaveParams keeps for new objects.
+  std::map<std::string, PropValue, std::less<>>& settings() { return settings_; }
+  static const std::vector<std::string>& settingNames();
+
+  // Scripting, per method name. script("X", {80, 80}) answers the next two calls
+  // of X with 80 without running its behaviour; stick("X", c) answers c until
+  // unstick("X").
+  void script(std::string method, std::vector<int> codes);
+  void stick(std::string method, int code);
+  void unstick(std::string method);
+
+  // Behaviours. A method without one succeeds. Unless marked local, a method
+  // needs the link: without a device it answers kNoLink.
+  void addBehaviour(std::string method, Behaviour b);
+  void markLocal(std::string method);
+  bool isLocal(std::string_view method) const;
+
+  // Result code texts; codes without one read "Неизвестная ошибка".
+  void addDescription(int code, std::string text);
+  std::string describe(int code) const;
+
+  // Clock and sleep, swappable by tests so busy retries cost no real time.
+  std::function<int64_t()> nowMs;
+  std::function<void(int)> sleepMs;
+  // When set, creating a driver object fails with this message.
+  std::optional<std::string> failCreation;
+
+  // Used by TZentor.
+  int runMethod(ObjectState& s, std::string_view method);
+  std::shared_ptr<ObjectState> newObject();
+
+ private:
+  World();
+  void resetLocked();
+
+  std::recursive_mutex mutex_;
+  Journal journal_;
+  std::vector<std::shared_ptr<Device>> devices_;
+  std::map<std::string, PropValue, std::less<>> settings_;
+  std::map<std::string, std::deque<int>, std::less<>> scripted_;
+  std::map<std::string, int, std::less<>> sticky_;
+  std::map<std::string, Behaviour, std::less<>> behaviours_;
+  std::map<std::string, bool, std::less<>> local_;
+  std::map<int, std::string> descriptions_;
+  int nextObjectId_ = 1;
+};
+
+// Monotonic milliseconds and a pause, through the world's clock: what code above
+// the driver uses for tick counts and busy-retry waits.
+int64_t tickCountMs();
+void sleepMs(int ms);
+
+}  // namespace zentor
