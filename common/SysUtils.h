@@ -1,11 +1,41 @@
 #pragma once
-// The silent abort: an exception that ends the current action with no message.
+// Run-time helpers in the manner of the Delphi run-time library: the silent abort,
+// conversion errors and printf-style formatting.
 
+#include <cstdarg>
+#include <cstdint>
 #include <exception>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
+// The silent abort: an exception that ends the current action with no message.
 class EAbort : public std::exception {
  public:
   const char* what() const noexcept override { return "Operation aborted"; }
 };
 
 [[noreturn]] inline void Abort() { throw EAbort(); }
+
+// A text that does not convert to the wanted value.
+class EConvertError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Decimal integer with an optional sign; "$" or "0x" introduce hex digits. Blanks around
+// the number, empty text and values out of range raise EConvertError with
+// "'<text>' is not a valid integer value".
+int StrToInt(std::string_view text);
+int64_t StrToInt64(std::string_view text);
+// The same conversions answering Default instead of raising.
+int StrToIntDef(std::string_view text, int defaultValue);
+int64_t StrToInt64Def(std::string_view text, int64_t defaultValue);
+
+// printf-style formatting with Delphi's meaning of %x: upper-case hex digits, so format
+// strings such as "#$%.2x" keep their usual output. %X stays as it is.
+std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatV(const char* fmt, va_list args);
+
+// Delphi's Trim: removes characters up to and including the blank from both ends.
+std::string Trim(std::string_view text);
