@@ -4,6 +4,8 @@ namespace zentor {
 
 void registerBehaviours(World& w) {
   registerConnectionBehaviours(w);
+  registerFirmwareBehaviours(w);
+  registerFontBehaviours(w);
 }
 
 }  // namespace zentor

@@ -8,4 +8,6 @@ class World;
 void registerBehaviours(World& w);
 
 void registerConnectionBehaviours(World& w);
+void registerFirmwareBehaviours(World& w);
+void registerFontBehaviours(World& w);
 }  // namespace zentor

@@ -264,6 +264,20 @@ int World::runMethod(ObjectState& s, std::string_view method) {
   return code;
 }
 
+void World::addReader(std::string property, Reader r) {
+  std::lock_guard l(mutex_);
+  if (!isProperty(property)) throw std::logic_error("Reader for unknown driver property: " + property);
+  readers_[std::move(property)] = std::move(r);
+}
+
+void World::runReader(ObjectState& s, std::string_view property) {
+  std::lock_guard l(mutex_);
+  auto it = readers_.find(property);
+  if (it == readers_.end()) return;
+  CallContext ctx(*this, s);
+  it->second(ctx);
+}
+
 int64_t tickCountMs() {
   auto& w = World::instance();
   std::function<int64_t()> f;

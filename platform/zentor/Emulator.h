@@ -178,6 +178,12 @@ class World {
   int runMethod(ObjectState& s, std::string_view method);
   std::shared_ptr<ObjectState> newObject();
 
+  // Readers: a property whose value a behaviour works out when it is read, such as
+  // the state of a job that runs inside the driver. Runs under the lock, before the read.
+  using Reader = std::function<void(CallContext&)>;
+  void addReader(std::string property, Reader r);
+  void runReader(ObjectState& s, std::string_view property);
+
  private:
   World();
   void resetLocked();
@@ -192,6 +198,7 @@ class World {
   std::map<std::string, bool, std::less<>> local_;
   std::map<int, std::string> descriptions_;
   int nextObjectId_ = 1;
+  std::map<std::string, Reader, std::less<>> readers_;
 };
 
 // Monotonic milliseconds and a pause, through the world's clock: what code above

@@ -71,6 +71,7 @@ template <PropType T> PropCppT<T> TZentor::get(std::string_view name) {
   checkType(name, T);
   World& w = World::instance();
   std::lock_guard lock(w.mutex());
+  w.runReader(*state_, name);
   CallContext ctx(w, *state_);
   PropCppT<T> v = ctx.get<T>(name);
   w.journal().add({JournalEntry::Read, state_->id, std::string(name), valueText(T, wrap<T>(v))});

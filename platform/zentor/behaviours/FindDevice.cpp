@@ -1,0 +1,25 @@
+// FindDevice: the driver's own scan of the serial ports, at every baud rate.
+#include "../Behaviours.h"
+#include "../Emulator.h"
+
+namespace zentor {
+
+void registerFindDeviceBehaviours(World& w) {
+  w.markLocal("FindDevice");
+  w.addBehaviour("FindDevice", [](CallContext& c) {
+    // The scan opens the ports itself, so any open link is closed first.
+    c.disconnect();
+    for (int port = 1; port <= 256; ++port)
+      for (int baud = 0; baud <= 9; ++baud) {
+        auto d = c.world.findSerial(port, baud);
+        if (d && !d->linkDown) {
+          c.setInt("ComNumber", port);
+          c.setInt("BaudRate", baud);
+          return static_cast<int>(kOk);
+        }
+      }
+    return static_cast<int>(kNoLink);
+  });
+}
+
+}  // namespace zentor

@@ -1,0 +1,38 @@
+#pragma once
+// Device state behind the firmware, loader and status behaviours; tests set it through
+// World::instance().device().state<...>().
+
+#include <cstdint>
+#include <string>
+
+namespace zentor {
+
+constexpr int kFileError = -34;      // FileName missing, unreadable or empty
+constexpr int kUpdateRunning = -35;  // UpdateFirmware while an update runs
+
+// The firmware update that the driver runs; UpdateFirmwareStatus is the status number.
+struct FirmwareJob {
+  enum Status { Idle = 0, Running = 1, Done = 2, Cancelled = 3, Failed = 4 };
+  Status status = Idle;
+  int64_t startMs = 0;
+  int method = 0;  // UpdateFirmwareMethod: 0 DFU, 1 XMODEM
+  std::string file;
+};
+
+struct LoaderInfo {
+  std::string version = "2.1.0.14";
+};
+
+// What GetECRStatus answers. portNumber -1 follows the link: 0 (RS-232) on a serial
+// connection, 128 (TCP socket) on TCP.
+struct EcrStatus {
+  int ecrMode = 4;  // shift closed
+  int portNumber = -1;
+};
+
+struct FnVersion {
+  std::string softVersion = "fn_v_1_2_5_18";
+  int softType = 1;
+};
+
+}  // namespace zentor
