@@ -6,6 +6,9 @@ void registerBehaviours(World& w) {
   registerConnectionBehaviours(w);
   registerFirmwareBehaviours(w);
   registerFontBehaviours(w);
+  registerExchangeBehaviours(w);
+  registerFindDeviceBehaviours(w);
+  registerLogicalDeviceBehaviours(w);
 }
 
 }  // namespace zentor

@@ -10,4 +10,7 @@ void registerBehaviours(World& w);
 void registerConnectionBehaviours(World& w);
 void registerFirmwareBehaviours(World& w);
 void registerFontBehaviours(World& w);
+void registerExchangeBehaviours(World& w);
+void registerFindDeviceBehaviours(World& w);
+void registerLogicalDeviceBehaviours(World& w);
 }  // namespace zentor

@@ -148,6 +148,7 @@ void World::resetLocked() {
   devices_.push_back(std::make_shared<Device>());
   scripted_.clear();
   sticky_.clear();
+  states_.clear();
   failCreation.reset();
   settings_.clear();
   settings_["ConnectionType"] = 0;

@@ -184,6 +184,14 @@ class World {
   void addReader(std::string property, Reader r);
   void runReader(ObjectState& s, std::string_view property);
 
+  // Driver-level state kept by a behaviour (not tied to a device), created on
+  // first use and dropped by reset(). Call with the world's lock held.
+  template <class T> T& state() {
+    auto& slot = states_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
  private:
   World();
   void resetLocked();
@@ -197,6 +205,7 @@ class World {
   std::map<std::string, Behaviour, std::less<>> behaviours_;
   std::map<std::string, bool, std::less<>> local_;
   std::map<int, std::string> descriptions_;
+  std::map<std::type_index, std::shared_ptr<void>> states_;
   int nextObjectId_ = 1;
   std::map<std::string, Reader, std::less<>> readers_;
 };
