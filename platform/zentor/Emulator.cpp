@@ -33,17 +33,50 @@ std::string valueText(PropType type, const PropValue& v) {
       return buf;
     }
     case PropType::Variant: return variantToText(std::get<TVariant>(v));
-    case PropType::Bytes: {
-      const std::string& b = std::get<std::string>(v);
-      std::string out;
-      for (size_t i = 0; i < b.size(); ++i) {
-        std::snprintf(buf, sizeof buf, i ? " %02X" : "%02X", static_cast<unsigned char>(b[i]));
-        out += buf;
-      }
-      return out;
-    }
+    case PropType::Bytes: return hexText(std::get<std::string>(v));
   }
   return {};
+}
+
+std::string hexText(std::string_view bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 3);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i) out += ' ';
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
+bool parseHexText(std::string_view text, std::string& out) {
+  auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string bytes;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ' || text[i] == '\t') {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
+    if ((j - i) % 2) return false;
+    for (; i < j; i += 2) {
+      const int hi = digit(text[i]), lo = digit(text[i + 1]);
+      if (hi < 0 || lo < 0) return false;
+      bytes += static_cast<char>(hi * 16 + lo);
+    }
+  }
+  if (bytes.empty()) return false;
+  out = std::move(bytes);
+  return true;
 }
 
 std::string JournalEntry::text() const {
@@ -95,9 +128,70 @@ size_t Journal::size() const {
 // ---- CallContext ----
 
 std::shared_ptr<Device> CallContext::addressedDevice() const {
-  const int type = getInt("ConnectionType");
-  if (type == 6) return world.findTcp(getStr("IPAddress"), getInt("TCPPort"));
-  return world.findSerial(getInt("ComNumber"), getInt("BaudRate"));
+  switch (getInt("ConnectionType")) {
+    case 0:  // local serial port
+    case 1:  // serial port of a remote computer; the emulated world has one computer
+    case 2:
+      return world.findSerial(getInt("ComNumber"), getInt("BaudRate"));
+    case 6:  // TCP: the address, or the computer name when told not to use it
+      return world.findTcp(getStr(getBool("UseIPAddress") ? "IPAddress" : "ComputerName"), getInt("TCPPort"));
+    default:
+      return nullptr;
+  }
+}
+
+bool CallContext::linkOpen() const {
+  auto d = state.connected.lock();
+  return d && !d->linkDown;
+}
+
+bool CallContext::writtenAfter(std::string_view a, std::string_view b) const {
+  auto ia = state.writeOrder.find(a);
+  if (ia == state.writeOrder.end()) return false;
+  auto ib = state.writeOrder.find(b);
+  return ib == state.writeOrder.end() || ia->second > ib->second;
+}
+
+namespace {
+// The emulated link's frame: STX, length, the bytes, and an XOR check byte.
+std::string frame(std::string_view bytes) {
+  std::string f;
+  const auto len = static_cast<unsigned char>(bytes.size());
+  f += '\x02';
+  f += static_cast<char>(len);
+  f += bytes;
+  unsigned char lrc = len;
+  for (char c : bytes) lrc ^= static_cast<unsigned char>(c);
+  f += static_cast<char>(lrc);
+  return f;
+}
+
+// A stable command code for a method that has no command of its own in the emulator;
+// FN methods get the two-byte FF prefix of the storage commands.
+std::string genericCommand(std::string_view method) {
+  uint32_t h = 2166136261u;
+  for (char c : method) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  std::string cmd;
+  if (method.substr(0, 2) == "FN") cmd += '\xFF';
+  cmd += static_cast<char>(h & 0xFF);
+  return cmd;
+}
+
+std::string le32(int v) {
+  const auto u = static_cast<uint32_t>(v);
+  return {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8 & 0xFF), static_cast<char>(u >> 16 & 0xFF),
+          static_cast<char>(u >> 24)};
+}
+
+// The operator the register names in its answers: the one whose password was used
+// (cashiers 1 to 28, administrator 29, system administrator 30), else 0.
+int operatorOf(int password) { return password >= 1 && password <= 30 ? password : 0; }
+}  // namespace
+
+void CallContext::setExchange(std::string_view command, std::string_view answer) {
+  setStr("ECRInput", hexText(frame(command)));
+  setStr("ECROutput", hexText(frame(answer)));
+  exchangeSet = true;
 }
 
 Device* CallContext::device() {
@@ -259,6 +353,19 @@ int World::runMethod(ObjectState& s, std::string_view method) {
     auto b = behaviours_.find(method);
     code = b == behaviours_.end() ? kOk : b->second(ctx);
   }
+  if (isLocal(method) || (code < 0 && !ctx.exchangeSet)) {
+    // Nothing went over the link.
+    ctx.setStr("ECRInput", "");
+    ctx.setStr("ECROutput", "");
+  } else {
+    const int op = operatorOf(ctx.getInt("Password"));
+    ctx.setInt("OperatorNumber", op);
+    if (!ctx.exchangeSet) {
+      const std::string cmd = genericCommand(method);
+      ctx.setExchange(cmd + le32(ctx.getInt("Password")),
+                      cmd + static_cast<char>(code & 0xFF) + static_cast<char>(op));
+    }
+  }
   ctx.setInt("ResultCode", code);
   ctx.setStr("ResultCodeDescription", describe(code));
   journal_.add({JournalEntry::Call, s.id, std::string(method), std::to_string(code)});
@@ -275,6 +382,20 @@ void World::runReader(ObjectState& s, std::string_view property) {
   std::lock_guard l(mutex_);
   auto it = readers_.find(property);
   if (it == readers_.end()) return;
+  CallContext ctx(*this, s);
+  it->second(ctx);
+}
+
+void World::addWriter(std::string property, Writer w) {
+  std::lock_guard l(mutex_);
+  if (!isProperty(property)) throw std::logic_error("Writer for unknown driver property: " + property);
+  writers_[std::move(property)] = std::move(w);
+}
+
+void World::runWriter(ObjectState& s, std::string_view property) {
+  std::lock_guard l(mutex_);
+  auto it = writers_.find(property);
+  if (it == writers_.end()) return;
   CallContext ctx(*this, s);
   it->second(ctx);
 }

@@ -28,6 +28,12 @@ using PropValue = std::variant<int, int64_t, std::string, bool, Currency, TDateT
 // Text form of a property value, as the journal shows it.
 std::string valueText(PropType type, const PropValue& v);
 
+// Bytes as hex text: two upper-case digits a byte, one blank between bytes.
+std::string hexText(std::string_view bytes);
+// Hex text back to bytes. Blanks separate groups; each group is an even number of
+// hex digits in either case. False, with out untouched, for anything else or no bytes.
+bool parseHexText(std::string_view text, std::string& out);
+
 struct JournalEntry {
   enum Kind { Write, Read, Call };
   Kind kind;
@@ -84,6 +90,10 @@ struct ObjectState {
   int id = 0;
   std::map<std::string, PropValue, std::less<>> values;
   std::weak_ptr<Device> connected;  // open link, or none
+  // Order of the client's own writes, so a method can tell which of two
+  // alternative inputs was set last (ValueOfFieldInteger or ValueOfFieldString).
+  uint64_t writeCounter = 0;
+  std::map<std::string, uint64_t, std::less<>> writeOrder;
 };
 
 // What a behaviour sees: the calling object's properties (unjournaled) and the
@@ -109,6 +119,17 @@ class CallContext {
   std::shared_ptr<Device> addressedDevice() const;
   // Closes the object's link.
   void disconnect() { state.connected.reset(); }
+  // True while the object's link is open to a device that answers.
+  bool linkOpen() const;
+
+  // True when the client wrote property a after property b (or b never).
+  bool writtenAfter(std::string_view a, std::string_view b) const;
+
+  // The bytes of this call's exchange with the device (command and answer, without
+  // framing), shown as ECRInput / ECROutput. Without it a call that reached the
+  // device gets a generic command and answer.
+  void setExchange(std::string_view command, std::string_view answer);
+  bool exchangeSet = false;
 };
 
 // A behaviour returns the method's result code.
@@ -121,6 +142,8 @@ enum : int {
   kBusy = 80,            // device busy, caller repeats
   kPrinting = 75,        // printing in progress, caller repeats
   kEndOfRegisters = 51,  // also "not supported" in the OSU query
+  kBadParam = 51,        // the device rejects a parameter (number out of range, no such row or field)
+  kInvalidValue = -3,    // the driver cannot use a property value (malformed hex, not a number)
   kNotSupported = 55,
   kEndOfTables = 93,
   kEndOfData = 8,
@@ -183,6 +206,11 @@ class World {
   using Reader = std::function<void(CallContext&)>;
   void addReader(std::string property, Reader r);
   void runReader(ObjectState& s, std::string_view property);
+  // Writers: a property that acts at once when the client writes it (Connected).
+  // Runs under the lock, after the value is stored.
+  using Writer = std::function<void(CallContext&)>;
+  void addWriter(std::string property, Writer w);
+  void runWriter(ObjectState& s, std::string_view property);
 
   // Driver-level state kept by a behaviour (not tied to a device), created on
   // first use and dropped by reset(). Call with the world's lock held.
@@ -208,6 +236,7 @@ class World {
   std::map<std::type_index, std::shared_ptr<void>> states_;
   int nextObjectId_ = 1;
   std::map<std::string, Reader, std::less<>> readers_;
+  std::map<std::string, Writer, std::less<>> writers_;
 };
 
 // Monotonic milliseconds and a pause, through the world's clock: what code above

@@ -87,15 +87,10 @@ template <PropType T> void TZentor::set(std::string_view name, PropCppT<T> value
   auto it = state_->values.find(name);
   if (it == state_->values.end()) state_->values.emplace(std::string(name), std::move(pv));
   else it->second = std::move(pv);
-  // A few properties act at once when written.
-  if (name == "Connected") {
-    CallContext ctx(w, *state_);
-    if (std::get<bool>(state_->values.find(name)->second)) {
-      if (!ctx.device()) state_->values.find(name)->second = false;
-    } else {
-      state_->connected.reset();
-    }
-  }
+  auto o = state_->writeOrder.find(name);
+  if (o == state_->writeOrder.end()) state_->writeOrder.emplace(std::string(name), ++state_->writeCounter);
+  else o->second = ++state_->writeCounter;
+  w.runWriter(*state_, name);
 }
 
 int TZentor::call(std::string_view method) {

@@ -1,4 +1,4 @@
-// Connect, Disconnect and the driver's local settings methods.
+// Connect, Disconnect, the Connected property and the driver's local settings methods.
 #include "../Emulator.h"
 #include "../Behaviours.h"
 
@@ -7,7 +7,12 @@ namespace zentor {
 void registerConnectionBehaviours(World& w) {
   for (const char* m : {"Disconnect", "ShowProperties", "SaveParams", "ClearResult"}) w.markLocal(m);
 
-  w.addBehaviour("Connect", [](CallContext& c) { return c.device() ? kOk : kNoLink; });
+  // Connect (re)opens the link with the current settings, so a changed port takes
+  // effect without a Disconnect first.
+  w.addBehaviour("Connect", [](CallContext& c) {
+    c.disconnect();
+    return c.device() ? kOk : kNoLink;
+  });
   w.addBehaviour("Disconnect", [](CallContext& c) {
     c.disconnect();
     return kOk;
@@ -18,6 +23,17 @@ void registerConnectionBehaviours(World& w) {
       if (it != c.state.values.end()) c.world.settings()[name] = it->second;
     }
     return kOk;
+  });
+
+  // Connected reads whether the link is open (methods open it on demand too);
+  // writing True opens it, False closes it.
+  w.addReader("Connected", [](CallContext& c) { c.setBool("Connected", c.linkOpen()); });
+  w.addWriter("Connected", [](CallContext& c) {
+    if (c.getBool("Connected")) {
+      if (!c.device()) c.setBool("Connected", false);
+    } else {
+      c.disconnect();
+    }
   });
 }
 
