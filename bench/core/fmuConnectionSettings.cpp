@@ -1,0 +1,127 @@
+#include "fmuConnectionSettings.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "ComPort.h"
+#include "Emulator.h"
+#include "LangUtils.h"
+#include "untDialogs.h"
+
+namespace {
+struct TConnectionKind {
+  int code;
+  const char* name;
+};
+const TConnectionKind ConnectionKinds[] = {
+    {0, "Локально (COM-порт)"},
+    {1, "Удаленно (DCOM)"},
+    {2, "Удаленно (сервер ККТ)"},
+    {6, "TCP-сокет"},
+};
+}  // namespace
+
+TfmConnectionSettings::TfmConnectionSettings(QWidget* parent) : QDialog(parent) {
+  setObjectName("fmConnectionSettings");
+  setWindowTitle(GetRes("Свойства драйвера"));
+
+  cbConnectionType = new QComboBox(this);
+  cbConnectionType->setObjectName("cbConnectionType");
+  for (const auto& k : ConnectionKinds) cbConnectionType->addItem(GetRes(k.name), k.code);
+
+  seComNumber = new QSpinBox(this);
+  seComNumber->setObjectName("seComNumber");
+  seComNumber->setRange(1, 256);
+
+  cbBaudRate = new QComboBox(this);
+  cbBaudRate->setObjectName("cbBaudRate");
+  for (int code = 0; code <= 9; ++code) cbBaudRate->addItem(QString::number(IntToBaudRate(code)), code);
+
+  seTimeout = new QSpinBox(this);
+  seTimeout->setObjectName("seTimeout");
+  seTimeout->setRange(0, 100000);
+
+  edtComputerName = new QLineEdit(this);
+  edtComputerName->setObjectName("edtComputerName");
+  edtIPAddress = new QLineEdit(this);
+  edtIPAddress->setObjectName("edtIPAddress");
+  seTCPPort = new QSpinBox(this);
+  seTCPPort->setObjectName("seTCPPort");
+  seTCPPort->setRange(0, 65535);
+
+  edtPassword = new QLineEdit(this);
+  edtPassword->setObjectName("edtPassword");
+  edtPassword->setEchoMode(QLineEdit::Password);
+  edtPassword->setValidator(new QIntValidator(0, 2147483647, edtPassword));
+
+  auto* form = new QFormLayout;
+  form->addRow(GetRes("Тип подключения:"), cbConnectionType);
+  form->addRow(GetRes("COM-порт:"), seComNumber);
+  form->addRow(GetRes("Скорость:"), cbBaudRate);
+  form->addRow(GetRes("Таймаут, мс:"), seTimeout);
+  form->addRow(GetRes("Компьютер:"), edtComputerName);
+  form->addRow(GetRes("IP-адрес:"), edtIPAddress);
+  form->addRow(GetRes("TCP-порт:"), seTCPPort);
+  form->addRow(GetRes("Пароль:"), edtPassword);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+}
+
+void TfmConnectionSettings::LoadFrom(const zentor::CallContext& Context) {
+  const int type = Context.getInt("ConnectionType");
+  int index = cbConnectionType->findData(type);
+  if (index < 0) {
+    cbConnectionType->addItem(QString::number(type), type);
+    index = cbConnectionType->count() - 1;
+  }
+  cbConnectionType->setCurrentIndex(index);
+  seComNumber->setValue(Context.getInt("ComNumber"));
+  const int baud = cbBaudRate->findData(Context.getInt("BaudRate"));
+  cbBaudRate->setCurrentIndex(baud < 0 ? 1 : baud);
+  seTimeout->setValue(Context.getInt("Timeout"));
+  edtComputerName->setText(QString::fromStdString(Context.getStr("ComputerName")));
+  edtIPAddress->setText(QString::fromStdString(Context.getStr("IPAddress")));
+  seTCPPort->setValue(Context.getInt("TCPPort"));
+  edtPassword->setText(QString::number(Context.getInt("Password")));
+}
+
+void TfmConnectionSettings::SaveTo(zentor::CallContext& Context) const {
+  Context.setInt("ConnectionType", cbConnectionType->currentData().toInt());
+  Context.setInt("ComNumber", seComNumber->value());
+  Context.setInt("BaudRate", cbBaudRate->currentData().toInt());
+  Context.setInt("Timeout", seTimeout->value());
+  Context.setStr("ComputerName", edtComputerName->text().toStdString());
+  Context.setStr("IPAddress", edtIPAddress->text().trimmed().toStdString());
+  Context.setInt("TCPPort", seTCPPort->value());
+  bool ok = false;
+  const int password = edtPassword->text().toInt(&ok);
+  if (ok) Context.setInt("Password", password);
+}
+
+void RegisterConnectionSettingsDialog() {
+  zentor::World::instance().addBehaviour("ShowProperties", [](zentor::CallContext& c) {
+    TfmConnectionSettings dialog;
+    dialog.LoadFrom(c);
+    if (Dialogs().exec(&dialog) != QDialog::Accepted) return int(zentor::kOk);
+    dialog.SaveTo(c);
+    // The driver keeps what its dialog confirmed for the objects that come after.
+    for (const auto& name : zentor::World::settingNames()) {
+      auto it = c.state.values.find(name);
+      if (it != c.state.values.end()) c.world.settings()[name] = it->second;
+    }
+    // A changed address applies at the next connection.
+    c.disconnect();
+    return int(zentor::kOk);
+  });
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The page framework: TPage (every test page), TPages (the list that owns them),
+// TPageNotifier (the one listener of every action's start and stop).
+//
+// An action of a page runs inside the bracket: Action(body) or a button connected with
+// ConnectAction. EnableButtons(false) reports ctStart, the body runs, EnableButtons(true)
+// reports ctStop, and then an error, if any, is shown; the silent abort (Check) shows
+// nothing. No exception leaves a Qt event handler.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "BaseForm.h"
+
+class QAbstractButton;
+class TPages;
+
+enum class TChangeType { ctStart, ctStop };
+using enum TChangeType;
+
+class TPageNotifier {
+ public:
+  using TPageNotifyEvent = std::function<void(TPageNotifier* Sender, TChangeType ChangeType)>;
+  void DoChange(TChangeType ChangeType);
+  TPageNotifyEvent OnChange;
+};
+
+// The single notifier, created on first use.
+TPageNotifier& PageNotifier();
+
+class TPage : public QWidget, public TBaseForm {
+  Q_OBJECT
+ public:
+  explicit TPage(QWidget* parent = nullptr);
+  ~TPage() override;
+
+  // Reports to the notifier, then disables or enables every button of the page (no marks).
+  void EnableButtons(bool Value) override;
+
+  // Called once for every page after all pages exist.
+  virtual void Initialize() {}
+  // The page becomes visible.
+  virtual void UpdatePage() {}
+  // The page is left.
+  virtual void UpdateObject() {}
+  virtual int LoadDefaults() { return 0; }
+
+  void SetOwner(TPages* AOwner);
+  TPages* Owner() const { return FOwner; }
+  int Index() const;
+  // Ends the current action silently on a nonzero driver result code.
+  static void Check(int ResultCode);
+
+  // The action bracket.
+  void Action(const std::function<void()>& Body);
+  // Runs the handler inside the bracket on every click of the button.
+  template <class TForm>
+  void ConnectAction(QAbstractButton* Button, void (TForm::*Handler)()) {
+    ConnectAction(Button, std::function<void()>([this, Handler] { (static_cast<TForm*>(this)->*Handler)(); }));
+  }
+  void ConnectAction(QAbstractButton* Button, std::function<void()> Handler);
+
+ private:
+  friend class TPages;
+  QPointer<QPushButton> FButton;
+  TPages* FOwner = nullptr;
+};
+
+// Makes a page of class T: the page table's factories.
+template <class T>
+TPage* CreatePage(QWidget* parent) {
+  return new T(parent);
+}
+using TPageClass = TPage* (*)(QWidget* parent);
+
+class TPages {
+ public:
+  TPages() = default;
+  ~TPages();
+  TPages(const TPages&) = delete;
+  TPages& operator=(const TPages&) = delete;
+
+  void InsertItem(TPage* Page);
+  void RemoveItem(TPage* Page);
+  int Count() const { return FList ? static_cast<int>(FList->size()) : 0; }
+  TPage* Items(int Index) const { return FList->at(static_cast<size_t>(Index)); }
+  int GetItemIndex(const TPage* Page) const;
+  bool ValidIndex(int Index) const { return Index >= 0 && Index < Count(); }
+  // The first page, in list order, of class T or a descendant.
+  template <class T>
+  T* PageByClass() const {
+    for (int i = 0; i < Count(); ++i)
+      if (auto* p = dynamic_cast<T*>(Items(i))) return p;
+    return nullptr;
+  }
+
+ private:
+  // Absent until the first insertion, freed again when it becomes empty.
+  std::unique_ptr<std::vector<TPage*>> FList;
+};

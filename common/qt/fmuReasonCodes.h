@@ -1,0 +1,39 @@
+#pragma once
+// TfmReasonCodes: edits the 32-bit mask of reasons for a change of the register's
+// registration data, one check box per reason, the box's bit in its "tag".
+
+#include <QDialog>
+#include <cstdint>
+
+#include "BaseForm.h"
+
+class QCheckBox;
+class QScrollArea;
+class QWheelEvent;
+
+class TfmReasonCodes : public QDialog, public TBaseForm {
+  Q_OBJECT
+ public:
+  // Without Persistence the dialog keeps no settings (the wizard's use).
+  explicit TfmReasonCodes(QWidget* parent = nullptr, TFormPersistence Persistence = {});
+  ~TfmReasonCodes() override;
+
+  uint32_t GetCode() const;
+  void SetCode(uint32_t Value);
+  QCheckBox* FindCheckBox(int Tag) const;
+
+  virtual void UpdateObject() {}
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void FormCreate();
+  void btnOkClick();
+
+  TFormPersistence FPersistence;
+  QScrollArea* scrlbx;
+};
+
+// The dialog the program creates at start.
+extern TfmReasonCodes* fmReasonCodes;

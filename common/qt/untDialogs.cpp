@@ -1,0 +1,91 @@
+#include "untDialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+
+#include "SysUtils.h"
+
+namespace {
+
+class TQtDialogs : public IDialogs {
+ public:
+  QMessageBox::StandardButton messageBox(QWidget* parent, const QString& caption, const QString& text,
+                                         QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton) override {
+    QMessageBox box(icon, caption, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+  }
+  QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override {
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+  }
+  QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override {
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+  }
+  QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override {
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+  }
+  int exec(QDialog* dialog) override { return dialog->exec(); }
+};
+
+TQtDialogs qtDialogs;
+IDialogs* installed = nullptr;
+QString applicationTitle;
+
+}  // namespace
+
+IDialogs& Dialogs() { return installed ? *installed : qtDialogs; }
+void SetDialogs(IDialogs* dialogs) { installed = dialogs; }
+
+QString ApplicationTitle() { return applicationTitle; }
+void SetApplicationTitle(const QString& title) { applicationTitle = title; }
+
+void ShowMessage(QWidget* parent, const QString& text) {
+  Dialogs().messageBox(parent, ApplicationTitle(), text, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void ShowInfo(QWidget* parent, const QString& caption, const QString& text) {
+  Dialogs().messageBox(parent, caption, text, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void ShowErrorText(QWidget* parent, const QString& text) {
+  Dialogs().messageBox(parent, ApplicationTitle(), text, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) {
+  return Dialogs().messageBox(parent, caption, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+QString ExceptionMessage(const std::exception_ptr& error) {
+  if (!error) return {};
+  try {
+    std::rethrow_exception(error);
+  } catch (const EAbort&) {
+    return {};
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("Unknown error");
+  }
+}
+
+void ShowException(const std::exception_ptr& error, QWidget* parent) {
+  const QString text = ExceptionMessage(error);
+  if (text.isEmpty()) return;
+  try {
+    ShowErrorText(parent, text);
+  } catch (...) {
+    // A failing message box must not take the handler down with it.
+  }
+}
+
+bool Guarded(const std::function<void()>& body, QWidget* parent) {
+  try {
+    body();
+    return true;
+  } catch (...) {
+    ShowException(std::current_exception(), parent);
+    return false;
+  }
+}

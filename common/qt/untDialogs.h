@@ -1,0 +1,52 @@
+#pragma once
+// The one way both programs ask the user anything: message boxes, file and folder
+// dialogs, and modal dialogs of their own. Tests install a replacement that records
+// the questions and answers them without a display.
+
+#include <QMessageBox>
+#include <QString>
+#include <exception>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+class IDialogs {
+ public:
+  virtual ~IDialogs() = default;
+  // A message box; answers the button pressed.
+  virtual QMessageBox::StandardButton messageBox(QWidget* parent, const QString& caption, const QString& text,
+                                                 QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton) = 0;
+  // Empty text when cancelled.
+  virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                               const QString& filter) = 0;
+  virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                               const QString& filter) = 0;
+  virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) = 0;
+  // Runs a modal dialog of ours; answers its result (QDialog::Accepted, Rejected or a custom code).
+  virtual int exec(QDialog* dialog) = 0;
+};
+
+// The installed implementation; the Qt one unless a test replaced it.
+IDialogs& Dialogs();
+// Installs a replacement (not owned); nullptr puts the Qt one back.
+void SetDialogs(IDialogs* dialogs);
+
+// The application's title: the caption of its error boxes.
+QString ApplicationTitle();
+void SetApplicationTitle(const QString& title);
+
+// Convenience forms over Dialogs().
+void ShowMessage(QWidget* parent, const QString& text);
+void ShowInfo(QWidget* parent, const QString& caption, const QString& text);
+void ShowErrorText(QWidget* parent, const QString& text);
+bool AskYesNo(QWidget* parent, const QString& caption, const QString& text);
+
+// The application's default handler: the silent abort shows nothing, any other error
+// shows its message in an error box.
+void ShowException(const std::exception_ptr& error, QWidget* parent = nullptr);
+// The text an error box would show for an error; empty for the silent abort.
+QString ExceptionMessage(const std::exception_ptr& error);
+// Runs Body and shows what it raised; no exception leaves. True when Body completed.
+bool Guarded(const std::function<void()>& body, QWidget* parent = nullptr);
