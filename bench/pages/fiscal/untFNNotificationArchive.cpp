@@ -1,0 +1,232 @@
+#include "untFNNotificationArchive.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::string_view kTitle = "Отчет о реализации маркированного товара";
+constexpr std::size_t kTitleSize = 66;
+constexpr std::size_t kProgNameSize = 256;
+constexpr std::size_t kRNMSize = 20;
+constexpr std::size_t kFNSerialSize = 16;
+constexpr std::size_t kRecordHead = 4;
+constexpr unsigned char kTagLow = 0xC9, kTagHigh = 0x00;
+
+constexpr std::array<std::uint32_t, 256> makeCrc32Table() {
+  std::array<std::uint32_t, 256> t{};
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? (0xEDB88320u ^ (c >> 1)) : (c >> 1);
+    t[i] = c;
+  }
+  return t;
+}
+constexpr auto kCrc32Table = makeCrc32Table();
+
+std::uint32_t readLE(std::string_view data, std::size_t pos, std::size_t size) {
+  std::uint32_t v = 0;
+  for (std::size_t i = size; i-- > 0;) v = (v << 8) | static_cast<unsigned char>(data[pos + i]);
+  return v;
+}
+
+// The check value a notification carries in its bytes 3 and 4; 0 when it has fewer than 4.
+std::uint16_t storedCRC(std::string_view data) {
+  return data.size() < 4 ? 0 : std::uint16_t(readLE(data, 2, 2));
+}
+
+std::uint32_t fileCRC(std::string_view file) {
+  using Arch = TFNNotificationArchive;
+  return CRC32(file.substr(Arch::CRCOffset + 4), CRC32(file.substr(0, Arch::CRCOffset)));
+}
+
+std::string oemTitle() { return AddFinalSpaces(AnsiToOem(kTitle), kTitleSize); }
+
+[[noreturn]] void throwSystem(const std::string& prefix, int err) {
+  throw std::runtime_error(prefix + std::strerror(err));
+}
+
+[[noreturn]] void fail(const std::string& why) { throw std::runtime_error(why); }
+
+void writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwSystem("", errno);
+    }
+    data.remove_prefix(std::size_t(n));
+  }
+}
+
+}  // namespace
+
+std::string Int2ValueTLV(std::int64_t Value, int Size) {
+  if (Size < 1 || Size > 8) throw std::runtime_error("to large data");
+  std::string out;
+  auto v = std::uint64_t(Value);
+  for (int i = 0; i < Size; ++i, v >>= 8) out += char(v & 0xFF);
+  return out;
+}
+
+std::string AddFinalSpaces(std::string_view S, std::size_t Len) {
+  if (S.size() >= Len) return std::string(S.substr(0, Len));
+  return std::string(S) + std::string(Len - S.size(), ' ');
+}
+
+std::string AnsiToOem(std::string_view S) {
+  iconv_t cd = iconv_open("CP866", "UTF-8");
+  if (cd == iconv_t(-1)) throw std::runtime_error("Code page 866 is not available");
+  std::string out;
+  out.reserve(S.size());
+  std::size_t i = 0;
+  while (i < S.size()) {
+    // One character: a lead byte and its continuation bytes. Converting each alone keeps
+    // one output byte per character even for what 866 lacks or broken UTF-8.
+    std::size_t n = 1;
+    while (i + n < S.size() && (static_cast<unsigned char>(S[i + n]) & 0xC0) == 0x80) ++n;
+    char buf[8];
+    char* in = const_cast<char*>(S.data() + i);
+    std::size_t inLeft = n;
+    char* o = buf;
+    std::size_t oLeft = sizeof buf;
+    const bool ok = iconv(cd, &in, &inLeft, &o, &oLeft) != std::size_t(-1) && inLeft == 0 &&
+                    o - buf == 1;
+    out += ok ? buf[0] : '?';
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    i += n;
+  }
+  iconv_close(cd);
+  return out;
+}
+
+std::uint32_t CRC32(std::string_view data, std::uint32_t crc) {
+  crc = ~crc;
+  for (unsigned char b : data) crc = kCrc32Table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+TFNNotificationArchive::TFNNotificationArchive(std::string AProgName, std::string ARNM,
+                                               std::string AFNSerial, std::int32_t AFFDVersion)
+    : FProgName(std::move(AProgName)),
+      FRNM(std::move(ARNM)),
+      FFNSerial(std::move(AFNSerial)),
+      FFFDVersion(AFFDVersion) {}
+
+void TFNNotificationArchive::Add(std::int32_t ANumber, std::string AData) {
+  auto* item = new TNotification(&FNotifications);
+  item->FNumber = ANumber;
+  item->FData = std::move(AData);
+  if (item->GetCRC() != storedCRC(item->FData))
+    throw std::runtime_error("Notification " + std::to_string(ANumber) + ": Invalid CRC");
+}
+
+std::string TFNNotificationArchive::GetFileData() const {
+  const int count = FNotifications.GetCount();
+  if (count == 0) throw std::runtime_error("Нет ни одного уведомления");
+  // The record's length field has 16 bits; a longer notification would corrupt the file.
+  for (int i = 0; i < count; ++i) {
+    const TNotification* n = FNotifications.GetItem(i);
+    if (n->FData.size() > 0xFFFF)
+      throw std::runtime_error("Notification " + std::to_string(n->FNumber) + ": data too long (" +
+                               std::to_string(n->FData.size()) + " bytes)");
+  }
+  std::string file = oemTitle();
+  file += AddFinalSpaces(AnsiToOem(FProgName), kProgNameSize);
+  file += AddFinalSpaces(FRNM, kRNMSize);
+  file += AddFinalSpaces(FFNSerial, kFNSerialSize);
+  file += Int2ValueTLV(FFFDVersion & 0xFF, 1);
+  file += Int2ValueTLV(FNotifications.GetItem(0)->FNumber, 4);
+  file += Int2ValueTLV(FNotifications.GetItem(count - 1)->FNumber, 4);
+  file += Int2ValueTLV(count, 4);
+  file += Int2ValueTLV(0, 4);
+  for (int i = 0; i < count; ++i) file += FNotifications.GetItem(i)->GetData();
+  file.replace(CRCOffset, 4, Int2ValueTLV(fileCRC(file), 4));
+  return file;
+}
+
+void TFNNotificationArchive::SaveToFile(const std::string& AFileName) const {
+  const std::string data = GetFileData();
+  static std::atomic<unsigned> counter{0};
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    tmp = AFileName + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt >= 100))
+      throwSystem("Cannot create file \"" + AFileName + "\". ", errno);
+  }
+  try {
+    writeAll(fd, data);
+    if (::fsync(fd) != 0) throwSystem("", errno);
+    const int fdToClose = fd;
+    fd = -1;
+    if (::close(fdToClose) != 0) throwSystem("", errno);
+    if (::rename(tmp.c_str(), AFileName.c_str()) != 0)
+      throwSystem("Cannot create file \"" + AFileName + "\". ", errno);
+  } catch (...) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    throw;
+  }
+}
+
+TNotificationArchiveFile ReadNotificationArchive(std::string_view f) {
+  using Arch = TFNNotificationArchive;
+  if (f.size() < Arch::HeaderSize) fail("Not a notification archive: the file is too short");
+  if (f.substr(0, kTitleSize) != oemTitle()) fail("Not a notification archive: wrong title");
+  TNotificationArchiveFile r;
+  std::size_t pos = kTitleSize;
+  r.ProgName = std::string(f.substr(pos, kProgNameSize));
+  pos += kProgNameSize;
+  r.RNM = std::string(f.substr(pos, kRNMSize));
+  pos += kRNMSize;
+  r.FNSerial = std::string(f.substr(pos, kFNSerialSize));
+  pos += kFNSerialSize;
+  r.FFDVersion = static_cast<unsigned char>(f[pos++]);
+  r.FirstNumber = std::int32_t(readLE(f, pos, 4));
+  r.LastNumber = std::int32_t(readLE(f, pos + 4, 4));
+  const auto count = std::int32_t(readLE(f, pos + 8, 4));
+  r.CRC = readLE(f, Arch::CRCOffset, 4);
+  if (count < 1) fail("Invalid archive: record count " + std::to_string(count));
+  if (count == 1 && r.FirstNumber != r.LastNumber)
+    fail("Invalid archive: one record but different first and last numbers");
+
+  pos = Arch::HeaderSize;
+  while (pos < f.size()) {
+    const std::string at = " at offset " + std::to_string(pos);
+    if (f.size() - pos < kRecordHead) fail("Invalid archive: truncated record" + at);
+    if (static_cast<unsigned char>(f[pos]) != kTagLow ||
+        static_cast<unsigned char>(f[pos + 1]) != kTagHigh)
+      fail("Invalid archive: wrong record tag" + at);
+    const std::size_t len = readLE(f, pos + 2, 2);
+    if (f.size() - pos - kRecordHead < len) fail("Invalid archive: truncated record" + at);
+    TNotification n(nullptr);
+    n.FData = std::string(f.substr(pos + kRecordHead, len));
+    if (n.GetCRC() != storedCRC(n.FData)) fail("Invalid archive: wrong notification CRC" + at);
+    r.Notifications.push_back(std::move(n.FData));
+    pos += kRecordHead + len;
+  }
+  if (r.Notifications.size() != std::size_t(count))
+    fail("Invalid archive: " + std::to_string(r.Notifications.size()) + " records, header says " +
+         std::to_string(count));
+  if (fileCRC(f) != r.CRC) fail("Invalid archive: wrong file CRC");
+  return r;
+}
+
+TNotificationArchiveFile LoadNotificationArchive(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) throw std::runtime_error("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+  const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw std::runtime_error("Cannot read file \"" + fileName + "\"");
+  return ReadNotificationArchive(data);
+}
