@@ -20,14 +20,24 @@ namespace {
 
 std::string lineHeader() {
   using namespace std::chrono;
+  // The date and time to the second are kept per thread; only the milliseconds change
+  // between most lines.
+  thread_local std::time_t lastSecond = -1;
+  thread_local char secondText[64];
   const auto now = system_clock::now();
   const std::time_t t = system_clock::to_time_t(now);
   const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  const std::string time = Format("%.2d.%.2d.%.4d %.2d:%.2d:%.2d.%.3d", tm.tm_mday, tm.tm_mon + 1,
-                                  tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
-  return Format("[%s] [%.8d] ", time.c_str(), static_cast<int>(syscall(SYS_gettid)));
+  if (t != lastSecond) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    std::snprintf(secondText, sizeof secondText, "%.2d.%.2d.%.4d %.2d:%.2d:%.2d", tm.tm_mday, tm.tm_mon + 1,
+                  tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    lastSecond = t;
+  }
+  char header[128];
+  const int n = std::snprintf(header, sizeof header, "[%s.%.3d] [%.8d] ", secondText, ms,
+                              static_cast<int>(syscall(SYS_gettid)));
+  return std::string(header, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
 bool fileExists(const std::string& name) {
