@@ -12,6 +12,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "BinUtils.h"
+#include "Translation.h"
+
 namespace {
 
 constexpr std::string_view kTitle = "Отчет о реализации маркированного товара";
@@ -33,15 +36,12 @@ constexpr std::array<std::uint32_t, 256> makeCrc32Table() {
 }
 constexpr auto kCrc32Table = makeCrc32Table();
 
-std::uint32_t readLE(std::string_view data, std::size_t pos, std::size_t size) {
-  std::uint32_t v = 0;
-  for (std::size_t i = size; i-- > 0;) v = (v << 8) | static_cast<unsigned char>(data[pos + i]);
-  return v;
-}
-
 // The check value a notification carries in its bytes 3 and 4; 0 when it has fewer than 4.
-std::uint16_t storedCRC(std::string_view data) {
-  return data.size() < 4 ? 0 : std::uint16_t(readLE(data, 2, 2));
+std::uint16_t storedCRC(std::string_view data) { return std::uint16_t(BinToInt(data, 3, 2)); }
+
+// A header field: 0-based offset, little-endian.
+std::uint32_t headerInt(std::string_view file, std::size_t offset, int size) {
+  return std::uint32_t(BinToInt(file, int(offset) + 1, size));
 }
 
 std::uint32_t fileCRC(std::string_view file) {
@@ -72,10 +72,7 @@ void writeAll(int fd, std::string_view data) {
 
 std::string Int2ValueTLV(std::int64_t Value, int Size) {
   if (Size < 1 || Size > 8) throw std::runtime_error("to large data");
-  std::string out;
-  auto v = std::uint64_t(Value);
-  for (int i = 0; i < Size; ++i, v >>= 8) out += char(v & 0xFF);
-  return out;
+  return IntToBin(Value, Size);
 }
 
 std::string AddFinalSpaces(std::string_view S, std::size_t Len) {
@@ -132,7 +129,7 @@ void TFNNotificationArchive::Add(std::int32_t ANumber, std::string AData) {
 
 std::string TFNNotificationArchive::GetFileData() const {
   const int count = FNotifications.GetCount();
-  if (count == 0) throw std::runtime_error("Нет ни одного уведомления");
+  if (count == 0) throw std::runtime_error(Translate("Нет ни одного уведомления"));
   // The record's length field has 16 bits; a longer notification would corrupt the file.
   for (int i = 0; i < count; ++i) {
     const TNotification* n = FNotifications.GetItem(i);
@@ -193,10 +190,10 @@ TNotificationArchiveFile ReadNotificationArchive(std::string_view f) {
   r.FNSerial = std::string(f.substr(pos, kFNSerialSize));
   pos += kFNSerialSize;
   r.FFDVersion = static_cast<unsigned char>(f[pos++]);
-  r.FirstNumber = std::int32_t(readLE(f, pos, 4));
-  r.LastNumber = std::int32_t(readLE(f, pos + 4, 4));
-  const auto count = std::int32_t(readLE(f, pos + 8, 4));
-  r.CRC = readLE(f, Arch::CRCOffset, 4);
+  r.FirstNumber = std::int32_t(headerInt(f, pos, 4));
+  r.LastNumber = std::int32_t(headerInt(f, pos + 4, 4));
+  const auto count = std::int32_t(headerInt(f, pos + 8, 4));
+  r.CRC = headerInt(f, Arch::CRCOffset, 4);
   if (count < 1) fail("Invalid archive: record count " + std::to_string(count));
   if (count == 1 && r.FirstNumber != r.LastNumber)
     fail("Invalid archive: one record but different first and last numbers");
@@ -208,7 +205,8 @@ TNotificationArchiveFile ReadNotificationArchive(std::string_view f) {
     if (static_cast<unsigned char>(f[pos]) != kTagLow ||
         static_cast<unsigned char>(f[pos + 1]) != kTagHigh)
       fail("Invalid archive: wrong record tag" + at);
-    const std::size_t len = readLE(f, pos + 2, 2);
+    const std::size_t len = static_cast<unsigned char>(f[pos + 2]) |
+                            std::size_t(static_cast<unsigned char>(f[pos + 3])) << 8;
     if (f.size() - pos - kRecordHead < len) fail("Invalid archive: truncated record" + at);
     TNotification n(nullptr);
     n.FData = std::string(f.substr(pos + kRecordHead, len));

@@ -1,0 +1,92 @@
+#include "untChecks.h"
+
+#include <stdexcept>
+
+#include "Crc16.h"
+#include "SysUtils.h"
+#include "Utf8.h"
+
+namespace {
+
+// The character at index converted as an integer: a non-digit raises EConvertError.
+int digitAt(std::string_view text, std::size_t index) {
+  const std::string_view rest = text.substr(utf8Left(text, index).size());
+  return StrToInt(rest.substr(0, rest.empty() ? 0 : utf8CharSize(rest, 0)));
+}
+
+}  // namespace
+
+int CheckDigitINN(int L, std::string_view text) {
+  static constexpr int kWeights[] = {3, 7, 2, 4, 10, 3, 5, 9, 4, 6, 8};
+  if (L < 10 || L > 12) throw std::invalid_argument("Invalid INN length " + std::to_string(L));
+  if (utf8Length(text) < std::size_t(L - 1))
+    throw std::invalid_argument("'" + std::string(text) + "' is too short for an INN");
+  int sum = 0;
+  for (int i = 1; i <= L - 1; ++i) sum += digitAt(text, std::size_t(i - 1)) * kWeights[i + 12 - L - 1];
+  return sum % 11 % 10;
+}
+
+bool IsValidINN(std::string_view text) {
+  const std::size_t len = utf8Length(text);
+  if (len == 10) return digitAt(text, 9) == CheckDigitINN(10, text);
+  if (len == 12) return digitAt(text, 10) == CheckDigitINN(11, text) && digitAt(text, 11) == CheckDigitINN(12, text);
+  return false;
+}
+
+int CompareVersions(std::uint32_t a1, std::uint32_t a2, std::uint32_t a3, std::uint32_t a4,
+                    std::uint32_t b1, std::uint32_t b2, std::uint32_t b3, std::uint32_t b4) {
+  const std::uint32_t a[] = {a1, a2, a3, a4};
+  const std::uint32_t b[] = {b1, b2, b3, b4};
+  for (int i = 0; i < 4; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return 0;
+}
+
+bool IsValidEmail(std::string_view text) {
+  const std::size_t at = text.find('@');
+  return at != std::string_view::npos && at != 0 && at != text.size() - 1;
+}
+
+std::string FFDName(int code) {
+  switch (code) {
+    case 0: return "ФФД 1.0 beta";
+    case 1: return "ФФД 1.0 new";
+    case 2: return "ФФД 1.05";
+    case 3: return "ФФД 1.1";
+    case 4: return "ФФД 1.2";
+    default: return {};
+  }
+}
+
+std::string ReasonCodeText(int code) {
+  switch (code) {
+    case 1: return "Замена ФН";
+    case 2: return "Замена ОФД";
+    case 3: return "Изменение реквизитов";
+    case 4: return "Изменение настроек ККТ";
+    default: return {};
+  }
+}
+
+std::string PadLeftZeros(std::string_view text, int N) {
+  const std::size_t len = utf8Length(text);
+  if (N <= 0 || len >= std::size_t(N)) return std::string(text);
+  return std::string(std::size_t(N) - len, '0') + std::string(text);
+}
+
+std::uint16_t CRC16Text(std::string_view text, std::uint16_t poly, std::uint16_t init) {
+  std::string bytes;
+  for (char32_t c : utf8CodePoints(text)) bytes += char(c & 0xFF);
+  return CRCCITT16(bytes, poly, init);
+}
+
+std::string MakeRNM(std::string_view number, std::string_view inn, std::string_view factoryNumber) {
+  const std::string n = PadLeftZeros(number, 10);
+  const std::uint16_t crc =
+      CRC16Text(n + PadLeftZeros(inn, 12) + PadLeftZeros(factoryNumber, 20), 0x1021, 0xFFFF);
+  return n + PadLeftZeros(std::to_string(crc), 6);
+}
+
+bool CheckRNM(std::string_view rnm, std::string_view inn, std::string_view factoryNumber) {
+  return MakeRNM(utf8Left(rnm, 10), inn, factoryNumber) == rnm;
+}
