@@ -4,6 +4,13 @@ namespace zentor {
 
 void registerBehaviours(World& w) {
   registerConnectionBehaviours(w);
+  registerDescriptions(w);
+  registerTableBehaviours(w);
+  registerModelParamBehaviours(w);
+  registerFontMetricsBehaviours(w);
+  registerPrintingBehaviours(w);
+  registerTagBehaviours(w);
+  registerRawCommandBehaviours(w);
   registerFirmwareBehaviours(w);
   registerFontBehaviours(w);
   registerExchangeBehaviours(w);

@@ -8,6 +8,13 @@ class World;
 void registerBehaviours(World& w);
 
 void registerConnectionBehaviours(World& w);
+void registerDescriptions(World& w);
+void registerTableBehaviours(World& w);
+void registerModelParamBehaviours(World& w);
+void registerFontMetricsBehaviours(World& w);
+void registerPrintingBehaviours(World& w);
+void registerTagBehaviours(World& w);
+void registerRawCommandBehaviours(World& w);
 void registerFirmwareBehaviours(World& w);
 void registerFontBehaviours(World& w);
 void registerExchangeBehaviours(World& w);

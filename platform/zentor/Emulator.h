@@ -141,6 +141,7 @@ enum : int {
   kNoLink = -1,          // "Нет связи"
   kBusy = 80,            // device busy, caller repeats
   kPrinting = 75,        // printing in progress, caller repeats
+  kDocumentPrinting = 50,  // the previous document is still printing; closing a receipt repeats
   kEndOfRegisters = 51,  // also "not supported" in the OSU query
   kBadParam = 51,        // the device rejects a parameter (number out of range, no such row or field)
   kInvalidValue = -3,    // the driver cannot use a property value (malformed hex, not a number)

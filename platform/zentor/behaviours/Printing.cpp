@@ -1,0 +1,97 @@
+// Printing onto the paper record: strings, wrapped and wide strings, feed and cut.
+#include "Printing.h"
+
+#include <fstream>
+
+#include "../Behaviours.h"
+#include "../Emulator.h"
+#include "FontMetrics.h"
+
+namespace zentor {
+
+namespace {
+
+// Byte length of the first n characters of a UTF-8 text.
+size_t charBytes(std::string_view s, size_t n) {
+  size_t i = 0;
+  while (i < s.size() && n > 0) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    --n;
+  }
+  return i;
+}
+
+void printLine(Device& d, std::string_view line, int wrapWidth) {
+  if (wrapWidth <= 0 || line.empty()) {
+    d.paper.emplace_back(line);
+    return;
+  }
+  while (!line.empty()) {
+    const size_t n = charBytes(line, static_cast<size_t>(wrapWidth));
+    d.paper.emplace_back(line.substr(0, n));
+    line.remove_prefix(n);
+  }
+}
+
+// The standard font's line width, at which PrintStringWithWrap wraps.
+int standardWidth(Device& d) {
+  const FontMetrics* f = d.state<PrinterFonts>().font(1);
+  return f ? fontLineWidth(*f) : 0;
+}
+
+}  // namespace
+
+void printText(Device& d, std::string_view text, int wrapWidth) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      if (start < text.size() || start == 0) printLine(d, text.substr(start), wrapWidth);
+      return;
+    }
+    printLine(d, text.substr(start, end - start), wrapWidth);
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+}
+
+bool writePaperFile(const Device& d, const std::string& path) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  for (const auto& line : d.paper) f << line << '\n';
+  f.flush();
+  return static_cast<bool>(f);
+}
+
+void registerPrintingBehaviours(World& w) {
+  w.addBehaviour("PrintString", [](CallContext& c) {
+    printText(*c.device(), c.getStr("StringForPrinting"));
+    return kOk;
+  });
+  w.addBehaviour("PrintWideString", [](CallContext& c) {
+    printText(*c.device(), c.getStr("StringForPrinting"));
+    return kOk;
+  });
+  w.addBehaviour("PrintStringWithFont", [](CallContext& c) {
+    if (!c.device()->state<PrinterFonts>().font(c.getInt("FontType"))) return static_cast<int>(kBadParam);
+    printText(*c.device(), c.getStr("StringForPrinting"));
+    return static_cast<int>(kOk);
+  });
+  w.addBehaviour("PrintStringWithWrap", [](CallContext& c) {
+    Device& d = *c.device();
+    printText(d, c.getStr("StringForPrinting"), standardWidth(d));
+    return kOk;
+  });
+  w.addBehaviour("FeedDocument", [](CallContext& c) {
+    const int n = c.getInt("StringQuantity");
+    if (n < 1 || n > 255) return static_cast<int>(kBadParam);
+    Device& d = *c.device();
+    d.paper.insert(d.paper.end(), static_cast<size_t>(n), std::string());
+    return static_cast<int>(kOk);
+  });
+  w.addBehaviour("CutCheck", [](CallContext& c) {
+    c.device()->paper.emplace_back(c.getBool("CutType") ? kPartialCutLine : kFullCutLine);
+    return kOk;
+  });
+}
+
+}  // namespace zentor

@@ -1,0 +1,24 @@
+#pragma once
+// What the register prints goes to Device::paper, one line each.
+
+#include <string>
+#include <string_view>
+
+namespace zentor {
+
+struct Device;
+
+// Lines printed for a cut of the paper (CutType False: full, True: partial).
+inline constexpr std::string_view kFullCutLine = "-------- полная отрезка --------";
+inline constexpr std::string_view kPartialCutLine = "------- неполная отрезка -------";
+
+// Prints text onto the paper: one line per line of the text (CR, LF or CR LF end
+// a line; an empty text is one empty line), each wrapped every wrapWidth
+// characters when wrapWidth is above 0.
+void printText(Device& d, std::string_view text, int wrapWidth = 0);
+
+// Writes the paper record to a UTF-8 text file, one line each; false when the file
+// cannot be written.
+bool writePaperFile(const Device& d, const std::string& path);
+
+}  // namespace zentor
