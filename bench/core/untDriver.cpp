@@ -1,0 +1,265 @@
+#include "untDriver.h"
+
+#include <algorithm>
+#include <clocale>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "BinUtils.h"
+#include "Emulator.h"
+#include "SysUtils.h"
+
+namespace {
+
+std::unique_ptr<TDriver> gDriver;
+
+// Splits text into lines the way a string list takes a text: CR, LF or CR LF end a
+// line, a final line break adds no empty line, and an empty text has no lines.
+std::vector<std::string_view> textLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+  return lines;
+}
+
+// Byte length of the first n characters of a UTF-8 text.
+size_t charBytes(std::string_view s, size_t n) {
+  size_t i = 0;
+  while (i < s.size() && n > 0) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    --n;
+  }
+  return i;
+}
+
+}  // namespace
+
+TDriver::TDriver() = default;
+TDriver::~TDriver() = default;
+
+int TDriver::CorrectTableNumber(int number) {
+  if (number == 18) return ReadIntParam(72);
+  if (number == 19) return ReadIntParam(73);
+  return number;
+}
+
+int TDriver::ReadTableInt(int table, int row, int field) {
+  setRowNumber(row);
+  setTableNumber(CorrectTableNumber(table));
+  setFieldNumber(field);
+  Check(ReadTable());
+  return ValueOfFieldInteger();
+}
+
+std::string TDriver::ReadTableStr(int table, int row, int field) {
+  setRowNumber(row);
+  setTableNumber(CorrectTableNumber(table));
+  setFieldNumber(field);
+  Check(ReadTable());
+  return ValueOfFieldString();
+}
+
+int TDriver::ReadTableDef(int table, int row, int field, int defaultValue) {
+  setRowNumber(row);
+  setTableNumber(table);
+  setFieldNumber(field);
+  if (ReadTable() != 0) return defaultValue;
+  return ValueOfFieldInteger();
+}
+
+void TDriver::WriteTableInt(int table, int row, int field, int value) {
+  setTableNumber(table);
+  setRowNumber(row);
+  setFieldNumber(field);
+  setValueOfFieldInteger(value);
+  Check(WriteTable());
+}
+
+int TDriver::ReadIntParam(int id) {
+  setModelParamNumber(id);
+  Check(ReadModelParamValue());
+  return StrToInt(zentor::variantToText(ModelParamValue()));
+}
+
+bool TDriver::ReadBoolParam(int id) {
+  setModelParamNumber(id);
+  Check(ReadModelParamValue());
+  const zentor::TVariant v = ModelParamValue();
+  return std::holds_alternative<bool>(v) && std::get<bool>(v);
+}
+
+bool TDriver::IsModelType2() {
+  switch (GetModelID()) {
+    case 16: case 19: case 20: case 21: case 27: case 28: case 29: case 30: case 32: case 33:
+    case 34: case 35: case 36: case 38: case 39: case 40: case 41: case 42: case 45: case 46:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TDriver::strTag(int tag, const std::string& value) {
+  setTagNumber(tag);
+  setTagType(7);
+  setTagValueStr(value);
+}
+
+void TDriver::timeTag(int tag, zentor::TDateTime value) {
+  setTagNumber(tag);
+  setTagType(6);
+  setTagValueDateTime(value);
+}
+
+void TDriver::AddTagByte(int tag, uint8_t value) {
+  setTagNumber(tag);
+  setTagType(0);
+  setTagValueInt(value);
+  Check(FNAddTag());
+}
+
+void TDriver::AddTagVLN(int tag, const std::string& value) {
+  setTagNumber(tag);
+  setTagType(3);
+  setTagValueVLN(value);
+  Check(FNAddTag());
+}
+
+void TDriver::AddTagUnixTime(int tag, zentor::TDateTime value) {
+  timeTag(tag, value);
+  Check(FNAddTag());
+}
+
+void TDriver::AddTagStr(int tag, const std::string& value) {
+  strTag(tag, value);
+  Check(FNAddTag());
+}
+
+void TDriver::SendTagStr(int tag, const std::string& value) {
+  strTag(tag, value);
+  Check(FNSendTag());
+}
+
+void TDriver::SendTagStrOperation(int tag, const std::string& value) {
+  strTag(tag, value);
+  Check(FNSendTagOperation());
+}
+
+void TDriver::SendTagUnixTime(int tag, zentor::TDateTime value) {
+  timeTag(tag, value);
+  Check(FNSendTag());
+}
+
+void TDriver::SendTagUnixTimeOperation(int tag, zentor::TDateTime value) {
+  timeTag(tag, value);
+  Check(FNSendTagOperation());
+}
+
+void TDriver::BeginSTLVTag(int tag) {
+  setTagNumber(tag);
+  Check(FNBeginSTLVTag());
+}
+
+void TDriver::SendSTLVTag(int tag) {
+  setTagNumber(tag);
+  Check(FNSendSTLVTag());
+}
+
+void TDriver::SendSTLVTagOperation(int tag) {
+  setTagNumber(tag);
+  Check(FNSendSTLVTagOperation());
+}
+
+std::string TDriver::AmountToStr(zentor::Currency value) {
+  const int64_t raw = value.raw;
+  const uint64_t mag = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
+  const char* sign = raw < 0 ? "-" : "";
+  if (!PointPosition()) {
+    const uint64_t units = mag / 10000;
+    return (units ? sign : "") + std::to_string(units);
+  }
+  // Two decimals from the four of the fixed point, half away from zero, exactly.
+  const uint64_t cents = (mag + 50) / 100;
+  const char* point = std::localeconv()->decimal_point;
+  return Format("%s%llu%s%02llu", cents ? sign : "", static_cast<unsigned long long>(cents / 100),
+                point && *point ? point : ".", static_cast<unsigned long long>(cents % 100));
+}
+
+int TDriver::GetPrintStringWidth(int font) {
+  struct Restore {
+    TDriver& d;
+    int password;
+    ~Restore() { d.setPassword(password); }
+  } restore{*this, Password()};
+  setPassword(SysAdminPassword());
+  setFontType(font);
+  Check(GetFontMetrics());
+  const int charWidth = CharWidth();
+  if (charWidth == 0) return 40;
+  return PrintWidth() / charWidth;
+}
+
+void TDriver::PrintText(const std::string& text, int font) {
+  if (font == 0) {
+    setStringForPrinting(text);
+    Check(PrintStringWithWrap());
+    return;
+  }
+  // A font wider than the print line still prints, a character at a time.
+  const size_t width = static_cast<size_t>(std::max(1, GetPrintStringWidth(font)));
+  for (std::string_view rest : textLines(text)) {
+    do {
+      const size_t n = charBytes(rest, width);
+      setStringForPrinting(std::string(rest.substr(0, n)));
+      int rc = 0;
+      for (int attempt = 0; attempt < 5; ++attempt) {
+        setFontType(font);
+        rc = PrintStringWithFont();
+        if (rc != zentor::kBusy && rc != zentor::kPrinting) break;
+        zentor::sleepMs(50);
+      }
+      Check(rc);
+      rest.remove_prefix(n);
+    } while (!rest.empty());
+  }
+}
+
+int TDriver::SendCommand(std::string_view bytes) {
+  setBinaryConversion(1);
+  setTransferBytes(StrToHex(bytes));
+  return ExchangeBytes();
+}
+
+int TDriver::SendCommand(std::string_view bytes, std::string& response) {
+  const int rc = SendCommand(bytes);
+  response = HexToStr(TransferBytes());
+  return rc;
+}
+
+TDriver& Driver() {
+  if (!gDriver) {
+    try {
+      gDriver = std::make_unique<TDriver>();
+    } catch (const std::exception& e) {
+      throw std::runtime_error(std::string("Ошибка создания объекта драйвера: ") + e.what());
+    }
+  }
+  return *gDriver;
+}
+
+bool DriverExists() { return gDriver != nullptr; }
+
+void FreeDriver() { gDriver.reset(); }
+
+void Check(int resultCode) {
+  if (resultCode != 0) Abort();
+}
