@@ -1,0 +1,16 @@
+// Brisko, the driver test bench.
+#include <QApplication>
+
+#include "Translation.h"
+#include "fmuConnectionSettings.h"
+#include "untDialogs.h"
+#include "untStartup.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  SetApplicationTitle(QStringLiteral("QX: Driver test"));
+  InitTranslation(QCoreApplication::applicationDirPath().toStdString());
+  RegisterConnectionSettingsDialog();
+  TBrisko brisko;
+  return app.exec();
+}

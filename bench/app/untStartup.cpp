@@ -1,0 +1,43 @@
+#include "untStartup.h"
+
+#include <QSettings>
+
+#include "fmuExPayments.h"
+#include "fmuExPayments2.h"
+#include "fmuMain.h"
+#include "fmuReasonCodes.h"
+#include "untControlParams.h"
+#include "untPageTree.h"
+
+namespace {
+// The reason-codes dialog keeps its boxes under the test bench's settings key.
+TFormPersistence ParamsPersistence() {
+  return {[](QWidget* form) {
+            if (auto key = OpenParamsKey(false)) LoadControlParams(form->objectName(), form, *key);
+          },
+          [](QWidget* form) {
+            if (auto key = OpenParamsKey(true)) SaveControlParams(form->objectName(), form, *key);
+          }};
+}
+}  // namespace
+
+TBrisko::TBrisko() {
+  FMain = std::make_unique<TfmMain>(BriskoPageTree());
+  FReasonCodes = std::make_unique<TfmReasonCodes>(nullptr, ParamsPersistence());
+  fmReasonCodes = FReasonCodes.get();
+  FExPayments2 = std::make_unique<TfmExPayments2>();
+  fmExPayments2 = FExPayments2.get();
+  FExPayments = std::make_unique<TfmExPayments>();
+  fmExPayments = FExPayments.get();
+  FMain->show();
+}
+
+TBrisko::~TBrisko() {
+  fmExPayments = nullptr;
+  FExPayments.reset();
+  fmExPayments2 = nullptr;
+  FExPayments2.reset();
+  fmReasonCodes = nullptr;
+  FReasonCodes.reset();
+  FMain.reset();
+}

@@ -1,0 +1,475 @@
+#include "fmuMain.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ComPort.h"
+#include "Emulator.h"
+#include "LangUtils.h"
+#include "SysUtils.h"
+#include "VersionInfo.h"
+#include "fmuAbout.h"
+#include "fmuTabbedPage.h"
+#include "untControlParams.h"
+#include "untDialogs.h"
+#include "untDriver.h"
+#include "untUtil.h"
+
+namespace {
+
+constexpr int DesignWidth = 745;
+constexpr int DesignHeight = 510;
+constexpr int ListMinWidth = 14;
+constexpr int ListWidth = 165;
+constexpr int SplitterMaxWidth = 200;
+constexpr int ListItemHeight = 22;
+constexpr int PasswordMaxLength = 100;
+constexpr int ExcludeTag = 1000;
+
+// The top band: a picture and the product's name.
+class TBand : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override { return {DesignWidth, 34}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QLinearGradient g(0, 0, width(), 0);
+    g.setColorAt(0, QColor(0x1f, 0x3a, 0x5f));
+    g.setColorAt(1, QColor(0x6f, 0x9c, 0xc9));
+    p.fillRect(rect(), g);
+    const QPixmap icon = style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(24, 24);
+    p.drawPixmap(8, (height() - 24) / 2, icon);
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(rect().adjusted(40, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Quorim"));
+  }
+};
+
+QLineEdit* resultEdit(const char* name, QWidget* parent) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setReadOnly(true);
+  return e;
+}
+
+QLabel* label(const QString& text, QWidget* buddy, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  l->setBuddy(buddy);
+  return l;
+}
+
+}  // namespace
+
+// ---- TPasswordEdit ----
+
+TPasswordEdit::TPasswordEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void TPasswordEdit::PasteChecked(QClipboard::Mode Mode) {
+  Guarded([&] {
+    const QString text = QGuiApplication::clipboard()->text(Mode);
+    CheckIntStr(text.toStdString(), "Password");
+    StrToInt(text.toStdString());
+    if (Mode == QClipboard::Clipboard)
+      paste();
+    else
+      insert(text);
+  }, this);
+}
+
+void TPasswordEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    PasteChecked();
+    return;
+  }
+  const QString text = event->text();
+  const bool editKey = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Tab ||
+                       event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Delete;
+  if (!text.isEmpty() && !editKey && !(text.size() == 1 && (text[0].isDigit() || text[0] == '.'))) {
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void TPasswordEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  for (QAction* a : menu->actions()) {
+    if (a->objectName() != QLatin1String("edit-paste")) continue;
+    a->disconnect(SIGNAL(triggered()));
+    a->disconnect(SIGNAL(triggered(bool)));
+    connect(a, &QAction::triggered, this, [this] { PasteChecked(); });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+void TPasswordEdit::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+    PasteChecked(QClipboard::Selection);
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void TPasswordEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (OnExit) Guarded(OnExit, this);
+}
+
+// ---- TfmMain ----
+
+TfmMain::TfmMain(TPageTree Tree, QWidget* parent) : QWidget(parent), TBaseForm(this), FTree(std::move(Tree)) {
+  CreateControls();
+  FormCreate();
+}
+
+TfmMain::~TfmMain() {
+  Guarded([this] { SaveParams(); });
+  if (FPage) FPage = nullptr;
+  FGroups.clear();
+  FPages.reset();
+  PageNotifier().OnChange = nullptr;
+  FreeDriver();
+}
+
+void TfmMain::CreateControls() {
+  setObjectName("fmMain");
+  setWindowTitle(QStringLiteral("Brisko"));
+  resize(DesignWidth, DesignHeight);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  auto* menuBar = new QMenuBar(this);
+  QMenu* mnuFile = menuBar->addMenu(GetRes("Файл"));
+  miShowProperties = mnuFile->addAction(GetRes("Свойства драйвера..."));
+  miShowProperties->setObjectName("miShowProperties");
+  mnuFile->addSeparator();
+  miExit = mnuFile->addAction(GetRes("В&ыход"));
+  miExit->setObjectName("miExit");
+  QMenu* mnuLanguage = menuBar->addMenu(GetRes("Язык"));
+  auto* languages = new QActionGroup(this);
+  miRussian = mnuLanguage->addAction(GetRes("Русский"));
+  miRussian->setObjectName("miRussian");
+  miEnglish = mnuLanguage->addAction(GetRes("English"));
+  miEnglish->setObjectName("miEnglish");
+  for (QAction* a : {miRussian, miEnglish}) {
+    a->setCheckable(true);
+    languages->addAction(a);
+  }
+  miRussian->setChecked(true);
+  QMenu* mnuHelp = menuBar->addMenu(GetRes("Справка"));
+  miAbout = mnuHelp->addAction(GetRes("О программе..."));
+  miAbout->setObjectName("miAbout");
+
+  Panel1 = new TBand(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFixedHeight(34);
+
+  Splitter = new QSplitter(Qt::Horizontal, this);
+  Splitter->setObjectName("Splitter");
+  Splitter->setChildrenCollapsible(false);
+  ListBox = new QListWidget(Splitter);
+  ListBox->setObjectName("ListBox");
+  ListBox->setMinimumWidth(ListMinWidth);
+  ListBox->setMaximumWidth(SplitterMaxWidth);
+  pnlSite = new QWidget(Splitter);
+  pnlSite->setObjectName("pnlSite");
+  auto* siteLayout = new QVBoxLayout(pnlSite);
+  siteLayout->setContentsMargins(0, 0, 0, 0);
+  Splitter->addWidget(ListBox);
+  Splitter->addWidget(pnlSite);
+  Splitter->setStretchFactor(0, 0);
+  Splitter->setStretchFactor(1, 1);
+  Splitter->setSizes({ListWidth, DesignWidth - ListWidth});
+
+  pnlInfo = new QWidget(this);
+  pnlInfo->setObjectName("pnlInfo");
+  edtInput = resultEdit("edtInput", pnlInfo);
+  edtOutput = resultEdit("edtOutput", pnlInfo);
+  edtResult = resultEdit("edtResult", pnlInfo);
+  edtTime = resultEdit("edtTime", pnlInfo);
+  edtOperator = resultEdit("edtOperator", pnlInfo);
+  edtTime->setFixedWidth(90);
+  edtOperator->setFixedWidth(50);
+  edtPassword = new TPasswordEdit(pnlInfo);
+  edtPassword->setObjectName("edtPassword");
+  edtPassword->setProperty("tag", ExcludeTag);  // never stored
+  edtPassword->setMaxLength(PasswordMaxLength);
+  edtPassword->setEchoMode(QLineEdit::Password);
+  edtPassword->setFixedWidth(90);
+  btnProperties = new QPushButton(GetRes("Настройка свойств"), pnlInfo);
+  btnProperties->setObjectName("btnProperties");
+  btnClose = new QPushButton(GetRes("Закрыть"), pnlInfo);
+  btnClose->setObjectName("btnClose");
+
+  auto* info = new QGridLayout(pnlInfo);
+  info->setContentsMargins(6, 4, 6, 6);
+  info->setVerticalSpacing(3);
+  info->addWidget(label(GetRes("Передано:"), edtInput, pnlInfo), 0, 0);
+  info->addWidget(edtInput, 0, 1, 1, 5);
+  info->addWidget(label(GetRes("Принято:"), edtOutput, pnlInfo), 1, 0);
+  info->addWidget(edtOutput, 1, 1, 1, 5);
+  info->addWidget(label(GetRes("Результат:"), edtResult, pnlInfo), 2, 0);
+  info->addWidget(edtResult, 2, 1);
+  info->addWidget(label(GetRes("Время:"), edtTime, pnlInfo), 2, 2);
+  info->addWidget(edtTime, 2, 3);
+  info->addWidget(label(GetRes("Оператор:"), edtOperator, pnlInfo), 2, 4);
+  info->addWidget(edtOperator, 2, 5);
+  auto* passwordRow = new QHBoxLayout;
+  passwordRow->addWidget(edtPassword);
+  passwordRow->addStretch();
+  passwordRow->addWidget(btnProperties);
+  passwordRow->addWidget(btnClose);
+  info->addWidget(label(GetRes("Пароль:"), edtPassword, pnlInfo), 3, 0);
+  info->addLayout(passwordRow, 3, 1, 1, 5);
+  info->setColumnStretch(1, 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(menuBar);
+  layout->addWidget(Panel1);
+  layout->addWidget(Splitter, 1);
+  layout->addWidget(pnlInfo);
+
+  connect(ListBox, &QListWidget::currentRowChanged, this, &TfmMain::ListBoxChange);
+  connect(Splitter, &QSplitter::splitterMoved, this, [this] { UpdateListBox(); });
+  connect(btnProperties, &QPushButton::clicked, this, [this] { Guarded([this] { btnPropertiesClick(); }, this); });
+  connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+  connect(miExit, &QAction::triggered, this, &QWidget::close);
+  connect(miShowProperties, &QAction::triggered, this, [this] { Guarded([] { Driver().ShowProperties(); }, this); });
+  connect(miRussian, &QAction::triggered, this, [this] { SetLanguageClick("RU", miRussian); });
+  connect(miEnglish, &QAction::triggered, this, [this] { SetLanguageClick("EN", miEnglish); });
+  connect(miAbout, &QAction::triggered, this, [this] { Guarded([this] { ShowAboutBox(this); }, this); });
+  connect(edtPassword, &QLineEdit::textEdited, this, &TfmMain::edtPasswordEdited);
+  edtPassword->OnExit = [this] { edtPasswordExit(); };
+}
+
+void TfmMain::FormCreate() {
+  try {
+    FPages = std::make_unique<TPages>();
+    PageNotifier().OnChange = [this](TPageNotifier* Sender, TChangeType ChangeType) { PagesChanged(Sender, ChangeType); };
+    CreatePages();
+    InitializePages();
+    LoadParams();
+    SetApplicationTitle(QStringLiteral("Brisko"));
+    UpdateCaption();
+    UpdateLanguage();
+    edtPassword->setText(QString::number(Driver().Password()));
+  } catch (...) {
+    // The window still opens; what failed is shown.
+    ShowException(std::current_exception(), this);
+  }
+}
+
+void TfmMain::CreatePages() {
+  int number = 0;
+  for (const TPageTreeGroup& group : FTree) {
+    auto* tabbed = new TfmTabbedPage(pnlSite);
+    if (number > 0) tabbed->setObjectName(QStringLiteral("fmTabbedPage_%1").arg(number));
+    tabbed->SetOwner(FPages.get());
+    tabbed->setVisible(false);
+    pnlSite->layout()->addWidget(tabbed);
+    FGroups.push_back(tabbed);
+    ++number;
+    const QString caption = group.Translated ? GetRes(group.Caption) : QString::fromUtf8(group.Caption);
+    tabbed->setWindowTitle(caption);
+    auto* item = new QListWidgetItem(QString::fromStdString(Format("  %.2d. %s", number, caption.toUtf8().constData())));
+    item->setSizeHint(QSize(0, ListItemHeight));
+    ListBox->addItem(item);
+
+    for (const TPageTreeItem& entry : group.Pages) {
+      TPage* page = entry.Create(nullptr);
+      if (page->objectName().isEmpty()) {
+        // The form's name: the class name without its leading "T".
+        QString name = QString::fromLatin1(page->metaObject()->className());
+        if (name.startsWith('T')) name.remove(0, 1);
+        page->setObjectName(name);
+      }
+      const QString tab = GetRes(entry.Caption);
+      page->setWindowTitle(tab);
+      tabbed->AddPage(page, tab);
+      page->SetOwner(FPages.get());
+    }
+  }
+}
+
+void TfmMain::InitializePages() {
+  for (int i = 0; i < FPages->Count(); ++i) FPages->Items(i)->Initialize();
+}
+
+void TfmMain::LoadParams() {
+  // First-run defaults: every plain combo box at its first item.
+  for (QComboBox* cb : findChildren<QComboBox*>())
+    if (cb->metaObject() == &QComboBox::staticMetaObject && cb->count() > 0) cb->setCurrentIndex(0);
+
+  int pageIndex = 0;
+  int tabIndex = 0;
+  if (auto key = OpenParamsKey(false)) {
+    LoadControlParams(QStringLiteral("fmMain"), this, *key);
+    auto readInt = [&key](const char* name, int& value) {
+      if (!key->contains(name)) return;
+      const QVariant v = key->value(name);
+      bool ok = false;
+      const int i = v.typeId() == QMetaType::QStringList ? 0 : v.toInt(&ok);
+      if (ok) value = i;  // an unreadable value leaves the current one
+    };
+    readInt("PageIndex", pageIndex);
+    if (pageIndex < 0 || pageIndex >= GroupCount()) pageIndex = 0;
+    readInt("TabIndex", tabIndex);
+    QRect g = geometry();
+    int width = g.width(), height = g.height(), top = y(), left = x();
+    readInt("MPWidth", width);
+    readInt("MPHeigth", height);
+    readInt("MPTop", top);
+    readInt("MPLeft", left);
+    resize(width, height);
+    move(left, top);
+  }
+  if (GroupCount() == 0) return;
+  {
+    QSignalBlocker block(ListBox);
+    ListBox->setCurrentRow(pageIndex);
+  }
+  // The tab first, so the restored tab is the one whose page gets UpdatePage.
+  Group(pageIndex)->SetTab(tabIndex);
+  ShowPage(Group(pageIndex));
+}
+
+void TfmMain::SaveParams() {
+  auto key = OpenParamsKey(true);
+  if (!key) return;
+  SaveControlParams(QStringLiteral("fmMain"), this, *key);
+  const int pageIndex = ListBox->currentRow();
+  key->setValue("PageIndex", pageIndex);
+  key->setValue("TabIndex", pageIndex >= 0 && pageIndex < GroupCount() ? Group(pageIndex)->PageControl()->currentIndex() : 0);
+  key->setValue("MPWidth", width());
+  key->setValue("MPHeigth", height());
+  key->setValue("MPTop", y());
+  key->setValue("MPLeft", x());
+  key->sync();
+}
+
+void TfmMain::ShowPage(TfmTabbedPage* Page) {
+  if (Page == FPage) return;
+  TfmTabbedPage* old = FPage;
+  if (old) old->UpdateObject();
+  Page->setVisible(true);
+  Page->UpdatePage();
+  if (old) old->setVisible(false);
+  FPage = Page;
+  UpdateListBox();
+}
+
+void TfmMain::SetTab(int Index) {
+  if (FPage) FPage->SetTab(Index);
+}
+
+void TfmMain::ListBoxChange(int Row) {
+  if (Row < 0 || Row >= GroupCount()) return;
+  Guarded([&] { ShowPage(Group(Row)); }, this);
+}
+
+void TfmMain::UpdateListBox() {
+  if (!FPage) return;
+  const int limit = width() - FPage->minimumWidth() - 20;
+  ListBox->setMaximumWidth(qBound(ListMinWidth, limit, SplitterMaxWidth));
+}
+
+void TfmMain::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  UpdateListBox();
+}
+
+void TfmMain::PagesChanged(TPageNotifier*, TChangeType ChangeType) {
+  // The panel keeps what it showed when the driver cannot be read.
+  try {
+    if (ChangeType == ctStart) {
+      FTickCount = zentor::tickCountMs();
+      for (QLineEdit* e : {edtInput, edtOutput, edtResult, edtTime, edtOperator}) e->clear();
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } else {
+      TDriver& d = Driver();
+      edtInput->setText(QString::fromStdString(d.ECRInput()));
+      edtOutput->setText(QString::fromStdString(d.ECROutput()));
+      edtResult->setText(QString::fromStdString(Format("(%d) %s", d.ResultCode(), d.ResultCodeDescription().c_str())));
+      edtTime->setText(QString::number(zentor::tickCountMs() - FTickCount) + ' ' + GetRes("мс"));
+      edtOperator->setText(QString::number(d.OperatorNumber()));
+      UpdateCaption();
+    }
+  } catch (...) {
+  }
+}
+
+void TfmMain::UpdateCaption() {
+  QString caption = QStringLiteral("Brisko ") + QString::fromStdString(GetFileVersionInfoStr()) + " (64-bit)";
+  TDriver& d = Driver();
+  switch (d.ConnectionType()) {
+    case 0:
+      caption += QStringLiteral(" [Serial: COM%1 Baudrate %2]").arg(d.ComNumber()).arg(IntToBaudRate(d.BaudRate()));
+      break;
+    case 1:
+    case 2:
+      caption += QStringLiteral(" [DCOM:%1 COM%2 Baudrate %3]")
+                     .arg(QString::fromStdString(d.ComputerName()))
+                     .arg(d.ComNumber())
+                     .arg(IntToBaudRate(d.BaudRate()));
+      break;
+    case 6:
+      caption += QStringLiteral(" [TCP: %1: %2]").arg(QString::fromStdString(d.IPAddress())).arg(d.TCPPort());
+      break;
+    default:
+      break;
+  }
+  setWindowTitle(caption);
+}
+
+void TfmMain::UpdateLanguage() {
+  if (GetLanguage() == "EN")
+    miEnglish->setChecked(true);
+  else
+    miRussian->setChecked(true);
+}
+
+void TfmMain::btnPropertiesClick() {
+  Driver().ShowProperties();
+  edtPassword->setText(QString::number(Driver().Password()));
+  if (FPage) FPage->UpdatePage();
+}
+
+void TfmMain::SetLanguageClick(const QString& Language, QAction* Item) {
+  Guarded([&] {
+    SetLanguage(Language);
+    Item->setChecked(true);
+    ShowInfo(this, GetRes("Внимание"), GetRes("Для измения языка необходимо перезапустить приложение"));
+  }, this);
+}
+
+void TfmMain::edtPasswordEdited(const QString& Text) {
+  Guarded([&] { Driver().setPassword(StrToInt(Text.toStdString())); }, this);
+}
+
+void TfmMain::edtPasswordExit() { edtPassword->setText(QString::number(Driver().Password())); }

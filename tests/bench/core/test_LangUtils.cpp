@@ -1,0 +1,48 @@
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include "LangUtils.h"
+
+namespace {
+
+void writeLang(const QByteArray& text) {
+  QFile f(GetLanguageParamsFileName());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text);
+}
+
+TEST(LangUtils, TheFileLivesInTheDriversPerUserFolder) {
+  EXPECT_TRUE(GetUserKestromPath().endsWith("/KESTROM/Zentor"));
+  EXPECT_TRUE(QFileInfo(GetUserKestromPath()).isDir());
+  EXPECT_EQ(GetLanguageParamsFileName(), GetUserKestromPath() + "/locale.ini");
+}
+
+TEST(LangUtils, ReadsOnlyExactlyRUorEN) {
+  QFile::remove(GetLanguageParamsFileName());
+  EXPECT_EQ(ReadLanguage(), "RU");  // no file
+  struct {
+    const char* file;
+    const char* lang;
+  } cases[] = {
+      {"[Locale]\nLang=EN\n", "EN"}, {"[Locale]\nLang=RU\n", "RU"}, {"[Locale]\nLang=en\n", "RU"},
+      {"[Locale]\nLang=DE\n", "RU"}, {"[Other]\nLang=EN\n", "RU"},  {"garbage", "RU"},
+  };
+  for (const auto& c : cases) {
+    writeLang(c.file);
+    EXPECT_EQ(ReadLanguage(), c.lang) << c.file;
+  }
+}
+
+TEST(LangUtils, SetLanguageWritesAtOnceButTheRunKeepsItsLanguage) {
+  QFile::remove(GetLanguageParamsFileName());
+  EXPECT_EQ(GetLanguage(), "RU");
+  SetLanguage("EN");
+  QSettings ini(GetLanguageParamsFileName(), QSettings::IniFormat);
+  EXPECT_EQ(ini.value("Locale/Lang").toString(), "EN");
+  EXPECT_EQ(GetLanguage(), "RU");  // cached for this run
+  EXPECT_EQ(ReadLanguage(), "EN");  // what the next start reads
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "Emulator.h"
+#include "SysUtils.h"
+#include "TestDialogs.h"
+#include "untPages.h"
+
+namespace {
+
+class TfmTestPage : public TPage {
+ public:
+  explicit TfmTestPage(QWidget* parent = nullptr) : TPage(parent) {
+    auto* layout = new QVBoxLayout(this);
+    btnRun = new QPushButton("Run", this);
+    btnOther = new QPushButton("Other", this);
+    layout->addWidget(btnRun);
+    layout->addWidget(btnOther);
+    ConnectAction(btnRun, &TfmTestPage::btnRunClick);
+  }
+  void btnRunClick() {
+    enabledInside = btnRun->isEnabled();
+    if (body) body();
+  }
+  QPushButton* btnRun;
+  QPushButton* btnOther;
+  std::function<void()> body;
+  bool enabledInside = true;
+};
+class TfmDerivedPage : public TfmTestPage {
+ public:
+  using TfmTestPage::TfmTestPage;
+};
+
+class PagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zentor::World::instance().reset();
+    PageNotifier().OnChange = [this](TPageNotifier*, TChangeType t) { events.push_back(t == ctStart ? "start" : "stop"); };
+    dialogs.onMessage = [this](const TTestDialogs::Message& m) { events.push_back("message: " + m.text.toStdString()); };
+  }
+  void TearDown() override { PageNotifier().OnChange = nullptr; }
+  std::vector<std::string> events;
+  TTestDialogs dialogs;
+};
+
+TEST_F(PagesTest, ListOwnsItsPagesAndAPageLeavesItWhenFreed) {
+  auto pages = std::make_unique<TPages>();
+  EXPECT_EQ(pages->Count(), 0);
+  auto* a = new TfmTestPage;
+  auto* b = new TfmDerivedPage;
+  a->SetOwner(pages.get());
+  b->SetOwner(pages.get());
+  EXPECT_EQ(pages->Count(), 2);
+  EXPECT_EQ(b->Index(), 1);
+  EXPECT_TRUE(pages->ValidIndex(1));
+  EXPECT_FALSE(pages->ValidIndex(2));
+  EXPECT_FALSE(pages->ValidIndex(-1));
+  EXPECT_EQ(pages->PageByClass<TfmTestPage>(), a);  // a base class finds the first in list order
+  EXPECT_EQ(pages->PageByClass<TfmDerivedPage>(), b);
+  delete a;
+  EXPECT_EQ(pages->Count(), 1);
+  EXPECT_EQ(pages->GetItemIndex(b), 0);
+  EXPECT_EQ(pages->GetItemIndex(a), -1);
+  pages->RemoveItem(b);  // the last page: the list is freed, and a new one made on insertion
+  EXPECT_EQ(pages->Count(), 0);
+  EXPECT_EQ(b->Owner(), nullptr);
+  b->SetOwner(pages.get());
+  EXPECT_EQ(pages->Count(), 1);
+  QPointer<TPage> watch(b);
+  pages.reset();  // frees every page
+  EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(PagesTest, ActionReportsStartAndStopAndReenablesEveryButton) {
+  TfmTestPage page;
+  page.btnOther->setEnabled(false);
+  page.btnRun->click();
+  EXPECT_FALSE(page.enabledInside);
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "stop"}));
+  // TPage enables every button, even one that was disabled before the action.
+  EXPECT_TRUE(page.btnOther->isEnabled());
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(PagesTest, SilentAbortShowsNothingAndStillStops) {
+  TfmTestPage page;
+  page.body = [] {
+    TPage::Check(0);
+    TPage::Check(-1);
+    FAIL() << "Check of a nonzero code must end the action";
+  };
+  page.btnRun->click();
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "stop"}));
+  EXPECT_TRUE(page.btnRun->isEnabled());
+}
+
+TEST_F(PagesTest, AnErrorIsShownAfterThePanelIsUpdated) {
+  TfmTestPage page;
+  page.body = [] { StrToInt("x"); };
+  page.btnRun->click();
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "stop", "message: 'x' is not a valid integer value"}));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
+}
+
+TEST_F(PagesTest, NotifierWithoutAHandlerDoesNothing) {
+  PageNotifier().OnChange = nullptr;
+  TfmTestPage page;
+  page.Action([] {});
+  EXPECT_TRUE(events.empty());
+}
+
+}  // namespace

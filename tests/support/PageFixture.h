@@ -1,0 +1,89 @@
+#pragma once
+// Fixture of page tests: a fresh emulated register, no stored settings, dialogs
+// answered by TTestDialogs. A page is made alone (MakePage) or on a real main window
+// that holds just that page (MakePageOnMain), so the result panel can be asserted.
+//
+//   TEST_F(PageTest, Sale) {
+//     auto* page = MakePageOnMain<TfmReceipt>();
+//     Edit(page, "edtPrice")->setText("10");
+//     ClearJournal();
+//     Click(page, "btnSale");
+//     EXPECT_EQ(Actions(), (Strings{"Price=10.0000", "Sale()"}));
+//     EXPECT_EQ(PanelText("edtResult"), "(0) Ошибок нет");
+//   }
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DriverTypes.h"
+#include "Emulator.h"
+#include "TestDialogs.h"
+#include "fmuMain.h"
+#include "untDriver.h"
+
+using Strings = std::vector<std::string>;
+
+// Forgets everything the test bench stored.
+inline void ClearBriskoSettings() {
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, REGSTR_ORGANIZATION, REGSTR_APPLICATION).clear();
+}
+
+class PageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zentor::World::instance().reset();
+    ClearBriskoSettings();
+  }
+  void TearDown() override {
+    Main.reset();
+    FPages.clear();
+    FreeDriver();
+  }
+
+  // A page of its own, initialised, with no main window.
+  template <class T>
+  T* MakePage() {
+    auto* page = new T(nullptr);
+    FPages.emplace_back(page);
+    page->Initialize();
+    return page;
+  }
+  // A main window whose only group holds the page on its only tab; the page is shown.
+  template <class T>
+  T* MakePageOnMain(const char* Caption = "Page") {
+    Main = std::make_unique<TfmMain>(TPageTree{{"Test", true, {{Caption, &CreatePage<T>}}}});
+    return Main->Pages()->template PageByClass<T>();
+  }
+
+  template <class W = QWidget>
+  static W* Find(QWidget* parent, const char* name) {
+    W* w = parent->findChild<W*>(QString::fromUtf8(name));
+    EXPECT_NE(w, nullptr) << "no control " << name;
+    return w;
+  }
+  static QLineEdit* Edit(QWidget* parent, const char* name) { return Find<QLineEdit>(parent, name); }
+  // Clicks as the user does: the clicked signal, so the page's handler runs in its bracket.
+  static void Click(QWidget* parent, const char* name) {
+    if (auto* b = Find<QAbstractButton>(parent, name)) b->click();
+  }
+  // The text of one of the result panel's fields (edtResult, edtTime, edtInput, ...).
+  QString PanelText(const char* name) const { return Main ? Find<QLineEdit>(Main.get(), name)->text() : QString(); }
+
+  static void ClearJournal() { zentor::World::instance().journal().clear(); }
+  // The writes ("Name=value") and calls ("Name()") in order.
+  static Strings Actions() { return zentor::World::instance().journal().actions(); }
+  static Strings Calls() { return zentor::World::instance().journal().calls(); }
+
+  TTestDialogs TestDialogs;  // message boxes and modal dialogs of the test
+  std::unique_ptr<TfmMain> Main;
+
+ private:
+  std::vector<std::unique_ptr<QWidget>> FPages;
+};
