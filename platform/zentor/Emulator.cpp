@@ -339,32 +339,34 @@ std::shared_ptr<ObjectState> World::newObject() {
 int World::runMethod(ObjectState& s, std::string_view method) {
   std::lock_guard l(mutex_);
   CallContext ctx(*this, s);
+  const bool local = isLocal(method);
+  // The register names the operator in its answer; a behaviour may name another.
+  auto answerOperator = [&] { ctx.setInt("OperatorNumber", operatorOf(ctx.getInt("Password"))); };
   int code;
   auto sc = scripted_.find(method);
   auto st = sticky_.find(method);
   if (sc != scripted_.end() && !sc->second.empty()) {
     code = sc->second.front();
     sc->second.pop_front();
+    if (!local && code >= 0) answerOperator();
   } else if (st != sticky_.end()) {
     code = st->second;
-  } else if (!isLocal(method) && !ctx.device()) {
+    if (!local && code >= 0) answerOperator();
+  } else if (!local && !ctx.device()) {
     code = kNoLink;
   } else {
+    if (!local) answerOperator();
     auto b = behaviours_.find(method);
     code = b == behaviours_.end() ? kOk : b->second(ctx);
   }
-  if (isLocal(method) || (code < 0 && !ctx.exchangeSet)) {
+  if (local || (code < 0 && !ctx.exchangeSet)) {
     // Nothing went over the link.
     ctx.setStr("ECRInput", "");
     ctx.setStr("ECROutput", "");
-  } else {
-    const int op = operatorOf(ctx.getInt("Password"));
-    ctx.setInt("OperatorNumber", op);
-    if (!ctx.exchangeSet) {
-      const std::string cmd = genericCommand(method);
-      ctx.setExchange(cmd + le32(ctx.getInt("Password")),
-                      cmd + static_cast<char>(code & 0xFF) + static_cast<char>(op));
-    }
+  } else if (!ctx.exchangeSet) {
+    const std::string cmd = genericCommand(method);
+    ctx.setExchange(cmd + le32(ctx.getInt("Password")),
+                    cmd + static_cast<char>(code & 0xFF) + static_cast<char>(ctx.getInt("OperatorNumber")));
   }
   ctx.setInt("ResultCode", code);
   ctx.setStr("ResultCodeDescription", describe(code));
