@@ -31,17 +31,6 @@ std::vector<std::string_view> textLines(std::string_view text) {
   return lines;
 }
 
-// Byte length of the first n characters of a UTF-8 text.
-size_t charBytes(std::string_view s, size_t n) {
-  size_t i = 0;
-  while (i < s.size() && n > 0) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    --n;
-  }
-  return i;
-}
-
 }  // namespace
 
 TDriver::TDriver() = default;
@@ -218,7 +207,7 @@ void TDriver::PrintText(const std::string& text, int font) {
   const size_t width = static_cast<size_t>(std::max(1, GetPrintStringWidth(font)));
   for (std::string_view rest : textLines(text)) {
     do {
-      const size_t n = charBytes(rest, width);
+      const size_t n = zentor::utf8Prefix(rest, width);
       setStringForPrinting(std::string(rest.substr(0, n)));
       int rc = 0;
       for (int attempt = 0; attempt < 5; ++attempt) {

@@ -79,6 +79,16 @@ bool parseHexText(std::string_view text, std::string& out) {
   return true;
 }
 
+size_t utf8Prefix(std::string_view text, size_t n) {
+  size_t i = 0;
+  while (i < text.size() && n > 0) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    --n;
+  }
+  return i;
+}
+
 std::string JournalEntry::text() const {
   switch (kind) {
     case Write: return name + "=" + value;

@@ -34,6 +34,9 @@ std::string hexText(std::string_view bytes);
 // hex digits in either case. False, with out untouched, for anything else or no bytes.
 bool parseHexText(std::string_view text, std::string& out);
 
+// Byte length of the first n characters of a UTF-8 text (all of it when shorter).
+size_t utf8Prefix(std::string_view text, size_t n);
+
 struct JournalEntry {
   enum Kind { Write, Read, Call };
   Kind kind;

@@ -11,24 +11,13 @@ namespace zentor {
 
 namespace {
 
-// Byte length of the first n characters of a UTF-8 text.
-size_t charBytes(std::string_view s, size_t n) {
-  size_t i = 0;
-  while (i < s.size() && n > 0) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    --n;
-  }
-  return i;
-}
-
 void printLine(Device& d, std::string_view line, int wrapWidth) {
   if (wrapWidth <= 0 || line.empty()) {
     d.paper.emplace_back(line);
     return;
   }
   while (!line.empty()) {
-    const size_t n = charBytes(line, static_cast<size_t>(wrapWidth));
+    const size_t n = utf8Prefix(line, static_cast<size_t>(wrapWidth));
     d.paper.emplace_back(line.substr(0, n));
     line.remove_prefix(n);
   }
