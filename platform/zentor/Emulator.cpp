@@ -384,32 +384,40 @@ int World::runMethod(ObjectState& s, std::string_view method) {
   return code;
 }
 
+namespace {
+using PropertyHooks = std::map<std::string, std::function<void(CallContext&)>, std::less<>>;
+
+void addHook(PropertyHooks& hooks, std::string property, std::function<void(CallContext&)> f, const char* kind) {
+  if (!isProperty(property)) throw std::logic_error(std::string(kind) + " for unknown driver property: " + property);
+  hooks[std::move(property)] = std::move(f);
+}
+
+void runHook(World& w, const PropertyHooks& hooks, ObjectState& s, std::string_view property) {
+  auto it = hooks.find(property);
+  if (it == hooks.end()) return;
+  CallContext ctx(w, s);
+  it->second(ctx);
+}
+}  // namespace
+
 void World::addReader(std::string property, Reader r) {
   std::lock_guard l(mutex_);
-  if (!isProperty(property)) throw std::logic_error("Reader for unknown driver property: " + property);
-  readers_[std::move(property)] = std::move(r);
+  addHook(readers_, std::move(property), std::move(r), "Reader");
 }
 
 void World::runReader(ObjectState& s, std::string_view property) {
   std::lock_guard l(mutex_);
-  auto it = readers_.find(property);
-  if (it == readers_.end()) return;
-  CallContext ctx(*this, s);
-  it->second(ctx);
+  runHook(*this, readers_, s, property);
 }
 
 void World::addWriter(std::string property, Writer w) {
   std::lock_guard l(mutex_);
-  if (!isProperty(property)) throw std::logic_error("Writer for unknown driver property: " + property);
-  writers_[std::move(property)] = std::move(w);
+  addHook(writers_, std::move(property), std::move(w), "Writer");
 }
 
 void World::runWriter(ObjectState& s, std::string_view property) {
   std::lock_guard l(mutex_);
-  auto it = writers_.find(property);
-  if (it == writers_.end()) return;
-  CallContext ctx(*this, s);
-  it->second(ctx);
+  runHook(*this, writers_, s, property);
 }
 
 int64_t tickCountMs() {
