@@ -39,7 +39,8 @@ TfmBrowseComputer::TfmBrowseComputer(TBrowseFolderDlg& Owner, QWidget* parent) :
   }
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(lbComputers, &QListWidget::currentTextChanged, edtComputer, &QLineEdit::setText);
+  // The user's pick only: the list's own current item on focus must not replace the initial name.
+  connect(lbComputers, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { edtComputer->setText(item->text()); });
   connect(edtComputer, &QLineEdit::textChanged, this, &TfmBrowseComputer::SelectionChanged);
 
   auto* layout = new QVBoxLayout(this);

@@ -315,6 +315,13 @@ void TfmMain::CreatePages() {
       page->SetOwner(FPages.get());
     }
   }
+  // Wide enough for the longest group caption, within the splitter's limit.
+  int fit = 0;
+  for (int i = 0; i < ListBox->count(); ++i)
+    fit = qMax(fit, ListBox->fontMetrics().horizontalAdvance(ListBox->item(i)->text()));
+  fit += 2 * ListBox->frameWidth() + 16;
+  const int listWidth = qBound(ListWidth, fit, SplitterMaxWidth);
+  Splitter->setSizes({listWidth, DesignWidth - listWidth});
 }
 
 void TfmMain::InitializePages() {

@@ -95,6 +95,7 @@ class TWrapCheckBox : public QCheckBox {
     initStyleOption(&opt);
     opt.text.clear();
     opt.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, this);
+    opt.rect.moveTop(qMax(0, (fontMetrics().height() - opt.rect.height()) / 2));  // beside the first line
     p.drawPrimitive(QStyle::PE_IndicatorCheckBox, opt);
     const QRect textRect = rect().adjusted(textLeft(), 0, 0, 0);
     p.drawText(textRect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text());

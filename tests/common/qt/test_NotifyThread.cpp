@@ -82,9 +82,7 @@ TEST(NotifyThread, AnOwnerDestroyedWhileItsWorkerRunsStopsAndWaits) {
   int endCalls = 0;
   auto owner = std::make_unique<TOwner>(started, endCalls);
   while (!started) QThread::yieldCurrentThread();
-  TNotifyThread* thread = owner->FThread.get();
   owner.reset();  // returns only once the worker has ended
-  (void)thread;
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(endCalls, 0);
