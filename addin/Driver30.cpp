@@ -1,9 +1,8 @@
 #include "Driver30.h"
 
+#include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
-
-#include <pugixml.hpp>
 
 #include "Family.h"
 #include "LogFile.h"
@@ -217,8 +216,7 @@ bool TDriver30::GetCurrentStatus(const std::u16string& DeviceID, const std::u16s
   return d.GetCurrentStatus(DeviceID, InputParameters, OutputParameters) != 0;
 }
 
-bool TDriver30::ReportCurrentStatusOfSettlements(const std::u16string& DeviceID,
-                                                 const std::u16string& InputParameters,
+bool TDriver30::ReportCurrentStatusOfSettlements(const std::u16string& DeviceID, const std::u16string& InputParameters,
                                                  std::u16string& OutputParameters) {
   FLogger.Debug("ReportCurrentStatusOfSettlements " + u8(DeviceID));
   auto& d = GetDriver();
@@ -261,8 +259,7 @@ bool TDriver30::GetProcessingKMResult(const std::u16string& DeviceID, std::u16st
   return d.GetProcessingKMResult(DeviceID, ProcessingKMResult, RequestStatus) != 0;
 }
 
-bool TDriver30::ConfirmKM(const std::u16string& DeviceID, const std::u16string& RequestGUID,
-                          int32_t ConfirmationType) {
+bool TDriver30::ConfirmKM(const std::u16string& DeviceID, const std::u16string& RequestGUID, int32_t ConfirmationType) {
   return GetDriver().ConfirmKM(DeviceID, RequestGUID, ConfirmationType) != 0;
 }
 

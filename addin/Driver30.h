@@ -55,8 +55,8 @@ class TDriver30 {
                   std::u16string& OutputParameters);
   bool ProcessCheck(const std::u16string& DeviceID, bool Electronically, const std::u16string& CheckPackage,
                     std::u16string& DocumentOutputParameters);
-  bool ProcessCorrectionCheck(const std::u16string& DeviceID, bool Electronically,
-                              const std::u16string& CheckPackage, std::u16string& DocumentOutputParameters);
+  bool ProcessCorrectionCheck(const std::u16string& DeviceID, bool Electronically, const std::u16string& CheckPackage,
+                              std::u16string& DocumentOutputParameters);
   bool PrintTextDocument(const std::u16string& DeviceID, const std::u16string& DocumentPackage);
   bool CashInOutcome(const std::u16string& DeviceID, const std::u16string& InputParameters, double Amount);
   bool PrintXReport(const std::u16string& DeviceID, const std::u16string& InputParameters);

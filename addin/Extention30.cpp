@@ -41,9 +41,8 @@ void TExtention30::HandleError(const std::exception& e) { FLogger.Error(e.what()
 
 void TExtention30::LogParamCount(int32_t ParamCount) {
   // This one line of the interface's history keeps its own spelling.
-  const std::string name = FMethod->Execute == &TExtention30::ProcessCorrectionCheck
-                               ? "ProcessCorrectionCheck v4.4."
-                               : std::string(FMethod->Name) + " ";
+  const std::string name = FMethod->Execute == &TExtention30::ProcessCorrectionCheck ? "ProcessCorrectionCheck v4.4."
+                                                                                     : std::string(FMethod->Name) + " ";
   FLogger.Debug(name + "ParamCount = " + std::to_string(ParamCount));
 }
 
@@ -66,6 +65,14 @@ void TExtention30::PutText(V8Variant& v, const std::u16string& text) {
   if (!V8SetWString(v, text)) throw std::runtime_error("Platform memory allocation failed");
 }
 
+bool TExtention30::InOutCourse(TInOutCall op, PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount) {
+  return Course(ParamCount, [&] {
+    std::u16string output;
+    V8SetBool(*RetValue, (FDriver.get()->*op)(Text(Params, 0), Text(Params, 1), output));
+    PutText(Params[2], output);
+  });
+}
+
 // ---- Handlers ----
 
 bool TExtention30::GetInterfaceRevision(PV8Variant RetValue, PV8ParamArray, int32_t ParamCount, TV8AddInDefBase*) {
@@ -76,8 +83,7 @@ bool TExtention30::GetInterfaceRevision(PV8Variant RetValue, PV8ParamArray, int3
   return true;
 }
 
-bool TExtention30::GetDescription(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount,
-                                  TV8AddInDefBase*) {
+bool TExtention30::GetDescription(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount, TV8AddInDefBase*) {
   // Without the driver the description still answers, reporting it as not installed.
   if (FDriver->TryGetDriver()) FDriver->Set_vn_FormatVersion(AddinFamily().DescriptionFormatVersion);
   return Course(ParamCount, [&] {
@@ -144,8 +150,7 @@ bool TExtention30::GetAdditionalActions(PV8Variant RetValue, PV8ParamArray Param
   });
 }
 
-bool TExtention30::DoAdditionalAction(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount,
-                                      TV8AddInDefBase*) {
+bool TExtention30::DoAdditionalAction(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount, TV8AddInDefBase*) {
   return Course(ParamCount, [&] { V8SetBool(*RetValue, FDriver->DoAdditionalAction(Text(Params, 0))); });
 }
 
@@ -163,8 +168,7 @@ bool TExtention30::EquipmentParameters(PV8Variant RetValue, PV8ParamArray Params
   });
 }
 
-bool TExtention30::ConnectEquipment(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount,
-                                    TV8AddInDefBase*) {
+bool TExtention30::ConnectEquipment(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount, TV8AddInDefBase*) {
   return Course(ParamCount, [&] {
     const std::u16string type = Text(Params, 1);
     const std::u16string parameters = Text(Params, 2);
@@ -190,8 +194,7 @@ bool TExtention30::EquipmentTest(PV8Variant RetValue, PV8ParamArray Params, int3
   });
 }
 
-bool TExtention30::EquipmentAutoSetup(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount,
-                                      TV8AddInDefBase*) {
+bool TExtention30::EquipmentAutoSetup(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount, TV8AddInDefBase*) {
   return Course(ParamCount, [&] {
     const std::u16string first = Text(Params, 1);
     const bool showWindow = V8GetBool(Params[3]);
@@ -226,19 +229,11 @@ bool TExtention30::OperationFN(PV8Variant RetValue, PV8ParamArray Params, int32_
 }
 
 bool TExtention30::OpenShift(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount, TV8AddInDefBase*) {
-  return Course(ParamCount, [&] {
-    std::u16string output;
-    V8SetBool(*RetValue, FDriver->OpenShift(Text(Params, 0), Text(Params, 1), output));
-    PutText(Params[2], output);
-  });
+  return InOutCourse(&TDriver30::OpenShift, RetValue, Params, ParamCount);
 }
 
 bool TExtention30::CloseShift(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount, TV8AddInDefBase*) {
-  return Course(ParamCount, [&] {
-    std::u16string output;
-    V8SetBool(*RetValue, FDriver->CloseShift(Text(Params, 0), Text(Params, 1), output));
-    PutText(Params[2], output);
-  });
+  return InOutCourse(&TDriver30::CloseShift, RetValue, Params, ParamCount);
 }
 
 bool TExtention30::ProcessCheck(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount, TV8AddInDefBase*) {
@@ -267,8 +262,7 @@ bool TExtention30::ProcessCorrectionCheck(PV8Variant RetValue, PV8ParamArray Par
   });
 }
 
-bool TExtention30::PrintTextDocument(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount,
-                                     TV8AddInDefBase*) {
+bool TExtention30::PrintTextDocument(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount, TV8AddInDefBase*) {
   return Course(ParamCount, [&] {
     const std::u16string id = Text(Params, 0);
     GlobalLogger().Debug("DeviceID " + u8(id));
@@ -302,22 +296,13 @@ bool TExtention30::PrintCheckCopy(PV8Variant RetValue, PV8ParamArray Params, int
       LogAt::Inside);
 }
 
-bool TExtention30::GetCurrentStatus(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount,
-                                    TV8AddInDefBase*) {
-  return Course(ParamCount, [&] {
-    std::u16string output;
-    V8SetBool(*RetValue, FDriver->GetCurrentStatus(Text(Params, 0), Text(Params, 1), output));
-    PutText(Params[2], output);
-  });
+bool TExtention30::GetCurrentStatus(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount, TV8AddInDefBase*) {
+  return InOutCourse(&TDriver30::GetCurrentStatus, RetValue, Params, ParamCount);
 }
 
 bool TExtention30::ReportCurrentStatusOfSettlements(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount,
                                                     TV8AddInDefBase*) {
-  return Course(ParamCount, [&] {
-    std::u16string output;
-    V8SetBool(*RetValue, FDriver->ReportCurrentStatusOfSettlements(Text(Params, 0), Text(Params, 1), output));
-    PutText(Params[2], output);
-  });
+  return InOutCourse(&TDriver30::ReportCurrentStatusOfSettlements, RetValue, Params, ParamCount);
 }
 
 bool TExtention30::OpenCashDrawer(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount, TV8AddInDefBase*) {
@@ -343,11 +328,7 @@ bool TExtention30::CloseSessionRegistrationKM(PV8Variant RetValue, PV8ParamArray
 }
 
 bool TExtention30::RequestKM(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount, TV8AddInDefBase*) {
-  return Course(ParamCount, [&] {
-    std::u16string result;
-    V8SetBool(*RetValue, FDriver->RequestKM(Text(Params, 0), Text(Params, 1), result));
-    PutText(Params[2], result);
-  });
+  return InOutCourse(&TDriver30::RequestKM, RetValue, Params, ParamCount);
 }
 
 bool TExtention30::GetProcessingKMResult(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount,
@@ -404,8 +385,7 @@ std::span<const TExtention30::TMethodRow> TExtention30::Methods() {
       {"PrintXReport", u"НапечататьОтчетБезГашения", 2, &T::PrintXReport},
       {"PrintCheckCopy", u"НапечататьКопиюЧека", 2, &T::PrintCheckCopy},
       {"GetCurrentStatus", u"ПолучитьТекущееСостояние", 3, &T::GetCurrentStatus},
-      {"ReportCurrentStatusOfSettlements", u"ОтчетОТекущемСостоянииРасчетов", 3,
-       &T::ReportCurrentStatusOfSettlements},
+      {"ReportCurrentStatusOfSettlements", u"ОтчетОТекущемСостоянииРасчетов", 3, &T::ReportCurrentStatusOfSettlements},
       {"OpenCashDrawer", u"ОткрытьДенежныйЯщик", 1, &T::OpenCashDrawer},
       {"GetLineLength", u"ПолучитьШиринуСтроки", 2, &T::GetLineLength},
       {"OpenSessionRegistrationKM", u"ОткрытьСессиюРегистрацииКМ", 1, &T::OpenSessionRegistrationKM},

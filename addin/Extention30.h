@@ -34,8 +34,7 @@ class TExtention30 : public TV8UserObject {
   // Registers the class under the build's name with every method as a function.
   static void Register(TClassRegList& registry);
 
-#define QX_HANDLER(name) \
-  bool name(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount, TV8AddInDefBase* v8);
+#define QX_HANDLER(name) bool name(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount, TV8AddInDefBase* v8);
   QX_HANDLER(GetInterfaceRevision)
   QX_HANDLER(GetDescription)
   QX_HANDLER(GetLastError)
@@ -86,6 +85,9 @@ class TExtention30 : public TV8UserObject {
   // count check, body); a program error there is logged and answered False.
   bool Course(int32_t ParamCount, const std::function<void()>& body, LogAt at = LogAt::Before,
               const std::function<void()>& prelude = {});
+  // Handlers of the form (device id, input, out text in P2) answering a Boolean.
+  using TInOutCall = bool (TDriver30::*)(const std::u16string&, const std::u16string&, std::u16string&);
+  bool InOutCourse(TInOutCall op, PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount);
   // An out-text that cannot be copied into the platform's memory is an error, not a
   // silently empty answer.
   void PutText(V8Variant& v, const std::u16string& text);

@@ -29,9 +29,19 @@ std::u16string Utf8ToWide(std::string_view text) {
     } else {
       size_t need = 0;
       char32_t min = 0;
-      if ((c & 0xE0) == 0xC0) need = 1, cp = c & 0x1F, min = 0x80;
-      else if ((c & 0xF0) == 0xE0) need = 2, cp = c & 0x0F, min = 0x800;
-      else if ((c & 0xF8) == 0xF0) need = 3, cp = c & 0x07, min = 0x10000;
+      if ((c & 0xE0) == 0xC0) {
+        need = 1;
+        cp = c & 0x1F;
+        min = 0x80;
+      } else if ((c & 0xF0) == 0xE0) {
+        need = 2;
+        cp = c & 0x0F;
+        min = 0x800;
+      } else if ((c & 0xF8) == 0xF0) {
+        need = 3;
+        cp = c & 0x07;
+        min = 0x10000;
+      }
       size_t k = 0;
       while (need && k < need && i + 1 + k < n && (s[i + 1 + k] & 0xC0) == 0x80) {
         cp = (cp << 6) | (s[i + 1 + k] & 0x3F);
@@ -276,68 +286,54 @@ bool V8CopyWString(TV8MemoryManager* manager, std::u16string_view text, char16_t
 void TV8UserObject::V8ClearVar(V8Variant& v) {
   switch (v.vt & 0xFFF) {
     case vtPStr:
-    case vtBlob: release(V8MM, v.VarEnum.vtRecString.pstrVal); break;
-    case vtPWStr: release(V8MM, v.VarEnum.vtRecWideString.pwstrVal); break;
+    case vtBlob:
+      release(V8MM, v.VarEnum.vtRecString.pstrVal);
+      break;
+    case vtPWStr:
+      release(V8MM, v.VarEnum.vtRecWideString.pwstrVal);
+      break;
     case vtInterface:
       if (auto* i = static_cast<TV8Unknown*>(v.VarEnum.vtRecInterface.pInterfaceVal); i && i->vtbl && i->vtbl->Release)
         i->vtbl->Release(i);
       break;
-    default: break;
+    default:
+      break;
   }
   std::memset(&v, 0, sizeof v);
 }
 
-bool TV8UserObject::V8SetEmpty(V8Variant& v) {
-  V8ClearVar(v);
-  v.vt = vtEmpty;
+namespace {
+
+// A writer of a value without a buffer: clear, store the member, set the type.
+template <class T>
+bool setScalar(TV8UserObject& o, V8Variant& v, uint32_t type, T TVarEnum::*member, T value) {
+  o.V8ClearVar(v);
+  v.VarEnum.*member = value;
+  v.vt = type;
   return true;
 }
 
-bool TV8UserObject::V8SetNULL(V8Variant& v) {
-  V8ClearVar(v);
-  v.vt = vtNull;
-  return true;
-}
+}  // namespace
 
-bool TV8UserObject::V8SetInt(V8Variant& v, int32_t value) {
-  V8ClearVar(v);
-  v.VarEnum.lVal = value;
-  v.vt = vtI4;
-  return true;
-}
+bool TV8UserObject::V8SetEmpty(V8Variant& v) { return setScalar(*this, v, vtEmpty, &TVarEnum::lVal, 0); }
+bool TV8UserObject::V8SetNULL(V8Variant& v) { return setScalar(*this, v, vtNull, &TVarEnum::lVal, 0); }
+bool TV8UserObject::V8SetInt(V8Variant& v, int32_t value) { return setScalar(*this, v, vtI4, &TVarEnum::lVal, value); }
 
 bool TV8UserObject::V8SetUInt(V8Variant& v, uint32_t value) {
   if (value > 2147483647u) return V8SetDouble(v, static_cast<double>(value));
-  V8ClearVar(v);
-  v.VarEnum.ulVal = value;
-  v.vt = vtUI4;
-  return true;
+  return setScalar(*this, v, vtUI4, &TVarEnum::ulVal, value);
 }
 
 bool TV8UserObject::V8SetInt64(V8Variant& v, int64_t value) { return V8SetDouble(v, static_cast<double>(value)); }
-
 bool TV8UserObject::V8SetUInt64(V8Variant& v, uint64_t value) { return V8SetDouble(v, static_cast<double>(value)); }
 
 bool TV8UserObject::V8SetDouble(V8Variant& v, double value) {
-  V8ClearVar(v);
-  v.VarEnum.dblVal = value;
-  v.vt = vtR8;
-  return true;
+  return setScalar(*this, v, vtR8, &TVarEnum::dblVal, value);
 }
-
 bool TV8UserObject::V8SetDate(V8Variant& v, double value) {
-  V8ClearVar(v);
-  v.VarEnum.date = value;
-  v.vt = vtDate;
-  return true;
+  return setScalar(*this, v, vtDate, &TVarEnum::date, value);
 }
-
-bool TV8UserObject::V8SetBool(V8Variant& v, bool value) {
-  V8ClearVar(v);
-  v.VarEnum.bVal = value;
-  v.vt = vtBool;
-  return true;
-}
+bool TV8UserObject::V8SetBool(V8Variant& v, bool value) { return setScalar(*this, v, vtBool, &TVarEnum::bVal, value); }
 
 bool TV8UserObject::V8SetWString(V8Variant& v, std::u16string_view value) {
   V8ClearVar(v);
@@ -462,18 +458,30 @@ std::u16string V8GetWString(const V8Variant& v) {
 int32_t V8GetInt(const V8Variant& v) {
   const TVarEnum& e = v.VarEnum;
   switch (typeOf(v)) {
-    case vtI4: return e.lVal;
-    case vtI2: return e.shortVal;
-    case vtError: return e.errCode;
-    case vtUI4: return static_cast<int32_t>(e.ulVal);
-    case vtR4: return truncToInt(e.fltVal);
-    case vtR8: return truncToInt(e.dblVal);
-    case vtDate: return truncToInt(e.date);
-    case vtI1: return e.i8Val;
-    case vtUI1: return e.ui8Val;
-    case vtUI2: return e.ushortVal;
-    case vtPWStr: return parseInt(V8GetWString(v)).value_or(0);
-    default: return 0;
+    case vtI4:
+      return e.lVal;
+    case vtI2:
+      return e.shortVal;
+    case vtError:
+      return e.errCode;
+    case vtUI4:
+      return static_cast<int32_t>(e.ulVal);
+    case vtR4:
+      return truncToInt(e.fltVal);
+    case vtR8:
+      return truncToInt(e.dblVal);
+    case vtDate:
+      return truncToInt(e.date);
+    case vtI1:
+      return e.i8Val;
+    case vtUI1:
+      return e.ui8Val;
+    case vtUI2:
+      return e.ushortVal;
+    case vtPWStr:
+      return parseInt(V8GetWString(v)).value_or(0);
+    default:
+      return 0;
   }
 }
 
@@ -486,26 +494,40 @@ bool V8GetBool(const V8Variant& v) {
 double V8GetDouble(const V8Variant& v) {
   const TVarEnum& e = v.VarEnum;
   switch (typeOf(v)) {
-    case vtR8: return e.dblVal;
-    case vtI2: return e.shortVal;
-    case vtI4: return e.lVal;
-    case vtR4: return e.fltVal;
-    case vtDate: return e.date;
-    case vtError: return e.errCode;
-    case vtUI1: return e.ui8Val;
-    case vtPWStr: return parseDouble(V8GetWString(v)).value_or(0.0);
-    default: return 0.0;
+    case vtR8:
+      return e.dblVal;
+    case vtI2:
+      return e.shortVal;
+    case vtI4:
+      return e.lVal;
+    case vtR4:
+      return e.fltVal;
+    case vtDate:
+      return e.date;
+    case vtError:
+      return e.errCode;
+    case vtUI1:
+      return e.ui8Val;
+    case vtPWStr:
+      return parseDouble(V8GetWString(v)).value_or(0.0);
+    default:
+      return 0.0;
   }
 }
 
 TV8Value V8ToVariant(const V8Variant& v) {
   switch (typeOf(v)) {
-    case vtI4: return V8GetInt(v);
-    case vtR8: return V8GetDouble(v);
+    case vtI4:
+      return V8GetInt(v);
+    case vtR8:
+      return V8GetDouble(v);
     case vtPStr:
-    case vtPWStr: return V8GetWString(v);
-    case vtBool: return V8GetBool(v);
-    default: return std::u16string();
+    case vtPWStr:
+      return V8GetWString(v);
+    case vtBool:
+      return V8GetBool(v);
+    default:
+      return std::u16string();
   }
 }
 
@@ -580,9 +602,8 @@ void V8_CALL opDone(void* self) {
 }
 
 bool V8_CALL opRegisterExtensionAs(void* self, char16_t** name) {
-  return guarded(self, false, [&](TV8UserObject& o) {
-    return name && V8CopyWString(o.V8MM, classOf(o).RegisterExtensionAs, name);
-  });
+  return guarded(self, false,
+                 [&](TV8UserObject& o) { return name && V8CopyWString(o.V8MM, classOf(o).RegisterExtensionAs, name); });
 }
 
 int32_t V8_CALL opGetNProps(void* self) {
@@ -667,12 +688,15 @@ bool V8_CALL opGetParamDefValue(void* self, int32_t num, int32_t param, V8Varian
     if (!d) return false;
     // A text default is copied into the platform's memory: the registry keeps its own.
     switch (typeOf(d->Value)) {
-      case vtPWStr: return o.V8SetWString(*value, V8GetWString(d->Value));
+      case vtPWStr:
+        return o.V8SetWString(*value, V8GetWString(d->Value));
       case vtPStr: {
         const auto& s = d->Value.VarEnum.vtRecString;
         return o.V8SetString(*value, s.pstrVal ? std::string(s.pstrVal, s.strLen) : std::string());
       }
-      default: std::memcpy(value, &d->Value, sizeof(V8Variant)); return true;
+      default:
+        std::memcpy(value, &d->Value, sizeof(V8Variant));
+        return true;
     }
   });
 }
@@ -722,10 +746,9 @@ void V8_CALL opSetLocale(void* self, const char16_t* locale) {
 // Shared by every component record of the process.
 constinit const TV8InitDoneTable kInitDoneTable = {nullptr, &opInit, &opSetMemManager, &opGetInfo, &opDone};
 constinit const TV8LanguageExtenderTable kLanguageExtenderTable = {
-    nullptr,          &opRegisterExtensionAs, &opGetNProps,     &opFindProp,     &opGetPropName,
-    &opGetPropVal,    &opSetPropVal,          &opIsPropReadable, &opIsPropWritable, &opGetNMethods,
-    &opFindMethod,    &opGetMethodName,       &opGetNParams,    &opGetParamDefValue, &opHasRetVal,
-    &opCallAsProc,    &opCallAsFunc};
+    nullptr,       &opRegisterExtensionAs, &opGetNProps,      &opFindProp,    &opGetPropName, &opGetPropVal,
+    &opSetPropVal, &opIsPropReadable,      &opIsPropWritable, &opGetNMethods, &opFindMethod,  &opGetMethodName,
+    &opGetNParams, &opGetParamDefValue,    &opHasRetVal,      &opCallAsProc,  &opCallAsFunc};
 constinit const TV8LocaleTable kLocaleTable = {nullptr, &opSetLocale};
 
 }  // namespace

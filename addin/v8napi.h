@@ -221,8 +221,7 @@ using TV8CallAsFunc = std::function<bool(TV8UserObject& self, PV8Variant RetValu
                                          int32_t ParamCount, TV8AddInDefBase* v8)>;
 using TV8CallAsProc =
     std::function<bool(TV8UserObject& self, PV8ParamArray Params, int32_t ParamCount, TV8AddInDefBase* v8)>;
-using TV8PropertyGetSet =
-    std::function<bool(TV8UserObject& self, PV8Variant propValue, bool Get, TV8AddInDefBase* v8)>;
+using TV8PropertyGetSet = std::function<bool(TV8UserObject& self, PV8Variant propValue, bool Get, TV8AddInDefBase* v8)>;
 
 struct TDefParamValue {
   int32_t Num;  // parameter index from 0
@@ -280,10 +279,8 @@ class TClassReg {
   std::vector<std::unique_ptr<TPropReg>> PropList;
   std::vector<std::unique_ptr<TMethReg>> MethList;
 
-  TMethReg& AddFunc(std::u16string MethName, std::u16string MethNameLoc, TV8CallAsFunc ExecuteProc,
-                    int32_t ParamCount);
-  TMethReg& AddProc(std::u16string MethName, std::u16string MethNameLoc, TV8CallAsProc ExecuteProc,
-                    int32_t ParamCount);
+  TMethReg& AddFunc(std::u16string MethName, std::u16string MethNameLoc, TV8CallAsFunc ExecuteProc, int32_t ParamCount);
+  TMethReg& AddProc(std::u16string MethName, std::u16string MethNameLoc, TV8CallAsProc ExecuteProc, int32_t ParamCount);
   TPropReg& AddProp(std::u16string PropName, std::u16string PropNameLoc, bool IsReadable, bool IsWritable,
                     TV8PropertyGetSet PropGetSet);
 
@@ -302,8 +299,7 @@ class TClassReg {
 class TClassRegList {
  public:
   int32_t ClassCount() const { return static_cast<int32_t>(ClassList.size()); }
-  TClassReg& RegisterClass(TV8UserClass UserClass, std::u16string RegisterExtensionAs,
-                           std::u16string NatApiClassName);
+  TClassReg& RegisterClass(TV8UserClass UserClass, std::u16string RegisterExtensionAs, std::u16string NatApiClassName);
   // Every NatApiClassName, joined by "|".
   const std::u16string& Names() const { return FNames; }
   std::vector<std::unique_ptr<TClassReg>> ClassList;
@@ -349,7 +345,7 @@ class TV8UserObject {
   bool V8SetWString(V8Variant& v, std::u16string_view value);
   bool V8SetPWideChar(V8Variant& v, const char16_t* value);  // null: True, variant untouched
   bool V8SetString(V8Variant& v, const std::string& value);
-  bool V8SetPChar(V8Variant& v, const char* value);  // null: True, variant untouched
+  bool V8SetPChar(V8Variant& v, const char* value);                 // null: True, variant untouched
   bool V8SetBlob(V8Variant& v, const void* data, uint32_t length);  // null: True, untouched
   // Releases the variant's buffer or interface and zeroes all 48 bytes.
   void V8ClearVar(V8Variant& v);

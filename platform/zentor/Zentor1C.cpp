@@ -39,11 +39,16 @@ void put(const Answer1C& a, const char* name, int32_t& out) {
 
 std::string kindOf(const Variant1C& v) {
   switch (v.index()) {
-    case 1: return "bool";
-    case 2: return "int";
-    case 3: return "double";
-    case 4: return "text";
-    default: return "empty";
+    case 1:
+      return "bool";
+    case 2:
+      return "int";
+    case 3:
+      return "double";
+    case 4:
+      return "text";
+    default:
+      return "empty";
   }
 }
 
@@ -56,6 +61,14 @@ std::u16string textOf(const Variant1C& v) {
 }
 
 WordBool wordBool(const Answer1C& a) { return static_cast<WordBool>(a.result); }
+
+// Methods of the form (device id, input, out text).
+WordBool inOut(int id, const char* method, const std::u16string& DeviceID, const std::u16string& input,
+               std::u16string& out, const char* outName) {
+  Answer1C a = World1C::instance().answer(id, method, {DeviceID, input, out});
+  put(a, outName, out);
+  return wordBool(a);
+}
 
 }  // namespace
 
@@ -317,16 +330,12 @@ WordBool TZentor1C30::OperationFN(const std::u16string& DeviceID, int32_t Operat
 
 WordBool TZentor1C30::OpenShift(const std::u16string& DeviceID, const std::u16string& InputParameters,
                                 std::u16string& OutputParameters) {
-  Answer1C a = World1C::instance().answer(id_, "OpenShift", {DeviceID, InputParameters, OutputParameters});
-  put(a, "OutputParameters", OutputParameters);
-  return wordBool(a);
+  return inOut(id_, "OpenShift", DeviceID, InputParameters, OutputParameters, "OutputParameters");
 }
 
 WordBool TZentor1C30::CloseShift(const std::u16string& DeviceID, const std::u16string& InputParameters,
                                  std::u16string& OutputParameters) {
-  Answer1C a = World1C::instance().answer(id_, "CloseShift", {DeviceID, InputParameters, OutputParameters});
-  put(a, "OutputParameters", OutputParameters);
-  return wordBool(a);
+  return inOut(id_, "CloseShift", DeviceID, InputParameters, OutputParameters, "OutputParameters");
 }
 
 WordBool TZentor1C30::ProcessCheck(const std::u16string& DeviceID, WordBool Electronically,
@@ -365,18 +374,14 @@ WordBool TZentor1C30::PrintCheckCopy(const std::u16string& DeviceID, const std::
 
 WordBool TZentor1C30::GetCurrentStatus(const std::u16string& DeviceID, const std::u16string& InputParameters,
                                        std::u16string& OutputParameters) {
-  Answer1C a = World1C::instance().answer(id_, "GetCurrentStatus", {DeviceID, InputParameters, OutputParameters});
-  put(a, "OutputParameters", OutputParameters);
-  return wordBool(a);
+  return inOut(id_, "GetCurrentStatus", DeviceID, InputParameters, OutputParameters, "OutputParameters");
 }
 
 WordBool TZentor1C30::ReportCurrentStatusOfSettlements(const std::u16string& DeviceID,
                                                        const std::u16string& InputParameters,
                                                        std::u16string& OutputParameters) {
-  Answer1C a = World1C::instance().answer(id_, "ReportCurrentStatusOfSettlements",
-                                          {DeviceID, InputParameters, OutputParameters});
-  put(a, "OutputParameters", OutputParameters);
-  return wordBool(a);
+  return inOut(id_, "ReportCurrentStatusOfSettlements", DeviceID, InputParameters, OutputParameters,
+               "OutputParameters");
 }
 
 WordBool TZentor1C30::OpenCashDrawer(const std::u16string& DeviceID) {
@@ -399,9 +404,7 @@ WordBool TZentor1C30::CloseSessionRegistrationKM(const std::u16string& DeviceID)
 
 WordBool TZentor1C30::RequestKM(const std::u16string& DeviceID, const std::u16string& RequestKM,
                                 std::u16string& RequestKMResult) {
-  Answer1C a = World1C::instance().answer(id_, "RequestKM", {DeviceID, RequestKM, RequestKMResult});
-  put(a, "RequestKMResult", RequestKMResult);
-  return wordBool(a);
+  return inOut(id_, "RequestKM", DeviceID, RequestKM, RequestKMResult, "RequestKMResult");
 }
 
 WordBool TZentor1C30::GetProcessingKMResult(const std::u16string& DeviceID, std::u16string& ProcessingKMResult,

@@ -92,8 +92,7 @@ class World1C {
   // Used by TZentor1C30.
   int create();
   void destroy();
-  Answer1C answer(int object, const std::string& method, std::vector<std::u16string> args,
-                  std::string valueKind = {});
+  Answer1C answer(int object, const std::string& method, std::vector<std::u16string> args, std::string valueKind = {});
   void writeFormatVersion(int object, int value);
   int readFormatVersion(int object);
   int lastErrorCode() const;
@@ -148,8 +147,7 @@ class TZentor1C30 {
                               std::u16string& ConnectionParams2, WordBool ShowAutoSetupWindow, int32_t Timeout);
   WordBool SetApplicationInformation(const std::u16string& ApplicationSettings);
   WordBool GetDataKKT(const std::u16string& DeviceID, std::u16string& TableParametersKKT);
-  WordBool OperationFN(const std::u16string& DeviceID, int32_t OperationType,
-                       const std::u16string& ParametersFiscal);
+  WordBool OperationFN(const std::u16string& DeviceID, int32_t OperationType, const std::u16string& ParametersFiscal);
   WordBool OpenShift(const std::u16string& DeviceID, const std::u16string& InputParameters,
                      std::u16string& OutputParameters);
   WordBool CloseShift(const std::u16string& DeviceID, const std::u16string& InputParameters,
@@ -170,8 +168,7 @@ class TZentor1C30 {
   WordBool GetLineLength(const std::u16string& DeviceID, int32_t& LineLength);
   WordBool OpenSessionRegistrationKM(const std::u16string& DeviceID);
   WordBool CloseSessionRegistrationKM(const std::u16string& DeviceID);
-  WordBool RequestKM(const std::u16string& DeviceID, const std::u16string& RequestKM,
-                     std::u16string& RequestKMResult);
+  WordBool RequestKM(const std::u16string& DeviceID, const std::u16string& RequestKM, std::u16string& RequestKMResult);
   WordBool GetProcessingKMResult(const std::u16string& DeviceID, std::u16string& ProcessingKMResult,
                                  int32_t& RequestStatus);
   WordBool ConfirmKM(const std::u16string& DeviceID, const std::u16string& RequestGUID, int32_t ConfirmationType);

@@ -123,12 +123,16 @@ struct Variant {
     return t;
   }
   void setType(uint32_t t) { std::memcpy(bytes + kTypeOffset, &t, 4); }
-  template <class T> T at(size_t offset) const {
+  template <class T>
+  T at(size_t offset) const {
     T v;
     std::memcpy(&v, bytes + offset, sizeof v);
     return v;
   }
-  template <class T> void put(size_t offset, T v) { std::memcpy(bytes + offset, &v, sizeof v); }
+  template <class T>
+  void put(size_t offset, T v) {
+    std::memcpy(bytes + offset, &v, sizeof v);
+  }
 
   int32_t i4() const { return at<int32_t>(0); }
   double r8() const { return at<double>(0); }
@@ -226,8 +230,7 @@ enum Table { InitDone = 0, LanguageExtender = 1, Locale = 2 };
 class Component {
  public:
   Component(Library& lib, const std::u16string& name) : lib_(lib) {
-    if (lib.GetClassObject(name.c_str(), &record_) != 1 || !record_)
-      throw std::runtime_error("GetClassObject failed");
+    if (lib.GetClassObject(name.c_str(), &record_) != 1 || !record_) throw std::runtime_error("GetClassObject failed");
   }
   ~Component() { lib_.DestroyObject(&record_); }
   Component(const Component&) = delete;
@@ -235,7 +238,8 @@ class Component {
   void** record() const { return static_cast<void**>(record_); }
   Slot slot(Table table, int n) const { return static_cast<Slot const*>(record()[table])[n]; }
 
-  template <class R, class... A> R call(Table table, int n, A... args) {
+  template <class R, class... A>
+  R call(Table table, int n, A... args) {
     auto f = reinterpret_cast<R (*)(void*, A...)>(slot(table, n));
     return f(&record()[table], args...);
   }
@@ -249,9 +253,7 @@ class Component {
   bool RegisterExtensionAs(char16_t** name) { return call<bool>(LanguageExtender, 1, name); }
   int32_t GetNProps() { return call<int32_t>(LanguageExtender, 2); }
   int32_t FindProp(const char16_t* name) { return call<int32_t>(LanguageExtender, 3, name); }
-  const char16_t* GetPropName(int32_t n, int32_t alias) {
-    return call<const char16_t*>(LanguageExtender, 4, n, alias);
-  }
+  const char16_t* GetPropName(int32_t n, int32_t alias) { return call<const char16_t*>(LanguageExtender, 4, n, alias); }
   bool GetPropVal(int32_t n, Variant* v) { return call<bool>(LanguageExtender, 5, n, static_cast<void*>(v)); }
   bool SetPropVal(int32_t n, Variant* v) { return call<bool>(LanguageExtender, 6, n, static_cast<void*>(v)); }
   bool IsPropReadable(int32_t n) { return call<bool>(LanguageExtender, 7, n); }

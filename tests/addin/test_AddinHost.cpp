@@ -376,54 +376,113 @@ const std::vector<Forward>& forwards() {
       {u"SetParameter", u"УстановитьПараметр", {T(0, u"Порт"), T(1, kNonBmp)}, A({}), {u"Порт", kNonBmp}, {}},
       {u"Open", u"Подключить", {}, A({{"DeviceID", kCyr}}), {u""}, {OT(0, kCyr)}},
       {u"Close", u"Отключить", {T(0, kCyr)}, A({}), {kCyr}, {}},
-      {u"DeviceTest", u"ТестУстройства", {}, A({{"Description", kNonBmp}, {"DemoModeIsActivated", u"true"}}),
-       {u"", u""}, {OT(0, kNonBmp), OT(1, u"true")}},
-      {u"GetAdditionalActions", u"ПолучитьДополнительныеДействия", {}, A({{"TableActions", u"<Actions/>"}}),
-       {u""}, {OT(0, u"<Actions/>")}},
-      {u"DoAdditionalAction", u"ВыполнитьДополнительноеДействие", {T(0, u"Диагностика")}, A({}),
-       {u"Диагностика"}, {}},
-      {u"EquipmentParameters", u"ПараметрыОборудования", {T(0, u"ККТ")}, A({{"TableParameters", kCyr}}),
-       {u"ККТ", u""}, {OT(1, kCyr)}},
-      {u"ConnectEquipment", u"ПодключитьОборудование", {T(1, u"ККТ"), T(2, u"<Params/>")},
-       A({{"DeviceID", u""}}), {u"", u"ККТ", u"<Params/>"}, {OT(0, u"")}},
+      {u"DeviceTest",
+       u"ТестУстройства",
+       {},
+       A({{"Description", kNonBmp}, {"DemoModeIsActivated", u"true"}}),
+       {u"", u""},
+       {OT(0, kNonBmp), OT(1, u"true")}},
+      {u"GetAdditionalActions",
+       u"ПолучитьДополнительныеДействия",
+       {},
+       A({{"TableActions", u"<Actions/>"}}),
+       {u""},
+       {OT(0, u"<Actions/>")}},
+      {u"DoAdditionalAction", u"ВыполнитьДополнительноеДействие", {T(0, u"Диагностика")}, A({}), {u"Диагностика"}, {}},
+      {u"EquipmentParameters",
+       u"ПараметрыОборудования",
+       {T(0, u"ККТ")},
+       A({{"TableParameters", kCyr}}),
+       {u"ККТ", u""},
+       {OT(1, kCyr)}},
+      {u"ConnectEquipment",
+       u"ПодключитьОборудование",
+       {T(1, u"ККТ"), T(2, u"<Params/>")},
+       A({{"DeviceID", u""}}),
+       {u"", u"ККТ", u"<Params/>"},
+       {OT(0, u"")}},
       {u"DisconnectEquipment", u"ОтключитьОборудование", {T(0, u"7")}, A({}), {u"7"}, {}},
-      {u"EquipmentTest", u"ТестированиеОборудования", {T(0, u"ККТ"), T(1, u"<p/>")},
-       A({{"Description", kCyr}, {"DemoModeIsActivated", u"false"}}), {u"ККТ", u"<p/>", u"", u""},
+      {u"EquipmentTest",
+       u"ТестированиеОборудования",
+       {T(0, u"ККТ"), T(1, u"<p/>")},
+       A({{"Description", kCyr}, {"DemoModeIsActivated", u"false"}}),
+       {u"ККТ", u"<p/>", u"", u""},
        {OT(2, kCyr), OT(3, u"false")}},
-      {u"EquipmentAutoSetup", u"АвтонастройкаОборудования", {T(1, u"first"), B(3, true), I(4, 30)},
-       A({{"EquipmentType", u"ККТ"}, {"ConnectionParams2", kNonBmp}}), {u"", u"first", u"", u"-1", u"30"},
+      {u"EquipmentAutoSetup",
+       u"АвтонастройкаОборудования",
+       {T(1, u"first"), B(3, true), I(4, 30)},
+       A({{"EquipmentType", u"ККТ"}, {"ConnectionParams2", kNonBmp}}),
+       {u"", u"first", u"", u"-1", u"30"},
        {OT(0, u"ККТ"), OT(2, kNonBmp)}},
       {u"SetApplicationInformation", u"УстановитьИнформациюПриложения", {T(0, kLong)}, A({}), {kLong}, {}},
-      {u"GetDataKKT", u"ПолучитьПараметрыККТ", {T(0, u"1")}, A({{"TableParametersKKT", kCyr}}), {u"1", u""},
+      {u"GetDataKKT",
+       u"ПолучитьПараметрыККТ",
+       {T(0, u"1")},
+       A({{"TableParametersKKT", kCyr}}),
+       {u"1", u""},
        {OT(1, kCyr)}},
-      {u"OperationFN", u"ОперацияФН", {T(0, u"1"), I(1, 2), T(2, u"<Fiscal/>")}, A({}),
-       {u"1", u"2", u"<Fiscal/>"}, {}},
-      {u"OpenShift", u"ОткрытьСмену", {T(0, u"1"), T(1, u"<In/>")}, A({{"OutputParameters", kCyr}}),
-       {u"1", u"<In/>", u""}, {OT(2, kCyr)}},
-      {u"CloseShift", u"ЗакрытьСмену", {T(0, u"1"), T(1, u"<In/>")}, A({{"OutputParameters", kNonBmp}}),
-       {u"1", u"<In/>", u""}, {OT(2, kNonBmp)}},
-      {u"ProcessCheck", u"СформироватьЧек", {T(0, u"1"), B(1, true), T(2, kLong)},
-       A({{"DocumentOutputParameters", kCyr}}), {u"1", u"-1", kLong, u""}, {OT(3, kCyr)}},
-      {u"ProcessCorrectionCheck", u"СформироватьЧекКоррекции", {T(0, u"1"), B(1, false), T(2, u"<Check/>")},
-       A({{"DocumentOutputParameters", kNonBmp}}), {u"1", u"0", u"<Check/>", u""}, {OT(3, kNonBmp)}},
+      {u"OperationFN", u"ОперацияФН", {T(0, u"1"), I(1, 2), T(2, u"<Fiscal/>")}, A({}), {u"1", u"2", u"<Fiscal/>"}, {}},
+      {u"OpenShift",
+       u"ОткрытьСмену",
+       {T(0, u"1"), T(1, u"<In/>")},
+       A({{"OutputParameters", kCyr}}),
+       {u"1", u"<In/>", u""},
+       {OT(2, kCyr)}},
+      {u"CloseShift",
+       u"ЗакрытьСмену",
+       {T(0, u"1"), T(1, u"<In/>")},
+       A({{"OutputParameters", kNonBmp}}),
+       {u"1", u"<In/>", u""},
+       {OT(2, kNonBmp)}},
+      {u"ProcessCheck",
+       u"СформироватьЧек",
+       {T(0, u"1"), B(1, true), T(2, kLong)},
+       A({{"DocumentOutputParameters", kCyr}}),
+       {u"1", u"-1", kLong, u""},
+       {OT(3, kCyr)}},
+      {u"ProcessCorrectionCheck",
+       u"СформироватьЧекКоррекции",
+       {T(0, u"1"), B(1, false), T(2, u"<Check/>")},
+       A({{"DocumentOutputParameters", kNonBmp}}),
+       {u"1", u"0", u"<Check/>", u""},
+       {OT(3, kNonBmp)}},
       {u"PrintTextDocument", u"НапечататьТекстовыйДокумент", {T(0, u"1"), T(1, kCyr)}, A({}), {u"1", kCyr}, {}},
-      {u"CashInOutcome", u"НапечататьЧекВнесенияВыемки", {T(0, u"1"), T(1, u"<In/>"), D(2, 1234.5)}, A({}),
-       {u"1", u"<In/>", u"1234.5"}, {}},
+      {u"CashInOutcome",
+       u"НапечататьЧекВнесенияВыемки",
+       {T(0, u"1"), T(1, u"<In/>"), D(2, 1234.5)},
+       A({}),
+       {u"1", u"<In/>", u"1234.5"},
+       {}},
       {u"PrintXReport", u"НапечататьОтчетБезГашения", {T(0, u"1"), T(1, u"<In/>")}, A({}), {u"1", u"<In/>"}, {}},
       {u"PrintCheckCopy", u"НапечататьКопиюЧека", {T(0, u"1"), T(1, u"42")}, A({}), {u"1", u"42"}, {}},
-      {u"GetCurrentStatus", u"ПолучитьТекущееСостояние", {T(0, u"1"), T(1, u"<In/>")},
-       A({{"OutputParameters", kLong}}), {u"1", u"<In/>", u""}, {OT(2, kLong)}},
-      {u"ReportCurrentStatusOfSettlements", u"ОтчетОТекущемСостоянииРасчетов", {T(0, u"1"), T(1, u"<In/>")},
-       A({{"OutputParameters", kCyr}}), {u"1", u"<In/>", u""}, {OT(2, kCyr)}},
+      {u"GetCurrentStatus",
+       u"ПолучитьТекущееСостояние",
+       {T(0, u"1"), T(1, u"<In/>")},
+       A({{"OutputParameters", kLong}}),
+       {u"1", u"<In/>", u""},
+       {OT(2, kLong)}},
+      {u"ReportCurrentStatusOfSettlements",
+       u"ОтчетОТекущемСостоянииРасчетов",
+       {T(0, u"1"), T(1, u"<In/>")},
+       A({{"OutputParameters", kCyr}}),
+       {u"1", u"<In/>", u""},
+       {OT(2, kCyr)}},
       {u"OpenCashDrawer", u"ОткрытьДенежныйЯщик", {T(0, u"1")}, A({}), {u"1"}, {}},
-      {u"GetLineLength", u"ПолучитьШиринуСтроки", {T(0, u"1")}, A({}, {{"LineLength", 42}}), {u"1", u"0"},
-       {OI(1, 42)}},
+      {u"GetLineLength", u"ПолучитьШиринуСтроки", {T(0, u"1")}, A({}, {{"LineLength", 42}}), {u"1", u"0"}, {OI(1, 42)}},
       {u"OpenSessionRegistrationKM", u"ОткрытьСессиюРегистрацииКМ", {T(0, u"1")}, A({}), {u"1"}, {}},
       {u"CloseSessionRegistrationKM", u"ЗакрытьСессиюРегистрацииКМ", {T(0, u"1")}, A({}), {u"1"}, {}},
-      {u"RequestKM", u"ЗапросКМ", {T(0, u"1"), T(1, u"<RequestKM/>")}, A({{"RequestKMResult", kNonBmp}}),
-       {u"1", u"<RequestKM/>", u""}, {OT(2, kNonBmp)}},
-      {u"GetProcessingKMResult", u"ПолучитьРезультатыЗапросаКМ", {T(0, u"1")},
-       A({{"ProcessingKMResult", kCyr}}, {{"RequestStatus", 2}}), {u"1", u"", u"0"}, {OT(1, kCyr), OI(2, 2)}},
+      {u"RequestKM",
+       u"ЗапросКМ",
+       {T(0, u"1"), T(1, u"<RequestKM/>")},
+       A({{"RequestKMResult", kNonBmp}}),
+       {u"1", u"<RequestKM/>", u""},
+       {OT(2, kNonBmp)}},
+      {u"GetProcessingKMResult",
+       u"ПолучитьРезультатыЗапросаКМ",
+       {T(0, u"1")},
+       A({{"ProcessingKMResult", kCyr}}, {{"RequestStatus", 2}}),
+       {u"1", u"", u"0"},
+       {OT(1, kCyr), OI(2, 2)}},
       {u"ConfirmKM", u"ПодтвердитьКМ", {T(0, u"1"), T(1, u"guid-1"), I(2, 1)}, A({}), {u"1", u"guid-1", u"1"}, {}},
   };
   return f;
@@ -440,10 +499,18 @@ TEST_F(AddinHost, EveryForwardingMethodByBothNames) {
       for (const In& in : f.inputs) {
         releaseValue(mem, p[in.index]);
         switch (in.kind) {
-          case In::Text: p[in.index] = Variant::wide(mem, in.text); break;
-          case In::Int: p[in.index] = Variant::int32(static_cast<int32_t>(in.number)); break;
-          case In::Bool: p[in.index] = Variant::boolean(in.number != 0); break;
-          case In::Real: p[in.index] = Variant::real(in.number); break;
+          case In::Text:
+            p[in.index] = Variant::wide(mem, in.text);
+            break;
+          case In::Int:
+            p[in.index] = Variant::int32(static_cast<int32_t>(in.number));
+            break;
+          case In::Bool:
+            p[in.index] = Variant::boolean(in.number != 0);
+            break;
+          case In::Real:
+            p[in.index] = Variant::real(in.number);
+            break;
         }
       }
       Call& c = call(russian ? f.ru : f.en, std::move(p));
@@ -526,12 +593,11 @@ TEST_F(AddinHost, HandlerLogLines) {
   call(u"PrintCheckCopy", {Variant::wide(mem, u"1"), Variant::wide(mem, u"42")});
   call(u"PrintTextDocument", {Variant::wide(mem, u"1"), Variant::wide(mem, u"<Document/>")});
   const std::string log = logText();
-  for (const char* line : {"[DEBUG] TExtention30 Open ParamCount = 1\r\n", "[DEBUG] TDriver30 Open\r\n",
-                           "[DEBUG] TDriver30 Close: dev-7\r\n",
-                           "[DEBUG] TExtention30 ProcessCorrectionCheck v4.4.ParamCount = 4\r\n",
-                           "[DEBUG] TExtention30 CashInOutcome ParamCount = 3\r\n",
-                           "[DEBUG] TDriver30 PrintCheckCopy 1, 42\r\n", "[DEBUG] DeviceID 1\r\n",
-                           "[DEBUG] DocumentPackage <Document/>\r\n"})
+  for (const char* line :
+       {"[DEBUG] TExtention30 Open ParamCount = 1\r\n", "[DEBUG] TDriver30 Open\r\n",
+        "[DEBUG] TDriver30 Close: dev-7\r\n", "[DEBUG] TExtention30 ProcessCorrectionCheck v4.4.ParamCount = 4\r\n",
+        "[DEBUG] TExtention30 CashInOutcome ParamCount = 3\r\n", "[DEBUG] TDriver30 PrintCheckCopy 1, 42\r\n",
+        "[DEBUG] DeviceID 1\r\n", "[DEBUG] DocumentPackage <Document/>\r\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
@@ -638,10 +704,10 @@ TEST_F(AddinHost, SetParameterHandsTheDriverText) {
     Variant value;
     std::u16string text;
   };
-  std::vector<Case> cases = {{Variant::boolean(true), u"True"},   {Variant::boolean(false), u"False"},
-                             {Variant::int32(115200), u"115200"}, {Variant::real(2.5), u"2.5"},
-                             {Variant::wide(mem, kNonBmp), kNonBmp}, {Variant::empty(), u""},
-                             {Variant::uint32(7), u""}};
+  std::vector<Case> cases = {
+      {Variant::boolean(true), u"True"}, {Variant::boolean(false), u"False"},    {Variant::int32(115200), u"115200"},
+      {Variant::real(2.5), u"2.5"},      {Variant::wide(mem, kNonBmp), kNonBmp}, {Variant::empty(), u""},
+      {Variant::uint32(7), u""}};
   for (Case& c : cases) {
     Call& set = call(u"SetParameter", {Variant::wide(mem, u"Port"), c.value});
     EXPECT_TRUE(set.ok);
@@ -731,10 +797,16 @@ std::string attr(const Description& d, const std::string& name) {
   return "<missing>";
 }
 
-const std::vector<std::string> kDescriptionAttributes = {
-    "Name",          "Description", "EquipmentType", "IntegrationComponent", "MainDriverInstalled",
-    "DriverVersion", "IntegrationComponentVersion",  "DownloadURL",          "LogPath",
-    "LogIsEnabled"};
+const std::vector<std::string> kDescriptionAttributes = {"Name",
+                                                         "Description",
+                                                         "EquipmentType",
+                                                         "IntegrationComponent",
+                                                         "MainDriverInstalled",
+                                                         "DriverVersion",
+                                                         "IntegrationComponentVersion",
+                                                         "DownloadURL",
+                                                         "LogPath",
+                                                         "LogIsEnabled"};
 
 std::string familyName() {
   return build().family == 4 ? "Quorim с передачей данных в ОФД (4.2)" : "Quorim с передачей данных в ОФД (3.2)";

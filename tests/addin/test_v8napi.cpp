@@ -21,7 +21,8 @@ V8Variant wide(const char16_t* s, uint32_t len) {
 }
 V8Variant wide(const char16_t* s) { return wide(s, static_cast<uint32_t>(std::char_traits<char16_t>::length(s))); }
 
-template <class T> V8Variant value(uint32_t type, T x) {
+template <class T>
+V8Variant value(uint32_t type, T x) {
   V8Variant v{};
   std::memcpy(&v.VarEnum, &x, sizeof x);
   v.vt = type;
@@ -144,13 +145,15 @@ struct Probe : TV8UserObject {
 
 TEST(V8Registry, DefaultsProceduresAndTheRecord) {
   TClassReg& cls = ClassRegistry().RegisterClass([] { return std::make_unique<Probe>(); }, u"Probe", u"ProbeClass");
-  cls.AddProc(u"Ping", u"Пинг", [](TV8UserObject&, PV8ParamArray, int32_t, TV8AddInDefBase*) {
-    ++Probe::procCalls;
-    return true;
-  }, 0);
-  TMethReg& f = cls.AddFunc(u"Echo", u"Эхо", [](TV8UserObject&, PV8Variant, PV8ParamArray, int32_t, TV8AddInDefBase*) {
-    return true;
-  }, 3);
+  cls.AddProc(
+      u"Ping", u"Пинг",
+      [](TV8UserObject&, PV8ParamArray, int32_t, TV8AddInDefBase*) {
+        ++Probe::procCalls;
+        return true;
+      },
+      0);
+  TMethReg& f = cls.AddFunc(
+      u"Echo", u"Эхо", [](TV8UserObject&, PV8Variant, PV8ParamArray, int32_t, TV8AddInDefBase*) { return true; }, 3);
   f.DefParams.AddInt(1, 1);
   f.DefParams.AddInt(2, 1);  // the last one registered wins
   f.DefParams.AddWString(u"по умолчанию", 2);
@@ -186,7 +189,9 @@ TEST(TextConversions, RoundTripAndReplacement) {
   const std::string utf8 = "Касса \xF0\x9F\x98\x80 \xF0\x9D\x94\x98";
   EXPECT_EQ(Utf8ToWide(utf8), u"Касса \U0001F600 \U0001D518");
   EXPECT_EQ(WideToUtf8(Utf8ToWide(utf8)), utf8);
-  EXPECT_EQ(Utf8ToWide("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(Utf8ToWide("a\xFF"
+                       "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(Utf8ToWide("\xE2\x82"), u"\uFFFD");
   EXPECT_EQ(Utf8ToWide("\xC0\xAF"), u"\uFFFD");  // overlong
   EXPECT_EQ(WideToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
