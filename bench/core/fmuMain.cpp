@@ -28,10 +28,10 @@
 #include "VersionInfo.h"
 #include "fmuAbout.h"
 #include "fmuTabbedPage.h"
-#include "untControlParams.h"
+#include "DriverTypes.h"
+#include "untUtil.h"
 #include "untDialogs.h"
 #include "untDriver.h"
-#include "untUtil.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "LangUtils.h"
-#include "untControlParams.h"
-#include "untDialogs.h"
+#include "DriverTypes.h"
 #include "untUtil.h"
+#include "untDialogs.h"
 
 TfmExPayments* fmExPayments = nullptr;
 

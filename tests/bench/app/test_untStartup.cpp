@@ -6,7 +6,8 @@
 #include "fmuExPayments.h"
 #include "fmuExPayments2.h"
 #include "fmuReasonCodes.h"
-#include "untControlParams.h"
+#include "DriverTypes.h"
+#include "untUtil.h"
 #include "untPageTree.h"
 #include "untStartup.h"
 

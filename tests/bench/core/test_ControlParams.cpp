@@ -13,7 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "RadioGroup.h"
-#include "untControlParams.h"
+#include "DriverTypes.h"
+#include "untUtil.h"
 
 namespace {
 

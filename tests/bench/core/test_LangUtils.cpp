@@ -29,8 +29,10 @@ TEST(LangUtils, ReadsOnlyExactlyRUorEN) {
       {"[Locale]\nLang=EN\n", "EN"}, {"[Locale]\nLang=RU\n", "RU"}, {"[Locale]\nLang=en\n", "RU"},
       {"[Locale]\nLang=DE\n", "RU"}, {"[Other]\nLang=EN\n", "RU"},  {"garbage", "RU"},
   };
+  int n = 0;
   for (const auto& c : cases) {
-    writeLang(c.file);
+    // Each file of a new size: QSettings trusts its cache for a file of the same size and time.
+    writeLang(QByteArray(++n, ';') + "\n" + c.file);
     EXPECT_EQ(ReadLanguage(), c.lang) << c.file;
   }
 }

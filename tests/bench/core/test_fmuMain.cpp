@@ -11,7 +11,8 @@
 #include "VersionInfo.h"
 #include "fmuConnectionSettings.h"
 #include "fmuTabbedPage.h"
-#include "untControlParams.h"
+#include "DriverTypes.h"
+#include "untUtil.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include "PageFixture.h"
 #include "fmuExPayments.h"
 #include "fmuExPayments2.h"
-#include "untControlParams.h"
+#include "DriverTypes.h"
+#include "untUtil.h"
 
 namespace {
 
