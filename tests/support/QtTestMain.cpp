@@ -5,12 +5,11 @@
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
+#include "QtTestEnv.h"
+
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-  qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+  UsePrivateQtEnvironment(home);
   QApplication app(argc, argv);
   QStandardPaths::setTestModeEnabled(true);
   ::testing::InitGoogleMock(&argc, argv);
