@@ -7,9 +7,9 @@
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
   FGroup = new QButtonGroup(this);
   FLayout = new QGridLayout(this);
-  connect(FGroup, &QButtonGroup::idClicked, this, &TRadioGroup::clicked);
+  connect(FGroup, &QButtonGroup::idClicked, this, &TRadioGroup::itemClicked);
   connect(FGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-    if (on) emit changed(id);
+    if (on) emit itemChanged(id);
   });
 }
 
@@ -52,7 +52,7 @@ void TRadioGroup::setItemIndex(int index) {
       FGroup->setExclusive(false);
       b->setChecked(false);
       FGroup->setExclusive(true);
-      emit changed(-1);
+      emit itemChanged(-1);
     }
     return;
   }

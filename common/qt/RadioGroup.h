@@ -28,9 +28,9 @@ class TRadioGroup : public QGroupBox {
 
  signals:
   // The user clicked an item (user-only: handlers that write to the driver hang here).
-  void clicked(int index);
+  void itemClicked(int index);
   // The selection changed, by the user or by code.
-  void changed(int index);
+  void itemChanged(int index);
 
  private:
   void rebuild();
