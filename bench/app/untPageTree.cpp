@@ -1,5 +1,15 @@
 #include "untPageTree.h"
 
+#include "fmuConnection.h"
+#include "fmuConnectionTest.h"
+#include "fmuFindDevice.h"
+#include "fmuLogicDevice.h"
+
+#include "fmuFirmwareUpdate.h"
+#include "fmuFont.h"
+#include "fmuLoader.h"
+#include "fmuReboot.h"
+
 // Each page library adds its pages here, in the order of the tabs.
 TPageTree BriskoPageTree() {
   return {
@@ -10,10 +20,21 @@ TPageTree BriskoPageTree() {
       {"Отчеты", true, {}},
       {"Печать текста", true, {}},
       {"Печать графики", true, {}},
-      {"Параметры устройства", true, {}},
-      {"Сервис", true, {}},
+      {"Параметры устройства", true, {
+          {"Шрифты", &CreatePage<TfmFont>},
+          {"Загрузчик", &CreatePage<TfmLoader>},
+      }},
+      {"Сервис", true, {
+          {"Прошивка", &CreatePage<TfmFirmwareUpdate>},
+          {"Перезагрузка", &CreatePage<TfmReboot>},
+      }},
       {"БД чеков", true, {}},
-      {"Прочее", true, {}},
+      {"Прочее", true, {
+          {"Проверка связи", &CreatePage<TfmConnectionTest>},
+          {"ЛУ", &CreatePage<TfmLogicDevice>},
+          {"Поиск устройства", &CreatePage<TfmFindDevice>},
+          {"Связь", &CreatePage<TfmConnection>},
+      }},
       {"Tollex", false, {}},
   };
 }
