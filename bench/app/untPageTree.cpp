@@ -1,10 +1,5 @@
 #include "untPageTree.h"
 
-#include "fmuConnection.h"
-#include "fmuConnectionTest.h"
-#include "fmuFindDevice.h"
-#include "fmuLogicDevice.h"
-
 #include "fmuFirmwareUpdate.h"
 #include "fmuFont.h"
 #include "fmuLoader.h"
@@ -29,12 +24,7 @@ TPageTree BriskoPageTree() {
           {"Перезагрузка", &CreatePage<TfmReboot>},
       }},
       {"БД чеков", true, {}},
-      {"Прочее", true, {
-          {"Проверка связи", &CreatePage<TfmConnectionTest>},
-          {"ЛУ", &CreatePage<TfmLogicDevice>},
-          {"Поиск устройства", &CreatePage<TfmFindDevice>},
-          {"Связь", &CreatePage<TfmConnection>},
-      }},
+      {"Прочее", true, {}},
       {"Tollex", false, {}},
   };
 }
