@@ -1,5 +1,10 @@
 #include "untPageTree.h"
 
+#include "fmuConnection.h"
+#include "fmuConnectionTest.h"
+#include "fmuFindDevice.h"
+#include "fmuLogicDevice.h"
+
 #include "fmuFirmwareUpdate.h"
 #include "fmuFont.h"
 #include "fmuLoader.h"
@@ -24,7 +29,12 @@ TPageTree BriskoPageTree() {
           {"Перезагрузка", &CreatePage<TfmReboot>},
       }},
       {"БД чеков", true, {}},
-      {"Прочее", true, {}},
+      {"Прочее", true, {
+          {"Проверка связи", &CreatePage<TfmConnectionTest>},
+          {"ЛУ", &CreatePage<TfmLogicDevice>},
+          {"Поиск устройства", &CreatePage<TfmFindDevice>},
+          {"Связь", &CreatePage<TfmConnection>},
+      }},
       {"Tollex", false, {}},
   };
 }

@@ -1,0 +1,70 @@
+#pragma once
+// TfmConnection ("Связь"): the driver's link parameters, opening and closing the link,
+// the exchange parameters stored in the device, and the waits for the device.
+
+#include "untPages.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QShowEvent;
+class QSpinBox;
+
+// Items "COM1" .. "COM256", each carrying its number.
+void FillComNumbers(QComboBox* Combo);
+// The ten rates "2400" .. "921600"; the item index is the driver's baud-rate code.
+void FillBaudRates(QComboBox* Combo);
+// Selects Index, or no item when Index is not one of the combo's.
+void SetItemIndex(QComboBox* Combo, int Index);
+
+class TfmConnection : public TPage {
+  Q_OBJECT
+ public:
+  explicit TfmConnection(QWidget* parent = nullptr);
+
+  void Initialize() override;
+  void UpdatePage() override;
+
+  void btnConnectClick();
+  void btnDisconnectClick();
+  void btnGetExchangeParamClick();
+  void btnSetExchangeParamClick();
+  void chkConnectedClick();
+  void btnWaitConnectionClick();
+  void btnWaitForPrintingClick();
+  void btnWaitForCheckCloseClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormShow();
+  void cbPortNumberChange();
+  void seTCPPortCodeChange(int Value);
+  int PortNumber() const;
+
+  QLabel* lblCOMNumber;
+  QComboBox* cbCOMNumber;
+  QLabel* lblBaudRate;
+  QComboBox* cbBaudRate;
+  QLabel* lblTimeout;
+  QSpinBox* seTimeout;
+  QLabel* lblPortNumber;
+  QComboBox* cbPortNumber;
+  QLabel* lblTCPPortCode;
+  QSpinBox* seTCPPortCode;
+  QLabel* lblTCPPortReal;
+  QLineEdit* edtTCPPortReal;
+  QCheckBox* chkConnected;
+  QLabel* lblConnectionTimeout;
+  QSpinBox* seConnectionTimeout;
+  QPushButton* btnConnect;
+  QPushButton* btnDisconnect;
+  QPushButton* btnGetExchangeParam;
+  QPushButton* btnSetExchangeParam;
+  QPushButton* btnWaitConnection;
+  QPushButton* btnWaitForPrinting;
+  QPushButton* btnWaitForCheckClose;
+};

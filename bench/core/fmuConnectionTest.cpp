@@ -1,0 +1,219 @@
+#include "fmuConnectionTest.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "LangUtils.h"
+#include "Emulator.h"  // tickCountMs: the clock tests can swap
+#include "NotifyThread.h"
+#include "untDialogs.h"
+#include "untDriver.h"
+
+namespace {
+
+template <class T>
+T* named(T* w, const char* name, const QString& hint = {}) {
+  w->setObjectName(name);
+  if (!hint.isEmpty()) w->setToolTip(hint);
+  return w;
+}
+
+constexpr int kPrintLines = 100;
+
+}  // namespace
+
+TfmConnectionTest::TfmConnectionTest(QWidget* parent) : TPage(parent) {
+  setObjectName("fmConnectionTest");
+  setWindowTitle(GetRes("Проверка связи"));
+
+  btnStart = named(new QPushButton(GetRes("Начать")), "btnStart");
+  btnStop = named(new QPushButton(GetRes("Прервать")), "btnStop");
+  btnStop->setEnabled(false);
+  chbStopOnError = named(new QCheckBox(GetRes("Остановка при ошибке")), "chbStopOnError");
+  chkCheckFM = named(new QCheckBox(GetRes("Связь с ФН")), "chkCheckFM", "FNGetStatus");
+  chkUseShortStatus =
+      named(new QCheckBox(GetRes("Использовать короткий запрос")), "chkUseShortStatus", "GetShortECRStatus");
+
+  auto* results = new QGridLayout;
+  int row = 0;
+  auto addResult = [&](const char* caption, const char* name) {
+    auto* label = new QLabel(GetRes(caption));
+    auto* value = named(new QLabel("0"), name);
+    results->addWidget(label, row, 0);
+    results->addWidget(value, row, 1);
+    ++row;
+    return value;
+  };
+  lblRepCount = addResult("Количество повторов:", "lblRepCount");
+  lblErrCount = addResult("Количество ошибок:", "lblErrCount");
+  lblSpeed = addResult("Скорость, команд/c:", "lblSpeed");
+  lblErrRate = addResult("Процент ошибок:", "lblErrRate");
+  lblTestTime = addResult("Время теста, секунд:", "lblTestTime");
+  lblCommandTime = addResult("Время команды, мс.:", "lblCommandTime");
+  results->setColumnStretch(1, 1);
+
+  btnTestConnect = named(new QPushButton(GetRes("Тест соединения")), "btnTestConnect", "PrintString");
+  edtTime = named(new QLineEdit, "edtTime");
+  edtTime->setReadOnly(true);
+  auto* lblPrintTest = new QLabel(GetRes("Тест печатает 100 строк и выдает общее время печати."));
+  lblPrintTest->setWordWrap(true);
+
+  Timer = new QTimer(this);
+  Timer->setObjectName("Timer");
+  Timer->setInterval(300);
+
+  auto* loopBox = new QGroupBox;
+  auto* loop = new QGridLayout(loopBox);
+  loop->addLayout(results, 0, 0, 4, 1);
+  loop->addWidget(btnStart, 0, 1);
+  loop->addWidget(btnStop, 1, 1);
+  loop->addWidget(chbStopOnError, 4, 0, 1, 2);
+  loop->addWidget(chkCheckFM, 5, 0, 1, 2);
+  loop->addWidget(chkUseShortStatus, 6, 0, 1, 2);
+  auto* printBox = new QGroupBox;
+  auto* print = new QGridLayout(printBox);
+  print->addWidget(lblPrintTest, 0, 0, 1, 2);
+  print->addWidget(edtTime, 1, 0);
+  print->addWidget(btnTestConnect, 1, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(loopBox);
+  layout->addWidget(printBox);
+  layout->addStretch(1);
+
+  connect(btnStart, &QPushButton::clicked, this, [this] { Guarded([this] { btnStartClick(); }, this); });
+  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
+  ConnectAction(btnTestConnect, &TfmConnectionTest::btnTestConnectClick);
+  connect(Timer, &QTimer::timeout, this, &TfmConnectionTest::TimerTimer);
+  // The worker reads the options on every pass.
+  connect(chkCheckFM, &QCheckBox::toggled, this, [this](bool on) { FCheckFM = on; });
+  connect(chkUseShortStatus, &QCheckBox::toggled, this, [this](bool on) { FUseShortStatus = on; });
+}
+
+TfmConnectionTest::~TfmConnectionTest() {
+  FStopFlag = true;
+  FThread.reset();  // waits for the worker
+}
+
+void TfmConnectionTest::closeEvent(QCloseEvent* event) {
+  FStopFlag = true;
+  TPage::closeEvent(event);
+}
+
+void TfmConnectionTest::btnStartClick() {
+  // A second start while the loop runs would free the running worker under it.
+  if (Running()) return;
+  FRepCount = 0;
+  FErrCount = 0;
+  FStopFlag = false;
+  FStopOnError = chbStopOnError->isChecked();
+  FCheckFM = chkCheckFM->isChecked();
+  FUseShortStatus = chkUseShortStatus->isChecked();
+  FRunning = true;
+  UpdateStartStop();
+  chkCheckFM->setEnabled(false);
+  chbStopOnError->setEnabled(false);
+  std::exception_ptr error;
+  try {
+    TDriver& d = Driver();
+    d.setCheckFMConnection(chkCheckFM->isChecked());
+    d.setStatusCommand(chkUseShortStatus->isChecked() ? 1 : 2);
+
+    FTickCount = zentor::tickCountMs();
+    FThread.reset();
+    FThread = std::make_unique<TNotifyThread>([this, driver = &d](TNotifyThread*) { ThreadExecute(*driver); });
+    FThread->SetOnTerminate(this, [this] { ThreadTerminate(); });
+    FThread->start();
+    Timer->start();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (error) {
+    FThread.reset();
+    LoopEnded();
+    std::rethrow_exception(error);
+  }
+}
+
+void TfmConnectionTest::btnStopClick() { FStopFlag = true; }
+
+void TfmConnectionTest::ThreadExecute(TDriver& d) {
+  while (!FStopFlag) {
+    ++FRepCount;
+    int code;
+    if (FCheckFM) code = d.FNGetStatus();
+    else if (FUseShortStatus) code = d.GetShortECRStatus();
+    else code = d.GetDeviceMetrics();
+    FResultCode = code;
+    if (code != 0) ++FErrCount;
+    const int64_t timeLeft = zentor::tickCountMs() - FTickCount;
+    FTimeLeft = timeLeft;
+    if (timeLeft != 0) {
+      const int64_t repCount = FRepCount;
+      FSpeed = repCount * 1000 / timeLeft;
+      FErrRate = static_cast<double>(FErrCount) * 100.0 / static_cast<double>(repCount);
+      if (code != 0 && FStopOnError) break;
+    }
+  }
+}
+
+void TfmConnectionTest::ThreadTerminate() {
+  Timer->stop();
+  std::exception_ptr error;
+  try {
+    Driver().Disconnect();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  LoopEnded();
+  if (error) std::rethrow_exception(error);
+}
+
+void TfmConnectionTest::LoopEnded() {
+  FRunning = false;
+  UpdateStartStop();
+  chkCheckFM->setEnabled(true);
+  chbStopOnError->setEnabled(true);
+}
+
+void TfmConnectionTest::UpdateStartStop() {
+  btnStart->setEnabled(!FRunning);
+  btnStop->setEnabled(FRunning);
+}
+
+void TfmConnectionTest::EnableButtons(bool Value) {
+  TPage::EnableButtons(Value);
+  if (Value) UpdateStartStop();
+}
+
+void TfmConnectionTest::TimerTimer() { UpdateInfo(); }
+
+void TfmConnectionTest::UpdateInfo() {
+  const int64_t repCount = FRepCount;
+  const int64_t timeLeft = FTimeLeft;
+  lblRepCount->setText(QString::number(repCount));
+  lblErrCount->setText(QString::number(FErrCount.load()));
+  lblSpeed->setText(QString::number(FSpeed.load()));
+  lblErrRate->setText(QLocale().toString(FErrRate.load(), 'f', 2));
+  lblTestTime->setText(QString::number(timeLeft / 1000));
+  lblCommandTime->setText(QString::number(repCount != 0 ? timeLeft / repCount : 0));
+}
+
+void TfmConnectionTest::btnTestConnectClick() {
+  TDriver& d = Driver();
+  d.setStringForPrinting(GetRes("Строка для печати").toStdString());
+  const int64_t start = zentor::tickCountMs();
+  for (int i = 0; i < kPrintLines; ++i)
+    if (d.PrintString() != 0) break;
+  d.setCutType(true);
+  d.CutCheck();
+  edtTime->setText(QString::number(zentor::tickCountMs() - start));
+}

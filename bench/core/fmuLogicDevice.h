@@ -1,0 +1,50 @@
+#pragma once
+// TfmLogicDevice ("ЛУ"): the driver's logical devices, named and numbered link settings
+// it keeps: add, delete, list, edit and activate them.
+
+#include "untPages.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+class TfmLogicDevice : public TPage {
+  Q_OBJECT
+ public:
+  explicit TfmLogicDevice(QWidget* parent = nullptr);
+
+  void Initialize() override;
+
+  void btnAddLDClick();
+  void btnDeleteLDClick();
+  void btnGetCountLDClick();
+  void btnEnumLDClick();
+  void btnSetParamLDClick();
+  void btnGetParamLDClick();
+  void btnSetActiveLDClick();
+  void btnGetActiveLDClick();
+  void btnComputerNameClick();
+
+ private:
+  void SetLDParams();
+  void GetLDParams();
+
+  QSpinBox* seLDIndex;
+  QLineEdit* edtLDCount;
+  QSpinBox* seLDNumber;
+  QLineEdit* edtLDName;
+  QComboBox* cbComNumber;
+  QComboBox* cbBaudRate;
+  QSpinBox* seTimeout;
+  QLineEdit* edtComputerName;
+  QPushButton* btnComputerName;
+  QPushButton* btnAddLD;
+  QPushButton* btnDeleteLD;
+  QPushButton* btnGetCountLD;
+  QPushButton* btnEnumLD;
+  QPushButton* btnSetParamLD;
+  QPushButton* btnGetParamLD;
+  QPushButton* btnSetActiveLD;
+  QPushButton* btnGetActiveLD;
+};
