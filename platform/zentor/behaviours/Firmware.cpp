@@ -2,6 +2,7 @@
 // the firmware page checks before an update.
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
@@ -15,12 +16,6 @@ constexpr int64_t kDfuMs = 3000;     // an update over USB
 constexpr int64_t kXmodemMs = 12000; // RS-232 is slower
 
 int64_t durationMs(int method) { return method == 1 ? kXmodemMs : kDfuMs; }
-
-bool readableFile(const std::string& name) {
-  if (name.empty()) return false;
-  std::ifstream f(name, std::ios::binary);
-  return f.good() && f.peek() != std::ifstream::traits_type::eof();
-}
 
 // Moves a running job on by the world's clock.
 void advance(World& w, FirmwareJob& job) {
@@ -61,6 +56,14 @@ void publish(CallContext& c) {
 
 }  // namespace
 
+bool readNonEmptyFile(const std::string& name, std::string& data) {
+  if (name.empty()) return false;
+  std::ifstream f(name, std::ios::binary);
+  if (!f) return false;
+  data.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  return !f.bad() && !data.empty();
+}
+
 void registerFirmwareBehaviours(World& w) {
   w.addDescription(kFileError, "Ошибка открытия файла");
   w.addDescription(kUpdateRunning, "Обновление прошивки уже выполняется");
@@ -75,7 +78,8 @@ void registerFirmwareBehaviours(World& w) {
     job.method = c.getInt("UpdateFirmwareMethod");
     job.file = c.getStr("FileName");
     job.startMs = c.world.nowMs();
-    if (!readableFile(job.file)) {
+    std::string image;
+    if (!readNonEmptyFile(job.file, image)) {
       job.status = FirmwareJob::Failed;
       return kFileError;
     }

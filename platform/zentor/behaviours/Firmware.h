@@ -7,6 +7,10 @@
 
 namespace zentor {
 
+// The whole of a file the driver is given by name; false when it is missing, unreadable
+// or empty (then kFileError).
+bool readNonEmptyFile(const std::string& name, std::string& data);
+
 constexpr int kFileError = -34;      // FileName missing, unreadable or empty
 constexpr int kUpdateRunning = -35;  // UpdateFirmware while an update runs
 

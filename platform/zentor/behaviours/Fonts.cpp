@@ -1,8 +1,6 @@
 // User font: loading a font file into the register, its hash, and the factory reset.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
@@ -29,12 +27,8 @@ std::string fontHashHex(const std::string& data) {
 
 void registerFontBehaviours(World& w) {
   w.addBehaviour("LoadFont", [](CallContext& c) -> int {
-    const std::string name = c.getStr("FileName");
-    if (name.empty()) return kFileError;
-    std::ifstream f(name, std::ios::binary);
-    if (!f) return kFileError;
-    std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad() || data.empty()) return kFileError;
+    std::string data;
+    if (!readNonEmptyFile(c.getStr("FileName"), data)) return kFileError;
     c.device()->state<UserFont>().data = std::move(data);
     return kOk;
   });

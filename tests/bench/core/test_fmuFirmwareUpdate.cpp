@@ -1,11 +1,8 @@
 #include <QComboBox>
 #include <QTimer>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <gmock/gmock.h>
-#include <unistd.h>
 
+#include "../../common/TempDir.h"
 #include "PageFixture.h"
 #include "behaviours/Firmware.h"
 #include "behaviours/Tables.h"
@@ -35,19 +32,12 @@ class FirmwarePageTest : public PageTest {
   void SetUp() override {
     PageTest::SetUp();
     World::instance().nowMs = [this] { return now; };
-    char tmpl[] = "/tmp/qx_upd_app_XXXXXX";
-    const int fd = mkstemp(tmpl);
-    file = tmpl;
-    std::ofstream(file, std::ios::binary) << "firmware image";
-    if (fd >= 0) ::close(fd);
+    file = dir.path("upd_app.bin");
+    writeAll(file, "firmware image");
     page = MakePage<TfmFirmwareUpdate>();
     Edit(page, "edtFileName")->setText(QString::fromStdString(file));
     // A register on USB, FN ready for FFD 1.2, shift closed: no question at all.
     status() = {4, 2};
-  }
-  void TearDown() override {
-    PageTest::TearDown();
-    std::filesystem::remove(file);
   }
   static EcrStatus& status() { return World::instance().device().state<EcrStatus>(); }
   QTimer* timer() { return Find<QTimer>(page, "Timer"); }
@@ -56,6 +46,7 @@ class FirmwarePageTest : public PageTest {
   }
 
   int64_t now = 1000;
+  TempDir dir;
   std::string file;
   TfmFirmwareUpdate* page = nullptr;
 };

@@ -2,10 +2,8 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextCursor>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
+#include "../../common/TempDir.h"
 #include "PageFixture.h"
 #include "behaviours/Firmware.h"
 #include "behaviours/FontMetrics.h"
@@ -32,22 +30,16 @@ class FontPageTest : public PageTest {
     page = MakePageOnMain<TfmFont>();
     ClearJournal();
   }
-  void TearDown() override {
-    PageTest::TearDown();
-    if (!file.empty()) std::filesystem::remove(file);
-  }
   QString memo() { return Find<QPlainTextEdit>(page, "Memo")->toPlainText(); }
   std::vector<FontMetrics>& fonts() { return World::instance().device().state<PrinterFonts>().fonts; }
   std::string makeFile(const std::string& content) {
-    char tmpl[] = "/tmp/qx_font_XXXXXX";
-    const int fd = mkstemp(tmpl);
-    file = tmpl;
-    std::ofstream(file, std::ios::binary) << content;
-    if (fd >= 0) ::close(fd);
+    file = dir.path("font.spf");
+    writeAll(file, content);
     return file;
   }
 
   TfmFont* page = nullptr;
+  TempDir dir;
   std::string file;
 };
 

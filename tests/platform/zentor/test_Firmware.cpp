@@ -1,11 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
+#include "../../common/TempDir.h"
 #include "Emulator.h"
 #include "Zentor.h"
 #include "behaviours/Firmware.h"
@@ -14,33 +11,25 @@ using namespace zentor;
 
 namespace {
 
-// A file of its own per test process, removed at the end.
-struct TempFile {
-  std::string path;
-  explicit TempFile(const std::string& content) {
-    char tmpl[] = "/tmp/qx_fw_XXXXXX";
-    const int fd = mkstemp(tmpl);
-    path = tmpl;
-    std::ofstream(path, std::ios::binary) << content;
-    if (fd >= 0) ::close(fd);
-  }
-  ~TempFile() { std::filesystem::remove(path); }
-};
-
 class FirmwareTest : public ::testing::Test {
  protected:
   void SetUp() override {
     World::instance().reset();
     World::instance().nowMs = [this] { return now; };
   }
+  // A firmware file of the given content.
+  std::string file(const std::string& content) {
+    writeAll(dir.path("upd_app.bin"), content);
+    return dir.path("upd_app.bin");
+  }
   int64_t now = 1000;
+  TempDir dir;
 };
 
 TEST_F(FirmwareTest, UpdateRunsWithTheClockThenEnds) {
-  TempFile fw("firmware");
   TZentor d;
   d.setUpdateFirmwareMethod(0);
-  d.setFileName(fw.path);
+  d.setFileName(file("firmware"));
   EXPECT_EQ(d.UpdateFirmware(), 0);
   EXPECT_EQ(d.UpdateFirmwareStatus(), 1);
   now += 1500;
@@ -53,10 +42,9 @@ TEST_F(FirmwareTest, UpdateRunsWithTheClockThenEnds) {
 }
 
 TEST_F(FirmwareTest, CancelStopsARunningUpdate) {
-  TempFile fw("firmware");
   TZentor d;
   d.setUpdateFirmwareMethod(1);
-  d.setFileName(fw.path);
+  d.setFileName(file("firmware"));
   ASSERT_EQ(d.UpdateFirmware(), 0);
   EXPECT_EQ(d.CancelFirmwareUpdate(), 0);
   now += 60000;
@@ -64,9 +52,8 @@ TEST_F(FirmwareTest, CancelStopsARunningUpdate) {
 }
 
 TEST_F(FirmwareTest, MissingOrEmptyFileFailsTheUpdate) {
-  TempFile empty("");
   TZentor d;
-  for (const std::string& name : {std::string(), std::string("/nonexistent/upd_app.bin"), empty.path}) {
+  for (const std::string& name : {std::string(), std::string("/nonexistent/upd_app.bin"), file("")}) {
     d.setFileName(name);
     EXPECT_EQ(d.UpdateFirmware(), kFileError) << name;
     EXPECT_EQ(d.ResultCodeDescription(), "Ошибка открытия файла");

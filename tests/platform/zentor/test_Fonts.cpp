@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
+#include "../../common/TempDir.h"
 #include "Emulator.h"
 #include "Zentor.h"
 #include "behaviours/Firmware.h"
@@ -16,18 +14,11 @@ namespace {
 class FontsTest : public ::testing::Test {
  protected:
   void SetUp() override { World::instance().reset(); }
-  void TearDown() override {
-    if (!path.empty()) std::filesystem::remove(path);
-  }
   std::string makeFile(const std::string& content) {
-    char tmpl[] = "/tmp/qx_font_XXXXXX";
-    const int fd = mkstemp(tmpl);
-    path = tmpl;
-    std::ofstream(path, std::ios::binary) << content;
-    if (fd >= 0) ::close(fd);
-    return path;
+    writeAll(dir.path("font.spf"), content);
+    return dir.path("font.spf");
   }
-  std::string path;
+  TempDir dir;
 };
 
 TEST_F(FontsTest, LoadedFontChangesTheHashUntilReset) {
