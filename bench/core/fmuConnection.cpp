@@ -9,12 +9,11 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <climits>
 
-#include "ComPort.h"
 #include "LangUtils.h"
 #include "untDialogs.h"
 #include "untDriver.h"
+#include "untPageControls.h"
 #include "untUtil.h"
 
 namespace {
@@ -22,70 +21,43 @@ namespace {
 // Port number of the interface "TCP socket".
 constexpr int kTcpSocketPort = 128;
 
-template <class T>
-T* named(T* w, const char* name, const QString& hint = {}) {
-  w->setObjectName(name);
-  if (!hint.isEmpty()) w->setToolTip(hint);
-  return w;
-}
-
-QSpinBox* spinEdit(const char* name, const char* hint, int min = INT_MIN, int max = INT_MAX) {
-  auto* se = named(new QSpinBox, name, hint);
-  se->setRange(min, max);
-  return se;
-}
-
 }  // namespace
-
-void FillComNumbers(QComboBox* Combo) {
-  Combo->clear();
-  for (int i = 1; i <= 256; ++i) Combo->addItem(QString("COM%1").arg(i), i);
-}
-
-void FillBaudRates(QComboBox* Combo) {
-  Combo->clear();
-  for (int code = 0; code <= 9; ++code) Combo->addItem(QString::number(IntToBaudRate(code)));
-}
-
-void SetItemIndex(QComboBox* Combo, int Index) {
-  Combo->setCurrentIndex(Index >= 0 && Index < Combo->count() ? Index : -1);
-}
 
 TfmConnection::TfmConnection(QWidget* parent) : TPage(parent) {
   setObjectName("fmConnection");
   setWindowTitle(GetRes("Связь"));
 
-  lblCOMNumber = named(new QLabel(GetRes("Порт:")), "lblCOMNumber");
-  cbCOMNumber = named(new QComboBox, "cbCOMNumber", "ComNumber");
-  lblBaudRate = named(new QLabel(GetRes("Скорость:")), "lblBaudRate");
-  cbBaudRate = named(new QComboBox, "cbBaudRate", "BaudRate");
+  lblCOMNumber = Named(new QLabel(GetRes("Порт:")), "lblCOMNumber");
+  cbCOMNumber = Named(new QComboBox, "cbCOMNumber", "ComNumber");
+  lblBaudRate = Named(new QLabel(GetRes("Скорость:")), "lblBaudRate");
+  cbBaudRate = Named(new QComboBox, "cbBaudRate", "BaudRate");
   FillBaudRates(cbBaudRate);
-  lblTimeout = named(new QLabel(GetRes("Таймаут:")), "lblTimeout");
-  seTimeout = spinEdit("seTimeout", "Timeout");
-  lblPortNumber = named(new QLabel(GetRes("Интерфейс:")), "lblPortNumber");
-  cbPortNumber = named(new QComboBox, "cbPortNumber", "PortNumber");
-  lblTCPPortCode = named(new QLabel(GetRes("TCP порт (код):")), "lblTCPPortCode");
-  seTCPPortCode = spinEdit("seTCPPortCode", "TCPPort", 0, 255);
-  lblTCPPortReal = named(new QLabel(GetRes("TCP порт:")), "lblTCPPortReal");
-  edtTCPPortReal = named(new QLineEdit, "edtTCPPortReal", "TCPPort");
+  lblTimeout = Named(new QLabel(GetRes("Таймаут:")), "lblTimeout");
+  seTimeout = SpinEdit("seTimeout", "Timeout");
+  lblPortNumber = Named(new QLabel(GetRes("Интерфейс:")), "lblPortNumber");
+  cbPortNumber = Named(new QComboBox, "cbPortNumber", "PortNumber");
+  lblTCPPortCode = Named(new QLabel(GetRes("TCP порт (код):")), "lblTCPPortCode");
+  seTCPPortCode = SpinEdit("seTCPPortCode", "TCPPort", 0, 0, 255);
+  lblTCPPortReal = Named(new QLabel(GetRes("TCP порт:")), "lblTCPPortReal");
+  edtTCPPortReal = Named(new QLineEdit, "edtTCPPortReal", "TCPPort");
   edtTCPPortReal->setReadOnly(true);
-  chkConnected = named(new QCheckBox(GetRes("Устройство подключено")), "chkConnected", "Connected");
+  chkConnected = Named(new QCheckBox(GetRes("Устройство подключено")), "chkConnected", "Connected");
   chkConnected->setProperty("tag", 1000);
-  lblConnectionTimeout = named(new QLabel(GetRes("Таймаут ожидания:")), "lblConnectionTimeout");
-  seConnectionTimeout = spinEdit("seConnectionTimeout", "ConnectionTimeout");
+  lblConnectionTimeout = Named(new QLabel(GetRes("Таймаут ожидания:")), "lblConnectionTimeout");
+  seConnectionTimeout = SpinEdit("seConnectionTimeout", "ConnectionTimeout");
 
-  btnConnect = named(new QPushButton(GetRes("Установить связь")), "btnConnect", "Connect");
-  btnDisconnect = named(new QPushButton(GetRes("Разорвать связь")), "btnDisconnect", "Disconnect");
+  btnConnect = Named(new QPushButton(GetRes("Установить связь")), "btnConnect", "Connect");
+  btnDisconnect = Named(new QPushButton(GetRes("Разорвать связь")), "btnDisconnect", "Disconnect");
   btnGetExchangeParam =
-      named(new QPushButton(GetRes("Получить параметры")), "btnGetExchangeParam", "GetExchangeParam");
+      Named(new QPushButton(GetRes("Получить параметры")), "btnGetExchangeParam", "GetExchangeParam");
   btnSetExchangeParam =
-      named(new QPushButton(GetRes("Установить параметры")), "btnSetExchangeParam", "SetExchangeParam");
+      Named(new QPushButton(GetRes("Установить параметры")), "btnSetExchangeParam", "SetExchangeParam");
   btnWaitConnection =
-      named(new QPushButton(GetRes("Ожидать подключения")), "btnWaitConnection", "WaitConnection");
+      Named(new QPushButton(GetRes("Ожидать подключения")), "btnWaitConnection", "WaitConnection");
   btnWaitForPrinting =
-      named(new QPushButton(GetRes("Ожидать завершения печати")), "btnWaitForPrinting", "WaitForPrinting");
+      Named(new QPushButton(GetRes("Ожидать завершения печати")), "btnWaitForPrinting", "WaitForPrinting");
   btnWaitForCheckClose =
-      named(new QPushButton(GetRes("Ожидать закрытия чека")), "btnWaitForCheckClose", "WaitForCheckClose");
+      Named(new QPushButton(GetRes("Ожидать закрытия чека")), "btnWaitForCheckClose", "WaitForCheckClose");
 
   auto* grid = new QGridLayout;
   int row = 0;
@@ -211,23 +183,15 @@ void TfmConnection::chkConnectedClick() {
   UpdatePage();
 }
 
-void TfmConnection::btnWaitConnectionClick() {
+void TfmConnection::Wait(int (zentor::TZentor::*Method)()) {
   TDriver& d = Driver();
   d.setConnectionTimeout(seConnectionTimeout->value());
-  d.WaitConnection();
+  (d.*Method)();
   UpdatePage();
 }
 
-void TfmConnection::btnWaitForPrintingClick() {
-  TDriver& d = Driver();
-  d.setConnectionTimeout(seConnectionTimeout->value());
-  d.WaitForPrinting();
-  UpdatePage();
-}
+void TfmConnection::btnWaitConnectionClick() { Wait(&zentor::TZentor::WaitConnection); }
 
-void TfmConnection::btnWaitForCheckCloseClick() {
-  TDriver& d = Driver();
-  d.setConnectionTimeout(seConnectionTimeout->value());
-  d.WaitForCheckClose();
-  UpdatePage();
-}
+void TfmConnection::btnWaitForPrintingClick() { Wait(&zentor::TZentor::WaitForPrinting); }
+
+void TfmConnection::btnWaitForCheckCloseClick() { Wait(&zentor::TZentor::WaitForCheckClose); }

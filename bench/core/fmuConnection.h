@@ -12,12 +12,9 @@ class QPushButton;
 class QShowEvent;
 class QSpinBox;
 
-// Items "COM1" .. "COM256", each carrying its number.
-void FillComNumbers(QComboBox* Combo);
-// The ten rates "2400" .. "921600"; the item index is the driver's baud-rate code.
-void FillBaudRates(QComboBox* Combo);
-// Selects Index, or no item when Index is not one of the combo's.
-void SetItemIndex(QComboBox* Combo, int Index);
+namespace zentor {
+class TZentor;
+}
 
 class TfmConnection : public TPage {
   Q_OBJECT
@@ -44,6 +41,8 @@ class TfmConnection : public TPage {
   void cbPortNumberChange();
   void seTCPPortCodeChange(int Value);
   int PortNumber() const;
+  // The waits: ConnectionTimeout, then the method.
+  void Wait(int (zentor::TZentor::*Method)());
 
   QLabel* lblCOMNumber;
   QComboBox* cbCOMNumber;

@@ -17,15 +17,9 @@
 #include "NotifyThread.h"
 #include "untDialogs.h"
 #include "untDriver.h"
+#include "untPageControls.h"
 
 namespace {
-
-template <class T>
-T* named(T* w, const char* name, const QString& hint = {}) {
-  w->setObjectName(name);
-  if (!hint.isEmpty()) w->setToolTip(hint);
-  return w;
-}
 
 constexpr int kPrintLines = 100;
 
@@ -35,19 +29,19 @@ TfmConnectionTest::TfmConnectionTest(QWidget* parent) : TPage(parent) {
   setObjectName("fmConnectionTest");
   setWindowTitle(GetRes("Проверка связи"));
 
-  btnStart = named(new QPushButton(GetRes("Начать")), "btnStart");
-  btnStop = named(new QPushButton(GetRes("Прервать")), "btnStop");
+  btnStart = Named(new QPushButton(GetRes("Начать")), "btnStart");
+  btnStop = Named(new QPushButton(GetRes("Прервать")), "btnStop");
   btnStop->setEnabled(false);
-  chbStopOnError = named(new QCheckBox(GetRes("Остановка при ошибке")), "chbStopOnError");
-  chkCheckFM = named(new QCheckBox(GetRes("Связь с ФН")), "chkCheckFM", "FNGetStatus");
+  chbStopOnError = Named(new QCheckBox(GetRes("Остановка при ошибке")), "chbStopOnError");
+  chkCheckFM = Named(new QCheckBox(GetRes("Связь с ФН")), "chkCheckFM", "CheckFMConnection");
   chkUseShortStatus =
-      named(new QCheckBox(GetRes("Использовать короткий запрос")), "chkUseShortStatus", "GetShortECRStatus");
+      Named(new QCheckBox(GetRes("Использовать короткий запрос")), "chkUseShortStatus", "StatusCommand");
 
   auto* results = new QGridLayout;
   int row = 0;
   auto addResult = [&](const char* caption, const char* name) {
     auto* label = new QLabel(GetRes(caption));
-    auto* value = named(new QLabel("0"), name);
+    auto* value = Named(new QLabel("0"), name);
     results->addWidget(label, row, 0);
     results->addWidget(value, row, 1);
     ++row;
@@ -61,8 +55,8 @@ TfmConnectionTest::TfmConnectionTest(QWidget* parent) : TPage(parent) {
   lblCommandTime = addResult("Время команды, мс.:", "lblCommandTime");
   results->setColumnStretch(1, 1);
 
-  btnTestConnect = named(new QPushButton(GetRes("Тест соединения")), "btnTestConnect", "PrintString");
-  edtTime = named(new QLineEdit, "edtTime");
+  btnTestConnect = Named(new QPushButton(GetRes("Тест соединения")), "btnTestConnect", "PrintString");
+  edtTime = Named(new QLineEdit, "edtTime");
   edtTime->setReadOnly(true);
   auto* lblPrintTest = new QLabel(GetRes("Тест печатает 100 строк и выдает общее время печати."));
   lblPrintTest->setWordWrap(true);

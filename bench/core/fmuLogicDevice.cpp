@@ -8,13 +8,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <climits>
 
 #include "CompName.h"
 #include "LangUtils.h"
-#include "fmuConnection.h"
 #include "untDialogs.h"
 #include "untDriver.h"
+#include "untPageControls.h"
 
 namespace {
 
@@ -22,48 +21,34 @@ constexpr int kMaxTextLength = 4096;
 // Nonzero: the browse dialog gets its help button.
 constexpr int kComputerNameHelpContext = 1;
 
-template <class T>
-T* named(T* w, const char* name, const QString& hint = {}) {
-  w->setObjectName(name);
-  if (!hint.isEmpty()) w->setToolTip(hint);
-  return w;
-}
-
-QSpinBox* spinEdit(const char* name, const char* hint, int value) {
-  auto* se = named(new QSpinBox, name, hint);
-  se->setRange(INT_MIN, INT_MAX);
-  se->setValue(value);
-  return se;
-}
-
 }  // namespace
 
 TfmLogicDevice::TfmLogicDevice(QWidget* parent) : TPage(parent) {
   setObjectName("fmLogicDevice");
   setWindowTitle(GetRes("ЛУ"));
 
-  seLDIndex = spinEdit("seLDIndex", "LDIndex", 0);
-  edtLDCount = named(new QLineEdit, "edtLDCount", "LDCount");
+  seLDIndex = SpinEdit("seLDIndex", "LDIndex", 0);
+  edtLDCount = Named(new QLineEdit, "edtLDCount", "LDCount");
   edtLDCount->setReadOnly(true);
-  seLDNumber = spinEdit("seLDNumber", "LDNumber", 1);
-  edtLDName = named(new QLineEdit, "edtLDName", "LDName");
+  seLDNumber = SpinEdit("seLDNumber", "LDNumber", 1);
+  edtLDName = Named(new QLineEdit, "edtLDName", "LDName");
   edtLDName->setMaxLength(kMaxTextLength);
-  cbComNumber = named(new QComboBox, "cbComNumber", "LDComNumber");
-  cbBaudRate = named(new QComboBox, "cbBaudRate", "LDBaudrate");
+  cbComNumber = Named(new QComboBox, "cbComNumber", "LDComNumber");
+  cbBaudRate = Named(new QComboBox, "cbBaudRate", "LDBaudrate");
   FillBaudRates(cbBaudRate);
-  seTimeout = spinEdit("seTimeout", "LDTimeout", 1);
-  edtComputerName = named(new QLineEdit, "edtComputerName", "LDComputerName");
+  seTimeout = SpinEdit("seTimeout", "LDTimeout", 1);
+  edtComputerName = Named(new QLineEdit, "edtComputerName", "LDComputerName");
   edtComputerName->setMaxLength(kMaxTextLength);
-  btnComputerName = named(new QPushButton("..."), "btnComputerName");
+  btnComputerName = Named(new QPushButton("..."), "btnComputerName");
 
-  btnAddLD = named(new QPushButton(GetRes("Добавить ЛУ")), "btnAddLD", "AddLD");
-  btnDeleteLD = named(new QPushButton(GetRes("Удалить ЛУ")), "btnDeleteLD", "DeleteLD");
-  btnGetCountLD = named(new QPushButton(GetRes("Количество ЛУ")), "btnGetCountLD", "GetCountLD");
-  btnEnumLD = named(new QPushButton(GetRes("Перечислить ЛУ")), "btnEnumLD", "EnumLD");
-  btnSetParamLD = named(new QPushButton(GetRes("Установить параметры ЛУ")), "btnSetParamLD", "SetParamLD");
-  btnGetParamLD = named(new QPushButton(GetRes("Получить параметры ЛУ")), "btnGetParamLD", "GetParamLD");
-  btnSetActiveLD = named(new QPushButton(GetRes("Установить активное ЛУ")), "btnSetActiveLD", "SetActiveLD");
-  btnGetActiveLD = named(new QPushButton(GetRes("Получить активное ЛУ")), "btnGetActiveLD", "GetActiveLD");
+  btnAddLD = Named(new QPushButton(GetRes("Добавить ЛУ")), "btnAddLD", "AddLD");
+  btnDeleteLD = Named(new QPushButton(GetRes("Удалить ЛУ")), "btnDeleteLD", "DeleteLD");
+  btnGetCountLD = Named(new QPushButton(GetRes("Количество ЛУ")), "btnGetCountLD", "GetCountLD");
+  btnEnumLD = Named(new QPushButton(GetRes("Перечислить ЛУ")), "btnEnumLD", "EnumLD");
+  btnSetParamLD = Named(new QPushButton(GetRes("Установить параметры ЛУ")), "btnSetParamLD", "SetParamLD");
+  btnGetParamLD = Named(new QPushButton(GetRes("Получить параметры ЛУ")), "btnGetParamLD", "GetParamLD");
+  btnSetActiveLD = Named(new QPushButton(GetRes("Установить активное ЛУ")), "btnSetActiveLD", "SetActiveLD");
+  btnGetActiveLD = Named(new QPushButton(GetRes("Получить активное ЛУ")), "btnGetActiveLD", "GetActiveLD");
 
   auto* grid = new QGridLayout;
   int row = 0;
@@ -127,6 +112,13 @@ void TfmLogicDevice::GetLDParams() {
   seTimeout->setValue(d.LDTimeout());
 }
 
+void TfmLogicDevice::CallNumbered(int (zentor::TZentor::*Method)()) {
+  TDriver& d = Driver();
+  d.setLDNumber(seLDNumber->value());
+  (d.*Method)();
+  GetLDParams();
+}
+
 void TfmLogicDevice::btnAddLDClick() {
   SetLDParams();
   Driver().AddLD();
@@ -134,9 +126,7 @@ void TfmLogicDevice::btnAddLDClick() {
 }
 
 void TfmLogicDevice::btnDeleteLDClick() {
-  Driver().setLDNumber(seLDNumber->value());
-  Driver().DeleteLD();
-  GetLDParams();
+  CallNumbered(&zentor::TZentor::DeleteLD);
 }
 
 void TfmLogicDevice::btnGetCountLDClick() {
@@ -157,15 +147,11 @@ void TfmLogicDevice::btnSetParamLDClick() {
 }
 
 void TfmLogicDevice::btnGetParamLDClick() {
-  Driver().setLDNumber(seLDNumber->value());
-  Driver().GetParamLD();
-  GetLDParams();
+  CallNumbered(&zentor::TZentor::GetParamLD);
 }
 
 void TfmLogicDevice::btnSetActiveLDClick() {
-  Driver().setLDNumber(seLDNumber->value());
-  Driver().SetActiveLD();
-  GetLDParams();
+  CallNumbered(&zentor::TZentor::SetActiveLD);
 }
 
 void TfmLogicDevice::btnGetActiveLDClick() {

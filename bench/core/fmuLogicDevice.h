@@ -9,6 +9,10 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
+namespace zentor {
+class TZentor;
+}
+
 class TfmLogicDevice : public TPage {
   Q_OBJECT
  public:
@@ -29,6 +33,8 @@ class TfmLogicDevice : public TPage {
  private:
   void SetLDParams();
   void GetLDParams();
+  // LDNumber, the method, then the parameters read back.
+  void CallNumbered(int (zentor::TZentor::*Method)());
 
   QSpinBox* seLDIndex;
   QLineEdit* edtLDCount;

@@ -2,18 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "Emulator.h"
+#include "SerialDevice.h"
 #include "Zentor.h"
 
 using namespace zentor;
-
-// A register on a serial port.
-static Device serial(int com, int baud, bool linkDown = false) {
-  Device d;
-  d.comNumber = com;
-  d.baudRate = baud;
-  d.linkDown = linkDown;
-  return d;
-}
 
 class LogicalDevicesTest : public ::testing::Test {
  protected:
@@ -75,7 +67,7 @@ TEST_F(LogicalDevicesTest, UnknownNumberFailsEveryNumberedMethod) {
 }
 
 TEST_F(LogicalDevicesTest, ActiveDeviceSwitchesTheLinkAndDeletingItLeavesNone) {
-  World::instance().addDevice(serial(4, 3));
+  World::instance().addDevice(SerialDevice(4, 3));
   TZentor d;
   params(d, "Fourth", 4, 3, 70);
   d.AddLD();
