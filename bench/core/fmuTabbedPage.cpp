@@ -1,5 +1,6 @@
 #include "fmuTabbedPage.h"
 
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -20,12 +21,12 @@ TfmTabbedPage::TfmTabbedPage(QWidget* parent) : TPage(parent) {
 }
 
 QWidget* TfmTabbedPage::AddPage(TPage* Page, const QString& Caption) {
-  auto* sheet = new QWidget;
-  auto* layout = new QVBoxLayout(sheet);
-  layout->setContentsMargins(0, 0, 0, 0);
-  Page->setParent(sheet);
+  // The sheet scrolls a page taller or wider than the window instead of growing it.
+  auto* sheet = new QScrollArea;
+  sheet->setFrameShape(QFrame::NoFrame);
+  sheet->setWidgetResizable(true);
   Page->setWindowFlags(Qt::Widget);
-  layout->addWidget(Page);
+  sheet->setWidget(Page);
   FSilent = true;
   FPageControl->addTab(sheet, Caption);
   FSilent = false;
@@ -35,12 +36,8 @@ QWidget* TfmTabbedPage::AddPage(TPage* Page, const QString& Caption) {
 }
 
 TPage* TfmTabbedPage::TabPage(int Index) const {
-  QWidget* sheet = FPageControl->widget(Index);
-  if (!sheet) return nullptr;
-  // The first control of the sheet, when it is a page.
-  for (QObject* o : sheet->children())
-    if (auto* w = qobject_cast<QWidget*>(o)) return qobject_cast<TPage*>(w);
-  return nullptr;
+  auto* sheet = qobject_cast<QScrollArea*>(FPageControl->widget(Index));
+  return sheet ? qobject_cast<TPage*>(sheet->widget()) : nullptr;
 }
 
 void TfmTabbedPage::UpdatePage() {

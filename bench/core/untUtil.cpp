@@ -197,10 +197,11 @@ bool isLeaf(QWidget* w) {
          qobject_cast<QAbstractItemView*>(w) || qobject_cast<QAbstractButton*>(w);
 }
 
-// Qt's own inner widgets, and the content widget of a scroll area, whose controls
-// belong to the scroll area itself as in a Delphi scroll box.
+// Qt's own inner widgets, and the unnamed content widget of a scroll area, whose
+// controls belong to the scroll area itself as in a Delphi scroll box.
 bool isTransparent(QWidget* w) {
   if (w->objectName().startsWith(QLatin1String("qt_"))) return true;
+  if (!w->objectName().isEmpty()) return false;
   QWidget* viewport = w->parentWidget();
   auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
   return area && area->widget() == w;

@@ -57,7 +57,7 @@ class QWidget;
 //   TCheckBox -> QCheckBox, TRadioButton -> QRadioButton (checked, stored 0/1),
 //   TRadioGroup -> TRadioGroup (index), TDateTimePicker -> QDateTimeEdit (and QDateEdit,
 //   QTimeEdit; the Delphi date-time as 8 bytes of a double).
-// Qt's own inner widgets (objectName "qt_...") and the content widget of a scroll area
+// Qt's own inner widgets (objectName "qt_...") and the unnamed content widget of a scroll area
 // add no segment to the path.
 void SaveControlParams(const QString& Prefix, QWidget* Parent, QSettings& Registry);
 // Reads only values that exist; a value that cannot be read as its control's kind is
