@@ -16,8 +16,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD)/main -j $(JOBS)
 
+# What the emulated register prints is appended to $(BUILD)/paper.txt.
 run: build
-	$(BUILD)/main/bench/app/Brisko
+	QX_PAPER_FILE=$(abspath $(BUILD))/paper.txt $(BUILD)/main/bench/app/Brisko
 
 run-wizard: build
 	$(BUILD)/main/wizard/app/Fenmar

@@ -1,6 +1,8 @@
 #include "Emulator.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <cstdio>
 #include <thread>
 
@@ -221,7 +223,18 @@ World& World::instance() {
   return w;
 }
 
+void World::appendPaperFile() {
+  std::ofstream f;
+  for (auto& d : devices_) {
+    if (d->paperWritten > d->paper.size()) d->paperWritten = 0;  // paper cleared meanwhile
+    if (d->paperWritten == d->paper.size()) continue;
+    if (!f.is_open()) f.open(paperFile, std::ios::binary | std::ios::app);
+    for (; d->paperWritten < d->paper.size(); ++d->paperWritten) f << d->paper[d->paperWritten] << '\n';
+  }
+}
+
 World::World() {
+  if (const char* p = std::getenv("QX_PAPER_FILE")) paperFile = p;
   nowMs = [] {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -381,6 +394,7 @@ int World::runMethod(ObjectState& s, std::string_view method) {
   ctx.setInt("ResultCode", code);
   ctx.setStr("ResultCodeDescription", describe(code));
   journal_.add({JournalEntry::Call, s.id, std::string(method), std::to_string(code)});
+  if (!paperFile.empty()) appendPaperFile();
   return code;
 }
 

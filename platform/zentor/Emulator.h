@@ -76,6 +76,7 @@ struct Device {
   int modelId = 0;        // see the model-parameter behaviour
 
   std::vector<std::string> paper;  // what the register printed, one line each
+  size_t paperWritten = 0;         // lines of paper already appended to the paper file
 
   // State kept by a behaviour, created on first use: device.state<MyState>().
   template <class T> T& state() {
@@ -200,6 +201,9 @@ class World {
   std::function<void(int)> sleepMs;
   // When set, creating a driver object fails with this message.
   std::optional<std::string> failCreation;
+  // When set (from the environment variable QX_PAPER_FILE at start), every line a
+  // register prints is also appended to this text file, so people can watch it.
+  std::string paperFile;
 
   // Used by TZentor.
   int runMethod(ObjectState& s, std::string_view method);
@@ -226,6 +230,7 @@ class World {
 
  private:
   World();
+  void appendPaperFile();
   void resetLocked();
 
   std::recursive_mutex mutex_;

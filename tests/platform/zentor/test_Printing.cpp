@@ -93,3 +93,26 @@ TEST_F(PrintingTest, PaperRecordToAFile) {
   EXPECT_FALSE(writePaperFile(World::instance().device(), dir + "/missing/paper.txt"));
   std::filesystem::remove_all(dir);
 }
+
+TEST_F(PrintingTest, PaperFileGrowsWithEveryPrint) {
+  char tmpl[] = "/tmp/paperXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  auto& w = World::instance();
+  w.paperFile = dir + "/paper.txt";
+  auto read = [&] {
+    std::ifstream f(w.paperFile);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  };
+  d.setStringForPrinting("Первая");
+  d.PrintString();
+  EXPECT_EQ(read(), "Первая\n");
+  d.setStringForPrinting("вторая");
+  d.PrintString();
+  d.Beep();
+  EXPECT_EQ(read(), "Первая\nвторая\n");
+  w.paperFile.clear();
+  std::filesystem::remove_all(dir);
+}
