@@ -16,6 +16,7 @@ void registerBehaviours(World& w) {
   registerExchangeBehaviours(w);
   registerFindDeviceBehaviours(w);
   registerLogicalDeviceBehaviours(w);
+  registerReceiptBehaviours(w);
 }
 
 }  // namespace zentor

@@ -20,4 +20,5 @@ void registerFontBehaviours(World& w);
 void registerExchangeBehaviours(World& w);
 void registerFindDeviceBehaviours(World& w);
 void registerLogicalDeviceBehaviours(World& w);
+void registerReceiptBehaviours(World& w);
 }  // namespace zentor

@@ -1,0 +1,308 @@
+// The receipt on the register: items, discounts and charges, subtotal, closes,
+// cancelling, cash in and out, the copy of the last document.
+#include "Receipts.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "../Behaviours.h"
+#include "../Emulator.h"
+#include "Firmware.h"
+#include "Printing.h"
+
+namespace zentor {
+
+ReceiptState& receiptState(Device& d) { return d.state<ReceiptState>(); }
+
+namespace {
+
+constexpr int kModeShiftOpen = 2;
+constexpr int kModeReceiptOpen = 8;
+
+// Amounts on the register are whole kopecks.
+Currency kopecks(double raw) { return Currency::fromRaw(std::llround(raw / 100.0) * 100); }
+
+std::string amountText(Currency c) {
+  char buf[40];
+  const int64_t kop = c.raw / 100;
+  const int64_t a = kop < 0 ? -kop : kop;
+  std::snprintf(buf, sizeof buf, "%s%lld.%02lld", kop < 0 ? "-" : "", static_cast<long long>(a / 100),
+                static_cast<long long>(a % 100));
+  return buf;
+}
+
+const char* typeTitle(int type) {
+  static const char* titles[] = {"ПРОДАЖА", "ПОКУПКА", "ВОЗВРАТ ПРОДАЖИ", "ВОЗВРАТ ПОКУПКИ"};
+  return titles[type & 3];
+}
+
+class Receipt {
+ public:
+  explicit Receipt(CallContext& c) : c_(c), d_(*c.device()), s_(receiptState(d_)) {}
+
+  void line(const std::string& text) {
+    printText(d_, text);
+    s_.current.push_back(text);
+  }
+  void setMode(int mode) { d_.state<EcrStatus>().ecrMode = mode; }
+
+  // Opens a receipt of the type, or checks that the open one is of that type.
+  int ensureOpen(int type) {
+    if (s_.open) return s_.type == type ? kOk : kReceiptOpen;
+    s_.open = true;
+    s_.type = type;
+    s_.total = {};
+    s_.items = 0;
+    s_.current.clear();
+    setMode(kModeReceiptOpen);
+    line(typeTitle(type));
+    return kOk;
+  }
+
+  bool validItem() const {
+    const double q = c_.get<PropType::Double>("Quantity");
+    const int dept = c_.getInt("Department");
+    return q > 0 && q <= 1e9 && c_.get<PropType::Currency>("Price").raw >= 0 && dept >= 0 && dept <= 16;
+  }
+  Currency itemAmount() const {
+    return kopecks(static_cast<double>(c_.get<PropType::Currency>("Price").raw) * c_.get<PropType::Double>("Quantity"));
+  }
+
+  // Adds an item to a receipt of the type, opening one when none is open.
+  int addItem(int type, Currency amount) {
+    if (!validItem()) return kBadParam;
+    if (const int rc = ensureOpen(type)) return rc;
+    printItem("", amount);
+    s_.total.raw += amount.raw;
+    ++s_.items;
+    return kOk;
+  }
+  // Takes an amount off the open receipt.
+  int takeOff(const char* title, Currency amount) {
+    if (!s_.open) return kWrongMode;
+    if (amount.raw < 0 || amount > s_.total) return kBadParam;
+    line(std::string(title) + " =" + amountText(amount));
+    s_.total.raw -= amount.raw;
+    return kOk;
+  }
+  int addOn(const char* title, Currency amount) {
+    if (!s_.open) return kWrongMode;
+    if (amount.raw < 0) return kBadParam;
+    line(std::string(title) + " =" + amountText(amount));
+    s_.total.raw += amount.raw;
+    return kOk;
+  }
+
+  void printItem(const std::string& prefix, Currency amount) {
+    const std::string name = c_.getStr("StringForPrinting");
+    if (!name.empty()) line(prefix + name);
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%.3f X %s", c_.get<PropType::Double>("Quantity"),
+                  amountText(c_.get<PropType::Currency>("Price")).c_str());
+    line(buf);
+    line("=" + amountText(amount));
+  }
+
+  // Closes the open receipt with the payments Summ1 .. Summ<payments>.
+  int close(int payments, Currency less, Currency more, bool oneTaxSystem) {
+    if (!s_.open) return kWrongMode;
+    const double percent = c_.get<PropType::Double>("DiscountOnCheck");
+    if (!(percent >= 0 && percent <= 99.99)) return kBadParam;
+    if (oneTaxSystem) {
+      const int sno = c_.getInt("TaxType");
+      if (sno <= 0 || sno > 0x3F || (sno & (sno - 1)) != 0) return kBadParam;
+    }
+    Currency total = s_.total;
+    total.raw -= kopecks(static_cast<double>(total.raw) * percent / 100.0).raw;
+    total.raw += more.raw - less.raw;
+    if (total.raw < 0) return kBadParam;
+    Currency paid;
+    for (int n = 1; n <= payments; ++n) paid.raw += c_.get<PropType::Currency>("Summ" + std::to_string(n)).raw;
+    if (paid < total) return kPaymentTooSmall;
+    const Currency change = Currency::fromRaw(paid.raw - total.raw);
+
+    const std::string text = c_.getStr("StringForPrinting");
+    if (!text.empty()) line(text);
+    line("ИТОГ =" + amountText(total));
+    for (int n = 1; n <= payments; ++n) {
+      const Currency sum = c_.get<PropType::Currency>("Summ" + std::to_string(n));
+      if (sum.raw != 0) line((n == 1 ? std::string("НАЛИЧНЫМИ") : "ТИП ОПЛАТЫ " + std::to_string(n)) + " =" + amountText(sum));
+    }
+    if (change.raw != 0) line("СДАЧА =" + amountText(change));
+    // Cash comes in on sales and returns of buys, and goes out on the other two.
+    const int64_t cash = c_.get<PropType::Currency>("Summ1").raw - change.raw;
+    s_.cash.raw += s_.type == 0 || s_.type == 3 ? cash : -cash;
+    c_.set<PropType::Currency>("Change", change);
+    finish();
+    return kOk;
+  }
+
+  // Ends the document: cut, kept for the copy, the shift stays open.
+  void finish() {
+    d_.paper.emplace_back(kFullCutLine);
+    s_.lastDocument = s_.current;
+    s_.current.clear();
+    s_.open = false;
+    ++s_.documentNumber;
+    setMode(kModeShiftOpen);
+  }
+
+  int cancel() {
+    if (!s_.open) return kWrongMode;
+    line("ЧЕК АННУЛИРОВАН");
+    d_.paper.emplace_back(kFullCutLine);
+    s_.current.clear();
+    s_.open = false;
+    setMode(kModeShiftOpen);
+    return kOk;
+  }
+
+  int cashMove(bool in) {
+    if (s_.open) return kReceiptOpen;
+    const Currency sum = c_.get<PropType::Currency>("Summ1");
+    if (sum.raw < 0) return kBadParam;
+    if (!in && sum > s_.cash) return kNotEnoughCash;
+    s_.current.clear();
+    line(in ? "ВНЕСЕНИЕ" : "ВЫПЛАТА");
+    line("=" + amountText(sum));
+    s_.cash.raw += in ? sum.raw : -sum.raw;
+    finish();
+    return kOk;
+  }
+
+  ReceiptState& state() { return s_; }
+
+ private:
+  CallContext& c_;
+  Device& d_;
+  ReceiptState& s_;
+};
+
+void addItemMethod(World& w, const char* method, int type) {
+  w.addBehaviour(method, [type](CallContext& c) -> int {
+    Receipt r(c);
+    return r.addItem(type, r.itemAmount());
+  });
+}
+
+void addCloseMethod(World& w, const char* method, int payments, bool bel = false) {
+  w.addBehaviour(method, [payments, bel](CallContext& c) -> int {
+    Receipt r(c);
+    const Currency less = bel ? c.get<PropType::Currency>("DiscountValue") : Currency{};
+    const Currency more = bel ? c.get<PropType::Currency>("ChargeValue") : Currency{};
+    return r.close(payments, less, more, false);
+  });
+}
+
+}  // namespace
+
+void registerReceiptBehaviours(World& w) {
+  w.addDescription(kReceiptOpen, "Открыт чек - операция невозможна");
+  w.addDescription(kPaymentTooSmall, "Сумма оплаты меньше итога чека");
+  w.addDescription(kNotEnoughCash, "Недостаточно наличности в кассе");
+  w.addDescription(kWrongMode, "Команда не поддерживается в данном режиме");
+
+  addItemMethod(w, "Sale", 0);
+  addItemMethod(w, "SaleEx", 0);
+  addItemMethod(w, "Buy", 1);
+  addItemMethod(w, "ReturnSale", 2);
+  addItemMethod(w, "ReturnBuy", 3);
+  w.addBehaviour("Storno", [](CallContext& c) -> int {
+    Receipt r(c);
+    if (!r.validItem()) return kBadParam;
+    return r.takeOff("СТОРНО", r.itemAmount());
+  });
+  w.addBehaviour("Discount", [](CallContext& c) -> int {
+    return Receipt(c).takeOff("СКИДКА", c.get<PropType::Currency>("Summ1"));
+  });
+  w.addBehaviour("StornoCharge", [](CallContext& c) -> int {
+    return Receipt(c).takeOff("СТОРНО НАДБАВКИ", c.get<PropType::Currency>("Summ1"));
+  });
+  w.addBehaviour("Charge", [](CallContext& c) -> int {
+    return Receipt(c).addOn("НАДБАВКА", c.get<PropType::Currency>("Summ1"));
+  });
+  w.addBehaviour("StornoDiscount", [](CallContext& c) -> int {
+    return Receipt(c).addOn("СТОРНО СКИДКИ", c.get<PropType::Currency>("Summ1"));
+  });
+
+  w.addBehaviour("OpenCheck", [](CallContext& c) -> int {
+    const int type = c.getInt("CheckType");
+    if (type < 0 || type > 3) return kBadParam;
+    Receipt r(c);
+    if (r.state().open) return kReceiptOpen;
+    return r.ensureOpen(type);
+  });
+  w.addBehaviour("CheckSubTotal", [](CallContext& c) -> int {
+    const ReceiptState& s = receiptState(*c.device());
+    if (!s.open) return kWrongMode;
+    c.set<PropType::Currency>("Summ1", s.total);
+    return kOk;
+  });
+
+  addCloseMethod(w, "CloseCheck", 4);
+  addCloseMethod(w, "CloseCheckEx", 16);
+  addCloseMethod(w, "CloseCheckBel", 4, true);
+  w.addBehaviour("CloseCheckWithKPK", [](CallContext& c) -> int {
+    Receipt r(c);
+    const int rc = r.close(4, {}, {}, false);
+    if (rc == kOk) {
+      char kpk[16];
+      std::snprintf(kpk, sizeof kpk, "%010d", ++r.state().kpk);
+      c.setStr("KPKStr", kpk);
+    }
+    return rc;
+  });
+
+  auto cancel = [](CallContext& c) -> int { return Receipt(c).cancel(); };
+  w.addBehaviour("CancelCheck", cancel);
+  w.addBehaviour("SysAdminCancelCheck", cancel);
+
+  w.addBehaviour("CashIncome", [](CallContext& c) -> int { return Receipt(c).cashMove(true); });
+  w.addBehaviour("CashOutcome", [](CallContext& c) -> int { return Receipt(c).cashMove(false); });
+
+  w.addBehaviour("RepeatDocument", [](CallContext& c) -> int {
+    Device& d = *c.device();
+    const ReceiptState& s = receiptState(d);
+    if (s.lastDocument.empty()) return kWrongMode;
+    printText(d, "КОПИЯ");
+    for (const auto& l : s.lastDocument) printText(d, l);
+    d.paper.emplace_back(kFullCutLine);
+    return kOk;
+  });
+
+  // Operation types 0 .. 3 register an item of that receipt type, 16 .. 19 take one off.
+  w.addBehaviour("ExcisableOperation", [](CallContext& c) -> int {
+    const int op = c.getInt("OperationType");
+    if (!((op >= 0 && op <= 3) || (op >= 16 && op <= 19))) return kBadParam;
+    Receipt r(c);
+    const Currency price = c.get<PropType::Currency>("Price");
+    if (price.raw < 0) return kBadParam;
+    const Currency amount = kopecks(static_cast<double>(price.raw));
+    if (op >= 16) {
+      if (r.state().open && r.state().type != (op & 3)) return kReceiptOpen;
+      return r.takeOff("СТОРНО АКЦИЗ", amount);
+    }
+    if (const int rc = r.ensureOpen(op)) return rc;
+    r.line(c.getStr("StringForPrinting"));
+    r.line("АКЦИЗ " + std::to_string(c.getInt("ExciseCode")) + " ШК " + c.getStr("BarCode"));
+    r.line("=" + amountText(amount));
+    r.state().total.raw += amount.raw;
+    return kOk;
+  });
+
+  // The FN command set: receipt types 1 income, 2 return of income, 3 expense, 4 return
+  // of expense, which are the older codes 0, 2, 1, 3.
+  w.addBehaviour("FNOperation", [](CallContext& c) -> int {
+    static const int oldType[] = {0, 2, 1, 3};
+    const int type = c.getInt("CheckType");
+    const int method = c.getInt("PaymentTypeSign");
+    const int subject = c.getInt("PaymentItemSign");
+    if (type < 1 || type > 4 || method < 1 || method > 7 || subject < 1 || subject > 33) return kBadParam;
+    Receipt r(c);
+    const Currency amount = c.getBool("Summ1Enabled") ? c.get<PropType::Currency>("Summ1") : r.itemAmount();
+    return r.addItem(oldType[type - 1], amount);
+  });
+  w.addBehaviour("FNCloseCheckEx", [](CallContext& c) -> int { return Receipt(c).close(20, {}, {}, true); });
+}
+
+}  // namespace zentor

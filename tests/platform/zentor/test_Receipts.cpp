@@ -1,0 +1,152 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Emulator.h"
+#include "Zentor.h"
+#include "behaviours/Firmware.h"
+#include "behaviours/Printing.h"
+#include "behaviours/Receipts.h"
+
+using namespace zentor;
+using ::testing::ElementsAre;
+
+class ReceiptsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { World::instance().reset(); }
+  Device& device() { return World::instance().device(); }
+  int ecrMode() {
+    EXPECT_EQ(d.GetECRStatus(), kOk);
+    return d.ECRMode();
+  }
+  void item(const char* name, int64_t priceRaw, double quantity) {
+    d.setStringForPrinting(name);
+    d.setPrice(Currency::fromRaw(priceRaw));
+    d.setQuantity(quantity);
+  }
+  TZentor d;
+};
+
+TEST_F(ReceiptsTest, SaleSubtotalAndCloseWithChange) {
+  item("Булка", 1234500, 2);  // 123.45 x 2
+  ASSERT_EQ(d.Sale(), kOk);
+  EXPECT_EQ(ecrMode(), 8);
+  item("Чай", 10000, 0.333);  // 1.00 x 0.333 = 0.333 -> 0.33
+  ASSERT_EQ(d.Sale(), kOk);
+  ASSERT_EQ(d.CheckSubTotal(), kOk);
+  EXPECT_EQ(d.Summ1(), Currency::fromRaw(2472300));
+  d.setSumm1(Currency::fromUnits(300));
+  d.setStringForPrinting("");
+  ASSERT_EQ(d.CloseCheck(), kOk);
+  EXPECT_EQ(d.Change(), Currency::fromRaw(527700));
+  EXPECT_EQ(ecrMode(), 2);
+  EXPECT_THAT(device().paper, ElementsAre("ПРОДАЖА", "Булка", "2.000 X 123.45", "=246.90", "Чай", "0.333 X 1.00",
+                                          "=0.33", "ИТОГ =247.23", "НАЛИЧНЫМИ =300.00", "СДАЧА =52.77",
+                                          std::string(kFullCutLine)));
+  EXPECT_EQ(receiptState(device()).documentNumber, 1);
+}
+
+TEST_F(ReceiptsTest, ClosesRejectWhatTheRegisterCannotDo) {
+  EXPECT_EQ(d.CloseCheck(), kWrongMode);
+  EXPECT_EQ(d.CheckSubTotal(), kWrongMode);
+  EXPECT_EQ(d.CancelCheck(), kWrongMode);
+  EXPECT_EQ(d.RepeatDocument(), kWrongMode);
+  item("x", 1000000, 1);
+  ASSERT_EQ(d.Sale(), kOk);
+  EXPECT_EQ(d.Buy(), kReceiptOpen);  // a sale receipt is open
+  d.setCheckType(0);
+  EXPECT_EQ(d.OpenCheck(), kReceiptOpen);
+  d.setSumm1(Currency::fromUnits(99));
+  EXPECT_EQ(d.CloseCheck(), kPaymentTooSmall);
+  d.setDiscountOnCheck(100);
+  EXPECT_EQ(d.CloseCheck(), kBadParam);
+  d.setDiscountOnCheck(1);  // 100.00 - 1% = 99.00
+  ASSERT_EQ(d.CloseCheck(), kOk);
+  EXPECT_EQ(d.Change(), Currency{});
+  d.setQuantity(0);
+  EXPECT_EQ(d.Sale(), kBadParam);
+  EXPECT_EQ(ecrMode(), 2);
+}
+
+TEST_F(ReceiptsTest, DiscountsChargesStornoAndTheAbsoluteClose) {
+  item("", 1000000, 1);
+  ASSERT_EQ(d.Sale(), kOk);
+  d.setSumm1(Currency::fromUnits(10));
+  ASSERT_EQ(d.Discount(), kOk);  // 90
+  ASSERT_EQ(d.StornoDiscount(), kOk);  // 100
+  d.setSumm1(Currency::fromUnits(5));
+  ASSERT_EQ(d.Charge(), kOk);  // 105
+  ASSERT_EQ(d.StornoCharge(), kOk);  // 100
+  d.setSumm1(Currency::fromUnits(101));
+  EXPECT_EQ(d.Discount(), kBadParam);
+  item("", 200000, 1);
+  ASSERT_EQ(d.Storno(), kOk);  // 80
+  d.setDiscountValue(Currency::fromUnits(30));
+  d.setChargeValue(Currency::fromUnits(10));
+  d.setSumm1(Currency::fromUnits(60));
+  ASSERT_EQ(d.CloseCheckBel(), kOk);  // 80 - 30 + 10
+  EXPECT_EQ(d.Change(), Currency{});
+  ASSERT_EQ(d.RepeatDocument(), kOk);
+  EXPECT_EQ(device().paper[device().paper.size() - 2], "НАЛИЧНЫМИ =60.00");
+}
+
+TEST_F(ReceiptsTest, ExtendedCloseCountsSixteenPaymentsAndKpkCloseGivesACode) {
+  item("", 1000000, 1);
+  ASSERT_EQ(d.Sale(), kOk);
+  d.setSumm1(Currency{});
+  d.setSumm16(Currency::fromUnits(100));
+  ASSERT_EQ(d.CloseCheckEx(), kOk);
+  ASSERT_EQ(d.Sale(), kOk);
+  d.setSumm16(Currency{});
+  d.setSumm4(Currency::fromUnits(100));
+  ASSERT_EQ(d.CloseCheckWithKPK(), kOk);
+  EXPECT_EQ(d.KPKStr(), "0000000001");
+}
+
+TEST_F(ReceiptsTest, CashInAndOut) {
+  d.setSumm1(Currency::fromUnits(50));
+  ASSERT_EQ(d.CashIncome(), kOk);
+  d.setSumm1(Currency::fromUnits(51));
+  EXPECT_EQ(d.CashOutcome(), kNotEnoughCash);
+  d.setSumm1(Currency::fromUnits(50));
+  EXPECT_EQ(d.CashOutcome(), kOk);
+  EXPECT_EQ(receiptState(device()).cash, Currency{});
+  d.setCheckType(1);
+  ASSERT_EQ(d.OpenCheck(), kOk);
+  EXPECT_EQ(d.CashIncome(), kReceiptOpen);
+  ASSERT_EQ(d.SysAdminCancelCheck(), kOk);
+  EXPECT_EQ(device().paper[device().paper.size() - 2], "ЧЕК АННУЛИРОВАН");
+}
+
+TEST_F(ReceiptsTest, FnReceiptWithOneTaxSystem) {
+  d.setCheckType(2);  // the older code of a return of income
+  ASSERT_EQ(d.OpenCheck(), kOk);
+  item("1 Товар", 1000000, 1);
+  d.setCheckType(2);
+  d.setPaymentTypeSign(4);
+  d.setPaymentItemSign(1);
+  d.setSumm1Enabled(false);
+  ASSERT_EQ(d.FNOperation(), kOk);
+  d.setCheckType(3);  // expense: the older 1, not the open receipt's kind
+  EXPECT_EQ(d.FNOperation(), kReceiptOpen);
+  d.setSumm1(Currency{});
+  d.setSumm20(Currency::fromUnits(100));
+  d.setTaxType(3);  // two systems
+  EXPECT_EQ(d.FNCloseCheckEx(), kBadParam);
+  d.setTaxType(4);
+  ASSERT_EQ(d.FNCloseCheckEx(), kOk);
+  EXPECT_EQ(device().paper.front(), "ВОЗВРАТ ПРОДАЖИ");
+}
+
+TEST_F(ReceiptsTest, ExcisableOperationsAndTheirStorno) {
+  d.setOperationType(0);
+  d.setPrice(Currency::fromUnits(20));
+  ASSERT_EQ(d.ExcisableOperation(), kOk);
+  d.setOperationType(17);  // storno of a buy while a sale is open
+  EXPECT_EQ(d.ExcisableOperation(), kReceiptOpen);
+  d.setOperationType(16);
+  ASSERT_EQ(d.ExcisableOperation(), kOk);
+  ASSERT_EQ(d.CheckSubTotal(), kOk);
+  EXPECT_EQ(d.Summ1(), Currency{});
+  d.setOperationType(4);
+  EXPECT_EQ(d.ExcisableOperation(), kBadParam);
+}
