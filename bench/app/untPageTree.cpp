@@ -10,11 +10,15 @@
 #include "fmuLoader.h"
 #include "fmuReboot.h"
 
+#include "fmuRNM.h"
+
 // Each page library adds its pages here, in the order of the tabs.
 TPageTree BriskoPageTree() {
   return {
       {"Состояние", true, {}},
-      {"ФН сервис", true, {}},
+      {"ФН сервис", true, {
+          {"РНМ", &CreatePage<TfmRNM>},
+      }},
       {"ФН чеки (ФФД 1.05-1.2)", true, {}},
       {"Чеки (ФФД 1.0)", true, {}},
       {"Отчеты", true, {}},
