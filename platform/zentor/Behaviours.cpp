@@ -17,6 +17,7 @@ void registerBehaviours(World& w) {
   registerFindDeviceBehaviours(w);
   registerLogicalDeviceBehaviours(w);
   registerReceiptBehaviours(w);
+  registerReceiptDBBehaviours(w);
 }
 
 }  // namespace zentor

@@ -21,4 +21,5 @@ void registerExchangeBehaviours(World& w);
 void registerFindDeviceBehaviours(World& w);
 void registerLogicalDeviceBehaviours(World& w);
 void registerReceiptBehaviours(World& w);
+void registerReceiptDBBehaviours(World& w);
 }  // namespace zentor
