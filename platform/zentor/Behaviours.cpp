@@ -16,8 +16,8 @@ void registerBehaviours(World& w) {
   registerExchangeBehaviours(w);
   registerFindDeviceBehaviours(w);
   registerLogicalDeviceBehaviours(w);
+  registerWizardBehaviours(w);
   registerReceiptBehaviours(w);
-  registerReceiptDBBehaviours(w);
 }
 
 }  // namespace zentor

@@ -1,0 +1,272 @@
+#include "fmuMain.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "VersionInfo.h"
+#include "fmuCalculationStateReport.h"
+#include "fmuCheckStatus.h"
+#include "fmuConnectDevice.h"
+#include "fmuFinalMessage.h"
+#include "fmuFiscalizationBefore.h"
+#include "fmuFiscalizationInfo.h"
+#include "fmuOFDExchangeState.h"
+#include "fmuSelectClientType.h"
+#include "fmuSelectPortType.h"
+#include "fmuSelectWorkType.h"
+#include "untController.h"
+#include "untDialogs.h"
+#include "untDriverObject.h"
+
+TfmMain* fmMain = nullptr;
+
+namespace {
+template <class T>
+TParamPage* Make() {
+  return new T;
+}
+}  // namespace
+
+const std::vector<TfmMain::TWizardPageDef>& TfmMain::WizardPages() {
+  static const std::vector<TWizardPageDef> pages = {
+      {"Подключите устройство", Make<TfmConnectDevice>},
+      {"Выберите тип работы", Make<TfmSelectWorkType>},
+      {"Выберите тип работы", Make<TfmSelectClientType>},
+      {"Регистрация ККТ", Make<TfmFiscalizationBefore>},
+      {"Печать чека о фискализации", Make<TfmFiscalizationInfo>},
+      {"Проверка отправки данных в ОФД", Make<TfmOFDExchangeState>},
+      {"Завершение", Make<TfmFinalMessage>},
+      {"Выберите тип подключения к ККТ", Make<TfmSelectPortType>},
+      {"Проверка состояния", Make<TFmCheckStatusBeforeCloseFN>},
+      {"Отчет о текущем состоянии расчетов", Make<TfmCalculationStateReport>},
+      {"Проверка состояния", Make<TFmCheckStatusBeforeRegistration>},
+      {"Проверка состояния", Make<TFmCheckStatusBeforeReRegistration>},
+  };
+  return pages;
+}
+
+TfmMain::TfmMain(const std::string& ProgramFolder, QWidget* parent) : QWidget(parent) {
+  setObjectName("fmMain");
+  fmMain = this;
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  pnlTop = new QLabel(this);
+  pnlTop->setObjectName("pnlTop");
+  QFont font("Arial");
+  font.setPixelSize(15);
+  font.setBold(true);
+  pnlTop->setFont(font);
+  pnlTop->setContentsMargins(12, 10, 12, 10);
+  pnlTop->setAutoFillBackground(true);
+  pnlTop->setBackgroundRole(QPalette::Base);
+  layout->addWidget(pnlTop);
+
+  pnlSite = new QWidget(this);
+  pnlSite->setObjectName("pnlSite");
+  auto* site = new QVBoxLayout(pnlSite);
+  site->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(pnlSite, 1);
+
+  pnlBottom = new QWidget(this);
+  pnlBottom->setObjectName("pnlBottom");
+  auto* bottom = new QGridLayout(pnlBottom);
+  bottom->setContentsMargins(8, 6, 8, 8);
+  btnHome = new QToolButton(pnlBottom);
+  btnHome->setObjectName("btnHome");
+  btnHome->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+  btnHome->setToolTip(Tr("Вернуться в начало"));
+  btnMenu = new QToolButton(pnlBottom);
+  btnMenu->setObjectName("btnMenu");
+  btnMenu->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  btnMenu->setToolTip(Tr("Настройки драйвера"));
+  pnlButtons = new QWidget(pnlBottom);
+  pnlButtons->setObjectName("pnlButtons");
+  auto* buttons = new QHBoxLayout(pnlButtons);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  btnPrev = new QPushButton(Tr("< Назад"), pnlButtons);
+  btnPrev->setObjectName("btnPrev");
+  btnNext = new QPushButton(Tr("Далее >"), pnlButtons);
+  btnNext->setObjectName("btnNext");
+  btnNext->setDefault(true);
+  btnNext->setAutoDefault(true);
+  for (auto* b : {btnPrev, btnNext}) {
+    b->setMinimumWidth(100);
+    buttons->addWidget(b);
+  }
+  // The navigation buttons stay centred however wide the window is.
+  bottom->addWidget(btnHome, 0, 0, Qt::AlignLeft);
+  bottom->addWidget(pnlButtons, 0, 1, Qt::AlignHCenter);
+  bottom->addWidget(btnMenu, 0, 2, Qt::AlignRight);
+  bottom->setColumnStretch(0, 1);
+  bottom->setColumnStretch(2, 1);
+  layout->addWidget(pnlBottom);
+
+  connect(btnNext, &QPushButton::clicked, this, &TfmMain::btnNextClick);
+  connect(btnPrev, &QPushButton::clicked, this, &TfmMain::btnPrevClick);
+  connect(btnHome, &QToolButton::clicked, this, &TfmMain::btnHomeClick);
+  connect(btnMenu, &QToolButton::clicked, this, &TfmMain::btnMenuClick);
+
+  resize(730, 458);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  FormCreate(ProgramFolder.empty() ? GetProgramFolder() : ProgramFolder);
+}
+
+TfmMain::~TfmMain() {
+  FreeDriverObject();
+  while (FPages.Count() > 0) delete FPages.GetItem(0);
+  Controller().CurrentPage = nullptr;
+  if (fmMain == this) fmMain = nullptr;
+}
+
+void TfmMain::FormCreate(const std::string& ProgramFolder) {
+  Controller().Q7Mode = QFileInfo::exists(QString::fromStdString(ProgramFolder) + "Q7.ini");
+  QString caption = "Fenmar " + QString::fromStdString(GetFileVersionInfoStr()) + " (64-bit)";
+  if (Controller().Q7Mode) caption += " [Q7]";
+  setWindowTitle(caption);
+  FIndex = -1;
+  CreateWizardPages();
+}
+
+void TfmMain::CreateWizardPages() {
+  for (const auto& def : WizardPages()) AddWizardPage(def.Create(), Tr(def.Title));
+  Controller().CurrentPage = FPages.Count() > 0 ? FPages.GetItem(0) : nullptr;
+}
+
+void TfmMain::AddWizardPage(TParamPage* Page, const QString& Title) {
+  Page->SetOwner(&FPages);
+  Page->setWindowTitle(Title);
+  Page->setParent(pnlSite);
+  Page->hide();
+  pnlSite->layout()->addWidget(Page);
+  // A page larger than the page area makes the window grow by the difference.
+  layout()->activate();
+  const QSize need = Page->minimumSizeHint();
+  const QSize have = pnlSite->size();
+  QSize grow(std::max(0, need.width() - have.width()), std::max(0, need.height() - have.height()));
+  if (!grow.isNull()) resize(size() + grow);
+}
+
+TParamPage* TfmMain::CurrentPageOnScreen() const {
+  return FIndex >= 0 && FIndex < FPages.Count() ? FPages.GetItem(FIndex) : nullptr;
+}
+
+void TfmMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+  FPages.CloseEvent();
+  QWidget::closeEvent(event);
+}
+
+void TfmMain::FormShow() {
+  Controller().NextPageClass = "TfmSelectWorkType";
+  ShowPageByIndex(0);
+}
+
+void TfmMain::ShowPageByIndex(int Index) {
+  EnableNext(true);
+  EnablePrev(true);
+  EnableHome(true);
+  EnableSettings(true);
+  if (Index >= 0 && Index < FPages.Count()) {
+    if (Index != FIndex) {
+      TParamPage* page = FPages.GetItem(Index);
+      page->setVisible(true);
+      pnlTop->setText(page->Caption());
+      if (TParamPage* old = CurrentPageOnScreen()) old->hide();
+      FIndex = Index;
+      // The page's own show handler may grey the buttons again; its errors are shown
+      // and the page stays on screen.
+      Guarded([page] { page->FormShow(); }, this);
+    }
+    EnablePrev(Index != 0);
+  }
+}
+
+int TfmMain::FindNextPageIndex() const {
+  for (int i = 0; i < FPages.Count(); ++i)
+    if (IsPageOfClass(FPages.GetItem(i), Controller().NextPageClass)) return i;
+  return 0;
+}
+
+int TfmMain::FindPrevPageIndex() const {
+  TParamPage* current = Controller().CurrentPage;
+  if (!current || !current->PrevPage) return 0;
+  const int i = FPages.IndexOfPage(current->PrevPage);
+  return i < 0 ? 0 : i;
+}
+
+void TfmMain::btnNextClick() {
+  TParamPage* page = Controller().CurrentPage;
+  if (!page) return;
+  if (!Guarded([page] { page->Next(); }, this)) return;
+  const int index = FindNextPageIndex();
+  TParamPage* next = FPages.GetItem(index);
+  Controller().CurrentPage = next;
+  next->PrevPage = page;
+  ShowPageByIndex(index);
+}
+
+void TfmMain::btnPrevClick() {
+  TParamPage* page = Controller().CurrentPage;
+  if (!page) return;
+  if (!Guarded([page] { page->Prev(); }, this)) return;
+  const int index = FindPrevPageIndex();
+  Controller().CurrentPage = FPages.GetItem(index);
+  ShowPageByIndex(index);
+}
+
+void TfmMain::btnHomeClick() {
+  if (TParamPage* page = Controller().CurrentPage)
+    if (!Guarded([page] { page->Home(); }, this)) return;
+  Controller().Home();
+  Controller().CurrentPage = FPages.Count() > 0 ? FPages.GetItem(0) : nullptr;
+}
+
+void TfmMain::btnMenuClick() {
+  Guarded(
+      [] {
+        if (!DriverObjectExists()) return;
+        DriverObject().Disconnect();
+        DriverObject().ShowProperties();
+      },
+      this);
+}
+
+void TfmMain::Next() {
+  if (btnNext->isEnabled()) btnNextClick();
+}
+
+void TfmMain::Prev() {
+  if (btnPrev->isEnabled()) btnPrevClick();
+}
+
+void TfmMain::Home() {
+  Controller().NextPageClass = "TfmSelectWorkType";
+  ShowPageByIndex(0);
+  Controller().CurrentPage = FPages.Count() > 0 ? FPages.GetItem(0) : nullptr;
+}
+
+void TfmMain::EnableNext(bool Value) {
+  if (btnNext->isEnabled() != Value) btnNext->setEnabled(Value);
+}
+void TfmMain::EnablePrev(bool Value) {
+  if (btnPrev->isEnabled() != Value) btnPrev->setEnabled(Value);
+}
+void TfmMain::EnableHome(bool Value) { btnHome->setEnabled(Value); }
+void TfmMain::EnableSettings(bool Value) { btnMenu->setEnabled(Value); }

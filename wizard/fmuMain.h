@@ -1,0 +1,74 @@
+#pragma once
+// TfmMain: Fenmar's one window. A title above the page area, below it the home button,
+// "< Назад", "Далее >" and the driver-settings button. "Далее >" runs the current page's
+// Next and shows the first page of the class it named; "< Назад" retraces those steps.
+
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "untPages.h"
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+class TfmMain : public QWidget {
+  Q_OBJECT
+ public:
+  // ProgramFolder (with its trailing delimiter) is where the customer-mode marker is looked for.
+  explicit TfmMain(const std::string& ProgramFolder = {}, QWidget* parent = nullptr);
+  ~TfmMain() override;
+
+  void Next();
+  void Prev();
+  void Home();
+  void EnableNext(bool Value);
+  void EnablePrev(bool Value);
+  void EnableHome(bool Value);
+  void EnableSettings(bool Value);
+
+  // First show: the connection page, with the job page as the default next class.
+  void FormShow();
+  void ShowPageByIndex(int Index);
+
+  TParamPages& Pages() { return FPages; }
+  int PageIndex() const { return FIndex; }
+  TParamPage* CurrentPageOnScreen() const;
+
+  // The pages the window creates, in order, with their titles.
+  struct TWizardPageDef {
+    const char* Title;
+    std::function<TParamPage*()> Create;
+  };
+  static const std::vector<TWizardPageDef>& WizardPages();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FormCreate(const std::string& ProgramFolder);
+  void CreateWizardPages();
+  void AddWizardPage(TParamPage* Page, const QString& Title);
+  int FindNextPageIndex() const;
+  int FindPrevPageIndex() const;
+  void btnNextClick();
+  void btnPrevClick();
+  void btnHomeClick();
+  void btnMenuClick();
+
+  QLabel* pnlTop;
+  QWidget* pnlSite;
+  QWidget* pnlBottom;
+  QWidget* pnlButtons;
+  QToolButton* btnHome;
+  QPushButton* btnPrev;
+  QPushButton* btnNext;
+  QToolButton* btnMenu;
+  int FIndex = -1;
+  TParamPages FPages;
+};
+
+extern TfmMain* fmMain;

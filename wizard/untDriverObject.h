@@ -1,0 +1,77 @@
+#pragma once
+// The wizard's one shared driver object and the fixed driver sequences of its jobs.
+// Every nonzero result passed to CheckDriverResult becomes an EDriverError; the wizard
+// never calls Connect (the driver opens the link on the first command), and callers
+// close the link with Disconnect after each page action.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "Zentor.h"
+#include "untRegParams.h"
+
+class EDriverError : public std::runtime_error {
+ public:
+  EDriverError(int code, const std::string& text) : std::runtime_error(text), Code(code) {}
+  int Code;
+};
+
+// The shared object; throws when it has not been created.
+zentor::TZentor& DriverObject();
+bool DriverObjectExists();
+// Creates the object when absent, with the OFD exchange suspended; raises what the
+// creation raises (the driver is not installed).
+void CreateDriverObject();
+void FreeDriverObject();
+
+// Lowest driver version the wizard works with.
+constexpr std::uint32_t MinDriverVersion[4] = {4, 13, 0, 594};
+std::string MinDriverVersionText();
+
+// "Ошибка <code>, <ResultCodeDescription>" for a nonzero code.
+void CheckDriverResult(int code);
+// Calls Method again while the device answers busy (80) or printing (75), pausing
+// between calls; a device that stays busy ends with its last answer.
+int RepeatWhileBusy(int (zentor::TZentor::*Method)());
+
+bool IsCashCore();
+bool ReadCashCoreParam();
+bool IsModel19();
+// Logical tables 18, 19 and 24 are the device's tables named by model parameters 72, 73, 75.
+int ResolveTableNumber(int Table);
+void TableWriteStr(int Table, int Row, int Field, const std::string& Value);
+void TableWriteValue(int Table, int Row, int Field, int Value);
+void TableWriteRow1(int Table, int Field, int Value);
+std::string TableReadStr(int Table, int Row, int Field);
+int TableReadInt(int Table, int Row, int Field);
+std::string TableReadStrOrEmpty(int Table, int Row, int Field);
+int TableReadIntOrZero(int Table, int Row, int Field);
+int ReadFFDVersion();
+void WriteFFDVersion(int Code);
+void TagSendStr(int Tag, const std::string& Value);
+void TagSendByte(int Tag, int Value);
+void TagSend();
+void RunBeginRegistrationReport();
+void RunBuildRegistrationReport();
+void RunBuildReregistrationReport();
+
+// Registers or re-registers the register through its FN with the data of P. A failure
+// once the FN document is open cancels the document before the error goes on.
+void RegisterKKT(const TRegParams& P);
+
+// Whole-number and Boolean readings of a model parameter's value.
+int VariantToInt(const zentor::TVariant& v);
+bool VariantIsTrue(const zentor::TVariant& v);
+
+// Closes the shared object's link when the scope ends: the finally path of every page
+// action that talks to the register.
+class TDisconnectGuard {
+ public:
+  TDisconnectGuard() = default;
+  ~TDisconnectGuard() {
+    if (DriverObjectExists()) DriverObject().Disconnect();
+  }
+  TDisconnectGuard(const TDisconnectGuard&) = delete;
+  TDisconnectGuard& operator=(const TDisconnectGuard&) = delete;
+};
