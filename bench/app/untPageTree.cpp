@@ -12,6 +12,9 @@
 
 #include "fmuRNM.h"
 
+#include "fmuDB.h"
+#include "fmuDBSession.h"
+
 // Each page library adds its pages here, in the order of the tabs.
 TPageTree BriskoPageTree() {
   return {
@@ -32,7 +35,10 @@ TPageTree BriskoPageTree() {
           {"Прошивка", &CreatePage<TfmFirmwareUpdate>},
           {"Перезагрузка", &CreatePage<TfmReboot>},
       }},
-      {"БД чеков", true, {}},
+      {"БД чеков", true, {
+          {"БД чеков", &CreatePage<TfmDB>},
+          {"Контрольная лента", &CreatePage<TfmDBSession>},
+      }},
       {"Прочее", true, {
           {"Проверка связи", &CreatePage<TfmConnectionTest>},
           {"ЛУ", &CreatePage<TfmLogicDevice>},

@@ -18,6 +18,7 @@ void registerBehaviours(World& w) {
   registerLogicalDeviceBehaviours(w);
   registerWizardBehaviours(w);
   registerReceiptBehaviours(w);
+  registerReceiptDBBehaviours(w);
 }
 
 }  // namespace zentor

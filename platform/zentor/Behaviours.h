@@ -22,4 +22,5 @@ void registerFindDeviceBehaviours(World& w);
 void registerLogicalDeviceBehaviours(World& w);
 void registerWizardBehaviours(World& w);
 void registerReceiptBehaviours(World& w);
+void registerReceiptDBBehaviours(World& w);
 }  // namespace zentor
