@@ -10,6 +10,8 @@
 #include "fmuLoader.h"
 #include "fmuReboot.h"
 
+#include "fmuReceipt.h"
+
 #include "fmuRNM.h"
 
 #include "fmuDB.h"
@@ -23,7 +25,9 @@ TPageTree BriskoPageTree() {
           {"РНМ", &CreatePage<TfmRNM>},
       }},
       {"ФН чеки (ФФД 1.05-1.2)", true, {}},
-      {"Чеки (ФФД 1.0)", true, {}},
+      {"Чеки (ФФД 1.0)", true, {
+          {"Регистрация (устаревш.)", &CreatePage<TfmReceipt>},
+      }},
       {"Отчеты", true, {}},
       {"Печать текста", true, {}},
       {"Печать графики", true, {}},
