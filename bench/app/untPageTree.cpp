@@ -12,6 +12,7 @@
 
 #include "fmuReceipt.h"
 
+#include "fmuFN.h"
 #include "fmuRNM.h"
 
 #include "fmuDB.h"
@@ -22,6 +23,7 @@ TPageTree BriskoPageTree() {
   return {
       {"Состояние", true, {}},
       {"ФН сервис", true, {
+          {"Состояние ФН", &CreatePage<TfmFN>},
           {"РНМ", &CreatePage<TfmRNM>},
       }},
       {"ФН чеки (ФФД 1.05-1.2)", true, {}},

@@ -1,0 +1,549 @@
+#include "fmuFN.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QStringEncoder>
+#include <QCheckBox>
+#include <memory>
+
+#include "LangUtils.h"
+#include "PrinterTypes.h"
+#include "SysUtils.h"
+#include "fmuReasonCodes.h"
+#include "untDialogs.h"
+#include "untDriver.h"
+#include "untPageControls.h"
+#include "untTypes.h"
+
+namespace {
+
+QString Res(const std::string& Text) { return GetRes(Text.c_str()); }
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+// "%.2xh, <text>": at least two upper-case hex digits.
+QString HexAnd(int Value, const QString& Text) { return Q(Format("%.2xh, ", Value)) + Text; }
+QString YesNo(bool Flag) { return Q(BoolToYesNo(Flag)); }
+QString Bit(int Value, int BitNo) { return Q(GetBitStr(static_cast<uint32_t>(Value), BitNo)); }
+
+}  // namespace
+
+QString FNDocumentDataToStr(int Value) {
+  switch (Value) {
+    case 0: return GetRes("Нет данных документа");
+    case 1: return GetRes("Получены данные документа");
+    default: return GetRes("Неизвестное значение");
+  }
+}
+
+QString FNSessionStateToStr(int Value) {
+  switch (Value) {
+    case 0: return GetRes("Смена закрыта");
+    case 1: return GetRes("Смена открыта");
+    default: return GetRes("Неизвестное значение");
+  }
+}
+
+QString FNVersionTypeToStr(int Value) {
+  switch (Value) {
+    case 0: return GetRes("Отладочная версия");
+    case 1: return GetRes("Серийная версия");
+    default: return GetRes("Неизвестное значение");
+  }
+}
+
+QString OSUSupportStatusToStr(int Value) {
+  QString text;
+  switch (Value) {
+    case 0: text = GetRes("ФН поддерживает ОСУ, функция не активна"); break;
+    case 1: text = GetRes("ФН поддерживает ОСУ, функция активна"); break;
+    case 255: text = GetRes("ФН не поддерживает ОСУ"); break;
+    default: text = GetRes("Неизвестный код ответа"); break;
+  }
+  return QString::number(Value) + ", " + text;
+}
+
+QString GetUpdateKeysResult(int ResultCode, int Status) {
+  QString text;
+  switch (ResultCode) {
+    case 0: text = Q(Format(GetRes("ОБНОВЛЕНО КЛЮЧЕЙ: %d, ОШИБОК НЕТ").toStdString().c_str(), Status >> 2)); break;
+    case 254: text = GetRes("Обновление не требуется"); break;
+    case 255: text = GetRes("НЕТ СВЯЗИ"); break;
+    default: text = Q(GetFNErrorDescription(ResultCode)); break;
+  }
+  if (Status & 0x03) {
+    text += "\n";
+    text += (Status & 0x02)
+                ? GetRes("Обновление ключей проверки не выполнено. Обратитесь в службу технической поддержки")
+                : GetRes("Обновление ключей проверки не выполнено.");
+  }
+  return text;
+}
+
+QString UpdateOKPKeysAnswerToStr(uint8_t Value) {
+  switch (Value) {
+    case 0: return GetRes("Успешно. 0 ключей обновлено");
+    case 1: return GetRes("Успешно. 1 ключ обновлен");
+    case 2: return GetRes("Успешно. 2 ключа обновлено");
+    case 254:
+      return GetRes("Ошибка. См. напечатанное.") + "\n" + GetRes(" Либо не поддерживается данной прошивкой,") + "\n" +
+             GetRes(" либо ключи уже обновлены");
+    case 255: return GetRes("Нет связи с сервером ОКП");
+    default: return GetRes("Неизвестный ответ");
+  }
+}
+
+QString ReasonBitText(int Bit) {
+  // The dialog's captions are the one list of reasons; a private copy serves before the
+  // program has made its dialog.
+  static std::unique_ptr<TfmReasonCodes> own;
+  TfmReasonCodes* dlg = fmReasonCodes;
+  if (!dlg) {
+    if (!own) own = std::make_unique<TfmReasonCodes>(nullptr);
+    dlg = own.get();
+  }
+  QCheckBox* box = dlg->FindCheckBox(Bit);
+  if (!box) return {};
+  QString caption = box->text();
+  const int dot = caption.indexOf(". ");
+  return dot >= 0 ? caption.mid(dot + 2) : caption;
+}
+
+QString DriverDateTimeToStr(double Value) {
+  int y, mo, d, h, mi, s, ms;
+  zentor::decodeDateTime(zentor::TDateTime{Value}, y, mo, d, h, mi, s, ms);
+  const QLocale locale;
+  QString text = locale.toString(QDate(y, mo, d), QLocale::ShortFormat);
+  if (h || mi || s || ms) {
+    // The long time without the zone Qt adds to it.
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression("\\s*t+"));
+    text += " " + locale.toString(QTime(h, mi, s, ms), format.trimmed());
+  }
+  return text;
+}
+
+QString UIntToStr(int Value) { return QString::number(static_cast<uint32_t>(Value)); }
+
+void SetNumberKeys(QLineEdit* Edit) {
+  Edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), Edit));
+}
+
+void TFNMemo::AddMemoLine(const QString& Text) { FMemo->appendPlainText(" " + Text); }
+
+void TFNMemo::AddLineWidth(const QString& Label, const QString& Value, int Width) {
+  AddMemoLine(Label.leftJustified(Width) + ": " + Value);
+}
+
+void TFNMemo::AddBool(const QString& Label, bool Flag) { AddLineWidth(Label, YesNo(Flag), 40); }
+
+void TFNMemo::AddSeparator() { AddMemoLine(QString(40, '-')); }
+
+void TFNMemo::AddRegistrationReasonCodeEx(uint32_t Value) {
+  AddLine(GetRes("Код причины изменения сведений о ККТ"), QString::number(Value));
+  for (int bit = 0; bit < 32; ++bit) {
+    if (bit > 21 && bit < 31) continue;
+    if (Value & (1u << bit)) AddBool("  " + ReasonBitText(bit), true);
+  }
+}
+
+TfmFN::TfmFN(QWidget* parent) : TPage(parent), M(nullptr) {
+  setObjectName("fmFN");
+  setWindowTitle(GetRes("Состояние ФН"));
+
+  Memo = Named(new QPlainTextEdit(this), "Memo");
+  Memo->setReadOnly(true);
+  Memo->setFont(QFont("Courier New"));
+  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  M = TFNMemo(Memo);
+
+  edtRequestType = Named(new QLineEdit("0", this), "edtRequestType", "RequestType");
+  edtDocumentNumber = Named(new QLineEdit("0", this), "edtDocumentNumber", "DocumentNumber");
+  SetNumberKeys(edtRequestType);
+  SetNumberKeys(edtDocumentNumber);
+
+  struct TButton {
+    const char* name;
+    const char* caption;
+    const char* method;
+    void (TfmFN::*handler)();
+  };
+  const TButton buttons[] = {
+      {"btnFNGetStatus", "Запрос статуса ФН", "FNGetStatus", &TfmFN::btnFNGetStatusClick},
+      {"btnFNGetSerial", "Запрос номера ФН", "FNGetSerial", &TfmFN::btnFNGetSerialClick},
+      {"btnFNGetExpirationTime", "Запрос срока действ. ФН", "FNGetExpirationTime",
+       &TfmFN::btnFNGetExpirationTimeClick},
+      {"btnFNGetVersion", "Запрос версии ФН", "FNGetVersion", &TfmFN::btnFNGetVersionClick},
+      {"btnFNGetImplementation", "Запрос исполнения ФН", "FNGetImplementation", &TfmFN::btnFNGetImplementationClick},
+      {"btnFNGetDocumentSize", "Запрос размера док-та в ФН", "FNGetDocumentSize", &TfmFN::btnFNGetDocumentSizeClick},
+      {"btnFNGetOSUSupportStatus", "Запрос статуса поддержки ОСУ", "FNGetOSUSupportStatus",
+       &TfmFN::btnFNGetOSUSupportStatusClick},
+      {"btnFNGetFreeMemoryResource", "Запр. ресурса своб. памяти ФН", "FNGetFreeMemoryResource",
+       &TfmFN::btnFNGetFreeMemoryResourceClick},
+      {"btnFNCountersSync", "Синхр регистры со счетч. ФН", "FNCountersSync", &TfmFN::btnFNCountersSyncClick},
+      {"btnFNResetState", "Сбросить состояние ФН", "FNResetState", &TfmFN::btnFNResetStateClick},
+      {"btnFNBeginOpenSessioin", "Начать откр. смены в ФН", "FNBeginOpenSession", &TfmFN::btnFNBeginOpenSessioinClick},
+      {"btnFNOpenSession", "Открыть смену в ФН", "OpenSession", &TfmFN::btnFNOpenSessionClick},
+      {"btnFNGetCurrentSessionParams", "Параметры текущей смены", "FNGetCurrentSessionParams",
+       &TfmFN::btnFNGetCurrentSessionParamsClick},
+      {"btnFNBeginCloseSession", "Начать закр. смены в ФН", "FNBeginCloseSession", &TfmFN::btnFNBeginCloseSessionClick},
+      {"btnFNCloseSession", "Закрыть смену в ФН", "PrintReportWithCleaning", &TfmFN::btnFNCloseSessionClick},
+      {"btnBeginCalculationStateReport", "Начать отчет о сост. расчетов", "FNBeginCalculationStateReport",
+       &TfmFN::btnBeginCalculationStateReportClick},
+      {"btnBuildCalculationStateReport", "Сформ. отчет о сост. расчетов", "FNBuildCalculationStateReport",
+       &TfmFN::btnBuildCalculationStateReportClick},
+      {"btnFNCancelDocument", "Отменить документ в ФН", "FNCancelDocument", &TfmFN::btnFNCancelDocumentClick},
+      {"btnFNBeginCloseFiscalMode", "Начать закр. фиск. режима", "FNBeginCloseFiscalMode",
+       &TfmFN::btnFNBeginCloseFiscalModeClick},
+      {"btnFNCloseFiscalMode", "Закрыть фиск. режим", "FNCloseFiscalMode", nullptr},
+      {"btnFNFindDocument", "Найти фиск. документ", "FNFindDocument", &TfmFN::btnFNFindDocumentClick},
+      {"btnFNReadFiscalBarcode", "Прочитать QR чека", "FNReadFiscalBarcode", &TfmFN::btnFNReadFiscalBarcodeClick},
+      {"btnFNUpdateOKPKeys", "Обновление ключей ОКП", "ExchangeBytes", &TfmFN::btnFNUpdateOKPKeysClick},
+      {"btnSaveAs", "Сохранить...", "", nullptr},
+  };
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(Memo, 0, 0, 1, 2);
+  auto* lblRequestType = new QLabel(GetRes("Код запроса:"), this);
+  lblRequestType->setBuddy(edtRequestType);
+  auto* lblDocumentNumber = new QLabel(GetRes("№ документа:"), this);
+  lblDocumentNumber->setBuddy(edtDocumentNumber);
+  auto* edits = new QGridLayout;
+  edits->addWidget(lblRequestType, 0, 0);
+  edits->addWidget(edtRequestType, 0, 1);
+  edits->addWidget(lblDocumentNumber, 1, 0);
+  edits->addWidget(edtDocumentNumber, 1, 1);
+  grid->addLayout(edits, 1, 0);
+
+  auto* column = new QGridLayout;
+  int i = 0;
+  for (const TButton& b : buttons) {
+    auto* btn = Named(new QPushButton(GetRes(b.caption), this), b.name, b.method);
+    if (b.handler) ConnectAction(btn, std::function<void()>([this, h = b.handler] { (this->*h)(); }));
+    column->addWidget(btn, i / 2, i % 2);
+    ++i;
+  }
+  auto* btnOKP = findChild<QPushButton*>("btnFNUpdateOKPKeys");
+  btnOKP->setToolTip(GetRes("Требуется прошивка 13.02.23 и новее"));
+  // The confirmation and the file choice come before any bracket: a refusal is no action.
+  connect(findChild<QPushButton*>("btnFNCloseFiscalMode"), &QPushButton::clicked, this,
+          [this] { btnFNCloseFiscalModeClick(); });
+  connect(findChild<QPushButton*>("btnSaveAs"), &QPushButton::clicked, this, [this] { btnSaveAsClick(); });
+  column->setRowStretch(i / 2 + 1, 1);
+  grid->addLayout(column, 0, 2, 2, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(0, 1);
+}
+
+void TfmFN::btnFNGetStatusClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  Check(d.FNGetStatus());
+  const int life = d.FNLifeState();
+  M.AddSeparator();
+  M.AddLine(GetRes("Состояние фазы жизни"), Q(Format("%.2xh, %d", life, life)));
+  M.AddSeparator();
+  const char* lifeBits[] = {"Проведена настройка ФН", "Открыт фискальный режим", "Закрыт фискальный режим",
+                            "Закончена передача фискальных данных в ОФД"};
+  for (int bit = 0; bit < 4; ++bit) M.AddLine("  " + GetRes(lifeBits[bit]), Bit(life, bit));
+  M.AddSeparator();
+  const int doc = d.FNCurrentDocument();
+  M.AddLine(GetRes("Текущий документ"), HexAnd(doc, Q(FNStatusDocumentTypeToStr(doc))));
+  const int data = d.FNDocumentData();
+  M.AddLine(GetRes("Данные документа"), HexAnd(data, FNDocumentDataToStr(data)));
+  const int session = d.FNSessionState();
+  M.AddLine(GetRes("Состояние смены"), HexAnd(session, FNSessionStateToStr(session)));
+  const int warnings = d.FNWarningFlags();
+  M.AddLine(GetRes("Флаги предупреждения"), Q(Format("%.2xh, %d", warnings, warnings)));
+  M.AddLine(GetRes("Дата и время ФН"), DriverDateTimeToStr(d.Date().value + d.Time().value));
+  M.AddLine(GetRes("Номер ФН"), Q(d.SerialNumber()));
+  M.AddLine(GetRes("Номер последнего ФД"), UIntToStr(d.DocumentNumber()));
+}
+
+void TfmFN::btnFNGetSerialClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  Check(d.FNGetSerial());
+  M.AddLine(GetRes("Номер ФН"), Q(d.SerialNumber()));
+}
+
+void TfmFN::btnFNGetExpirationTimeClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  Check(d.FNGetExpirationTime());
+  M.AddLine(GetRes("Срок действия ФН"), DriverDateTimeToStr(d.Date().value));
+  M.AddLine(GetRes("Кол-во оставшихся отчетов о перерегистрации"), d.FreeRegistration());
+  M.AddLine(GetRes("Выполнено отчетов о перерегистрации"), d.RegistrationNumber());
+}
+
+void TfmFN::btnFNGetVersionClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  Check(d.FNGetVersion());
+  M.AddLine(GetRes("Версия ПО ФН"), Q(d.FNSoftVersion()));
+  const int type = d.FNSoftType();
+  M.AddLine(GetRes("Тип ПО ФН"), HexAnd(type, FNVersionTypeToStr(type)));
+}
+
+void TfmFN::btnFNGetImplementationClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  d.FNGetImplementation();
+  if (d.ResultCode() != 0) return;
+  M.AddLine(GetRes("Исполнение ФН:"), Q(d.FNImplementation()));
+}
+
+void TfmFN::btnFNGetDocumentSizeClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  d.FNGetDocumentSize();
+  if (d.ResultCode() != 0) return;
+  M.AddLine(GetRes("Размер текущего документа для ОФД, байт"), d.DocumentSize());
+  M.AddLine(GetRes("Размер текущего уведомления о реализации маркированных товаров для ОИСМ, байт"),
+            d.NotificationSize());
+}
+
+void TfmFN::btnFNGetOSUSupportStatusClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  d.FNGetOSUSupportStatus();
+  if (d.ResultCode() != 0) return;
+  M.AddLine(GetRes("Статус поддержки ОСУ:"), OSUSupportStatusToStr(d.FNOSUSupportStatus()));
+}
+
+void TfmFN::btnFNGetFreeMemoryResourceClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  d.FNGetFreeMemoryResource();
+  if (d.ResultCode() != 0) return;
+  M.AddLine(GetRes("Ресурс данных 5 летнего хранения"), UIntToStr(d.FN5YearResource()) + " " + GetRes("документов"));
+  M.AddLine(GetRes("Ресурс данных 30 дневного хранения"), UIntToStr(d.FN30DayResource()) + " " + GetRes("Кб"));
+  const int percent = d.FNMarkingFillPercentage();
+  if (percent >= 0)
+    M.AddLine(GetRes("Процент заполнения оласти хранения увед. о реализации маркир. товара"),
+              QString::number(percent) + " %");
+}
+
+void TfmFN::btnFNCountersSyncClick() { Driver().FNCountersSync(); }
+
+void TfmFN::btnFNResetStateClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  const int requestType = StrToInt(edtRequestType->text().toStdString());
+  d.setRequestType(requestType);
+  Check(d.FNResetState());
+}
+
+void TfmFN::btnFNBeginOpenSessioinClick() {
+  Memo->clear();
+  Check(Driver().FNBeginOpenSession());
+}
+
+void TfmFN::btnFNOpenSessionClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  Check(d.OpenSession());
+  Check(d.GetShortECRStatus());
+  Memo->appendPlainText(GetRes("Состояние обновления ключей:"));
+  Memo->appendPlainText(GetUpdateKeysResult(d.UpdateKeysResultCode(), d.UpdateKeysStatus()));
+}
+
+void TfmFN::btnFNGetCurrentSessionParamsClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  Check(d.FNGetCurrentSessionParams());
+  M.AddLine(GetRes("Номер смены"), d.SessionNumber());
+  M.AddLine(GetRes("Состояние смены"), d.FNSessionState());
+  M.AddLine(GetRes("Номер чека"), d.ReceiptNumber());
+}
+
+void TfmFN::btnFNBeginCloseSessionClick() {
+  Memo->clear();
+  Check(Driver().FNBeginCloseSession());
+}
+
+void TfmFN::btnFNCloseSessionClick() {
+  Memo->clear();
+  Check(Driver().PrintReportWithCleaning());
+}
+
+void TfmFN::btnBeginCalculationStateReportClick() {
+  Memo->clear();
+  Check(Driver().FNBeginCalculationStateReport());
+}
+
+void TfmFN::btnBuildCalculationStateReportClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  Check(d.FNBuildCalculationStateReport());
+  M.AddLine(GetRes("Номер ФД"), UIntToStr(d.DocumentNumber()));
+  M.AddLine(GetRes("Фискальный признак"), UIntToStr(d.FiscalSign()));
+  M.AddLine(GetRes("Кол-во неподтвержденных документов"), UIntToStr(d.DocumentCount()));
+  M.AddLine(GetRes("Дата первого неподтвержденного документа"), DriverDateTimeToStr(d.Date().value + d.Time().value));
+}
+
+void TfmFN::btnFNCancelDocumentClick() {
+  Memo->clear();
+  Check(Driver().FNCancelDocument());
+}
+
+void TfmFN::btnFNBeginCloseFiscalModeClick() {
+  Memo->clear();
+  Check(Driver().FNBeginCloseFiscalMode());
+}
+
+void TfmFN::btnFNCloseFiscalModeClick() {
+  const auto answer = Dialogs().messageBox(
+      this, GetRes("Закрытие фискального режима?"),
+      GetRes("Вы уверены, что хотите произвести закрытие фискального режима?") + "\n" +
+          GetRes("Данное действие необратимо."),
+      QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+  if (answer != QMessageBox::Ok) return;
+  Action([this] {
+    TDriver& d = Driver();
+    Memo->clear();
+    Check(d.FNCloseFiscalMode());
+    M.AddLine(GetRes("Номер ФД"), UIntToStr(d.DocumentNumber()));
+    M.AddLine(GetRes("Фискальный признак"), UIntToStr(d.FiscalSign()));
+  });
+}
+
+void TfmFN::btnFNFindDocumentClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  const int number = StrToInt(edtDocumentNumber->text().toStdString());
+  d.setDocumentNumber(number);
+  Check(d.FNFindDocument());
+  const int type = d.DocumentType();
+  M.AddLine(GetRes("Тип фиск. документа"), QString::number(type) + ", " + Q(FNFindDocumentTypeToStr(type)));
+  M.AddLine(GetRes("Получена ли квитанция из ОФД"), YesNo(d.OFDTicketReceived()));
+  AddDocumentData(type);
+}
+
+void TfmFN::AddDocHead() {
+  TDriver& d = Driver();
+  M.AddLine(GetRes("Дата"), DriverDateTimeToStr(d.Date().value + d.Time().value));
+  M.AddLine(GetRes("Номер ФД"), UIntToStr(d.DocumentNumber()));
+  M.AddLine(GetRes("Фискальный признак"), UIntToStr(d.FiscalSign()));
+}
+
+void TfmFN::AddTaxSystem() {
+  const int v = Driver().TaxType();
+  M.AddLine(GetRes("Код сист. налогообложения"), v);
+  const char* names[] = {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"};
+  for (int bit = 0; bit < 6; ++bit) M.AddBool("  " + GetRes(names[bit]), (v >> bit) & 1);
+}
+
+void TfmFN::AddWorkMode() {
+  const int v = Driver().WorkMode();
+  M.AddLine(GetRes("Режим работы"), v);
+  const char* names[] = {"Шифрование",       "Автономный режим",      "Автоматический режим",
+                         "Применение в сфере услуг", "Режим БСО", "Применение в Интернет"};
+  for (int bit = 0; bit < 6; ++bit) M.AddBool("  " + GetRes(names[bit]), (v >> bit) & 1);
+}
+
+void TfmFN::AddWorkModeEx() {
+  const int v = Driver().WorkModeEx();
+  M.AddLine(GetRes("Расширенные признаки работы ККТ"), v);
+  const char* names[] = {"Продажа подакцизного товара", "Признак проведения азартных игр",
+                         "Признак проведения лотереи", "Признак установки принтера в автомате"};
+  for (int bit = 0; bit < 4; ++bit) M.AddBool("  " + GetRes(names[bit]), (v >> bit) & 1);
+}
+
+void TfmFN::AddDoc1() {
+  TDriver& d = Driver();
+  M.AddLine(GetRes("ИНН"), Q(d.INN()));
+  M.AddLine(GetRes("ИНН ОФД"), Q(d.INNOFD()));
+  M.AddLine(GetRes("Рег. номер ККТ"), Q(d.KKTRegistrationNumber()));
+  AddTaxSystem();
+  AddWorkMode();
+  AddWorkModeEx();
+}
+
+void TfmFN::AddDocumentData(int DocumentType) {
+  TDriver& d = Driver();
+  switch (DocumentType) {
+    case 1:
+      AddDocHead();
+      AddDoc1();
+      break;
+    case 2:
+    case 5:
+      AddDocHead();
+      M.AddLine(GetRes("Номер смены"), d.SessionNumber());
+      break;
+    case 3:
+    case 4:
+    case 31: {
+      AddDocHead();
+      M.AddLine(GetRes("Тип операции"), d.OperationType());
+      QLocale locale;
+      locale.setNumberOptions(QLocale::OmitGroupSeparator);
+      M.AddLine(GetRes("Сумма операции"), locale.toString(static_cast<double>(d.Summ1().raw) / 10000.0, 'f', 2));
+      break;
+    }
+    case 6:
+      AddDocHead();
+      M.AddLine(GetRes("ИНН"), Q(d.INN()));
+      M.AddLine(GetRes("Рег. номер ККТ"), Q(d.KKTRegistrationNumber()));
+      break;
+    case 11:
+      AddDocHead();
+      AddDoc1();
+      M.AddLine(GetRes("Код причины перерегистрации"), d.RegistrationReasonCode());
+      M.AddRegistrationReasonCodeEx(static_cast<uint32_t>(d.RegistrationReasonCodeEx()));
+      break;
+    case 21:
+      AddDocHead();
+      M.AddLine(GetRes("Кол-во неподтвержд. документов"), d.DocumentCount());
+      M.AddLine(GetRes("Дата 1-го неподтвержд. документа"), DriverDateTimeToStr(d.Date2().value + d.Time2().value));
+      break;
+    default:
+      break;
+  }
+}
+
+void TfmFN::btnFNReadFiscalBarcodeClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  const int number = StrToInt(edtDocumentNumber->text().toStdString());
+  d.setDocumentNumber(number);
+  Check(d.FNReadFiscalBarcode());
+  Memo->setPlainText(Q(d.BarCode()));
+}
+
+void TfmFN::btnFNUpdateOKPKeysClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  std::string response;
+  Check(d.SendCommand(std::string_view("\xFE\xE1\x5A\x17\xC3\x08", 6), response));
+  // The answer echoes the command and its error byte before the data; the first data
+  // byte is the result, the echo's FE would always read as an error.
+  if (response.size() >= 3 && response.compare(0, 2, "\xFE\xE1") == 0) response.erase(0, 3);
+  if (response.empty()) return;
+  Memo->appendPlainText(GetRes("Результат обновления ключей ОКП: "));
+  Memo->appendPlainText(UpdateOKPKeysAnswerToStr(static_cast<uint8_t>(response[0])));
+}
+
+void TfmFN::btnSaveAsClick() {
+  QString name = Dialogs().saveFileName(this, QString(), QString(),
+                                        GetRes("Текстовые файлы") + " (*.txt);;" + GetRes("Все файлы") + " (*.*)");
+  if (name.isEmpty()) return;
+  if (QFileInfo(name).suffix().isEmpty()) name += ".txt";
+  QStringEncoder enc("windows-1251");
+  QByteArray bytes;
+  for (const QString& line : Memo->toPlainText().split('\n')) bytes += QByteArray(enc(line)) + "\r\n";
+  if (Memo->toPlainText().isEmpty()) bytes.clear();
+  QSaveFile file(name);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    ShowErrorText(this, GetRes("Ошибка записи файла") + " " + name);
+}
