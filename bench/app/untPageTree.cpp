@@ -11,6 +11,7 @@
 #include "fmuReboot.h"
 
 #include "fmuReceipt.h"
+#include "fmuTestReceipt.h"
 
 #include "fmuFN.h"
 #include "fmuRNM.h"
@@ -29,6 +30,7 @@ TPageTree BriskoPageTree() {
       {"ФН чеки (ФФД 1.05-1.2)", true, {}},
       {"Чеки (ФФД 1.0)", true, {
           {"Регистрация (устаревш.)", &CreatePage<TfmReceipt>},
+          {"Тестовый чек", &CreatePage<TfmTestReceipt>},
       }},
       {"Отчеты", true, {}},
       {"Печать текста", true, {}},

@@ -1,0 +1,76 @@
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "PageFixture.h"
+#include "behaviours/Firmware.h"
+#include "fmuTestReceipt.h"
+
+using namespace zentor;
+
+namespace {
+
+class TestReceiptPageTest : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    World::instance().sleepMs = [this](int ms) { pauses.push_back(ms); };
+    page = MakePageOnMain<TfmTestReceipt>();
+    ClearJournal();
+  }
+  TfmTestReceipt* page = nullptr;
+  std::vector<int> pauses;
+};
+
+TEST_F(TestReceiptPageTest, SalesEachWithItsLinesInOneReceipt) {
+  Find<QSpinBox>(page, "seSaleCount")->setValue(2);
+  Find<QSpinBox>(page, "seLineCount")->setValue(2);
+  Click(page, "btnTestReceipt");
+  const Strings sale = {"WaitForPrinting()", "Price=0.0100", "Quantity=0.001", "Department=1", "Tax1=0", "Tax2=0",
+                        "Tax3=0", "Tax4=0"};
+  Strings expected = {"LockPort()", "GetECRStatus()"};
+  for (int i = 1; i <= 2; ++i) {
+    expected.insert(expected.end(), sale.begin(), sale.end());
+    expected.push_back("StringForPrinting=Продажа № " + std::to_string(i));
+    expected.insert(expected.end(), {"Sale()", "UseJournalRibbon=False", "UseReceiptRibbon=True"});
+    for (int j = 1; j <= 2; ++j) {
+      expected.push_back("StringForPrinting=Продажа № " + std::to_string(i) + ", строка " + std::to_string(j));
+      expected.push_back("PrintString()");
+    }
+  }
+  expected.insert(expected.end(), {"Summ1=0.0000", "StringForPrinting=", "CloseCheck()", "UnlockPort()"});
+  EXPECT_EQ(Actions(), expected);
+  EXPECT_EQ(PanelText("edtResult"), "(0) Ошибок нет");
+  // One receipt, closed once, its lines on the paper.
+  const auto& paper = World::instance().device().paper;
+  EXPECT_EQ(std::count(paper.begin(), paper.end(), "Продажа № 2, строка 2"), 1);
+  EXPECT_EQ(std::count(paper.begin(), paper.end(), "ИТОГ =0.00"), 1);
+}
+
+TEST_F(TestReceiptPageTest, BusyRegisterIsAskedAgainAfterAPause) {
+  World::instance().script("Sale", {80, 80});
+  World::instance().script("CloseCheck", {80});
+  Click(page, "btnTestReceipt");
+  const Strings calls = Calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Sale"), 3 + 2);
+  EXPECT_EQ(pauses.size(), 3u);
+  EXPECT_EQ(calls.back(), "UnlockPort");
+  EXPECT_EQ(PanelText("edtResult"), "(0) Ошибок нет");
+}
+
+TEST_F(TestReceiptPageTest, OpenReceiptIsCancelledFirstAndAFailureEndsSilentlyUnlocked) {
+  Driver().setCheckType(1);
+  ASSERT_EQ(Driver().OpenCheck(), 0);
+  ASSERT_EQ(World::instance().device().state<EcrStatus>().ecrMode, 8);
+  ClearJournal();
+  World::instance().script("PrintString", {0, 0, 0, 0, 0, 88});
+  Click(page, "btnTestReceipt");
+  const Strings calls = Calls();
+  EXPECT_EQ(calls[2], "SysAdminCancelCheck");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "PrintString"), 6);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "CloseCheck"), 0);
+  EXPECT_EQ(calls.back(), "UnlockPort");
+  EXPECT_TRUE(TestDialogs.messages.empty());
+  EXPECT_TRUE(Find<QPushButton>(page, "btnTestReceipt")->isEnabled());
+}
+
+}  // namespace
