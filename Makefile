@@ -21,7 +21,7 @@ run: build
 	QX_PAPER_FILE=$(abspath $(BUILD))/paper.txt $(BUILD)/main/bench/app/Brisko
 
 run-wizard: build
-	$(BUILD)/main/wizard/app/Fenmar
+	QX_PAPER_FILE=$(abspath $(BUILD))/paper.txt $(BUILD)/main/wizard/app/Fenmar
 
 test: build
 	scripts/run-tests $(BUILD) $(JOBS)

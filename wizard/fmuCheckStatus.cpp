@@ -69,7 +69,6 @@ TfmCheckStatus::TfmCheckStatus(QWidget* parent) : TParamPage(parent) {
   layout->addLayout(grid);
   lblOFDStatus = new QLabel(this);
   lblOFDStatus->setObjectName("lblOFDStatus");
-  lblOFDStatus->setWordWrap(true);
   layout->addSpacing(8);
   layout->addWidget(lblOFDStatus);
   layout->addStretch(1);

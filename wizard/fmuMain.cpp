@@ -190,6 +190,9 @@ void TfmMain::ShowPageByIndex(int Index) {
       pnlTop->setText(page->Caption());
       if (TParamPage* old = CurrentPageOnScreen()) old->hide();
       FIndex = Index;
+      // The page fills the page area at once, not after the next layout pass.
+      pnlSite->layout()->activate();
+      if (page->layout()) page->layout()->activate();
       // The page's own show handler may grey the buttons again; its errors are shown
       // and the page stays on screen.
       Guarded([page] { page->FormShow(); }, this);

@@ -1,0 +1,509 @@
+// Fenmar's main window, flow and pages, driven against the emulated register.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "Emulator.h"
+#include "TestDialogs.h"
+#include "behaviours/FontMetrics.h"
+#include "behaviours/ModelParams.h"
+#include "behaviours/Wizard.h"
+#include "fmuCheckStatus.h"
+#include "fmuConnectDevice.h"
+#include "fmuFinalMessage.h"
+#include "fmuFiscalizationBefore.h"
+#include "fmuFiscalizationInfo.h"
+#include "fmuMain.h"
+#include "fmuOFDExchangeState.h"
+#include "fmuSelectClientType.h"
+#include "fmuSelectPortType.h"
+#include "fmuSelectWorkType.h"
+#include "untController.h"
+#include "untDriverObject.h"
+
+using Strings = std::vector<std::string>;
+
+namespace {
+
+class WizardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& w = zentor::World::instance();
+    w.reset();
+    w.sleepMs = [this](int ms) { Slept += ms; };
+    Controller() = TController();
+  }
+  void TearDown() override {
+    Main.reset();
+    zentor::World::instance().reset();
+  }
+
+  // The main window as the program starts it, with the program folder in a temporary dir.
+  void Start(bool q7 = false) {
+    if (q7) {
+      QFile marker(Folder.path() + "/Q7.ini");
+      ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
+    Main = std::make_unique<TfmMain>(QDir(Folder.path()).absolutePath().toStdString() + "/");
+    Main->show();
+  }
+
+  template <class W = QWidget>
+  W* Find(const char* name, QWidget* parent = nullptr) {
+    W* w = (parent ? parent : static_cast<QWidget*>(Main.get()))->findChild<W*>(QString::fromUtf8(name));
+    EXPECT_NE(w, nullptr) << "no control " << name;
+    return w;
+  }
+  QPushButton* NextButton() { return Find<QPushButton>("btnNext"); }
+  QPushButton* PrevButton() { return Find<QPushButton>("btnPrev"); }
+  void ClickNext() { NextButton()->click(); }
+  TParamPage* Shown() { return Main->CurrentPageOnScreen(); }
+  QString ShownClass() { return Shown() ? Shown()->metaObject()->className() : QString(); }
+  QString Title() { return Find<QLabel>("pnlTop")->text(); }
+
+  // Puts page T on screen as "Далее >" would.
+  template <class T>
+  T* GoTo() {
+    T* page = Main->Pages().PageByClass<T>();
+    EXPECT_NE(page, nullptr);
+    Controller().CurrentPage = page;
+    Main->ShowPageByIndex(Main->Pages().IndexOfPage(page));
+    return page;
+  }
+
+  static void ClearJournal() { zentor::World::instance().journal().clear(); }
+  static Strings Actions() { return zentor::World::instance().journal().actions(); }
+  static Strings Calls() { return zentor::World::instance().journal().calls(); }
+  static bool Has(const Strings& all, const std::string& e) { return std::find(all.begin(), all.end(), e) != all.end(); }
+  static bool InOrder(const Strings& all, const Strings& expected) {
+    auto it = all.begin();
+    for (const auto& e : expected) {
+      it = std::find(it, all.end(), e);
+      if (it == all.end()) return false;
+      ++it;
+    }
+    return true;
+  }
+
+  QTemporaryDir Folder;
+  TTestDialogs TestDialogs;
+  std::unique_ptr<TfmMain> Main;
+  int Slept = 0;
+};
+
+TEST_F(WizardTest, StartsOnTheConnectionPageWithTheDriverCreated) {
+  Start();
+  EXPECT_TRUE(Main->windowTitle().startsWith("Fenmar "));
+  EXPECT_TRUE(Main->windowTitle().endsWith(" (64-bit)"));
+  EXPECT_FALSE(Controller().Q7Mode);
+  EXPECT_EQ(ShownClass(), "TfmConnectDevice");
+  EXPECT_EQ(Title(), "Подключите устройство");
+  EXPECT_FALSE(PrevButton()->isEnabled());
+  EXPECT_TRUE(NextButton()->isEnabled());
+  EXPECT_FALSE(Find<QLabel>("lblInfo")->isVisible());
+  EXPECT_EQ(Actions(), (Strings{"OFDExchangeSuspended=True"}));
+  EXPECT_EQ(Controller().NextPageClass, "TfmSelectWorkType");
+  // Pages in the wizard's order, each with its title.
+  QStringList classes;
+  for (int i = 0; i < Main->Pages().Count(); ++i) classes << Main->Pages().GetItem(i)->metaObject()->className();
+  EXPECT_EQ(classes.first(), "TfmConnectDevice");
+  EXPECT_EQ(classes.indexOf("TfmSelectWorkType"), 1);
+  EXPECT_LT(classes.indexOf("TfmFinalMessage"), classes.indexOf("TfmSelectPortType"));
+}
+
+TEST_F(WizardTest, MarkerFileSwitchesCustomerModeOn) {
+  Start(true);
+  EXPECT_TRUE(Controller().Q7Mode);
+  EXPECT_TRUE(Main->windowTitle().endsWith(" (64-bit) [Q7]"));
+  // Re-registration leads to the customer's pages, which this build does not have yet:
+  // the connection page stands in for a missing class.
+  GoTo<TfmSelectWorkType>();
+  Find<QListWidget>("listBox", Shown())->setCurrentRow(1);
+  ClickNext();
+  EXPECT_EQ(Controller().NextPageClass, "TfmKKTParamsQ7");
+  EXPECT_EQ(ShownClass(), "TfmConnectDevice");
+}
+
+TEST_F(WizardTest, DriverVersionCheck) {
+  struct Case {
+    int major, minor, release, build;
+    bool accepted;
+  } cases[] = {{4, 13, 0, 593, false}, {4, 13, 0, 594, true}, {4, 14, 0, 0, true}, {3, 99, 9, 9999, false}};
+  for (const auto& c : cases) {
+    zentor::World::instance().state<zentor::DriverInfo>() = {c.major, c.minor, c.release, c.build};
+    Start();
+    SCOPED_TRACE(c.build);
+    EXPECT_EQ(NextButton()->isEnabled(), c.accepted);
+    auto* info = Find<QLabel>("lblInfo");
+    EXPECT_EQ(info->isVisible(), !c.accepted);
+    if (!c.accepted)
+      EXPECT_EQ(info->text(), "Внимание! Установленная версия Zentor меньше минимальной\nДля корректной работы "
+                              "необходима версия не ниже 4.13.0.594");
+    Main.reset();
+  }
+}
+
+TEST_F(WizardTest, MissingDriverDisablesNextAndSettings) {
+  zentor::World::instance().failCreation = "Class not registered";
+  Start();
+  EXPECT_FALSE(NextButton()->isEnabled());
+  EXPECT_FALSE(Find<QToolButton>("btnMenu")->isEnabled());
+  EXPECT_EQ(Find<QLabel>("lblInfo")->text(),
+            "Внимание! Не установлен Zentor\nДля корректной работы установите драйвер версии не ниже 4.13.0.594 и "
+            "перезапустите приложение");
+  EXPECT_FALSE(DriverObjectExists());
+  Main->Next();  // a double click on a page acts only while "Далее >" is enabled
+  EXPECT_EQ(ShownClass(), "TfmConnectDevice");
+}
+
+TEST_F(WizardTest, PortTypePageWritesThePasswords) {
+  Start();
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmSelectPortType");
+  EXPECT_EQ(Title(), "Выберите тип подключения к ККТ");
+  EXPECT_TRUE(PrevButton()->isEnabled());
+  auto* edit = Find<QLineEdit>("edtSysAdminPassword");
+  EXPECT_EQ(edit->text(), "30");  // the driver's value
+  edit->setText("29");
+  Find<QListWidget>("listBox", Shown())->setCurrentRow(1);
+  ClearJournal();
+  ClickNext();
+  EXPECT_EQ(Actions(), (Strings{"SysAdminPassword=29", "Password=29"}));
+  EXPECT_FALSE(Controller().IsComConnection);
+  EXPECT_EQ(Controller().NextPageClass, "TfmTCPParams");
+}
+
+TEST_F(WizardTest, PasswordThatIsNoNumberKeepsThePage) {
+  Start();
+  ClickNext();
+  Find<QLineEdit>("edtSysAdminPassword")->setText("пароль");
+  ClearJournal();
+  ClickNext();
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"'пароль' is not a valid integer value"});
+  EXPECT_EQ(ShownClass(), "TfmSelectPortType");
+  EXPECT_EQ(Title(), "Выберите тип подключения к ККТ");
+  EXPECT_TRUE(NextButton()->isEnabled());
+  EXPECT_TRUE(PrevButton()->isEnabled());
+  EXPECT_TRUE(Actions().empty());
+}
+
+TEST_F(WizardTest, BackRetracesAndHomeStartsAgain) {
+  Start();
+  ClickNext();
+  PrevButton()->click();
+  EXPECT_EQ(ShownClass(), "TfmConnectDevice");
+  EXPECT_FALSE(PrevButton()->isEnabled());
+  GoTo<TfmSelectClientType>();
+  Find<QToolButton>("btnHome")->click();
+  EXPECT_EQ(ShownClass(), "TfmConnectDevice");
+  EXPECT_FALSE(PrevButton()->isEnabled());
+  EXPECT_EQ(Controller().CurrentPage, Main->Pages().GetItem(0));
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmSelectPortType");
+}
+
+TEST_F(WizardTest, JobPageOffersTheOfdSetupOnlyWithAnOfdTable) {
+  for (int ofdTable : {0, 12}) {
+    SCOPED_TRACE(ofdTable);
+    zentor::World::instance().reset();
+    zentor::modelParams(zentor::World::instance().device()).params[73].value = zentor::TVariant(int64_t{ofdTable});
+    Start();
+    Controller().KKTName = "ШТРИХ-М";
+    Controller().KKTSN = "0012";
+    Controller().RegParams.INN = "7701234567";
+    ClearJournal();
+    auto* page = GoTo<TfmSelectWorkType>();
+    EXPECT_EQ(Actions(), (Strings{"ModelParamNumber=73", "ReadModelParamValue()", "Disconnect()"}));
+    auto* list = Find<QListWidget>("listBox", page);
+    EXPECT_EQ(list->count(), ofdTable ? 6 : 5);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(Controller().RegParams.OFDEnabled, ofdTable != 0);
+    EXPECT_EQ(Controller().RegParams.INN, "");  // every job starts from cleared data
+    EXPECT_EQ(Find<QLabel>("lblDevice", page)->text(), "ШТРИХ-М, зав. номер 0012");
+    EXPECT_EQ(page->PrevPage, Main->Pages().GetItem(0));
+    Main.reset();
+  }
+}
+
+TEST_F(WizardTest, JobChoiceNamesTheNextPage) {
+  struct Case {
+    int row;
+    const char* next;
+    bool firstTime, newFN, ofdMode;
+  } cases[] = {
+      {0, "TFmCheckStatusBeforeRegistration", true, false, false},
+      {1, "TFmCheckStatusBeforeReRegistration", false, false, false},
+      {2, "TFmCheckStatusBeforeReRegistration", false, true, false},
+      {3, "TfmCalculationStateReport", false, false, false},
+      {4, "TFmCheckStatusBeforeCloseFN", false, false, false},
+      {5, "TfmOFDParams", false, false, true},
+  };
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    Controller().RegParams.FirstTime = false;
+    Controller().RegParams.NewFN = false;
+    auto* page = GoTo<TfmSelectWorkType>();
+    Find<QListWidget>("listBox", page)->setCurrentRow(c.row);
+    page->Next();
+    EXPECT_EQ(Controller().NextPageClass, c.next);
+    EXPECT_EQ(Controller().RegParams.FirstTime, c.firstTime);
+    EXPECT_EQ(Controller().RegParams.NewFN, c.newFN);
+    EXPECT_EQ(Controller().IsOFDSettingMode, c.ofdMode);
+  }
+}
+
+TEST_F(WizardTest, TimeDiffText) {
+  EXPECT_EQ(TimeDiffText(0), "время совпадает");
+  EXPECT_EQ(TimeDiffText(5), " 5 сек.");
+  EXPECT_EQ(TimeDiffText(60), "1 мин. 0 сек.");
+  EXPECT_EQ(TimeDiffText(75), "1 мин. 15 сек.");
+  EXPECT_EQ(TimeDiffText(-75), "1 мин. 15 сек.");
+}
+
+class StatusPageTest : public WizardTest {
+ protected:
+  // The register's answers: its mode and the messages waiting for the OFD.
+  void Register(int ecrMode, int waiting) {
+    auto& w = zentor::World::instance();
+    w.stick("GetECRStatus", 0);
+    w.stick("FNGetInfoExchangeStatus", 0);
+    DriverObject().setECRMode(ecrMode);
+    DriverObject().setMessageCount(waiting);
+  }
+  QPushButton* Button(const char* name) { return Find<QPushButton>(name, Shown()); }
+  QString Status() { return Find<QLabel>("lblOFDStatus", Shown())->text(); }
+};
+
+TEST_F(StatusPageTest, OpenShiftBlocksAndClosingItPrintsTheZReport) {
+  Start();
+  Register(8, 0);  // a receipt is open
+  ClearJournal();
+  GoTo<TFmCheckStatusBeforeRegistration>();
+  EXPECT_EQ(Title(), "Проверка состояния");
+  EXPECT_TRUE(InOrder(Actions(), {"GetECRStatus()", "OFDExchangeSuspended=False", "FNGetInfoExchangeStatus()",
+                                  "Disconnect()"}));
+  EXPECT_FALSE(NextButton()->isEnabled());
+  EXPECT_FALSE(Button("btnSkip")->isVisible());
+  EXPECT_TRUE(Button("btnCloseSession")->isEnabled());
+  EXPECT_EQ(Status(), "Внимание! Смена не закрыта.\nПродолжение невозможно");
+
+  for (const char* m : {"SysAdminCancelCheck", "PrintReportWithCleaning", "WaitForPrinting"})
+    zentor::World::instance().stick(m, 0);
+  ClearJournal();
+  Button("btnCloseSession")->click();
+  // The close ends with the link closed; the refresh after it finds the shift closed.
+  EXPECT_TRUE(InOrder(Calls(), {"GetECRStatus", "SysAdminCancelCheck", "WaitForPrinting", "PrintReportWithCleaning",
+                                "WaitForPrinting", "Disconnect", "GetECRStatus"}));
+  DriverObject().setECRMode(4);
+  Button("btnUpdataState")->setEnabled(true);
+  Button("btnUpdataState")->click();
+  EXPECT_TRUE(NextButton()->isEnabled());
+  EXPECT_FALSE(Button("btnCloseSession")->isEnabled());
+  EXPECT_EQ(Status(), "Смена закрыта. Все сообщения отправлены в ОФД.\nНажмите \"Далее\" для продолжения");
+}
+
+TEST_F(StatusPageTest, WaitingMessagesKeepTheLinkOpenAndOfferTheSkip) {
+  Start();
+  Register(4, 3);
+  ClearJournal();
+  GoTo<TFmCheckStatusBeforeReRegistration>();
+  EXPECT_FALSE(Has(Calls(), "Disconnect"));
+  EXPECT_FALSE(NextButton()->isEnabled());
+  EXPECT_TRUE(Button("btnUpdataState")->isEnabled());
+  EXPECT_TRUE(Button("btnSkip")->isVisible());
+  EXPECT_EQ(Status(), "Внимание! Есть неотправленные сообщения для ОФД (3 шт.)\nПродолжение невозможно");
+  Button("btnSkip")->click();
+  EXPECT_EQ(ShownClass(), "TfmSelectClientType");
+  EXPECT_TRUE(Has(Calls(), "Disconnect"));
+}
+
+TEST_F(StatusPageTest, DriverErrorIsShownAndTheLinkClosed) {
+  Start();
+  Register(4, 0);
+  zentor::World::instance().stick("FNGetInfoExchangeStatus", -1);
+  ClearJournal();
+  GoTo<TFmCheckStatusBeforeCloseFN>();
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"Ошибка -1, Нет связи"});
+  EXPECT_EQ(Calls().back(), "Disconnect");
+  EXPECT_EQ(ShownClass(), "TFmCheckStatusBeforeCloseFN");
+}
+
+TEST_F(WizardTest, SettlementReport) {
+  Start();
+  GoTo<TfmSelectWorkType>();
+  Find<QListWidget>("listBox", Shown())->setCurrentRow(3);
+  ClickNext();
+  EXPECT_EQ(Title(), "Отчет о текущем состоянии расчетов");
+  zentor::World::instance().script("FNBuildCalculationStateReport", {2, 0});
+  ClearJournal();
+  ClickNext();
+  EXPECT_EQ(Calls(), (Strings{"FNBuildCalculationStateReport"}));
+  EXPECT_EQ(ShownClass(), "TfmCalculationStateReport");
+  EXPECT_TRUE(TestDialogs.texts().first().startsWith("Ошибка 2, "));
+  ClickNext();
+  EXPECT_EQ(TestDialogs.texts().last(), "Отчет успешно распечатан");
+  EXPECT_EQ(ShownClass(), "TfmSelectWorkType");
+}
+
+TEST_F(WizardTest, OfdExchangeStateCountsWaitingDocuments) {
+  Start();
+  auto& w = zentor::World::instance();
+  w.stick("FNGetInfoExchangeStatus", 0);
+  DriverObject().setMessageCount(2);
+  ClearJournal();
+  auto* page = GoTo<TfmOFDExchangeState>();
+  EXPECT_EQ(Calls(), (Strings{"FNGetInfoExchangeStatus", "Disconnect"}));
+  EXPECT_EQ(Find<QLabel>("lblInfo", page)->text(),
+            "Кол-во неотправленных документов в ОФД: 2\nПроверьте настройки соединения с Интернет");
+  DriverObject().setMessageCount(0);
+  Find<QPushButton>("btnRefresh", page)->click();
+  EXPECT_EQ(Find<QLabel>("lblInfo", page)->text(), "Все документы успешно отправлены в ОФД\nНажмите \"Далее\"");
+  EXPECT_TRUE(NextButton()->isEnabled());
+  ClickNext();
+  EXPECT_EQ(Title(), "Завершение");
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmConnectDevice");
+}
+
+class RegistrationTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    auto& w = zentor::World::instance();
+    for (const char* m : {"FNBeginRegistrationReport", "FNBuildRegistrationReport", "FNBuildReregistrationReport",
+                          "FNCancelDocument", "WaitForPrinting", "ReadSerialNumber", "FNGetSerial",
+                          "FNGetFiscalizationResult"})
+      w.stick(m, 0);
+    Start();
+    auto& P = Controller().RegParams;
+    ClearRegParams(P);
+    P.FirstTime = false;
+    P.NewFN = false;
+    P.FFD = 2;
+    P.INN = "7701234567";
+    P.RNM = "0000000001012345";
+    P.User = "ООО Ромашка";
+    P.Cashier = "Иванов";
+    P.TaxSystem = 1;
+    P.WorkMode = 0;
+    P.WorkModeEx = 0;
+    P.Agent = 0;
+    P.ReasonCode = 3;
+  }
+  QString Memo() { return Find<QPlainTextEdit>("Memo", Shown())->toPlainText(); }
+};
+
+TEST_F(RegistrationTest, PreviewThenRegistrationThenResult) {
+  DriverObject().setSerialNumber("0000000000001234");
+  ClearJournal();
+  GoTo<TfmFiscalizationBefore>();
+  EXPECT_EQ(Title(), "Регистрация ККТ");
+  EXPECT_EQ(Calls(), (Strings{"ReadSerialNumber", "FNGetSerial", "Disconnect"}));
+  EXPECT_EQ(Find<QLabel>("lbl1", Shown())->text(), "Будет произведена перерегистрация ККТ со следующими параметрами:");
+  EXPECT_TRUE(Memo().contains("Причина перерегистр.:"));
+  EXPECT_TRUE(Memo().contains("ЗН ККТ:"));
+
+  ClearJournal();
+  ClickNext();
+  Strings calls = Calls();
+  EXPECT_TRUE(InOrder(calls, {"FNBeginRegistrationReport", "FNBuildReregistrationReport", "Disconnect",
+                              // the result page reads the registration back
+                              "WaitForPrinting", "FNGetSerial", "FNGetFiscalizationResult", "ReadTable", "Disconnect"}));
+  EXPECT_EQ(Title(), "Печать чека о фискализации");
+  EXPECT_EQ(Find<QLabel>("lbl1", Shown())->text(), "Произведена перерегистрация ККТ со следующими параметрами:");
+  EXPECT_TRUE(Memo().contains("ОТЧЕТ О РЕГИСТРАЦИИ"));
+  EXPECT_TRUE(Memo().contains("Причина перерегистр.:"));
+  EXPECT_EQ(Controller().RegParams.DocType, 2);
+  EXPECT_EQ(Controller().RegParams.VersionKKT, "001");
+  EXPECT_EQ(Controller().RegParams.User, "ООО Ромашка");  // read back from the register's table
+  EXPECT_FALSE(Find<QPushButton>("btnSaveQ7", Shown())->isVisible());
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmFinalMessage");
+}
+
+TEST_F(RegistrationTest, FailedRegistrationStaysWithTheError) {
+  GoTo<TfmFiscalizationBefore>();
+  zentor::World::instance().stick("FNBuildReregistrationReport", 51);
+  ClearJournal();
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmFiscalizationBefore");
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"Ошибка 51, Некорректный параметр в команде"});
+  EXPECT_TRUE(InOrder(Calls(), {"FNBuildReregistrationReport", "FNCancelDocument", "Disconnect"}));
+}
+
+TEST_F(RegistrationTest, ResultSlipIsAsWideAsFontOne) {
+  auto& fonts = zentor::World::instance().device().state<zentor::PrinterFonts>();
+  for (int charWidth : {0, 24}) {
+    SCOPED_TRACE(charWidth);
+    fonts.fonts[0].charWidth = charWidth;
+    GoTo<TfmFiscalizationInfo>();
+    const int width = charWidth ? 576 / charWidth : 40;
+    const QStringList lines = Memo().split('\n');
+    EXPECT_EQ(std::max_element(lines.begin(), lines.end(), [](auto& a, auto& b) { return a.size() < b.size(); })->size(),
+              width);
+    GoTo<TfmFinalMessage>();
+  }
+}
+
+TEST_F(RegistrationTest, PrintingSkipsALineTheRegisterRefusesAndFeedsWithoutACutter) {
+  zentor::modelParams(zentor::World::instance().device()).params[35].value = zentor::TVariant(false);
+  auto* page = GoTo<TfmFiscalizationInfo>();
+  const int lines = Memo().split('\n').size();
+  auto& w = zentor::World::instance();
+  w.script("PrintString", {80, 80, 80, 80, 80});  // the first line, five times
+  ClearJournal();
+  Find<QPushButton>("btnPrintReceipt", page)->click();
+  const Strings calls = Calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "PrintString"), lines + 4);
+  EXPECT_EQ(Slept, 4 * 50);
+  EXPECT_TRUE(InOrder(Actions(), {"StringQuantity=8", "FeedDocument()", "WaitForPrinting()", "CutType=True",
+                                  "ModelParamNumber=35", "ReadModelParamValue()", "Disconnect()"}));
+  EXPECT_FALSE(Has(calls, "CutCheck"));
+  EXPECT_TRUE(TestDialogs.texts().isEmpty());
+}
+
+TEST_F(RegistrationTest, SavesTheReportAsText) {
+  auto* page = GoTo<TfmFiscalizationInfo>();
+  const QString name = Folder.path() + "/report";
+  TestDialogs.files.push_back(name);
+  Find<QPushButton>("btnSave", page)->click();
+  QFile f(name + ".txt");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(f.readAll()), Memo() + "\n");
+}
+
+TEST_F(WizardTest, RenderMainWindow) {
+  Start();
+  // QX_WIZARD_PNG=<folder> keeps pictures of the window on its pages to look at.
+  const QString folder = QString::fromLocal8Bit(qgetenv("QX_WIZARD_PNG"));
+  auto render = [&](const char* name) {
+    QCoreApplication::processEvents();  // the layout pass a shown page gets
+    const QImage image = Main->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 730);
+    if (!folder.isEmpty()) image.save(folder + "/" + name + ".png");
+  };
+  render("connect");
+  ClickNext();
+  render("porttype");
+  GoTo<TfmSelectWorkType>();
+  render("job");
+  GoTo<TFmCheckStatusBeforeRegistration>();
+  render("status");
+  GoTo<TfmFiscalizationBefore>();
+  render("preview");
+}
+
+}  // namespace
