@@ -10,6 +10,8 @@
 #include "fmuLoader.h"
 #include "fmuReboot.h"
 
+#include "fmuDeviceStatus.h"
+
 #include "fmuReceipt.h"
 #include "fmuTestReceipt.h"
 
@@ -22,7 +24,9 @@
 // Each page library adds its pages here, in the order of the tabs.
 TPageTree BriskoPageTree() {
   return {
-      {"Состояние", true, {}},
+      {"Состояние", true, {
+          {"Запросы", &CreatePage<TfmDeviceStatus>},
+      }},
       {"ФН сервис", true, {
           {"Состояние ФН", &CreatePage<TfmFN>},
           {"РНМ", &CreatePage<TfmRNM>},

@@ -1,5 +1,5 @@
-// Firmware update, loader version, reboot, and the status and FN version answers that
-// the firmware page checks before an update.
+// Firmware update, loader version and reboot. The status and FN version answers that
+// the firmware page checks before an update are the status behaviours (Status.cpp).
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -103,21 +103,6 @@ void registerFirmwareBehaviours(World& w) {
   w.addBehaviour("RebootKKT", [](CallContext& c) -> int {
     // The register restarts and drops the link; the next call opens it again.
     c.disconnect();
-    return kOk;
-  });
-
-  w.addBehaviour("GetECRStatus", [](CallContext& c) -> int {
-    const auto& s = c.device()->state<EcrStatus>();
-    c.setInt("ECRMode", s.ecrMode);
-    int port = s.portNumber;
-    if (port < 0) port = c.getInt("ConnectionType") == 6 ? 128 : 0;
-    c.setInt("PortNumber", port);
-    return kOk;
-  });
-  w.addBehaviour("FNGetVersion", [](CallContext& c) -> int {
-    const auto& fn = c.device()->state<FnVersion>();
-    c.setStr("FNSoftVersion", fn.softVersion);
-    c.setInt("FNSoftType", fn.softType);
     return kOk;
   });
 }

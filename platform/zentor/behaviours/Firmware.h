@@ -1,9 +1,11 @@
 #pragma once
-// Device state behind the firmware, loader and status behaviours; tests set it through
+// Device state behind the firmware and loader behaviours; tests set it through
 // World::instance().device().state<...>().
 
 #include <cstdint>
 #include <string>
+
+#include "Status.h"  // EcrStatus and FnVersion, which the firmware page checks
 
 namespace zentor {
 
@@ -25,18 +27,6 @@ struct FirmwareJob {
 
 struct LoaderInfo {
   std::string version = "2.1.0.14";
-};
-
-// What GetECRStatus answers. portNumber -1 follows the link: 0 (RS-232) on a serial
-// connection, 128 (TCP socket) on TCP.
-struct EcrStatus {
-  int ecrMode = 4;  // shift closed
-  int portNumber = -1;
-};
-
-struct FnVersion {
-  std::string softVersion = "fn_v_1_2_5_18";
-  int softType = 1;
 };
 
 }  // namespace zentor

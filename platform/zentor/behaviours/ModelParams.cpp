@@ -1,5 +1,7 @@
-// ReadModelParamValue: the model's capabilities and numbers.
+// ReadModelParamValue and ReadModelParam: the model's capabilities and numbers.
 #include "ModelParams.h"
+
+#include <iterator>
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
@@ -97,6 +99,17 @@ void registerModelParamBehaviours(World& w) {
       c.setStr("ModelParamDescription", "");
       return static_cast<int>(kBadParam);
     }
+    c.set<PropType::Variant>("ModelParamValue", it->second.value);
+    c.setStr("ModelParamDescription", it->second.description);
+    return static_cast<int>(kOk);
+  });
+  // The parameters by position, in number order; GetDeviceMetrics gives their count.
+  w.addBehaviour("ReadModelParam", [](CallContext& c) {
+    const auto& params = modelParams(*c.device()).params;
+    const int index = c.getInt("ModelParamIndex");
+    if (index < 0 || index >= static_cast<int>(params.size())) return static_cast<int>(kBadParam);
+    auto it = std::next(params.begin(), index);
+    c.setInt("ModelParamNumber", it->first);
     c.set<PropType::Variant>("ModelParamValue", it->second.value);
     c.setStr("ModelParamDescription", it->second.description);
     return static_cast<int>(kOk);

@@ -1,0 +1,210 @@
+// Status queries: the long and short status with their flag words, the device metrics,
+// the FN status and version, the serial number and the device's error texts.
+#include "Status.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "../Behaviours.h"
+#include "../Emulator.h"
+#include "ModelParams.h"
+
+namespace zentor {
+
+std::string ecrModeDescription(int mode) {
+  switch (mode) {
+    case 0: return "Принтер в рабочем режиме";
+    case 1: return "Выдача данных";
+    case 2: return "Открытая смена, 24 часа не кончились";
+    case 3: return "Открытая смена, 24 часа кончились";
+    case 4: return "Закрытая смена";
+    case 5: return "Блокировка по неправильному паролю налогового инспектора";
+    case 6: return "Ожидание подтверждения ввода даты";
+    case 7: return "Разрешение изменения положения десятичной точки";
+    case 8: return "Открытый документ";
+    case 9: return "Режим разрешения технологического обнуления";
+    case 10: return "Тестовый прогон";
+    case 11: return "Печать полного фискального отчета";
+    case 12: return "Печать длинного отчета ЭКЛЗ";
+    case 13: return "Работа с фискальным подкладным документом";
+    case 14: return "Печать подкладного документа";
+    case 15: return "Фискальный подкладной документ сформирован";
+    default: return "Неизвестный режим";
+  }
+}
+
+std::string ecrAdvancedModeDescription(int mode) {
+  switch (mode) {
+    case 0: return "Бумага есть";
+    case 1: return "Пассивное отсутствие бумаги";
+    case 2: return "Активное отсутствие бумаги";
+    case 3: return "После активного отсутствия бумаги";
+    case 4: return "Фаза печати операции полных фискальных отчетов";
+    case 5: return "Фаза печати операции";
+    default: return "Неизвестный подрежим";
+  }
+}
+
+namespace {
+
+bool bit(int value, int n) { return (value >> n) & 1; }
+
+// The register's clock: the status's own date and time, else the computer's local time.
+TDateTime deviceNow(const EcrStatus& s) {
+  if (s.dateTime) return *s.dateTime;
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return encodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+void putDateTime(CallContext& c, TDateTime dt) {
+  const double day = static_cast<double>(static_cast<int64_t>(dt.value));
+  c.set<PropType::DateTime>("Date", TDateTime{day});
+  c.set<PropType::DateTime>("Time", TDateTime{dt.value - day});
+}
+
+void putModes(CallContext& c, const EcrStatus& s) {
+  c.setInt("ECRMode", s.ecrMode);
+  c.setStr("ECRModeDescription", ecrModeDescription(s.ecrMode));
+  c.setInt("ECRAdvancedMode", s.ecrAdvancedMode);
+  c.setStr("ECRAdvancedModeDescription", ecrAdvancedModeDescription(s.ecrAdvancedMode));
+  c.setInt("ECRModeStatus", s.ecrModeStatus);
+}
+
+void putEcrFlags(CallContext& c, int flags) {
+  static const std::pair<const char*, int> kFlags[] = {
+      {"JournalRibbonIsPresent", kJournalRibbonIsPresent},
+      {"ReceiptRibbonIsPresent", kReceiptRibbonIsPresent},
+      {"SlipDocumentIsMoving", kSlipDocumentIsMoving},
+      {"SlipDocumentIsPresent", kSlipDocumentIsPresent},
+      {"PointPosition", kPointPosition},
+      {"EKLZIsPresent", kEKLZIsPresent},
+      {"JournalRibbonOpticalSensor", kJournalRibbonOpticalSensor},
+      {"ReceiptRibbonOpticalSensor", kReceiptRibbonOpticalSensor},
+      {"JournalRibbonLever", kJournalRibbonLever},
+      {"ReceiptRibbonLever", kReceiptRibbonLever},
+      {"LidPositionSensor", kLidPositionSensor},
+      {"IsDrawerOpen", kIsDrawerOpen},
+      {"IsEKLZOverflow", kIsEKLZOverflow},
+      {"PresenterIn", kPresenterIn},
+      {"PresenterOut", kPresenterOut},
+      {"QuantityPointPosition", kQuantityPointPosition},
+  };
+  c.setInt("ECRFlags", flags & 0xFFFF);
+  for (const auto& [name, n] : kFlags) c.setBool(name, bit(flags, n));
+}
+
+void putFmFlags(CallContext& c, int flags, int flagsEx) {
+  c.setInt("FMFlags", flags & 0xFF);
+  c.setBool("FM1IsPresent", bit(flags, kFM1IsPresent));
+  c.setBool("FM2IsPresent", bit(flags, kFM2IsPresent));
+  c.setBool("FMOverflow", bit(flags, kFMOverflow));
+  c.setBool("IsBatteryLow", bit(flags, kIsBatteryLow));
+  c.setBool("IsLastFMRecordCorrupted", bit(flags, kIsLastFMRecordCorrupted));
+  c.setBool("IsFMSessionOpen", bit(flags, kIsFMSessionOpen));
+  c.setBool("IsFM24HoursOver", bit(flags, kIsFM24HoursOver));
+  c.setInt("FMFlagsEx", flagsEx & 0xFF);
+  c.setBool("IsCorruptedFMRecords", bit(flagsEx, kIsCorruptedFMRecords));
+  c.setBool("IsCorruptedFiscalizationInfo", bit(flagsEx, kIsCorruptedFiscalizationInfo));
+  c.setBool("IsASPDMode", bit(flagsEx, kIsASPDMode));
+  c.setBool("IsBlockedByWrongTaxPassword", bit(flagsEx, kIsBlockedByWrongTaxPassword));
+}
+
+}  // namespace
+
+void registerStatusBehaviours(World& w) {
+  w.addBehaviour("GetECRStatus", [](CallContext& c) -> int {
+    const EcrStatus& s = c.device()->state<EcrStatus>();
+    putModes(c, s);
+    c.setStr("ECRSoftVersion", s.softVersion);
+    c.setInt("ECRBuild", s.build);
+    c.set<PropType::DateTime>("ECRSoftDate", s.softDate);
+    c.setStr("FMSoftVersion", s.fmSoftVersion);
+    c.setInt("FMBuild", s.fmBuild);
+    c.set<PropType::DateTime>("FMSoftDate", s.fmSoftDate);
+    c.setInt("LogicalNumber", s.logicalNumber);
+    c.setInt("OpenDocumentNumber", s.openDocumentNumber);
+    int port = s.portNumber;
+    if (port < 0) port = c.getInt("ConnectionType") == 6 ? 128 : 0;
+    c.setInt("PortNumber", port);
+    c.setInt("RegistrationNumber", s.registrationNumber);
+    c.setInt("FreeRegistration", s.freeRegistration);
+    c.setInt("SessionNumber", s.sessionNumber);
+    c.setInt("FreeRecordInFM", s.freeRecordInFM);
+    putDateTime(c, deviceNow(s));
+    c.setStr("SerialNumber", s.serialNumber);
+    c.setStr("INN", s.inn);
+    putEcrFlags(c, s.ecrFlags);
+    putFmFlags(c, s.fmFlags, s.fmFlagsEx);
+    c.setInt("LastFMRecordType", s.lastFMRecordType);
+    c.setInt("SKNOStatus", s.sknoStatus);
+    return kOk;
+  });
+  w.addBehaviour("GetShortECRStatus", [](CallContext& c) -> int {
+    const EcrStatus& s = c.device()->state<EcrStatus>();
+    putModes(c, s);
+    putEcrFlags(c, s.ecrFlags);
+    c.setInt("QuantityOfOperations", s.quantityOfOperations);
+    c.set<PropType::Double>("BatteryVoltage", s.batteryVoltage);
+    c.set<PropType::Double>("PowerSourceVoltage", s.powerSourceVoltage);
+    c.setInt("PreviousECRMode", s.previousEcrMode);
+    c.setInt("PrinterHeadTemperature", s.printerHeadTemperature);
+    c.setInt("UpdateKeysResultCode", s.updateKeysResultCode);
+    c.setInt("UpdateKeysStatus", s.updateKeysStatus);
+    c.setInt("LastPrintResult", s.lastPrintResult);
+    c.setInt("FMResultCode", s.fmResultCode);
+    c.setInt("EKLZResultCode", s.eklzResultCode);
+    return kOk;
+  });
+  w.addBehaviour("GetDeviceMetrics", [](CallContext& c) -> int {
+    Device& d = *c.device();
+    const DeviceMetrics& m = d.state<DeviceMetrics>();
+    c.setInt("UCodePage", m.codePage);
+    c.setStr("UCodePageText", m.codePageText);
+    c.setStr("UDescription", m.description);
+    c.setInt("UMajorProtocolVersion", m.majorProtocolVersion);
+    c.setInt("UMinorProtocolVersion", m.minorProtocolVersion);
+    c.setInt("UMajorType", m.majorType);
+    c.setInt("UMinorType", m.minorType);
+    c.setInt("UModel", m.model);
+    c.setInt("ModelParamCount", static_cast<int>(modelParams(d).params.size()));
+    return kOk;
+  });
+  w.addBehaviour("ReadSerialNumber", [](CallContext& c) -> int {
+    c.setStr("SerialNumber", c.device()->state<EcrStatus>().serialNumber);
+    return kOk;
+  });
+  // The device's own text of each of its error codes; codes it has no text for read
+  // as the driver's "unknown error".
+  w.addBehaviour("ReadErrorDescription", [](CallContext& c) -> int {
+    const int code = c.getInt("ErrorCode");
+    if (code < 0 || code > 255) return kBadParam;
+    c.setStr("ErrorDescription", c.world.describe(code));
+    return kOk;
+  });
+  // The driver's own modal dialog; nothing of it shows here.
+  w.markLocal("ShowTablesDlg");
+
+  w.addBehaviour("FNGetStatus", [](CallContext& c) -> int {
+    Device& d = *c.device();
+    const FnStatus& fn = d.state<FnStatus>();
+    c.setInt("FNLifeState", fn.lifeState);
+    c.setInt("FNCurrentDocument", fn.currentDocument);
+    c.setInt("FNDocumentData", fn.documentData);
+    c.setInt("FNSessionState", fn.sessionState);
+    c.setInt("FNWarningFlags", fn.warningFlags);
+    putDateTime(c, deviceNow(d.state<EcrStatus>()));
+    c.setStr("SerialNumber", fn.serialNumber);
+    c.setInt("DocumentNumber", fn.documentNumber);
+    return kOk;
+  });
+  w.addBehaviour("FNGetVersion", [](CallContext& c) -> int {
+    const auto& fn = c.device()->state<FnVersion>();
+    c.setStr("FNSoftVersion", fn.softVersion);
+    c.setInt("FNSoftType", fn.softType);
+    return kOk;
+  });
+}
+
+}  // namespace zentor
