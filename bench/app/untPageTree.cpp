@@ -18,6 +18,7 @@
 #include "fmuFN.h"
 #include "fmuRNM.h"
 
+#include "fmuReadDump.h"
 #include "fmuDB.h"
 #include "fmuDBSession.h"
 
@@ -45,6 +46,7 @@ TPageTree BriskoPageTree() {
       }},
       {"Сервис", true, {
           {"Прошивка", &CreatePage<TfmFirmwareUpdate>},
+          {"Дамп", &CreatePage<TfmReadDump>},
           {"Перезагрузка", &CreatePage<TfmReboot>},
       }},
       {"БД чеков", true, {

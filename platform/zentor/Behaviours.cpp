@@ -21,6 +21,7 @@ void registerBehaviours(World& w) {
   registerWizardBehaviours(w);
   registerReceiptBehaviours(w);
   registerReceiptDBBehaviours(w);
+  registerDumpBehaviours(w);
 }
 
 }  // namespace zentor

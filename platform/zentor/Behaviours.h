@@ -25,4 +25,5 @@ void registerFiscalStorageBehaviours(World& w);
 void registerWizardBehaviours(World& w);
 void registerReceiptBehaviours(World& w);
 void registerReceiptDBBehaviours(World& w);
+void registerDumpBehaviours(World& w);
 }  // namespace zentor

@@ -1,0 +1,282 @@
+#include "fmuReadDump.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "LangUtils.h"
+#include "NotifyThread.h"
+#include "SysUtils.h"
+#include "fmuDump.h"
+#include "untDialogs.h"
+#include "untDriver.h"
+#include "untPageControls.h"
+#include "untUtil.h"
+
+namespace {
+
+struct DeviceItem {
+  const char* Text;
+  int Code;
+};
+
+constexpr DeviceItem kDevices[] = {
+    {"00h Стационарная проверка ФП", 0},
+    {"01h Накопитель ФП1", 1},
+    {"02h Накопитель ФП2", 2},
+    {"03h Часы", 3},
+    {"04h Энергонезависимая память", 4},
+    {"05h Процессор ФП / Память программ ФП", 5},
+    {"06h Память программ", 6},
+    {"07h Оперативная память", 7},
+    {"08h Образ файловой системы", 8},
+    {"09h Образ uLinux", 9},
+    {"0Ah Исполняемый файл ПО", 10},
+    {"86h Память программ КЯ", 134},
+};
+
+QLineEdit* NumberEdit(const char* Name, const char* Hint) {
+  auto* e = Named(new QLineEdit, Name, Hint);
+  e->setReadOnly(true);
+  return e;
+}
+
+}  // namespace
+
+TfmReadDump::TfmReadDump(QWidget* parent) : TPage(parent) {
+  setObjectName("fmReadDump");
+  setWindowTitle(GetRes("Дамп"));
+
+  cbDeviceCode = Named(new QComboBox, "cbDeviceCode", "DeviceCode");
+  auto* lblDevice = new QLabel(GetRes("Устройство:"));
+  lblDevice->setBuddy(cbDeviceCode);
+
+  btnDampRequest = Named(new QPushButton(GetRes("Запрос дампа")), "btnDampRequest", "DampRequest");
+  edtBlockCount = NumberEdit("edtBlockCount", "DataBlockNumber");
+  btnGetData = Named(new QPushButton(GetRes("Получить данные")), "btnGetData", "GetData");
+  edtBlockNumber = NumberEdit("edtBlockNumber", "DataBlockNumber");
+  Memo = Named(new QPlainTextEdit, "Memo", "DataBlock");
+  Memo->setReadOnly(true);
+  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  btnInterruptDataStream = Named(new QPushButton(GetRes("Прервать выдачу данных")), "btnInterruptDataStream",
+                                 "InterruptDataStream");
+
+  auto* blockBox = new QGroupBox(GetRes("Поблочный доступ"));
+  auto* block = new QGridLayout(blockBox);
+  block->addWidget(btnDampRequest, 0, 0);
+  block->addWidget(new QLabel(GetRes("Количество блоков данных:")), 0, 1);
+  block->addWidget(edtBlockCount, 0, 2);
+  block->addWidget(btnGetData, 1, 0);
+  block->addWidget(new QLabel(GetRes("Номер блока данных:")), 1, 1);
+  block->addWidget(edtBlockNumber, 1, 2);
+  block->addWidget(new QLabel(GetRes("Блок данных:")), 2, 0, 1, 3);
+  block->addWidget(Memo, 3, 0, 1, 3);
+  block->addWidget(btnInterruptDataStream, 4, 0);
+  block->setColumnStretch(2, 1);
+
+  btnStart = Named(new QPushButton(GetRes("Закачать данные")), "btnStart", "GetData");
+  btnStop = Named(new QPushButton(GetRes("Прервать")), "btnStop");
+  btnStop->setEnabled(false);
+  ProgressBar = Named(new QProgressBar, "ProgressBar");
+  ProgressBar->hide();
+  lblProgress = Named(new QLabel(GetRes("Получено блоков:")), "lblProgress");
+  lblProgress->hide();
+  btnViewData = Named(new QPushButton(GetRes("Посмотреть...")), "btnViewData");
+  btnSaveDump = Named(new QPushButton(GetRes("Сохранить")), "btnSaveDump");
+
+  auto* allBox = new QGroupBox(GetRes("Загрузка всех блоков"));
+  auto* all = new QGridLayout(allBox);
+  all->addWidget(btnStart, 0, 0);
+  all->addWidget(btnStop, 0, 1);
+  all->addWidget(btnViewData, 0, 2);
+  all->addWidget(btnSaveDump, 0, 3);
+  all->addWidget(lblProgress, 1, 0, 1, 4);
+  all->addWidget(ProgressBar, 2, 0, 1, 4);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(lblDevice);
+  top->addWidget(cbDeviceCode, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(blockBox, 1);
+  layout->addWidget(allBox);
+
+  Timer = new QTimer(this);
+  Timer->setObjectName("Timer");
+  Timer->setInterval(500);
+  connect(Timer, &QTimer::timeout, this, &TfmReadDump::UpdateProgress);
+
+  ConnectAction(btnDampRequest, &TfmReadDump::btnDampRequestClick);
+  ConnectAction(btnGetData, &TfmReadDump::btnGetDataClick);
+  ConnectAction(btnInterruptDataStream, &TfmReadDump::btnInterruptDataStreamClick);
+  connect(btnStart, &QPushButton::clicked, this, [this] { Guarded([this] { btnStartClick(); }, this); });
+  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
+  connect(btnViewData, &QPushButton::clicked, this, [this] { Guarded([this] { btnViewDataClick(); }, this); });
+  connect(btnSaveDump, &QPushButton::clicked, this, [this] { Guarded([this] { btnSaveDumpClick(); }, this); });
+}
+
+TfmReadDump::~TfmReadDump() {
+  FStopFlag = true;
+  FThread.reset();  // waits for the worker
+}
+
+void TfmReadDump::Initialize() {
+  cbDeviceCode->clear();
+  for (const auto& item : kDevices) cbDeviceCode->addItem(GetRes(item.Text), item.Code);
+  cbDeviceCode->setCurrentIndex(0);
+}
+
+void TfmReadDump::EnableButtons(bool Value) {
+  TPage::EnableButtons(Value);
+  if (Value) btnStop->setEnabled(false);
+}
+
+void TfmReadDump::WaitForWorker() {
+  if (FThread) FThread->wait();
+}
+
+void TfmReadDump::btnDampRequestClick() {
+  WaitForWorker();
+  TDriver& d = Driver();
+  d.setDeviceCode(cbDeviceCode->currentData().toInt());
+  if (d.DampRequest() == 0) edtBlockCount->setText(QString::number(d.DataBlockNumber()));
+  else edtBlockCount->clear();
+}
+
+void TfmReadDump::btnGetDataClick() {
+  WaitForWorker();
+  TDriver& d = Driver();
+  Memo->clear();
+  if (d.GetData() != 0) {
+    edtBlockNumber->clear();
+    return;
+  }
+  edtBlockNumber->setText(QString::number(d.DataBlockNumber()));
+  const std::string data = d.DataBlock();
+  QStringList lines;
+  for (size_t at = 0; at < data.size(); at += 16)
+    lines << QString::fromStdString(StrToHex(std::string_view(data).substr(at, 16), true));
+  if (lines.isEmpty()) lines << QString();
+  Memo->setPlainText(lines.join('\n'));
+}
+
+void TfmReadDump::btnInterruptDataStreamClick() {
+  WaitForWorker();
+  Driver().InterruptDataStream();
+}
+
+void TfmReadDump::btnStartClick() {
+  WaitForWorker();
+  EnableButtons(false);
+  btnStop->setEnabled(true);
+  std::exception_ptr error;
+  try {
+    TDriver& d = Driver();
+    d.setDeviceCode(cbDeviceCode->currentData().toInt());
+    if (d.DampRequest() != 0) {
+      EnableButtons(true);
+      return;
+    }
+    FCount = d.DataBlockNumber();
+    FStopFlag = false;
+    ReadData(d);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (error) {
+    if (!Downloading()) EnableButtons(true);
+    std::rethrow_exception(error);
+  }
+}
+
+void TfmReadDump::ReadData(TDriver& d) {
+  FDump.clear();
+  FResultCode = 0;
+  FResultCodeDescription.clear();
+  FStopFlag = false;
+  FBlockNumber = 0;
+  btnStop->setEnabled(true);
+  ProgressBar->setMaximum(FCount);
+  ProgressBar->setValue(0);
+  ProgressBar->show();
+  lblProgress->setText(GetRes("Получено блоков:"));
+  lblProgress->show();
+  FThread.reset();
+  FThread = std::make_unique<TNotifyThread>([this, driver = &d](TNotifyThread*) { ThreadProc(*driver); });
+  FCompleted = false;
+  const int generation = ++FGeneration;
+  FThread->SetOnTerminate(this, [this, generation] { OnCompleted(generation); });
+  FThread->start();
+  Timer->start();
+}
+
+void TfmReadDump::ThreadProc(TDriver& d) {
+  FResultCode = 0;
+  const int count = FCount;
+  for (int i = 1; i <= count && !FStopFlag; ++i) {
+    const int rc = d.GetData();
+    FResultCode = rc;
+    if (rc != 0) {
+      FResultCodeDescription = d.ResultCodeDescription();
+      break;
+    }
+    FDump += d.DataBlock();
+    FBlockNumber = i;
+  }
+  // All blocks read or stopped: the register stops sending.
+  if (FResultCode == 0) d.InterruptDataStream();
+}
+
+void TfmReadDump::OnCompleted(int Generation) {
+  // The end of a worker that a newer download has replaced is no news.
+  if (Generation != FGeneration || !FThread) return;
+  FCompleted = true;
+  Timer->stop();
+  EnableButtons(true);
+  btnStart->setEnabled(true);
+  btnStop->setEnabled(false);
+  ProgressBar->hide();
+  lblProgress->hide();
+  if (const std::exception_ptr error = FThread->FatalException()) {
+    ShowException(error, this);
+  } else if (FResultCode != 0) {
+    Dialogs().messageBox(this, ApplicationTitle(),
+                         QString::fromStdString(Format(GetRes("Ошибка %d: %s").toStdString().c_str(),
+                                                       FResultCode.load(), FResultCodeDescription.c_str())) +
+                             "\n\r",
+                         QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
+  }
+}
+
+void TfmReadDump::UpdateProgress() {
+  const int blocks = FBlockNumber;
+  ProgressBar->setValue(blocks);
+  lblProgress->setText(QString::fromStdString(Format(GetRes("Получено блоков: %d").toStdString().c_str(), blocks)));
+}
+
+void TfmReadDump::btnStopClick() {
+  FStopFlag = true;
+  EnableButtons(true);
+  btnStop->setEnabled(false);
+  ProgressBar->hide();
+}
+
+void TfmReadDump::btnViewDataClick() {
+  WaitForWorker();
+  TDriver& d = Driver();
+  const TDeviceRec device{d.DeviceCode(), QString::fromStdString(d.DeviceCodeDescription())};
+  ShowDumpDlg(this, FDump, device);
+}
+
+void TfmReadDump::btnSaveDumpClick() {
+  WaitForWorker();
+  SaveDumpFile(this, FDump);
+}
