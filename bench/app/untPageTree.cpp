@@ -22,6 +22,13 @@
 #include "fmuDB.h"
 #include "fmuDBSession.h"
 
+#include "fmuPrintAttribute.h"
+#include "fmuPrintBuffer.h"
+#include "fmuPrintHeader.h"
+#include "fmuPrintLine.h"
+#include "fmuPrintOperations.h"
+#include "fmuPrintText.h"
+
 // Each page library adds its pages here, in the order of the tabs.
 TPageTree BriskoPageTree() {
   return {
@@ -38,8 +45,16 @@ TPageTree BriskoPageTree() {
           {"Тестовый чек", &CreatePage<TfmTestReceipt>},
       }},
       {"Отчеты", true, {}},
-      {"Печать текста", true, {}},
-      {"Печать графики", true, {}},
+      {"Печать текста", true, {
+          {"Текст", &CreatePage<TfmPrintText>},
+          {"Клише", &CreatePage<TfmPrintHeader>},
+          {"Реквизиты", &CreatePage<TfmPrintAttribute>},
+          {"Буфер", &CreatePage<TfmPrintBuffer>},
+          {"Операции", &CreatePage<TfmPrintOperations>},
+      }},
+      {"Печать графики", true, {
+          {"Линия", &CreatePage<TfmPrintLine>},
+      }},
       {"Параметры устройства", true, {
           {"Шрифты", &CreatePage<TfmFont>},
           {"Загрузчик", &CreatePage<TfmLoader>},

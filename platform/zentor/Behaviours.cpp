@@ -16,6 +16,7 @@ void registerBehaviours(World& w) {
   registerExchangeBehaviours(w);
   registerFindDeviceBehaviours(w);
   registerLogicalDeviceBehaviours(w);
+  registerTextPrintingBehaviours(w);
   registerStatusBehaviours(w);
   registerFiscalStorageBehaviours(w);
   registerWizardBehaviours(w);

@@ -20,6 +20,7 @@ void registerFontBehaviours(World& w);
 void registerExchangeBehaviours(World& w);
 void registerFindDeviceBehaviours(World& w);
 void registerLogicalDeviceBehaviours(World& w);
+void registerTextPrintingBehaviours(World& w);
 void registerStatusBehaviours(World& w);
 void registerFiscalStorageBehaviours(World& w);
 void registerWizardBehaviours(World& w);
