@@ -91,11 +91,7 @@ TfmCheckStatus::TfmCheckStatus(QWidget* parent) : TParamPage(parent) {
   layout->addLayout(buttons);
 }
 
-void TfmCheckStatus::FormShow() {
-  // Only a status read that succeeds lets the user on; a failed one keeps Next greyed.
-  Controller().EnableNext(false);
-  RefreshStatus();
-}
+void TfmCheckStatus::FormShow() { RefreshStatus(); }
 
 void TfmCheckStatus::Next() {
   if (DriverObjectExists()) DriverObject().Disconnect();

@@ -10,6 +10,9 @@
 #include "fmuLoader.h"
 #include "fmuReboot.h"
 
+#include "fmuCommand.h"
+#include "fmuTable.h"
+
 #include "fmuDeviceStatus.h"
 
 #include "fmuReceipt.h"
@@ -56,6 +59,7 @@ TPageTree BriskoPageTree() {
           {"Линия", &CreatePage<TfmPrintLine>},
       }},
       {"Параметры устройства", true, {
+          {"Таблицы", &CreatePage<TfmTable>},
           {"Шрифты", &CreatePage<TfmFont>},
           {"Загрузчик", &CreatePage<TfmLoader>},
       }},
@@ -72,6 +76,7 @@ TPageTree BriskoPageTree() {
           {"Проверка связи", &CreatePage<TfmConnectionTest>},
           {"ЛУ", &CreatePage<TfmLogicDevice>},
           {"Поиск устройства", &CreatePage<TfmFindDevice>},
+          {"Команда", &CreatePage<TfmCommand>},
           {"Связь", &CreatePage<TfmConnection>},
       }},
       {"Tollex", false, {}},

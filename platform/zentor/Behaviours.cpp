@@ -16,6 +16,8 @@ void registerBehaviours(World& w) {
   registerExchangeBehaviours(w);
   registerFindDeviceBehaviours(w);
   registerLogicalDeviceBehaviours(w);
+  registerTableFileBehaviours(w);
+  registerServiceBehaviours(w);
   registerTextPrintingBehaviours(w);
   registerStatusBehaviours(w);
   registerFiscalStorageBehaviours(w);

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "../../common/TempDir.h"
+#include "Emulator.h"
+#include "Zentor.h"
+#include "behaviours/Firmware.h"
+#include "behaviours/Tables.h"
+
+using namespace zentor;
+
+class TableFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { World::instance().reset(); }
+  Tables& tables() { return deviceTables(World::instance().device()); }
+  int exportTo(const std::string& name) {
+    d.setFileName(name);
+    return d.ExportTables();
+  }
+  int importFrom(const std::string& content) {
+    writeAll(dir.path("in.csv"), content);
+    d.setFileName(dir.path("in.csv"));
+    return d.ImportTables();
+  }
+  TZentor d;
+  TempDir dir;
+};
+
+TEST_F(TableFilesTest, ExportThenImportRestoresEveryField) {
+  tables().find(2)->at(3, 2) = std::string("Ив, \"ст\"\nкассир");
+  tables().find(1)->at(1, 5) = int64_t{42};
+  const std::string file = dir.path("tables.csv");
+  ASSERT_EQ(exportTo(file), kOk);
+  const std::string text = readAll(file);
+  EXPECT_EQ(text.rfind("Table,Row,Field,Value\r\n1,1,1,1\r\n", 0), 0u);
+  EXPECT_NE(text.find("2,3,2,\"Ив, \"\"ст\"\"\nкассир\"\r\n"), std::string::npos);
+
+  ASSERT_EQ(d.InitTable(), kOk);
+  EXPECT_EQ(tables().find(1)->intAt(1, 5), 1);
+  EXPECT_EQ(tables().find(2)->strAt(3, 2), "КАССИР 3");
+
+  d.setFileName(file);
+  ASSERT_EQ(d.ImportTables(), kOk);
+  EXPECT_EQ(tables().find(1)->intAt(1, 5), 42);
+  EXPECT_EQ(tables().find(2)->strAt(3, 2), "Ив, \"ст\"\nкассир");
+}
+
+TEST_F(TableFilesTest, ABadRecordChangesNothing) {
+  struct Case {
+    const char* content;
+    int code;
+  } cases[] = {
+      {"1,1,5,7\n1,1,5,100\n", kBadParam},   // above the field's maximum
+      {"1,1,5,7\n99,1,1,0\n", kBadParam},    // no such table
+      {"1,1,5,7\n2,31,1,0\n", kBadParam},    // no such row
+      {"1,1,5,7\n1,1,5,x\n", kInvalidValue},  // not a number
+      {"1,1,5,7\n1,1\n", kInvalidValue},
+      {"1,1,5,7\n4,1,1,\"open\n", kInvalidValue},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(importFrom(c.content), c.code) << c.content;
+    EXPECT_EQ(tables().find(1)->intAt(1, 5), 1) << c.content;
+  }
+  EXPECT_EQ(importFrom("1,1,5,7"), kOk);
+  EXPECT_EQ(tables().find(1)->intAt(1, 5), 7);
+}
+
+TEST_F(TableFilesTest, MissingOrEmptyFileName) {
+  EXPECT_EQ(exportTo(""), kFileError);
+  EXPECT_EQ(exportTo(dir.path("no/such/folder.csv")), kFileError);
+  d.setFileName("");
+  EXPECT_EQ(d.ImportTables(), kFileError);
+  EXPECT_EQ(d.ResultCodeDescription(), "Ошибка открытия файла");
+}
