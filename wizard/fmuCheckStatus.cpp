@@ -91,7 +91,11 @@ TfmCheckStatus::TfmCheckStatus(QWidget* parent) : TParamPage(parent) {
   layout->addLayout(buttons);
 }
 
-void TfmCheckStatus::FormShow() { RefreshStatus(); }
+void TfmCheckStatus::FormShow() {
+  // Only a status read that succeeds lets the user on; a failed one keeps Next greyed.
+  Controller().EnableNext(false);
+  RefreshStatus();
+}
 
 void TfmCheckStatus::Next() {
   if (DriverObjectExists()) DriverObject().Disconnect();

@@ -27,6 +27,8 @@ TfmSelectPortType::TfmSelectPortType(QWidget* parent) : TParamPage(parent) {
   layout->addLayout(row);
 }
 
+void TfmSelectPortType::mouseDoubleClickEvent(QMouseEvent*) { Controller().Next(); }
+
 void TfmSelectPortType::FormShow() {
   SelectFirst(listBox);
   edtSysAdminPassword->setText(QString::number(DriverObject().SysAdminPassword()));

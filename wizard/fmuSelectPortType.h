@@ -14,6 +14,9 @@ class TfmSelectPortType : public TParamPage {
   void FormShow() override;
   void Next() override;
 
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
  private:
   QListWidget* listBox;
   QLabel* lbl1;

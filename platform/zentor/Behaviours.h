@@ -22,6 +22,7 @@ void registerFindDeviceBehaviours(World& w);
 void registerLogicalDeviceBehaviours(World& w);
 void registerTableFileBehaviours(World& w);
 void registerServiceBehaviours(World& w);
+void registerTextPrintingBehaviours(World& w);
 void registerStatusBehaviours(World& w);
 void registerFiscalStorageBehaviours(World& w);
 void registerWizardBehaviours(World& w);

@@ -30,9 +30,9 @@
 #include "fmuSelectPortType.h"
 #include "fmuSelectWorkType.h"
 #include "untController.h"
+#include "WizardJournal.h"
 #include "untDriverObject.h"
 
-using Strings = std::vector<std::string>;
 
 namespace {
 
@@ -80,20 +80,6 @@ class WizardTest : public ::testing::Test {
     Controller().CurrentPage = page;
     Main->ShowPageByIndex(Main->Pages().IndexOfPage(page));
     return page;
-  }
-
-  static void ClearJournal() { zentor::World::instance().journal().clear(); }
-  static Strings Actions() { return zentor::World::instance().journal().actions(); }
-  static Strings Calls() { return zentor::World::instance().journal().calls(); }
-  static bool Has(const Strings& all, const std::string& e) { return std::find(all.begin(), all.end(), e) != all.end(); }
-  static bool InOrder(const Strings& all, const Strings& expected) {
-    auto it = all.begin();
-    for (const auto& e : expected) {
-      it = std::find(it, all.end(), e);
-      if (it == all.end()) return false;
-      ++it;
-    }
-    return true;
   }
 
   QTemporaryDir Folder;
@@ -147,9 +133,10 @@ TEST_F(WizardTest, DriverVersionCheck) {
     EXPECT_EQ(NextButton()->isEnabled(), c.accepted);
     auto* info = Find<QLabel>("lblInfo");
     EXPECT_EQ(info->isVisible(), !c.accepted);
-    if (!c.accepted)
+    if (!c.accepted) {
       EXPECT_EQ(info->text(), "Внимание! Установленная версия Zentor меньше минимальной\nДля корректной работы "
                               "необходима версия не ниже 4.13.0.594");
+    }
     Main.reset();
   }
 }
@@ -196,6 +183,13 @@ TEST_F(WizardTest, PasswordThatIsNoNumberKeepsThePage) {
   EXPECT_TRUE(NextButton()->isEnabled());
   EXPECT_TRUE(PrevButton()->isEnabled());
   EXPECT_TRUE(Actions().empty());
+}
+
+TEST_F(WizardTest, SettingsButtonClosesTheLinkFirst) {
+  Start();
+  ClearJournal();
+  Find<QToolButton>("btnMenu")->click();
+  EXPECT_EQ(Calls(), (Strings{"Disconnect", "ShowProperties"}));
 }
 
 TEST_F(WizardTest, BackRetracesAndHomeStartsAgain) {
@@ -338,6 +332,7 @@ TEST_F(StatusPageTest, DriverErrorIsShownAndTheLinkClosed) {
   EXPECT_EQ(TestDialogs.texts(), QStringList{"Ошибка -1, Нет связи"});
   EXPECT_EQ(Calls().back(), "Disconnect");
   EXPECT_EQ(ShownClass(), "TFmCheckStatusBeforeCloseFN");
+  EXPECT_FALSE(NextButton()->isEnabled());
 }
 
 TEST_F(WizardTest, SettlementReport) {

@@ -5,9 +5,9 @@
 #include "Emulator.h"
 #include "behaviours/ModelParams.h"
 #include "behaviours/Tables.h"
+#include "WizardJournal.h"
 #include "untDriverObject.h"
 
-using Strings = std::vector<std::string>;
 
 namespace {
 
@@ -28,9 +28,6 @@ class DriverObjectTest : public ::testing::Test {
     zentor::World::instance().reset();
   }
 
-  static Strings Actions() { return zentor::World::instance().journal().actions(); }
-  static Strings Calls() { return zentor::World::instance().journal().calls(); }
-  static void ClearJournal() { zentor::World::instance().journal().clear(); }
 
   // A cash core, with the service and cash-core table fields the registration writes.
   static void MakeCashCore() {
@@ -64,16 +61,6 @@ class DriverObjectTest : public ::testing::Test {
     return P;
   }
 
-  static bool InOrder(const Strings& all, const Strings& expected) {
-    auto it = all.begin();
-    for (const auto& e : expected) {
-      it = std::find(it, all.end(), e);
-      if (it == all.end()) return false;
-      ++it;
-    }
-    return true;
-  }
-  static bool Has(const Strings& all, const std::string& e) { return std::find(all.begin(), all.end(), e) != all.end(); }
 
   int Slept = 0;
 };

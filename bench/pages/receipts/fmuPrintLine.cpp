@@ -1,0 +1,105 @@
+#include "fmuPrintLine.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "LangUtils.h"
+#include "PrintMemo.h"
+#include "untDriver.h"
+#include "untPageControls.h"
+
+namespace {
+
+QCheckBox* CheckBox(const char* Name, const char* Caption, const char* Property, bool Checked) {
+  auto* box = Named(new QCheckBox(GetRes(Caption)), Name, Property);
+  box->setChecked(Checked);
+  return box;
+}
+
+}  // namespace
+
+TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent) {
+  setObjectName("fmPrintLine");
+  setWindowTitle(GetRes("Линия"));
+
+  chbUseReceiptRibbon = CheckBox("chbUseReceiptRibbon", "Чековая лента", "UseReceiptRibbon", true);
+  chbUseJournalRibbon = CheckBox("chbUseJournalRibbon", "Контрольная лента", "UseJournalRibbon", true);
+  chbUseSlipDocument = CheckBox("chbUseSlipDocument", "ПД", "UseSlipDocument", true);
+  chbDelayedPrint = CheckBox("chbDelayedPrint", "Отложенная печать", "DelayedPrint", false);
+  chbUseSlipCheck = CheckBox("chbUseSlipCheck", "Слип-чек", "UseSlipCheck", false);
+  edtLineData = Named(new QLineEdit("FF FF FF FF FF FF FF FF FF FF FF FF "), "edtLineData", "LineDataHex");
+  edtLineData->setMaxLength(MaxTextLength);
+  seLineNumber = SpinEdit("seLineNumber", "LineNumber", 10, 1, 65535);
+  chbLineSwapBytes = CheckBox("chbLineSwapBytes", "Переворачивать байты", "LineSwapBytes", false);
+  seByteCount = SpinEdit("seByteCount", "LineData", 40, 1, 65535);
+  seLineCount = SpinEdit("seLineCount", "LineNumber", 20, 1, 65535);
+  btnPrintLine = Named(new QPushButton(GetRes("Печать линии")), "btnPrintLine", "PrintLine");
+  btnBlackLine = Named(new QPushButton(GetRes("Печать линии")), "btnBlackLine", "PrintLine");
+
+  auto* lineBox = new QGroupBox(GetRes("Печать произвольной линии"));
+  auto* line = new QGridLayout(lineBox);
+  line->addWidget(chbUseReceiptRibbon, 0, 0);
+  line->addWidget(chbUseJournalRibbon, 0, 1);
+  line->addWidget(chbUseSlipDocument, 0, 2);
+  line->addWidget(chbDelayedPrint, 1, 0);
+  line->addWidget(chbUseSlipCheck, 1, 1);
+  line->addWidget(new QLabel(GetRes("Данные линии:")), 2, 0);
+  line->addWidget(edtLineData, 2, 1, 1, 2);
+  line->addWidget(new QLabel(GetRes("Количество линий:")), 3, 0);
+  line->addWidget(seLineNumber, 3, 1);
+  line->addWidget(chbLineSwapBytes, 4, 0, 1, 2);
+  line->addWidget(btnPrintLine, 5, 2);
+  line->setColumnStretch(2, 1);
+
+  auto* blackBox = new QGroupBox(GetRes("Печать черной линии"));
+  auto* black = new QGridLayout(blackBox);
+  black->addWidget(new QLabel(GetRes("Длина линии, байт:")), 0, 0);
+  black->addWidget(seByteCount, 0, 1);
+  black->addWidget(new QLabel(GetRes("Количество линий:")), 1, 0);
+  black->addWidget(seLineCount, 1, 1);
+  black->addWidget(btnBlackLine, 2, 2);
+  black->setColumnStretch(2, 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lineBox);
+  layout->addWidget(blackBox);
+  layout->addStretch(1);
+
+  ConnectAction(btnPrintLine, &TfmPrintLine::btnPrintLineClick);
+  ConnectAction(btnBlackLine, &TfmPrintLine::btnBlackLineClick);
+}
+
+void TfmPrintLine::btnPrintLineClick() {
+  TDriver& d = Driver();
+  d.setUseReceiptRibbon(chbUseReceiptRibbon->isChecked());
+  d.setUseJournalRibbon(chbUseJournalRibbon->isChecked());
+  d.setUseSlipDocument(chbUseSlipDocument->isChecked());
+  d.setDelayedPrint(chbDelayedPrint->isChecked());
+  d.setUseSlipCheck(chbUseSlipCheck->isChecked());
+  d.setLineDataHex(edtLineData->text().toStdString());
+  d.setLineNumber(seLineNumber->value());
+  d.setLineSwapBytes(chbLineSwapBytes->isChecked());
+  d.PrintLine();
+}
+
+void TfmPrintLine::btnBlackLineClick() {
+  TDriver& d = Driver();
+  d.setFontType(1);
+  int width = d.MaxLineWidth();
+  if (width == 0) {
+    if (d.GetFontMetrics() != 0) return;
+    width = d.PrintWidth() / 8;
+  }
+  const int count = seByteCount->value();
+  if (count > width) throw std::runtime_error(GetRes("Неверная длина линии").toStdString());
+  d.setLineData(std::string(static_cast<size_t>(count), '\xFF'));
+  d.setLineNumber(seLineCount->value());
+  d.PrintLine();
+}

@@ -1,0 +1,199 @@
+#include "fmuPrintText.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "LangUtils.h"
+#include "PrintMemo.h"
+#include "untDialogs.h"
+#include "untDriver.h"
+#include "untPageControls.h"
+
+namespace {
+
+const char* const SampleVerse[] = {
+    "«Мой дядя самых честных правил,", "Когда не в шутку занемог,",      "Он уважать себя заставил",
+    "И лучше выдумать не мог.",         "Его пример другим наука;",       "Но, боже мой, какая скука",
+    "С больным сидеть и день и ночь,",  "Не отходя ни шагу прочь!",       "Какое низкое коварство",
+    "Полуживого забавлять,",            "Ему подушки поправлять,",        "Печально подносить лекарство,",
+    "Вздыхать и думать про себя:",      "Когда же черт возьмет тебя!»",
+};
+
+QPushButton* Button(const char* Name, const char* Caption, const char* Method = nullptr) {
+  return Named(new QPushButton(GetRes(Caption)), Name, Method ? QString(Method) : QString());
+}
+
+QCheckBox* CheckBox(const char* Name, const char* Caption, const char* Property, bool Checked) {
+  auto* box = Named(new QCheckBox(GetRes(Caption)), Name, Property);
+  box->setChecked(Checked);
+  return box;
+}
+
+}  // namespace
+
+TfmPrintText::TfmPrintText(QWidget* parent) : TPage(parent) {
+  setObjectName("fmPrintText");
+  setWindowTitle(GetRes("Текст"));
+
+  chbUseReceiptRibbon = CheckBox("chbUseReceiptRibbon", "Чековая лента", "UseReceiptRibbon", true);
+  chbUseJournalRibbon = CheckBox("chbUseJournalRibbon", "Контрольная лента", "UseJournalRibbon", true);
+  chbUseSlipDocument = CheckBox("chbUseSlipDocument", "ПД", "UseSlipDocument", true);
+  chbCarryStrings = CheckBox("chbCarryStrings", "Переносить строки", "CarryStrings", false);
+  chbDelayedPrint = CheckBox("chbDelayedPrint", "Отложенная печать", "DelayedPrint", false);
+  chbUseSlipCheck = CheckBox("chbUseSlipCheck", "Слип-чек", "UseSlipCheck", false);
+  edtStringForPrinting = Named(new QLineEdit(GetRes("Строка для печати")), "edtStringForPrinting", "StringForPrinting");
+  edtStringForPrinting->setMaxLength(MaxTextLength);
+  seFontType = SpinEdit("seFontType", "FontType", 1, 1, 9);
+  Memo = TextMemo("Memo");
+  QStringList verse;
+  for (const char* line : SampleVerse) verse << GetRes(line);
+  SetMemoLines(Memo, verse);
+  lblLineCount = Named(new QLabel, "lblLineCount");
+
+  btnOpenNonFiscalDocument =
+      Button("btnOpenNonFiscalDocument", "Открыть нефискальный документ", "OpenNonFiscalDocument");
+  btnCloseNonFiscalDocument =
+      Button("btnCloseNonFiscalDocument", "Закрыть нефискальный документ", "CloseNonFiscalDocument");
+  btnPrintString = Button("btnPrintString", "Печать строки", "PrintString");
+  btnPrintStringWithWrap = Button("btnPrintStringWithWrap", "Печать строки c переносом", "PrintStringWithWrap");
+  btnPrintWideString = Button("btnPrintWideString", "Жирная строка", "PrintWideString");
+  btnPrintStringWithFont = Button("btnPrintStringWithFont", "Строка шрифтом", "PrintStringWithFont");
+  btnPrint = Button("btnPrint", "Печать", "PrintStringWithFont");
+  btnStop = Button("btnStop", "Прервать");
+  btnStop->setEnabled(false);
+  btnOpen = Button("btnOpen", "Открыть файл");
+  btnSave = Button("btnSave", "Сохранить в файл");
+
+  auto* docBox = new QGroupBox(GetRes("Нефискальный документ"));
+  auto* doc = new QHBoxLayout(docBox);
+  doc->addWidget(btnOpenNonFiscalDocument);
+  doc->addWidget(btnCloseNonFiscalDocument);
+
+  auto* stringsBox = new QGroupBox(GetRes("Печать строк"));
+  auto* strings = new QGridLayout(stringsBox);
+  strings->addWidget(chbUseReceiptRibbon, 0, 0);
+  strings->addWidget(chbUseJournalRibbon, 0, 1);
+  strings->addWidget(chbUseSlipDocument, 0, 2);
+  strings->addWidget(chbCarryStrings, 1, 0);
+  strings->addWidget(chbDelayedPrint, 1, 1);
+  strings->addWidget(chbUseSlipCheck, 1, 2);
+  strings->addWidget(new QLabel(GetRes("Строка:")), 2, 0);
+  strings->addWidget(edtStringForPrinting, 2, 1, 1, 3);
+  strings->addWidget(new QLabel(GetRes("Шрифт:")), 3, 0);
+  strings->addWidget(seFontType, 3, 1);
+  strings->addWidget(btnPrintString, 4, 0);
+  strings->addWidget(btnPrintStringWithWrap, 4, 1);
+  strings->addWidget(btnPrintWideString, 4, 2);
+  strings->addWidget(btnPrintStringWithFont, 4, 3);
+  strings->setColumnStretch(3, 1);
+
+  auto* textBox = new QGroupBox(GetRes("Печать текста"));
+  auto* text = new QGridLayout(textBox);
+  text->addWidget(Memo, 0, 0, 6, 2);
+  text->addWidget(btnPrint, 0, 2);
+  text->addWidget(btnStop, 1, 2);
+  text->addWidget(btnOpen, 2, 2);
+  text->addWidget(btnSave, 3, 2);
+  text->addWidget(new QLabel(GetRes("Количество строк:")), 6, 0);
+  text->addWidget(lblLineCount, 6, 1);
+  text->setRowStretch(5, 1);
+  text->setColumnStretch(1, 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(docBox);
+  layout->addWidget(stringsBox);
+  layout->addWidget(textBox, 1);
+
+  ConnectAction(btnOpenNonFiscalDocument, &TfmPrintText::btnOpenNonFiscalDocumentClick);
+  ConnectAction(btnCloseNonFiscalDocument, &TfmPrintText::btnCloseNonFiscalDocumentClick);
+  ConnectAction(btnPrintString, &TfmPrintText::btnPrintStringClick);
+  ConnectAction(btnPrintStringWithWrap, &TfmPrintText::btnPrintStringWithWrapClick);
+  ConnectAction(btnPrintWideString, &TfmPrintText::btnPrintWideStringClick);
+  ConnectAction(btnPrintStringWithFont, &TfmPrintText::btnPrintStringWithFontClick);
+  ConnectAction(btnPrint, &TfmPrintText::btnPrintClick);
+  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
+  // File work is no driver action: no bracket, no result panel.
+  connect(btnOpen, &QPushButton::clicked, this, [this] { Guarded([this] { btnOpenClick(); }, this); });
+  connect(btnSave, &QPushButton::clicked, this, [this] { Guarded([this] { btnSaveClick(); }, this); });
+  connect(Memo, &QPlainTextEdit::textChanged, this, [this] { UpdateLineCount(); });
+  UpdateLineCount();
+}
+
+void TfmPrintText::EnableButtons(bool Value) {
+  TPage::EnableButtons(Value);
+  if (Value) btnStop->setEnabled(false);
+}
+
+void TfmPrintText::showEvent(QShowEvent* event) {
+  TPage::showEvent(event);
+  UpdateLineCount();
+}
+
+void TfmPrintText::UpdateLineCount() { lblLineCount->setText(QString::number(MemoLines(Memo).size())); }
+
+void TfmPrintText::SetRibbons() {
+  TDriver& d = Driver();
+  d.setUseReceiptRibbon(chbUseReceiptRibbon->isChecked());
+  d.setUseJournalRibbon(chbUseJournalRibbon->isChecked());
+  d.setUseSlipDocument(chbUseSlipDocument->isChecked());
+  d.setCarryStrings(chbCarryStrings->isChecked());
+  d.setDelayedPrint(chbDelayedPrint->isChecked());
+}
+
+void TfmPrintText::btnOpenNonFiscalDocumentClick() { Driver().OpenNonFiscalDocument(); }
+
+void TfmPrintText::btnCloseNonFiscalDocumentClick() { Driver().CloseNonFiscalDocument(); }
+
+void TfmPrintText::btnPrintStringClick() {
+  SetRibbons();
+  TDriver& d = Driver();
+  d.setUseSlipCheck(chbUseSlipCheck->isChecked());
+  d.setStringForPrinting(edtStringForPrinting->text().toStdString());
+  d.PrintString();
+}
+
+void TfmPrintText::btnPrintStringWithWrapClick() {
+  SetRibbons();
+  TDriver& d = Driver();
+  d.setUseSlipCheck(chbUseSlipCheck->isChecked());
+  d.setStringForPrinting(edtStringForPrinting->text().toStdString());
+  d.PrintStringWithWrap();
+}
+
+void TfmPrintText::btnPrintWideStringClick() {
+  SetRibbons();
+  TDriver& d = Driver();
+  d.setStringForPrinting(edtStringForPrinting->text().toStdString());
+  d.PrintWideString();
+}
+
+void TfmPrintText::btnPrintStringWithFontClick() {
+  SetRibbons();
+  TDriver& d = Driver();
+  d.setStringForPrinting(edtStringForPrinting->text().toStdString());
+  d.setFontType(seFontType->value());
+  d.PrintStringWithFont();
+}
+
+void TfmPrintText::btnPrintClick() {
+  SetRibbons();
+  TDriver& d = Driver();
+  d.setFontType(seFontType->value());
+  FStop = false;
+  btnStop->setEnabled(true);
+  PrintLinesWithFont(d, MemoLines(Memo), FStop);
+}
+
+void TfmPrintText::btnStopClick() { FStop = true; }
+
+void TfmPrintText::btnOpenClick() { LoadMemo(this, Memo); }
+
+void TfmPrintText::btnSaveClick() { SaveMemo(this, Memo); }

@@ -1,0 +1,64 @@
+#pragma once
+// TfmPrintText ("Текст"): non-fiscal documents, one string in each of the driver's ways,
+// and a whole memo printed line by line with a font, which "Прервать" stops.
+
+#include <atomic>
+
+#include "untPages.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+
+class TfmPrintText : public TPage {
+  Q_OBJECT
+ public:
+  explicit TfmPrintText(QWidget* parent = nullptr);
+
+  // Re-enabling the buttons also disables "Прервать": it closes every print action.
+  void EnableButtons(bool Value) override;
+
+  void btnOpenNonFiscalDocumentClick();
+  void btnCloseNonFiscalDocumentClick();
+  void btnPrintStringClick();
+  void btnPrintStringWithWrapClick();
+  void btnPrintWideStringClick();
+  void btnPrintStringWithFontClick();
+  void btnPrintClick();
+  void btnStopClick();
+  void btnOpenClick();
+  void btnSaveClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void SetRibbons();
+  void UpdateLineCount();
+
+  std::atomic<bool> FStop{false};
+
+  QCheckBox* chbUseReceiptRibbon;
+  QCheckBox* chbUseJournalRibbon;
+  QCheckBox* chbUseSlipDocument;
+  QCheckBox* chbCarryStrings;
+  QCheckBox* chbDelayedPrint;
+  QCheckBox* chbUseSlipCheck;
+  QLineEdit* edtStringForPrinting;
+  QSpinBox* seFontType;
+  QPlainTextEdit* Memo;
+  QLabel* lblLineCount;
+  QPushButton* btnOpenNonFiscalDocument;
+  QPushButton* btnCloseNonFiscalDocument;
+  QPushButton* btnPrintString;
+  QPushButton* btnPrintStringWithWrap;
+  QPushButton* btnPrintWideString;
+  QPushButton* btnPrintStringWithFont;
+  QPushButton* btnPrint;
+  QPushButton* btnStop;
+  QPushButton* btnOpen;
+  QPushButton* btnSave;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The emulated register's journal as the wizard's tests read it.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Emulator.h"
+
+using Strings = std::vector<std::string>;
+
+inline void ClearJournal() { zentor::World::instance().journal().clear(); }
+// The writes ("Name=value") and calls ("Name()") in order.
+inline Strings Actions() { return zentor::World::instance().journal().actions(); }
+inline Strings Calls() { return zentor::World::instance().journal().calls(); }
+inline bool Has(const Strings& all, const std::string& e) { return std::find(all.begin(), all.end(), e) != all.end(); }
+// True when expected stands in all in this order, other entries between them allowed.
+inline bool InOrder(const Strings& all, const Strings& expected) {
+  auto it = all.begin();
+  for (const auto& e : expected) {
+    it = std::find(it, all.end(), e);
+    if (it == all.end()) return false;
+    ++it;
+  }
+  return true;
+}
