@@ -19,6 +19,7 @@
 #include "fmuTestReceipt.h"
 
 #include "fmuFN.h"
+#include "fmuFNFiscalization.h"
 #include "fmuRNM.h"
 
 #include "fmuReadDump.h"
@@ -40,6 +41,7 @@ TPageTree BriskoPageTree() {
       }},
       {"ФН сервис", true, {
           {"Состояние ФН", &CreatePage<TfmFN>},
+          {"Фискализация ФН", &CreatePage<TfmFNFiscalization>},
           {"РНМ", &CreatePage<TfmRNM>},
       }},
       {"ФН чеки (ФФД 1.05-1.2)", true, {}},
