@@ -23,6 +23,7 @@
 #include "fmuRNM.h"
 
 #include "fmuReadDump.h"
+#include "fmuSDCard.h"
 #include "fmuDB.h"
 #include "fmuDBSession.h"
 
@@ -68,6 +69,7 @@ TPageTree BriskoPageTree() {
       {"Сервис", true, {
           {"Прошивка", &CreatePage<TfmFirmwareUpdate>},
           {"Дамп", &CreatePage<TfmReadDump>},
+          {"SD-карта", &CreatePage<TfmSDCard>},
           {"Перезагрузка", &CreatePage<TfmReboot>},
       }},
       {"БД чеков", true, {

@@ -25,6 +25,7 @@ void registerBehaviours(World& w) {
   registerReceiptBehaviours(w);
   registerReceiptDBBehaviours(w);
   registerDumpBehaviours(w);
+  registerSDCardBehaviours(w);
 }
 
 }  // namespace zentor

@@ -29,4 +29,5 @@ void registerWizardBehaviours(World& w);
 void registerReceiptBehaviours(World& w);
 void registerReceiptDBBehaviours(World& w);
 void registerDumpBehaviours(World& w);
+void registerSDCardBehaviours(World& w);
 }  // namespace zentor
