@@ -17,6 +17,7 @@
 
 #include "fmuReceipt.h"
 #include "fmuTestReceipt.h"
+#include "fmuTestMultiReceipt.h"
 
 #include "fmuFN.h"
 #include "fmuFNFiscalization.h"
@@ -49,6 +50,7 @@ TPageTree BriskoPageTree() {
       {"Чеки (ФФД 1.0)", true, {
           {"Регистрация (устаревш.)", &CreatePage<TfmReceipt>},
           {"Тестовый чек", &CreatePage<TfmTestReceipt>},
+          {"Тестовые чеки", &CreatePage<TfmTestMultiReceipt>},
       }},
       {"Отчеты", true, {}},
       {"Печать текста", true, {

@@ -307,21 +307,23 @@ void TfmReceipt::ShowChange(int ResultCode) {
     edtChange->clear();
 }
 
-void TfmReceipt::btnCloseCheckClick() {
+void TfmReceipt::CloseTail() {
   TDriver& d = Driver();
-  CloseBlock(false);
   SetTaxes();
   d.setDiscountOnCheck(StrToFloat(edtDiscountOnCheck->text()));
   d.setStringForPrinting(Text(edtStringForPrint));
-  ShowChange(d.CloseCheck());
+}
+
+void TfmReceipt::btnCloseCheckClick() {
+  CloseBlock(false);
+  CloseTail();
+  ShowChange(Driver().CloseCheck());
 }
 
 void TfmReceipt::btnCloseCheckKPKClick() {
   TDriver& d = Driver();
   CloseBlock(false);
-  SetTaxes();
-  d.setDiscountOnCheck(StrToFloat(edtDiscountOnCheck->text()));
-  d.setStringForPrinting(Text(edtStringForPrint));
+  CloseTail();
   const int rc = d.CloseCheckWithKPK();
   ShowChange(rc);
   if (rc == 0)
@@ -340,9 +342,7 @@ void TfmReceipt::btnCloseCheckExClick() {
   UpdateExPayments();
   CloseBlock(true);
   for (int i = 5; i <= 16; ++i) d.set<zentor::PropType::Currency>(Format("Summ%d", i), FSumm[static_cast<size_t>(i)]);
-  SetTaxes();
-  d.setDiscountOnCheck(StrToFloat(edtDiscountOnCheck->text()));
-  d.setStringForPrinting(Text(edtStringForPrint));
+  CloseTail();
   ShowChange(d.CloseCheckEx());
 }
 

@@ -64,6 +64,8 @@ class TfmReceipt : public TPage {
   void SetTaxes();
   // Length checks of Summ1 .. Summ4 and of the discount, then the close block.
   void CloseBlock(bool ExtendedChecks);
+  // Taxes, discount and text of the close.
+  void CloseTail();
   void ShowChange(int ResultCode);
   void UpdateExPayments();
 

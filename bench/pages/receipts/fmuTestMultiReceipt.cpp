@@ -1,0 +1,369 @@
+#include "fmuTestMultiReceipt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QTime>
+#include <QVBoxLayout>
+
+#include "Emulator.h"
+#include "LangUtils.h"
+#include "SysUtils.h"
+#include "fmuReceipt.h"
+#include "fmuTestReceipt.h"
+#include "untDialogs.h"
+#include "untDriver.h"
+#include "untPageControls.h"
+
+using zentor::Currency;
+using zentor::TZentor;
+
+namespace {
+
+QComboBox* Combo(const char* Name, const char* Hint, std::initializer_list<const char*> Items, int Index = 0) {
+  auto* c = Named(new QComboBox, Name, Hint);
+  for (const char* t : Items) c->addItem(GetRes(t));
+  c->setCurrentIndex(Index);
+  return c;
+}
+
+QComboBox* ModeCombo(const char* Name) {
+  return Combo(Name, "", {"Точное значение", "Случайное значение", "Перебирать до"});
+}
+
+QCheckBox* CheckBox(const char* Name, const char* Caption, bool Checked = false) {
+  auto* c = Named(new QCheckBox(GetRes(Caption)), Name);
+  c->setChecked(Checked);
+  return c;
+}
+
+QLineEdit* ProgressEdit(const char* Name) {
+  auto* e = Named(new QLineEdit, Name);
+  e->setReadOnly(true);
+  return e;
+}
+
+}  // namespace
+
+TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent) {
+  setObjectName("fmTestMultiReceipt");
+  setWindowTitle(GetRes("Тестовые чеки"));
+
+  cbReceiptType = Combo("cbReceiptType", "CheckType", {"приход", "возврат прихода", "расход", "возврат расхода"});
+  cbReceipTypeApplyType = ModeCombo("cbReceipTypeApplyType");
+  cbDepartment = Named(new QComboBox, "cbDepartment", "Department");
+  for (int i = 0; i <= 15; ++i) cbDepartment->addItem(QString::number(i));
+  cbDepartment->setCurrentIndex(0);
+  cbDepartmentApplyType = ModeCombo("cbDepartmentApplyType");
+  edtQuantity = Named(new QLineEdit, "edtQuantity", "Quantity");
+  chkRandomQuantity = CheckBox("chkRandomQuantity", "Случайное количество");
+  edtPrice = Named(new QLineEdit("100"), "edtPrice", "Price");
+  chkRandomPrice = CheckBox("chkRandomPrice", "Случайная цена");
+  seOperationCount = SpinEdit("seOperationCount", "", 1, 1, 2147483647);
+  chkRandomOperationCount = CheckBox("chkRandomOperationCount", "Случайное количество операций");
+  seReceiptCount = SpinEdit("seReceiptCount", "", 1, 1, 2147483647);
+  chkRandomReceiptCount = CheckBox("chkRandomReceiptCount", "Случайное количество чеков");
+  chkCloseDay = CheckBox("chkCloseDay", "Закрывать смену");
+  chkCloseDay->setToolTip("PrintReportWithCleaning");
+  seDayCount = SpinEdit("seDayCount", "", 1, 1, 2147483647);
+  chkUnlimitedDayCount = CheckBox("chkUnlimitedDayCount", "Бесконечное количество смен");
+  cbPaymentType = Named(new QComboBox, "cbPaymentType", "Summ1");
+  cbPaymentType->addItem(GetRes("1 - наличные"));
+  cbPaymentType->addItem(GetRes("2 - безналичные"));
+  for (int i = 3; i <= 13; ++i) cbPaymentType->addItem(QString::number(i) + GetRes(" - иной тип оплаты"));
+  cbPaymentType->addItem(GetRes("14 - аванс"));
+  cbPaymentType->addItem(GetRes("15 - кредит"));
+  cbPaymentType->addItem(GetRes("16 - встречн. предост."));
+  cbPaymentType->setCurrentIndex(0);
+  cbPaymentApplyType = ModeCombo("cbPaymentApplyType");
+  cbSNO = Combo("cbSNO", "TaxType", {"ОСН", "УСН доход", "УСН доход - расход", "ЕНВД", "ЕСХН", "Патент"});
+  cbSNOApplyType = ModeCombo("cbSNOApplyType");
+  edtPositionName = Named(new QLineEdit(GetRes("Товар")), "edtPositionName", "StringForPrinting");
+  edtPositionName->setMaxLength(128);
+  chkPositionAddNumber = CheckBox("chkPositionAddNumber", "Добавить номер", true);
+  cbTax = Combo("cbTax", "Tax1", {"НДС 20%", "НДС 10%", "НДС 0%", "БЕЗ НДС", "НДС 20/120", "НДС 10/110"});
+  cbTaxApplyType = ModeCombo("cbTaxApplyType");
+  cbItemType = Combo("cbItemType", "PaymentTypeSign",
+                     {"1. Предоплата 100%", "2. Предоплата", "3. Аванс", "4. Полный расчет",
+                      "5. Частичный расчет и кредит", "6. Передача в кредит", "7. Оплата кредита"});
+  cbItemTypeApplyType = ModeCombo("cbItemTypeApplyType");
+  cbItemSign = Named(new QComboBox, "cbItemSign", "PaymentItemSign");
+  cbItemSignApplyType = ModeCombo("cbItemSignApplyType");
+  chkGetExchangeStatus = CheckBox("chkGetExchangeStatus", "Запрашивать док. и статус обмена");
+  chkGetExchangeStatus->setToolTip("FNGetInfoExchangeStatus");
+  edtDayCount = ProgressEdit("edtDayCount");
+  edtRecCount = ProgressEdit("edtRecCount");
+  edtTimeLeft = ProgressEdit("edtTimeLeft");
+  btnStart = Named(new QPushButton(GetRes("Начать")), "btnStart", "FNOperation");
+  btnStop = Named(new QPushButton(GetRes("Прервать")), "btnStop");
+  btnStop->setEnabled(false);
+
+  auto* grid = new QGridLayout;
+  int row = 0;
+  auto add = [&](const char* Caption, QWidget* Input, QWidget* Mode) {
+    if (Caption) {
+      auto* label = new QLabel(GetRes(Caption));
+      label->setBuddy(Input);
+      grid->addWidget(label, row, 0);
+    }
+    grid->addWidget(Input, row, 1);
+    if (Mode) grid->addWidget(Mode, row, 2);
+    ++row;
+  };
+  add("Тип чека:", cbReceiptType, cbReceipTypeApplyType);
+  add("Отдел:", cbDepartment, cbDepartmentApplyType);
+  add("Количество:", edtQuantity, chkRandomQuantity);
+  add("Цена:", edtPrice, chkRandomPrice);
+  add("Количество операций:", seOperationCount, chkRandomOperationCount);
+  add("Чеков в смене:", seReceiptCount, chkRandomReceiptCount);
+  add(nullptr, chkCloseDay, chkUnlimitedDayCount);
+  add("Смен:", seDayCount, nullptr);
+  add("Тип оплаты:", cbPaymentType, cbPaymentApplyType);
+  add("Система налогообложения:", cbSNO, cbSNOApplyType);
+  add("Название товара:", edtPositionName, chkPositionAddNumber);
+  add("Налог:", cbTax, cbTaxApplyType);
+  add("Способ расчета:", cbItemType, cbItemTypeApplyType);
+  add("Предмет расчета:", cbItemSign, cbItemSignApplyType);
+  add(nullptr, chkGetExchangeStatus, nullptr);
+  add("Количество смен:", edtDayCount, nullptr);
+  add("Количество чеков:", edtRecCount, nullptr);
+  add("Прошло:", edtTimeLeft, nullptr);
+  grid->setColumnStretch(1, 1);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(btnStart);
+  buttons->addWidget(btnStop);
+  buttons->addStretch(1);
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(grid, 1);
+  columns->addLayout(buttons);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(columns);
+  layout->addStretch(1);
+
+  connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(); });
+  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
+  for (QCheckBox* c : findChildren<QCheckBox*>()) connect(c, &QCheckBox::toggled, this, [this] { OnUpdatePage(); });
+  for (QComboBox* c : {cbReceipTypeApplyType, cbDepartmentApplyType, cbPaymentApplyType, cbSNOApplyType,
+                       cbTaxApplyType, cbItemTypeApplyType, cbItemSignApplyType})
+    connect(c, &QComboBox::currentIndexChanged, this, [this] { OnUpdatePage(); });
+  // A run must not outlive the window: closing it stops the run at its next step.
+  connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { FStopFlag = true; });
+
+  // FormCreate.
+  edtDayCount->clear();
+  edtRecCount->clear();
+  edtTimeLeft->clear();
+  edtQuantity->setText("1");
+  cbItemSign->clear();
+  for (const auto& s : ItemSigns()) cbItemSign->addItem(GetRes(s.Text), s.Code);
+  cbItemSign->setCurrentIndex(0);
+  OnUpdatePage();
+}
+
+void TfmTestMultiReceipt::showEvent(QShowEvent* event) {
+  TPage::showEvent(event);
+  if (!event->spontaneous()) OnUpdatePage();
+}
+
+void TfmTestMultiReceipt::OnUpdatePage() {
+  auto notRandom = [](QComboBox* Mode) { return Mode->currentIndex() != atRandom; };
+  cbReceiptType->setEnabled(notRandom(cbReceipTypeApplyType));
+  cbDepartment->setEnabled(notRandom(cbDepartmentApplyType));
+  cbSNO->setEnabled(notRandom(cbSNOApplyType));
+  cbTax->setEnabled(notRandom(cbTaxApplyType));
+  cbItemType->setEnabled(notRandom(cbItemTypeApplyType));
+  cbItemSign->setEnabled(notRandom(cbItemSignApplyType));
+  cbPaymentType->setEnabled(notRandom(cbPaymentApplyType));
+  edtQuantity->setEnabled(!chkRandomQuantity->isChecked());
+  edtPrice->setEnabled(!chkRandomPrice->isChecked());
+  seOperationCount->setEnabled(!chkRandomOperationCount->isChecked());
+  seReceiptCount->setEnabled(!chkRandomReceiptCount->isChecked());
+  seDayCount->setEnabled(chkCloseDay->isChecked() && !chkUnlimitedDayCount->isChecked());
+  chkUnlimitedDayCount->setEnabled(chkCloseDay->isChecked());
+}
+
+void TfmTestMultiReceipt::UpdatePage() {
+  TPage::UpdatePage();
+  if (FState.StartTime == 0 && FState.RecCount == 0 && FState.DayCount == 0) return;
+  // The elapsed time as a time of day: it starts again after 24 hours.
+  const int64_t elapsed = zentor::tickCountMs() - FState.StartTime;
+  QString format = QLocale().timeFormat(QLocale::LongFormat);
+  format.remove('t');
+  edtTimeLeft->setText(QTime(0, 0).addMSecs(static_cast<int>(elapsed % 86400000)).toString(format.trimmed()));
+  edtDayCount->setText(QString::number(FState.DayCount));
+  edtRecCount->setText(QString::number(FState.RecCount));
+}
+
+TTestReceiptParams TfmTestMultiReceipt::ReadParams() const {
+  TTestReceiptParams p;
+  p.ReceiptType = cbReceiptType->currentIndex() + 1;
+  p.Department = cbDepartment->currentIndex();
+  p.DepartmentApplyType = cbDepartmentApplyType->currentIndex();
+  p.Quantity = StrToFloat(edtQuantity->text());
+  p.RandomQuantity = chkRandomQuantity->isChecked();
+  p.Price = StrToCurr(edtPrice->text());
+  p.RandomPrice = chkRandomPrice->isChecked();
+  p.OperationCount = seOperationCount->value();
+  p.RandomOperationCount = chkRandomOperationCount->isChecked();
+  p.ReceiptCount = seReceiptCount->value();
+  p.RandomReceiptCount = chkRandomReceiptCount->isChecked();
+  p.CloseDay = chkCloseDay->isChecked();
+  p.DayCount = seDayCount->value();
+  p.UnlimitedDayCount = chkUnlimitedDayCount->isChecked();
+  p.PaymentApplyType = cbPaymentApplyType->currentIndex();
+  p.PaymentType = cbPaymentType->currentIndex() + 1;
+  p.SNO = SetSNO(cbSNO->currentIndex() + 1);
+  p.SNOApplyType = cbSNOApplyType->currentIndex();
+  p.PositionName = edtPositionName->text().toStdString();
+  p.PositionAddNumber = chkPositionAddNumber->isChecked();
+  p.Tax = cbTax->currentIndex() + 1;
+  p.TaxApplyType = cbTaxApplyType->currentIndex();
+  p.ReceiptTypeApplyType = cbReceipTypeApplyType->currentIndex();
+  p.ItemType = cbItemType->currentIndex() + 1;
+  p.ItemSign = cbItemSign->currentData().toInt();
+  p.ItemTypeApplyType = cbItemTypeApplyType->currentIndex();
+  p.ItemSignApplyType = cbItemSignApplyType->currentIndex();
+  return p;
+}
+
+void TfmTestMultiReceipt::btnStopClick() { FStopFlag = true; }
+
+void TfmTestMultiReceipt::btnStartClick() {
+  PortLockedAction(
+      this,
+      [this] {
+        btnStop->setEnabled(true);
+        Run();
+      },
+      [this] { btnStop->setEnabled(false); });
+}
+
+void TfmTestMultiReceipt::ProcessMessages() { QApplication::processEvents(); }
+
+void TfmTestMultiReceipt::StopPoint() {
+  if (FStopFlag) Abort();
+}
+
+int TfmTestMultiReceipt::Repeated(int Busy, int (TZentor::*Method)()) {
+  TDriver& d = Driver();
+  // While the register is busy the window keeps working and "Прервать" ends the run.
+  return RepeatWhileBusy(Busy, [&d, Method] { return (d.*Method)(); },
+                         [this] {
+                           ProcessMessages();
+                           StopPoint();
+                         });
+}
+
+void TfmTestMultiReceipt::Run() {
+  FState = TReceiptTestState{};
+  FState.StartTime = zentor::tickCountMs();
+  FRandom.Seed(RandomSeed ? RandomSeed() : static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()));
+  FParams = ReadParams();
+  int dayLimit = 1;
+  bool unlimited = false;
+  if (FParams.CloseDay) {
+    dayLimit = FParams.DayCount;
+    unlimited = FParams.UnlimitedDayCount;
+  }
+  TDriver& d = Driver();
+  Check(d.LockPort());
+  Check(d.GetECRStatus());
+  if (d.ECRMode() == 8) Check(d.SysAdminCancelCheck());
+  Check(d.WaitForPrinting());
+  if (chkGetExchangeStatus->isChecked()) {
+    Check(d.FNGetStatus());
+    FCurrentDocumentNumber = d.DocumentNumber();
+  }
+  FStopFlag = false;
+  while (unlimited || FState.DayCount < dayLimit) {
+    StopPoint();
+    PrintDay();
+    ++FState.DayCount;
+    UpdatePage();
+  }
+}
+
+void TfmTestMultiReceipt::PrintDay() {
+  StopPoint();
+  TDriver& d = Driver();
+  TReceiptValues values(FParams, FRandom);
+  const int count = values.ReceiptCount();
+  for (int r = 1; r <= count; ++r) {
+    PrintReceipt(values, r, values.ReceiptType(r));
+    ++FState.RecCount;
+    UpdatePage();
+    ProcessMessages();
+  }
+  if (FParams.CloseDay) {
+    Check(Repeated(kDeviceBusy, &TZentor::PrintReportWithCleaning));
+    ++FCurrentDocumentNumber;
+  }
+  Check(d.WaitForPrinting());
+}
+
+void TfmTestMultiReceipt::PrintReceipt(TReceiptValues& Values, int Receipt, int Type) {
+  TDriver& d = Driver();
+  d.setCheckType(CheckTypeToOldType(Type));
+  Check(d.OpenCheck());
+  const int count = Values.OperationCount();
+  for (int k = 1; k <= count; ++k) {
+    StopPoint();
+    PrintReceiptItem(Values, k, Receipt, Type);
+  }
+  d.setStringForPrinting(Format("%s #%d ", "Чек", Receipt));
+  Check(Repeated(kDeviceBusy, &TZentor::CheckSubTotal));
+  SetPaymentType(d.Summ1(), Receipt, Values);
+  d.setTax1(0);
+  d.setTax2(0);
+  d.setTax3(0);
+  d.setTax4(0);
+  d.setRoundingSumm(Currency{});
+  for (int i = 1; i <= 10; ++i) d.set<zentor::PropType::Currency>(Format("TaxValue%d", i), Currency{});
+  d.setDiscountOnCheck(0);
+  d.setTaxType(Values.TaxType(Receipt, cbSNO->currentIndex()));
+  Check(Repeated(kPreviousDocumentPrinting, &TZentor::FNCloseCheckEx));
+  if (chkGetExchangeStatus->isChecked()) {
+    d.setDocumentNumber(++FCurrentDocumentNumber);
+    Check(d.FNFindDocument());
+    Check(d.FNGetInfoExchangeStatus());
+  }
+  Check(d.WaitForPrinting());
+}
+
+void TfmTestMultiReceipt::SetPaymentType(Currency Total, int Receipt, TReceiptValues& Values) {
+  TDriver& d = Driver();
+  for (int i = 1; i <= 20; ++i) d.set<zentor::PropType::Currency>(Format("Summ%d", i), Currency{});
+  const int p = Values.PaymentNumber(Receipt, cbPaymentType->currentIndex());
+  d.set<zentor::PropType::Currency>(Format("Summ%d", p), Total);
+}
+
+void TfmTestMultiReceipt::PrintReceiptItem(TReceiptValues& Values, int Item, int Receipt, int Type) {
+  TDriver& d = Driver();
+  d.setPrice(Values.Price());
+  d.setQuantity(Values.Quantity());
+  d.setDepartment(Values.Department(Receipt));
+  d.setTax1(Values.Tax(Receipt));
+  d.setPaymentTypeSign(Values.ItemType(Receipt));
+  d.setPaymentItemSign(Values.ItemSign(Receipt, cbItemSign->currentIndex()));
+  d.setTax2(0);
+  d.setTax3(0);
+  d.setTax4(0);
+  d.setSumm1(Currency{});
+  d.setSumm2(Currency{});
+  d.setBarCode(Values.BarCode());
+  d.setSumm1Enabled(false);
+  d.setTaxValueEnabled(false);
+  d.setCheckType(Type);
+  d.setStringForPrinting(Values.PositionName(Item));
+  Check(Repeated(kDeviceBusy, &TZentor::FNOperation));
+  ProcessMessages();
+}
