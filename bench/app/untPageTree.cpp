@@ -25,6 +25,8 @@
 
 #include "fmuReadDump.h"
 #include "fmuSDCard.h"
+#include "fmuTaxOfficer.h"
+#include "fmuTaxOfficer2.h"
 #include "fmuDB.h"
 #include "fmuDBSession.h"
 
@@ -72,6 +74,8 @@ TPageTree BriskoPageTree() {
           {"Прошивка", &CreatePage<TfmFirmwareUpdate>},
           {"Дамп", &CreatePage<TfmReadDump>},
           {"SD-карта", &CreatePage<TfmSDCard>},
+          {"НИ", &CreatePage<TfmTaxOfficer>},
+          {"НИ 2", &CreatePage<TfmTaxOfficer2>},
           {"Перезагрузка", &CreatePage<TfmReboot>},
       }},
       {"БД чеков", true, {

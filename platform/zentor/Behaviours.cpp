@@ -26,6 +26,7 @@ void registerBehaviours(World& w) {
   registerReceiptDBBehaviours(w);
   registerDumpBehaviours(w);
   registerSDCardBehaviours(w);
+  registerTaxOfficerBehaviours(w);
 }
 
 }  // namespace zentor

@@ -30,4 +30,5 @@ void registerReceiptBehaviours(World& w);
 void registerReceiptDBBehaviours(World& w);
 void registerDumpBehaviours(World& w);
 void registerSDCardBehaviours(World& w);
+void registerTaxOfficerBehaviours(World& w);
 }  // namespace zentor

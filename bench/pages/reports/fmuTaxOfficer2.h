@@ -1,0 +1,44 @@
+#pragma once
+// TfmTaxOfficer2 ("НИ 2"): the EKLZ short reports by shift or date range and the EKLZ
+// activation parameters, under the tax inspector's password.
+
+#include "untPages.h"
+
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+class TfmTaxOfficer2 : public TPage {
+  Q_OBJECT
+ public:
+  explicit TfmTaxOfficer2(QWidget* parent = nullptr);
+
+  // Asks whenever the password differs from the one entered before.
+  bool ConfirmNI();
+
+  void btnGetShortReportInSessionRangeClick();
+  void btnGetShortReportInDatesRangeClick();
+  void btnReadEKLZActivizationParamsClick();
+
+ private:
+  void Command(QPushButton* Button, void (TfmTaxOfficer2::*Handler)());
+  void ClearPage();
+  void ReadReport();
+
+  QSpinBox* seFirstSessionNumber;
+  QSpinBox* seLastSessionNumber;
+  QSpinBox* seRegistrationNumber;
+  QDateEdit* dtpFirstSessionDate;
+  QDateEdit* dtpLastSessionDate;
+  QLineEdit* edtSumm1;
+  QLineEdit* edtSumm2;
+  QLineEdit* edtSumm3;
+  QLineEdit* edtSumm4;
+  QLineEdit* edtSessionNumber;
+  QLineEdit* edtECRDate;
+  QLineEdit* edtEKLZNumber;
+  QPushButton* btnGetShortReportInSessionRange;
+  QPushButton* btnGetShortReportInDatesRange;
+  QPushButton* btnReadEKLZActivizationParams;
+};
