@@ -7,8 +7,8 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
-#include "Firmware.h"
 #include "Printing.h"
+#include "Status.h"
 
 namespace zentor {
 
@@ -143,7 +143,8 @@ class Receipt {
     s_.lastDocument = s_.current;
     s_.current.clear();
     s_.open = false;
-    ++s_.documentNumber;
+    // Each document takes the FN's next number, which FNGetStatus answers.
+    ++d_.state<FnStatus>().documentNumber;
     setMode(kModeShiftOpen);
   }
 

@@ -3,7 +3,8 @@
 // Storno, discounts and charges) and of the FN set (FNOperation), the subtotal, the
 // closes with their payments, cancelling, cash in and out, the copy of the last
 // document. Everything prints onto the paper record. Opening a receipt sets ECRMode 8,
-// closing or cancelling it 2 (shift open). Busy answers (80, or 50 on FNCloseCheckEx)
+// closing or cancelling it 2 (shift open); every document closed takes the FN's next
+// document number (FnStatus). Busy answers (80, or 50 on FNCloseCheckEx)
 // are scripted through World::script.
 
 #include <string>
@@ -27,7 +28,6 @@ struct ReceiptState {
   Currency total;   // the running subtotal
   int items = 0;
   Currency cash;    // cash in the drawer
-  int documentNumber = 0;  // last fiscal document the register made
   int kpk = 0;             // last check code given by CloseCheckWithKPK
   std::vector<std::string> current;       // lines of the open document
   std::vector<std::string> lastDocument;  // lines of the last closed one, for the copy

@@ -6,6 +6,7 @@
 #include "behaviours/Firmware.h"
 #include "behaviours/Printing.h"
 #include "behaviours/Receipts.h"
+#include "behaviours/Status.h"
 
 using namespace zentor;
 using ::testing::ElementsAre;
@@ -42,7 +43,8 @@ TEST_F(ReceiptsTest, SaleSubtotalAndCloseWithChange) {
   EXPECT_THAT(device().paper, ElementsAre("ПРОДАЖА", "Булка", "2.000 X 123.45", "=246.90", "Чай", "0.333 X 1.00",
                                           "=0.33", "ИТОГ =247.23", "НАЛИЧНЫМИ =300.00", "СДАЧА =52.77",
                                           std::string(kFullCutLine)));
-  EXPECT_EQ(receiptState(device()).documentNumber, 1);
+  ASSERT_EQ(d.FNGetStatus(), kOk);
+  EXPECT_EQ(d.DocumentNumber(), FnStatus{}.documentNumber + 1);
 }
 
 TEST_F(ReceiptsTest, ClosesRejectWhatTheRegisterCannotDo) {
