@@ -86,9 +86,8 @@ TfmReceipt::TfmReceipt(QWidget* parent) : TPage(parent) {
   edtQuantity = Edit("edtQuantity", "Quantity", "1", 25);
   for (int i = 0; i < 4; ++i) {
     const QByteArray name = "edtSumm" + QByteArray::number(i + 1);
-    edtSumm[i] = Edit("", "", "0", 16);
-    edtSumm[i]->setObjectName(QString::fromLatin1(name));
-    edtSumm[i]->setToolTip(QString("Summ%1").arg(i + 1));
+    const QByteArray hint = "Summ" + QByteArray::number(i + 1);
+    edtSumm[i] = Edit(name.constData(), hint.constData(), "0", 16);
   }
   edtDiscountOnCheck = Edit("edtDiscountOnCheck", "DiscountOnCheck", "0", 100);
   edtCheckSubTotal = ReadOnlyEdit("edtCheckSubTotal", "Summ1");
