@@ -10,8 +10,12 @@
 #include "fmuLoader.h"
 #include "fmuReboot.h"
 
+#include "fmuAuthKey.h"
 #include "fmuCommand.h"
+#include "fmuDateTime.h"
+#include "fmuResetSettings.h"
 #include "fmuTable.h"
+#include "fmuWriteSerial.h"
 
 #include "fmuDeviceStatus.h"
 
@@ -72,10 +76,14 @@ TPageTree BriskoPageTree() {
       }},
       {"Сервис", true, {
           {"Прошивка", &CreatePage<TfmFirmwareUpdate>},
+          {"Дата и время", &CreatePage<TfmDateTime>},
+          {"Программирование", &CreatePage<TfmWriteSerial>},
+          {"Обнуление", &CreatePage<TfmResetSettings>},
           {"Дамп", &CreatePage<TfmReadDump>},
           {"SD-карта", &CreatePage<TfmSDCard>},
           {"НИ", &CreatePage<TfmTaxOfficer>},
           {"НИ 2", &CreatePage<TfmTaxOfficer2>},
+          {"Авторизация", &CreatePage<TfmAuthKey>},
           {"Перезагрузка", &CreatePage<TfmReboot>},
       }},
       {"БД чеков", true, {
