@@ -12,30 +12,14 @@
 #include "untDateText.h"
 #include "untDriver.h"
 #include "untPageControls.h"
-
-namespace {
-
-QLineEdit* ResultEdit(const char* Name, const char* Hint) {
-  auto* e = Named(new QLineEdit, Name, Hint);
-  e->setReadOnly(true);
-  return e;
-}
-
-void AddRow(QGridLayout* Grid, int Row, const char* Caption, QWidget* Control) {
-  auto* label = new QLabel(GetRes(Caption));
-  label->setBuddy(Control);
-  Grid->addWidget(label, Row, 0);
-  Grid->addWidget(Control, Row, 1);
-}
-
-}  // namespace
+#include "untReportControls.h"
 
 int AddDBQueryInputs(QWidget* Page, QGridLayout* Grid, int Row, QLineEdit*& edtSerialNumber,
                      QLineEdit*& edtDBFilePath) {
   edtSerialNumber = Named(new QLineEdit(Page), "edtSerialNumber", "SerialNumber");
   edtDBFilePath = Named(new QLineEdit(Page), "edtDBFilePath", "DBFilePath");
-  AddRow(Grid, Row++, "ЗН ФН*:", edtSerialNumber);
-  AddRow(Grid, Row++, "Путь к файлам БД*:", edtDBFilePath);
+  AddRow(Grid, Row, "ЗН ФН*:", edtSerialNumber);
+  AddRow(Grid, Row, "Путь к файлам БД*:", edtDBFilePath);
   auto* note = new QLabel(GetRes("* Поля можно не заполнять: тогда ЗН ФН берется из подключенной ККТ, "
                                  "а путь к файлам БД - из настройки драйвера \"Доп. параметры - БД чеков\""));
   note->setWordWrap(true);
@@ -55,15 +39,15 @@ TfmDB::TfmDB(QWidget* parent) : TPage(parent) {
   auto* grid = new QGridLayout;
   int row = AddDBQueryInputs(this, grid, 0, edtSerialNumber, edtDBFilePath);
   edtDocumentNumber = Named(new QLineEdit("0"), "edtDocumentNumber", "DocumentNumber");
-  AddRow(grid, row++, "Номер ФД:", edtDocumentNumber);
+  AddRow(grid, row, "Номер ФД:", edtDocumentNumber);
   edtFiscalSign = ResultEdit("edtFiscalSign", "FiscalSignAsString");
   edtDateTime = ResultEdit("edtDateTime", "Date, Time");
   edtSessionNumber = ResultEdit("edtSessionNumber", "SessionNumber");
   edtSumm = ResultEdit("edtSumm", "Summ1");
-  AddRow(grid, row++, "ФП документа:", edtFiscalSign);
-  AddRow(grid, row++, "Дата и время ФД:", edtDateTime);
-  AddRow(grid, row++, "Номер смены:", edtSessionNumber);
-  AddRow(grid, row++, "Сумма чека:", edtSumm);
+  AddRow(grid, row, "ФП документа:", edtFiscalSign);
+  AddRow(grid, row, "Дата и время ФД:", edtDateTime);
+  AddRow(grid, row, "Номер смены:", edtSessionNumber);
+  AddRow(grid, row, "Сумма чека:", edtSumm);
 
   Memo = Named(new QPlainTextEdit, "Memo", "StringForPrinting");
   Memo->setReadOnly(true);

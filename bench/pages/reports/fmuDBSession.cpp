@@ -15,6 +15,7 @@
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
+#include "untReportControls.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ TfmDBSession::TfmDBSession(QWidget* parent) : TPage(parent) {
   auto* grid = new QGridLayout;
   int row = AddDBQueryInputs(this, grid, 0, edtSerialNumber, edtDBFilePath);
   edtSessionNumber = Named(new QLineEdit("1"), "edtSessionNumber", "SessionNumber");
-  auto* lblSession = new QLabel(GetRes("Номер смены:"));
-  lblSession->setBuddy(edtSessionNumber);
-  grid->addWidget(lblSession, row, 0);
-  grid->addWidget(edtSessionNumber, row, 1);
+  AddRow(grid, row, "Номер смены:", edtSessionNumber);
 
   Memo = Named(new QPlainTextEdit, "Memo");
   Memo->setReadOnly(true);

@@ -19,6 +19,7 @@
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
+#include "untReportControls.h"
 #include "untUtil.h"
 
 namespace {
@@ -43,12 +44,6 @@ constexpr DeviceItem kDevices[] = {
     {"86h Память программ КЯ", 134},
 };
 
-QLineEdit* NumberEdit(const char* Name, const char* Hint) {
-  auto* e = Named(new QLineEdit, Name, Hint);
-  e->setReadOnly(true);
-  return e;
-}
-
 }  // namespace
 
 TfmReadDump::TfmReadDump(QWidget* parent) : TPage(parent) {
@@ -60,9 +55,9 @@ TfmReadDump::TfmReadDump(QWidget* parent) : TPage(parent) {
   lblDevice->setBuddy(cbDeviceCode);
 
   btnDampRequest = Named(new QPushButton(GetRes("Запрос дампа")), "btnDampRequest", "DampRequest");
-  edtBlockCount = NumberEdit("edtBlockCount", "DataBlockNumber");
+  edtBlockCount = ResultEdit("edtBlockCount", "DataBlockNumber");
   btnGetData = Named(new QPushButton(GetRes("Получить данные")), "btnGetData", "GetData");
-  edtBlockNumber = NumberEdit("edtBlockNumber", "DataBlockNumber");
+  edtBlockNumber = ResultEdit("edtBlockNumber", "DataBlockNumber");
   Memo = Named(new QPlainTextEdit, "Memo", "DataBlock");
   Memo->setReadOnly(true);
   Memo->setLineWrapMode(QPlainTextEdit::NoWrap);

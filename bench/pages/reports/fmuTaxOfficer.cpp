@@ -16,6 +16,7 @@
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
+#include "untReportControls.h"
 #include "untUtil.h"
 
 namespace {
@@ -27,12 +28,6 @@ QLineEdit* NumberEdit(const char* Name, const char* Hint, const QString& Text) {
   auto* e = Named(new QLineEdit(Text), Name, Hint);
   e->setMaxLength(100);
   e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), e));
-  return e;
-}
-
-QLineEdit* ResultEdit(const char* Name, const char* Hint) {
-  auto* e = Named(new QLineEdit, Name, Hint);
-  e->setReadOnly(true);
   return e;
 }
 
@@ -73,10 +68,8 @@ TfmTaxOfficer::TfmTaxOfficer(QWidget* parent) : TPage(parent) {
   seRegistrationNumber = SpinEdit("seRegistrationNumber", "RegistrationNumber");
   seFirstSessionNumber = SpinEdit("seFirstSessionNumber", "FirstSessionNumber");
   seLastSessionNumber = SpinEdit("seLastSessionNumber", "LastSessionNumber");
-  dtpFirstSessionDate = Named(new QDateEdit(QDate::currentDate()), "dtpFirstSessionDate", "FirstSessionDate");
-  dtpLastSessionDate = Named(new QDateEdit(QDate::currentDate()), "dtpLastSessionDate", "LastSessionDate");
-  dtpFirstSessionDate->setCalendarPopup(true);
-  dtpLastSessionDate->setCalendarPopup(true);
+  dtpFirstSessionDate = DatePicker("dtpFirstSessionDate", "FirstSessionDate");
+  dtpLastSessionDate = DatePicker("dtpLastSessionDate", "LastSessionDate");
   cbReportType = Named(new QComboBox, "cbReportType", "ReportType");
   cbReportType->addItems({GetRes("короткий"), GetRes("длинный")});
   edtFreeRegistration = ResultEdit("edtFreeRegistration", "FreeRegistration");
@@ -85,24 +78,18 @@ TfmTaxOfficer::TfmTaxOfficer(QWidget* parent) : TPage(parent) {
 
   auto* grid = new QGridLayout;
   int row = 0;
-  auto add = [&](const char* caption, QWidget* control) {
-    auto* label = new QLabel(GetRes(caption));
-    label->setBuddy(control);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(control, row++, 1);
-  };
-  add("Новый пароль НИ:", edtNewPasswordTI);
-  add("РНМ:", edtRNM);
-  add("ИНН:", edtINN);
-  add("Номер фискализации:", seRegistrationNumber);
-  add("Количество оставшихся фискализаций:", edtFreeRegistration);
-  add("Номер смены перед фискализацией:", edtSessionNumber);
-  add("Дата фискализации:", edtDate);
-  add("Начальная смена:", seFirstSessionNumber);
-  add("Конечная смена:", seLastSessionNumber);
-  add("Начальная дата:", dtpFirstSessionDate);
-  add("Конечная дата:", dtpLastSessionDate);
-  add("Тип отчета:", cbReportType);
+  AddRow(grid, row, "Новый пароль НИ:", edtNewPasswordTI);
+  AddRow(grid, row, "РНМ:", edtRNM);
+  AddRow(grid, row, "ИНН:", edtINN);
+  AddRow(grid, row, "Номер фискализации:", seRegistrationNumber);
+  AddRow(grid, row, "Количество оставшихся фискализаций:", edtFreeRegistration);
+  AddRow(grid, row, "Номер смены перед фискализацией:", edtSessionNumber);
+  AddRow(grid, row, "Дата фискализации:", edtDate);
+  AddRow(grid, row, "Начальная смена:", seFirstSessionNumber);
+  AddRow(grid, row, "Конечная смена:", seLastSessionNumber);
+  AddRow(grid, row, "Начальная дата:", dtpFirstSessionDate);
+  AddRow(grid, row, "Конечная дата:", dtpLastSessionDate);
+  AddRow(grid, row, "Тип отчета:", cbReportType);
   grid->setRowStretch(row, 1);
 
   auto button = [](const char* name, const char* caption, const char* method) {

@@ -14,16 +14,7 @@
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
-
-namespace {
-
-QLineEdit* ResultEdit(const char* Name, const char* Hint) {
-  auto* e = Named(new QLineEdit, Name, Hint);
-  e->setReadOnly(true);
-  return e;
-}
-
-}  // namespace
+#include "untReportControls.h"
 
 TfmTaxOfficer2::TfmTaxOfficer2(QWidget* parent) : TPage(parent) {
   setObjectName("fmTaxOfficer2");
@@ -32,10 +23,8 @@ TfmTaxOfficer2::TfmTaxOfficer2(QWidget* parent) : TPage(parent) {
   seFirstSessionNumber = SpinEdit("seFirstSessionNumber", "FirstSessionNumber", 1);
   seLastSessionNumber = SpinEdit("seLastSessionNumber", "LastSessionNumber", 1);
   seRegistrationNumber = SpinEdit("seRegistrationNumber", "RegistrationNumber", 1);
-  dtpFirstSessionDate = Named(new QDateEdit(QDate::currentDate()), "dtpFirstSessionDate", "FirstSessionDate");
-  dtpLastSessionDate = Named(new QDateEdit(QDate::currentDate()), "dtpLastSessionDate", "LastSessionDate");
-  dtpFirstSessionDate->setCalendarPopup(true);
-  dtpLastSessionDate->setCalendarPopup(true);
+  dtpFirstSessionDate = DatePicker("dtpFirstSessionDate", "FirstSessionDate");
+  dtpLastSessionDate = DatePicker("dtpLastSessionDate", "LastSessionDate");
   edtSumm1 = ResultEdit("edtSumm1", "Summ1");
   edtSumm2 = ResultEdit("edtSumm2", "Summ2");
   edtSumm3 = ResultEdit("edtSumm3", "Summ3");
@@ -46,24 +35,18 @@ TfmTaxOfficer2::TfmTaxOfficer2(QWidget* parent) : TPage(parent) {
 
   auto* grid = new QGridLayout;
   int row = 0;
-  auto add = [&](const char* caption, QWidget* control) {
-    auto* label = new QLabel(GetRes(caption));
-    label->setBuddy(control);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(control, row++, 1);
-  };
-  add("Начальная смена:", seFirstSessionNumber);
-  add("Конечная смена:", seLastSessionNumber);
-  add("Начальная дата:", dtpFirstSessionDate);
-  add("Конечная дата:", dtpLastSessionDate);
-  add("№ активизации:", seRegistrationNumber);
-  add("Продажа:", edtSumm1);
-  add("Покупка:", edtSumm2);
-  add("Возврат продаж:", edtSumm3);
-  add("Возврат покупок:", edtSumm4);
-  add("Номер смены:", edtSessionNumber);
-  add("Дата:", edtECRDate);
-  add("Регистр. номер:", edtEKLZNumber);
+  AddRow(grid, row, "Начальная смена:", seFirstSessionNumber);
+  AddRow(grid, row, "Конечная смена:", seLastSessionNumber);
+  AddRow(grid, row, "Начальная дата:", dtpFirstSessionDate);
+  AddRow(grid, row, "Конечная дата:", dtpLastSessionDate);
+  AddRow(grid, row, "№ активизации:", seRegistrationNumber);
+  AddRow(grid, row, "Продажа:", edtSumm1);
+  AddRow(grid, row, "Покупка:", edtSumm2);
+  AddRow(grid, row, "Возврат продаж:", edtSumm3);
+  AddRow(grid, row, "Возврат покупок:", edtSumm4);
+  AddRow(grid, row, "Номер смены:", edtSessionNumber);
+  AddRow(grid, row, "Дата:", edtECRDate);
+  AddRow(grid, row, "Регистр. номер:", edtEKLZNumber);
   grid->setRowStretch(row, 1);
 
   btnGetShortReportInSessionRange =
