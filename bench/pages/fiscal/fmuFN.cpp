@@ -144,6 +144,40 @@ void TFNMemo::AddLineWidth(const QString& Label, const QString& Value, int Width
 
 void TFNMemo::AddBool(const QString& Label, bool Flag) { AddLineWidth(Label, YesNo(Flag), 40); }
 
+void TFNMemo::AddBitRows(const QString& Header, int Value, const char* const* Names, int Count) {
+  AddLine(Header, Value);
+  for (int bit = 0; bit < Count; ++bit) AddBool("  " + GetRes(Names[bit]), (Value >> bit) & 1);
+}
+
+const char* const* TaxSystemNames() {
+  static const char* const names[] = {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"};
+  return names;
+}
+
+const char* const* WorkModeNames() {
+  static const char* const names[] = {"Шифрование",
+                                      "Автономный режим",
+                                      "Автоматический режим",
+                                      "Применение в сфере услуг",
+                                      "Режим БСО",
+                                      "Применение в Интернет",
+                                      "ККТ в общественном питании",
+                                      "Оптовая торговля с организациями и ИП"};
+  return names;
+}
+
+const char* const* WorkModeExNames() {
+  static const char* const names[] = {"Продажа подакцизного товара",
+                                      "Признак проведения азартных игр",
+                                      "Признак проведения лотереи",
+                                      "Признак установки принтера в автомате",
+                                      "Признак торговли маркиров. товарами (1.2)",
+                                      "Признак ломбардной деятельности (1.2)",
+                                      "Признак страховой деятельности (1.2)",
+                                      "ККТ с торговым автоматом (1.2)"};
+  return names;
+}
+
 void TFNMemo::AddSeparator() { AddMemoLine(QString(40, '-')); }
 
 void TFNMemo::AddRegistrationReasonCodeEx(uint32_t Value) {
@@ -333,6 +367,11 @@ void TfmFN::btnFNGetFreeMemoryResourceClick() {
               QString::number(percent) + " %");
 }
 
+void TfmFN::CheckedCall(int (TDriver::*Method)()) {
+  Memo->clear();
+  Check((Driver().*Method)());
+}
+
 void TfmFN::btnFNCountersSyncClick() { Driver().FNCountersSync(); }
 
 void TfmFN::btnFNResetStateClick() {
@@ -343,10 +382,7 @@ void TfmFN::btnFNResetStateClick() {
   Check(d.FNResetState());
 }
 
-void TfmFN::btnFNBeginOpenSessioinClick() {
-  Memo->clear();
-  Check(Driver().FNBeginOpenSession());
-}
+void TfmFN::btnFNBeginOpenSessioinClick() { CheckedCall(&TDriver::FNBeginOpenSession); }
 
 void TfmFN::btnFNOpenSessionClick() {
   TDriver& d = Driver();
@@ -366,20 +402,11 @@ void TfmFN::btnFNGetCurrentSessionParamsClick() {
   M.AddLine(GetRes("Номер чека"), d.ReceiptNumber());
 }
 
-void TfmFN::btnFNBeginCloseSessionClick() {
-  Memo->clear();
-  Check(Driver().FNBeginCloseSession());
-}
+void TfmFN::btnFNBeginCloseSessionClick() { CheckedCall(&TDriver::FNBeginCloseSession); }
 
-void TfmFN::btnFNCloseSessionClick() {
-  Memo->clear();
-  Check(Driver().PrintReportWithCleaning());
-}
+void TfmFN::btnFNCloseSessionClick() { CheckedCall(&TDriver::PrintReportWithCleaning); }
 
-void TfmFN::btnBeginCalculationStateReportClick() {
-  Memo->clear();
-  Check(Driver().FNBeginCalculationStateReport());
-}
+void TfmFN::btnBeginCalculationStateReportClick() { CheckedCall(&TDriver::FNBeginCalculationStateReport); }
 
 void TfmFN::btnBuildCalculationStateReportClick() {
   TDriver& d = Driver();
@@ -391,15 +418,9 @@ void TfmFN::btnBuildCalculationStateReportClick() {
   M.AddLine(GetRes("Дата первого неподтвержденного документа"), DriverDateTimeToStr(d.Date().value + d.Time().value));
 }
 
-void TfmFN::btnFNCancelDocumentClick() {
-  Memo->clear();
-  Check(Driver().FNCancelDocument());
-}
+void TfmFN::btnFNCancelDocumentClick() { CheckedCall(&TDriver::FNCancelDocument); }
 
-void TfmFN::btnFNBeginCloseFiscalModeClick() {
-  Memo->clear();
-  Check(Driver().FNBeginCloseFiscalMode());
-}
+void TfmFN::btnFNBeginCloseFiscalModeClick() { CheckedCall(&TDriver::FNBeginCloseFiscalMode); }
 
 void TfmFN::btnFNCloseFiscalModeClick() {
   const auto answer = Dialogs().messageBox(
@@ -437,26 +458,15 @@ void TfmFN::AddDocHead() {
 }
 
 void TfmFN::AddTaxSystem() {
-  const int v = Driver().TaxType();
-  M.AddLine(GetRes("Код сист. налогообложения"), v);
-  const char* names[] = {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"};
-  for (int bit = 0; bit < 6; ++bit) M.AddBool("  " + GetRes(names[bit]), (v >> bit) & 1);
+  M.AddBitRows(GetRes("Код сист. налогообложения"), Driver().TaxType(), TaxSystemNames(), 6);
 }
 
 void TfmFN::AddWorkMode() {
-  const int v = Driver().WorkMode();
-  M.AddLine(GetRes("Режим работы"), v);
-  const char* names[] = {"Шифрование",       "Автономный режим",      "Автоматический режим",
-                         "Применение в сфере услуг", "Режим БСО", "Применение в Интернет"};
-  for (int bit = 0; bit < 6; ++bit) M.AddBool("  " + GetRes(names[bit]), (v >> bit) & 1);
+  M.AddBitRows(GetRes("Режим работы"), Driver().WorkMode(), WorkModeNames(), 6);
 }
 
 void TfmFN::AddWorkModeEx() {
-  const int v = Driver().WorkModeEx();
-  M.AddLine(GetRes("Расширенные признаки работы ККТ"), v);
-  const char* names[] = {"Продажа подакцизного товара", "Признак проведения азартных игр",
-                         "Признак проведения лотереи", "Признак установки принтера в автомате"};
-  for (int bit = 0; bit < 4; ++bit) M.AddBool("  " + GetRes(names[bit]), (v >> bit) & 1);
+  M.AddBitRows(GetRes("Расширенные признаки работы ККТ"), Driver().WorkModeEx(), WorkModeExNames(), 4);
 }
 
 void TfmFN::AddDoc1() {

@@ -9,6 +9,7 @@
 #include "untPages.h"
 
 class QLineEdit;
+class TDriver;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -37,12 +38,19 @@ class TFNMemo {
   void AddLine(const QString& Label, int64_t Value) { AddLine(Label, QString::number(Value)); }
   void AddBool(const QString& Label, bool Flag);
   void AddSeparator();
+  // Header line with the value, then a yes/no row for each of the first Count bits.
+  void AddBitRows(const QString& Header, int Value, const char* const* Names, int Count);
   // Header line and one row for each set reason bit (0..21 and 31).
   void AddRegistrationReasonCodeEx(uint32_t Value);
 
  private:
   QPlainTextEdit* FMemo;
 };
+
+// Names of the bits of the tax system (6), work mode (8) and extended work mode (8).
+const char* const* TaxSystemNames();
+const char* const* WorkModeNames();
+const char* const* WorkModeExNames();
 
 // Keys other than backspace, tab, digits and the point are discarded.
 void SetNumberKeys(QLineEdit* Edit);
@@ -79,6 +87,8 @@ class TfmFN : public TPage {
   void btnSaveAsClick();
 
  private:
+  // Memo cleared, then one checked call.
+  void CheckedCall(int (TDriver::*Method)());
   void AddDocumentData(int DocumentType);
   void AddDocHead();
   void AddDoc1();

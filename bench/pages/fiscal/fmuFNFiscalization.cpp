@@ -419,14 +419,10 @@ void TfmFNFiscalization::BuildReport(bool Reregistration) {
     d.setValueOfFieldString(S(edtAutomatNumber->text()));
     Check(d.WriteTable());
   }
-  if (!Reregistration) {
-    const int fs = d.FSTableNumber();
-    if (!d.IsModelType2()) {
-      d.WriteTableInt(fs, 1, 21, WorkModeExByte());
-      if (d.ReadTableInt(17, 1, 17) > 2) d.WriteTableInt(fs, 1, 22, static_cast<int>(Low32(edtReasonCodeEx->text())));
-    }
-  } else if (!d.IsModelType2()) {
-    const int fs = d.FSTableNumber();
+  // The registration reads the FS table number first; the re-registration only for the writes.
+  int fs = Reregistration ? 0 : d.FSTableNumber();
+  if (!d.IsModelType2()) {
+    if (Reregistration) fs = d.FSTableNumber();
     d.WriteTableInt(fs, 1, 21, WorkModeExByte());
     if (d.ReadTableInt(17, 1, 17) > 2) d.WriteTableInt(fs, 1, 22, static_cast<int>(Low32(edtReasonCodeEx->text())));
   }
@@ -448,32 +444,18 @@ void TfmFNFiscalization::BuildReport(bool Reregistration) {
 
 void TfmFNFiscalization::AddTaxSystem(int Value) {
   edtTaxType->setText(QString::number(Value));
-  M.AddLine(GetRes("Код сист. налогообложения"), Value);
-  const char* names[] = {"ОСН", "УСН доход", "УСН доход минус расход", "ЕНВД", "ЕСХН", "Патент"};
-  for (int bit = 0; bit < 6; ++bit) M.AddBool("  " + GetRes(names[bit]), (Value >> bit) & 1);
+  M.AddBitRows(GetRes("Код сист. налогообложения"), Value, TaxSystemNames(), 6);
   for (QCheckBox* b : chbTax) b->setChecked((Value >> b->property("bit").toInt()) & 1);
 }
 
 void TfmFNFiscalization::AddWorkMode(int Value) {
   edtWorkMode->setText(QString::number(Value));
-  M.AddLine(GetRes("Режим работы"), Value);
-  const char* names[] = {"Шифрование",    "Автономный режим",      "Автоматический режим",       "Применение в сфере услуг",
-                         "Режим БСО",     "Применение в Интернет", "ККТ в общественном питании", "Оптовая торговля с организациями и ИП"};
-  for (int bit = 0; bit < 8; ++bit) M.AddBool("  " + GetRes(names[bit]), (Value >> bit) & 1);
+  M.AddBitRows(GetRes("Режим работы"), Value, WorkModeNames(), 8);
   for (int bit = 0; bit < 8; ++bit) chbWorkMode[static_cast<size_t>(bit)]->setChecked((Value >> bit) & 1);
 }
 
 void TfmFNFiscalization::AddWorkModeEx(int Value) {
-  M.AddLine(GetRes("Расширенные признаки работы ККТ"), Value);
-  const char* names[] = {"Продажа подакцизного товара",
-                         "Признак проведения азартных игр",
-                         "Признак проведения лотереи",
-                         "Признак установки принтера в автомате",
-                         "Признак торговли маркиров. товарами (1.2)",
-                         "Признак ломбардной деятельности (1.2)",
-                         "Признак страховой деятельности (1.2)",
-                         "ККТ с торговым автоматом (1.2)"};
-  for (int bit = 0; bit < 8; ++bit) M.AddBool("  " + GetRes(names[bit]), (Value >> bit) & 1);
+  M.AddBitRows(GetRes("Расширенные признаки работы ККТ"), Value, WorkModeExNames(), 8);
   for (int bit = 0; bit < 8; ++bit) chkWorkModeEx[static_cast<size_t>(bit)]->setChecked((Value >> bit) & 1);
 }
 

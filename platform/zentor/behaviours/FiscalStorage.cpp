@@ -6,6 +6,7 @@
 #include "../Behaviours.h"
 #include "../Emulator.h"
 #include "RawCommands.h"
+#include "Status.h"
 #include "Tables.h"
 
 namespace zentor {
@@ -46,7 +47,8 @@ int buildReport(CallContext& c, bool reregistration) {
     if (reregistration) r.reasonCodeEx = static_cast<int>(fs->intAt(1, 22));
   }
   r.date = now(c);
-  r.documentNumber = ++s.lastDocumentNumber;
+  // Registration reports are FN documents: they take its next number, as receipts do.
+  r.documentNumber = ++c.device()->state<FnStatus>().documentNumber;
   r.fiscalSign = fiscalSign(r.documentNumber);
   s.registrations.push_back(r);
   if (reregistration) --s.freeRegistrations;
@@ -90,7 +92,7 @@ std::string fnTlv(int tag, const std::string& value) {
 
 void registerFiscalStorageBehaviours(World& w) {
   w.addBehaviour("FNGetSerial", [](CallContext& c) {
-    c.setStr("SerialNumber", fn(c).serialNumber);
+    c.setStr("SerialNumber", c.device()->state<FnStatus>().serialNumber);
     return kOk;
   });
   w.addBehaviour("FNGetExpirationTime", [](CallContext& c) {

@@ -1,7 +1,8 @@
 #pragma once
-// The fiscal storage (FN) of the emulated register beyond its status block: serial,
-// expiry, resources, the current session, the registration reports and their
-// documents, the OKP key update. Tests read and change device.state<FiscalStorage>().
+// The fiscal storage (FN) of the emulated register beyond its status block (FnStatus:
+// serial, life state, last document number): expiry, resources, the current session,
+// the registration reports and their documents, the OKP key update. Tests read and
+// change device.state<FiscalStorage>().
 
 #include <string>
 #include <vector>
@@ -26,7 +27,6 @@ struct FnRegistration {
 };
 
 struct FiscalStorage {
-  std::string serialNumber = "9999078900001234";
   TDateTime expiration = encodeDateTime(2028, 6, 30);
   int freeRegistrations = 30;
   std::string implementation = "ФН-1.2 исп. 15";
@@ -38,7 +38,6 @@ struct FiscalStorage {
   int sessionNumber = 0;
   int sessionState = 0;
   int receiptNumber = 0;
-  int lastDocumentNumber = 0;
   bool registrationBegun = false;
   std::vector<FnRegistration> registrations;
   int keysUpdated = 2;  // first answer byte of the OKP key update

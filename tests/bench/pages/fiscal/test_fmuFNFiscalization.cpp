@@ -7,6 +7,7 @@
 #include "PageFixture.h"
 #include "behaviours/FiscalStorage.h"
 #include "behaviours/ModelParams.h"
+#include "behaviours/Status.h"
 #include "behaviours/Tables.h"
 #include "fmuFNFiscalization.h"
 #include "fmuReasonCodes.h"
@@ -93,6 +94,8 @@ TEST_F(FNFiscalizationTest, RegistrationWritesTheDataThenTheReportUnderALongerTi
   EXPECT_EQ(table(kFSTable).intAt(1, 22), 1);
   ASSERT_EQ(fn().registrations.size(), 1u);
   EXPECT_EQ(fn().registrations[0].workModeEx, 2);
+  // The report is the FN's next document.
+  EXPECT_EQ(fn().registrations[0].documentNumber, World::instance().device().state<FnStatus>().documentNumber);
   EXPECT_TRUE(memo().startsWith(" Сформировать отчет о регистрации ККТ\n " + QString(40, '-') + "\n Номер ФД"));
   EXPECT_EQ(Driver().Timeout(), 3000);
 }

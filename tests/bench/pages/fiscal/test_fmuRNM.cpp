@@ -56,8 +56,11 @@ TEST_F(RNMPageTest, KeysOtherThanDigitsAndPointAreDiscarded) {
 }
 
 TEST_F(RNMPageTest, SerialFromTheRegister) {
-  Driver().setSerialNumber("0012345678");
-  ClearJournal();
+  // The status behaviours own the serial number; the suite fixes what it reads.
+  zentor::World::instance().addBehaviour("ReadSerialNumber", [](zentor::CallContext& c) {
+    c.setStr("SerialNumber", "0012345678");
+    return 0;
+  });
   Click(page, "btnGetSerial");
   EXPECT_EQ(Calls(), (Strings{"ReadSerialNumber"}));
   EXPECT_EQ(Edit(page, "edtSerial")->text(), "0012345678");
