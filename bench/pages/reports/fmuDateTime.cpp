@@ -10,15 +10,11 @@
 #include <QTimer>
 
 #include "LangUtils.h"
+#include "untDateText.h"
 #include "untDriver.h"
 #include "untPageControls.h"
 
 namespace {
-
-// The day alone, as the driver's Date takes it.
-zentor::TDateTime DriverDate(const QDate& Value) {
-  return zentor::encodeDateTime(Value.year(), Value.month(), Value.day());
-}
 
 // The time of day alone, as the driver's Time takes it.
 zentor::TDateTime DriverTime(const QTime& Value) {
@@ -104,13 +100,13 @@ void TfmDateTime::btnCurrentTimeClick() { dtpTime->setTime(Now().time()); }
 
 void TfmDateTime::btnSetDateClick() {
   TDriver& d = Driver();
-  d.setDate(DriverDate(dtpDate->date()));
+  d.setDate(DateToDriver(dtpDate->date()));
   d.SetDate();
 }
 
 void TfmDateTime::btnConfirmDateClick() {
   TDriver& d = Driver();
-  d.setDate(DriverDate(dtpDate->date()));
+  d.setDate(DateToDriver(dtpDate->date()));
   d.ConfirmDate();
 }
 
@@ -123,7 +119,7 @@ void TfmDateTime::btnSetTimeClick() {
 void TfmDateTime::btnSetCurrentDateTimeClick() {
   TDriver& d = Driver();
   // The date is read once; the time only after both date commands, so it is current.
-  const zentor::TDateTime date = DriverDate(Now().date());
+  const zentor::TDateTime date = DateToDriver(Now().date());
   d.setDate(date);
   Check(d.SetDate());
   d.setDate(date);

@@ -3,10 +3,13 @@
 // ResetAuthKey; and Ping, which the driver runs itself.
 #include "ServiceCommands.h"
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "Status.h"
 #include "TableFiles.h"
 
 namespace zentor {
@@ -17,6 +20,16 @@ constexpr int kMaxSerialDigits = 16;
 constexpr int kMaxSCPassword = 99999999;  // eight digits
 
 double dayOf(TDateTime dt) { return std::trunc(dt.value); }
+double timeOf(TDateTime dt) { return std::fabs(dt.value - std::trunc(dt.value)); }
+
+// The register's clock: its own once set, else the computer's local time.
+TDateTime clockOf(const EcrStatus& s) {
+  if (s.dateTime) return *s.dateTime;
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return encodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
 
 ServiceState& service(CallContext& c) { return c.device()->state<ServiceState>(); }
 
@@ -62,13 +75,14 @@ void registerServiceBehaviours(World& w) {
     ServiceState& s = service(c);
     const double day = dayOf(c.get<PropType::DateTime>("Date"));
     if (!s.pendingDate || s.pendingDate->value != day) return kBadParam;
-    s.date = s.pendingDate;
     s.pendingDate.reset();
+    EcrStatus& ecr = c.device()->state<EcrStatus>();
+    ecr.dateTime = TDateTime{day + timeOf(clockOf(ecr))};
     return kOk;
   });
   w.addBehaviour("SetTime", [](CallContext& c) -> int {
-    const double t = c.get<PropType::DateTime>("Time").value;
-    service(c).time = TDateTime{std::fabs(t - std::trunc(t))};
+    EcrStatus& ecr = c.device()->state<EcrStatus>();
+    ecr.dateTime = TDateTime{dayOf(clockOf(ecr)) + timeOf(c.get<PropType::DateTime>("Time"))};
     return kOk;
   });
 
@@ -87,11 +101,12 @@ void registerServiceBehaviours(World& w) {
   w.addBehaviour("SetSerialNumber", [](CallContext& c) -> int {
     const std::string serial = c.getStr("SerialNumber");
     if (!digitsOnly(serial)) return kInvalidValue;
-    service(c).serialNumber = serial;
+    c.device()->state<EcrStatus>().serialNumber = serial;
     return kOk;
   });
   w.addBehaviour("SetPointPosition", [](CallContext& c) -> int {
-    service(c).pointPosition = c.getBool("PointPosition");
+    int& flags = c.device()->state<EcrStatus>().ecrFlags;
+    flags = c.getBool("PointPosition") ? flags | (1 << kPointPosition) : flags & ~(1 << kPointPosition);
     return kOk;
   });
   w.addBehaviour("SetSCPassword", [](CallContext& c) -> int {

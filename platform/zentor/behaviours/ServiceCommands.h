@@ -1,8 +1,9 @@
 #pragma once
 // The register's service commands: date and time (a new date waits for its confirmation),
 // the resets, the serial number, the decimal point, the service-centre password, the
-// authorisation key; and the driver's ping. Tests reach the state through
-// World::instance().device().state<ServiceState>().
+// authorisation key; and the driver's ping. The clock, the serial number and the decimal
+// point are the status's own (EcrStatus), so the status queries answer what was set; the
+// rest is here: World::instance().device().state<ServiceState>().
 
 #include <optional>
 #include <string>
@@ -13,12 +14,8 @@ namespace zentor {
 
 struct ServiceState {
   std::optional<TDateTime> pendingDate;  // set by SetDate, until ConfirmDate
-  std::optional<TDateTime> date;         // the day confirmed last
-  std::optional<TDateTime> time;         // the time of day set last
   int settingsResets = 0;
   int summaryResets = 0;
-  std::string serialNumber;
-  bool pointPosition = true;  // two decimals
   int scPassword = 0;
   std::string authKey;  // 16 bytes, empty when none is written
 };

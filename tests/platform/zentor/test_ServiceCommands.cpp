@@ -3,6 +3,7 @@
 #include "Emulator.h"
 #include "Zentor.h"
 #include "behaviours/ServiceCommands.h"
+#include "behaviours/Status.h"
 #include "behaviours/Tables.h"
 
 using namespace zentor;
@@ -11,24 +12,31 @@ class ServiceCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override { World::instance().reset(); }
   ServiceState& state() { return World::instance().device().state<ServiceState>(); }
+  EcrStatus& ecr() { return World::instance().device().state<EcrStatus>(); }
+  // The register's clock as the long status reads it.
+  std::string clock() {
+    EXPECT_EQ(d.GetECRStatus(), kOk);
+    return valueText(PropType::DateTime, d.Date()).substr(0, 10) + valueText(PropType::DateTime, d.Time()).substr(10);
+  }
   TZentor d;
 };
 
 TEST_F(ServiceCommandsTest, DateNeedsTheSameDateConfirmed) {
+  ecr().dateTime = encodeDateTime(2026, 12, 13, 10, 30, 15);
   EXPECT_EQ(d.ConfirmDate(), kBadParam);  // nothing set
   d.setDate(encodeDateTime(2026, 12, 14, 10, 30));
   ASSERT_EQ(d.SetDate(), kOk);
   d.setDate(encodeDateTime(2026, 12, 15));
   EXPECT_EQ(d.ConfirmDate(), kBadParam);
-  EXPECT_FALSE(state().date);
+  EXPECT_EQ(clock(), "2026-12-13 10:30:15.000");
   d.setDate(encodeDateTime(2026, 12, 14));
   ASSERT_EQ(d.ConfirmDate(), kOk);
-  EXPECT_EQ(state().date->value, encodeDateTime(2026, 12, 14).value);
+  EXPECT_EQ(clock(), "2026-12-14 10:30:15.000");  // the day changes, the time of day stays
   EXPECT_EQ(d.ConfirmDate(), kBadParam);  // confirmed once only
 
   d.setTime(encodeDateTime(1899, 12, 30, 23, 59, 58));
   ASSERT_EQ(d.SetTime(), kOk);
-  EXPECT_EQ(state().time->value, encodeDateTime(1899, 12, 30, 23, 59, 58).value);
+  EXPECT_EQ(clock(), "2026-12-14 23:59:58.000");
 }
 
 TEST_F(ServiceCommandsTest, ResetsAndEEPROM) {
@@ -46,13 +54,18 @@ TEST_F(ServiceCommandsTest, SerialNumberPointAndServicePassword) {
     d.setSerialNumber(bad);
     EXPECT_EQ(d.SetSerialNumber(), kInvalidValue) << bad;
   }
-  d.setSerialNumber("0012345678901234");
+  d.setSerialNumber("42");
   ASSERT_EQ(d.SetSerialNumber(), kOk);
-  EXPECT_EQ(state().serialNumber, "0012345678901234");
+  ASSERT_EQ(d.ReadSerialNumber(), kOk);
+  EXPECT_EQ(d.SerialNumber(), "42");
 
-  d.setPointPosition(false);
-  ASSERT_EQ(d.SetPointPosition(), kOk);
-  EXPECT_FALSE(state().pointPosition);
+  for (bool two : {false, true}) {
+    d.setPointPosition(two);
+    ASSERT_EQ(d.SetPointPosition(), kOk);
+    d.setPointPosition(!two);
+    ASSERT_EQ(d.GetShortECRStatus(), kOk);
+    EXPECT_EQ(d.PointPosition(), two);
+  }
 
   d.setSCPassword(1);
   d.setNewSCPassword(30);

@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "PageFixture.h"
-#include "behaviours/ServiceCommands.h"
+#include "behaviours/Status.h"
 #include "fmuDateTime.h"
 
 using namespace zentor;
@@ -26,7 +26,7 @@ class DateTimePageTest : public PageTest {
     };
     ClearJournal();
   }
-  ServiceState& service() { return World::instance().device().state<ServiceState>(); }
+  EcrStatus& ecr() { return World::instance().device().state<EcrStatus>(); }
 
   TfmDateTime* page = nullptr;
   std::deque<QDateTime> clock{QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30))};
@@ -49,7 +49,7 @@ TEST_F(DateTimePageTest, SetConfirmDateAndSetTime) {
   Click(page, "btnSetTime");
   EXPECT_EQ(Actions(), (Strings{"Date=2027-01-02 00:00:00.000", "SetDate()", "Date=2027-01-02 00:00:00.000",
                                 "ConfirmDate()", "Time=1899-12-30 08:09:10.000", "SetTime()"}));
-  EXPECT_EQ(service().date->value, encodeDateTime(2027, 1, 2).value);
+  EXPECT_EQ(valueText(PropType::DateTime, *ecr().dateTime), "2027-01-02 08:09:10.000");
 
   // Results are left to the panel: a second confirmation fails there.
   Click(page, "btnConfirmDate");

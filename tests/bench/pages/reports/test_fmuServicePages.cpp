@@ -4,6 +4,7 @@
 
 #include "PageFixture.h"
 #include "behaviours/ServiceCommands.h"
+#include "behaviours/Status.h"
 #include "fmuAuthKey.h"
 #include "fmuResetSettings.h"
 #include "fmuWriteSerial.h"
@@ -45,7 +46,7 @@ TEST_F(ServicePagesTest, SerialNumberAndPointPosition) {
   ClearJournal();
   Click(page, "btnSetSerialNumber");
   EXPECT_EQ(Actions(), (Strings{"SerialNumber=0012345678", "SetSerialNumber()"}));
-  EXPECT_EQ(service().serialNumber, "0012345678");
+  EXPECT_EQ(World::instance().device().state<EcrStatus>().serialNumber, "0012345678");
 
   auto* combo = Find<QComboBox>(page, "cbPointPosition");
   ASSERT_EQ(combo->count(), 2);
