@@ -18,6 +18,7 @@
 #include "fmuWriteSerial.h"
 
 #include "fmuDeviceStatus.h"
+#include "fmuFullStatus.h"
 
 #include "fmuReceipt.h"
 #include "fmuTestReceipt.h"
@@ -46,6 +47,7 @@ TPageTree BriskoPageTree() {
   return {
       {"Состояние", true, {
           {"Запросы", &CreatePage<TfmDeviceStatus>},
+          {"Полное состояние", &CreatePage<TfmFullStatus>},
       }},
       {"ФН сервис", true, {
           {"Состояние ФН", &CreatePage<TfmFN>},

@@ -22,9 +22,6 @@ namespace {
 
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 
-const int kLineWidth = 26;
-const int kBoolWidth = 33;
-
 }  // namespace
 
 QString TfmDeviceStatus::PortNumToStr(int Value) {
@@ -58,7 +55,7 @@ QString TfmDeviceStatus::UpdateKeysStatusToStr(int Status) {
   return {};
 }
 
-TfmDeviceStatus::TfmDeviceStatus(QWidget* parent) : TPage(parent), Memo(CreateStatusMemo(this, 13)), FLines(Memo) {
+TfmDeviceStatus::TfmDeviceStatus(QWidget* parent) : TPage(parent), Memo(CreateStatusMemo(this, 13)), FLines(Memo, {26, 33, 40}) {
   setObjectName("fmDeviceStatus");
   setWindowTitle(GetRes("Запросы"));
 
@@ -95,53 +92,15 @@ TfmDeviceStatus::TfmDeviceStatus(QWidget* parent) : TPage(parent), Memo(CreateSt
   ConnectAction(btnSerial, &TfmDeviceStatus::btnSerialClick);
 }
 
-void TfmDeviceStatus::AddMemoLine(const QString& Text) { FLines.Add(' ' + Text); }
-
-void TfmDeviceStatus::AddLineWidth(const QString& Name, const QString& Value, int Width) {
-  AddMemoLine(NameValue(Name, Value, Width));
-}
-
-void TfmDeviceStatus::AddLine(const char* Name, const QString& Value) { AddLineWidth(GetRes(Name), Value, kLineWidth); }
-void TfmDeviceStatus::AddLine(const char* Name, const std::string& Value) { AddLine(Name, Q(Value)); }
-void TfmDeviceStatus::AddLine(const char* Name, int Value) { AddLine(Name, QString::number(Value)); }
-
-void TfmDeviceStatus::AddBool(const char* Name, bool Value) {
-  AddLineWidth(GetRes(Name), Q(BoolToYesNo(Value)), kBoolWidth);
-}
-
-void TfmDeviceStatus::AddSeparator() { AddMemoLine(QString(40, '-')); }
-
-void TfmDeviceStatus::AddHeading(const char* Title) {
-  FLines.Add(QString());
-  AddSeparator();
-  FLines.Add(GetRes(Title));
-  AddSeparator();
-}
-
 void TfmDeviceStatus::CaretToStart() { Memo->moveCursor(QTextCursor::Start); }
 
 void TfmDeviceStatus::AddDeviceFlags(bool HasFN) {
   TDriver& d = Driver();
-  AddSeparator();
-  AddLineWidth(GetRes("Флаги") + ' ' + GetRes("кассовой техники"), Q(Format("%.4xh, %d", d.ECRFlags(), d.ECRFlags())),
-               kLineWidth);
-  AddSeparator();
-  AddBool("Увеличенная точность количества", d.QuantityPointPosition());
-  AddBool("Бумага на выходе из накопителя", d.PresenterOut());
-  AddBool("Бумага на входе в накопитель", d.PresenterIn());
-  if (!HasFN) AddBool("ЭКЛЗ почти заполнена", d.IsEKLZOverflow());
-  AddBool("Денежный ящик открыт", d.IsDrawerOpen());
-  AddBool("Крышка корпуса поднята", d.LidPositionSensor());
-  AddBool("Рычаг термоголовки чека опущен", d.ReceiptRibbonLever());
-  AddBool("Рычаг термоголовки журнала опущен", d.JournalRibbonLever());
-  AddBool("Оптический датчик чека", d.ReceiptRibbonOpticalSensor());
-  AddBool("Оптический датчик журнала", d.JournalRibbonOpticalSensor());
-  if (!HasFN) AddBool("ЭКЛЗ есть", d.EKLZIsPresent());
-  AddBool("2 знака после запятой в цене", d.PointPosition());
-  AddBool("Нижний датчик ПД", d.SlipDocumentIsPresent());
-  AddBool("Верхний датчик ПД", d.SlipDocumentIsMoving());
-  AddBool("Рулон чековой ленты", d.ReceiptRibbonIsPresent());
-  AddBool("Рулон контрольной ленты", d.JournalRibbonIsPresent());
+  FLines.AddSeparator();
+  FLines.AddLineWidth(GetRes("Флаги") + ' ' + GetRes("кассовой техники"),
+                      Q(Format("%.4xh, %d", d.ECRFlags(), d.ECRFlags())), 26);
+  FLines.AddSeparator();
+  for (const TFlagRow& row : DeviceFlagRows(d, HasFN)) FLines.AddBool(row.Name, row.Value);
 }
 
 void TfmDeviceStatus::AddSKNOStatus(int Status) {
@@ -175,61 +134,55 @@ void TfmDeviceStatus::btnEcrStatusClick() {
 void TfmDeviceStatus::AddEcrStatus() {
   TDriver& d = Driver();
   TMemoLines::TUpdate update(FLines);
-  AddHeading(" Запрос состояния:");
+  FLines.AddHeading(" Запрос состояния:");
   FLines.Add(GetRes(" Режим: "));
   FLines.Add(Q(Format("  %d, %s", d.ECRMode(), d.ECRModeDescription().c_str())));
-  AddSeparator();
-  AddLine("Версия ПО", d.ECRSoftVersion());
-  AddLine("Сборка ПО", d.ECRBuild());
-  AddLine("Дата ПО", DateToStr(d.ECRSoftDate()));
+  FLines.AddSeparator();
+  FLines.AddLine("Версия ПО", d.ECRSoftVersion());
+  FLines.AddLine("Сборка ПО", d.ECRBuild());
+  FLines.AddLine("Дата ПО", DateToStr(d.ECRSoftDate()));
   // Read where first needed, so a failed read keeps the lines written before it.
   const bool HasFN = d.CapFN();
   if (!HasFN) {
-    AddSeparator();
-    AddLine("Версия ПО ФП", d.FMSoftVersion());
-    AddLine("Сборка ПО ФП", d.FMBuild());
-    AddLine("Дата ПО ФП", DateToStr(d.FMSoftDate()));
+    FLines.AddSeparator();
+    FLines.AddLine("Версия ПО ФП", d.FMSoftVersion());
+    FLines.AddLine("Сборка ПО ФП", d.FMBuild());
+    FLines.AddLine("Дата ПО ФП", DateToStr(d.FMSoftDate()));
   }
-  AddSeparator();
-  AddLine("Подрежим", Format("%d, %s", d.ECRAdvancedMode(), d.ECRAdvancedModeDescription().c_str()));
-  AddLine("Статус режима", d.ECRModeStatus());
-  AddLine("Номер ККМ в зале", d.LogicalNumber());
-  AddLine("Номер документа", d.OpenDocumentNumber());
-  AddLine("Интерфейс подключения", QString::number(d.PortNumber()) + ", " + PortNumToStr(d.PortNumber()));
+  FLines.AddSeparator();
+  FLines.AddLine("Подрежим", Format("%d, %s", d.ECRAdvancedMode(), d.ECRAdvancedModeDescription().c_str()));
+  FLines.AddLine("Статус режима", d.ECRModeStatus());
+  FLines.AddLine("Номер ККМ в зале", d.LogicalNumber());
+  FLines.AddLine("Номер документа", d.OpenDocumentNumber());
+  FLines.AddLine("Интерфейс подключения", QString::number(d.PortNumber()) + ", " + PortNumToStr(d.PortNumber()));
   if (!HasFN) {
-    AddLine("Количество фискализаций", d.RegistrationNumber());
-    AddLine("Осталось фискализаций", d.FreeRegistration());
+    FLines.AddLine("Количество фискализаций", d.RegistrationNumber());
+    FLines.AddLine("Осталось фискализаций", d.FreeRegistration());
   }
-  AddLine("Последняя закрытая смена", d.SessionNumber());
-  if (!HasFN) AddLine("Свободных записей в ФП", d.FreeRecordInFM());
-  AddLine("Дата", DateToStr(d.Date()));
-  AddLine("Время", TimeToStr(d.Time()));
-  AddLine("Заводской номер", GetSerialNumber(d.SerialNumber()));
-  AddLine("ИНН", GetINN(d.INN()));
+  FLines.AddLine("Последняя закрытая смена", d.SessionNumber());
+  if (!HasFN) FLines.AddLine("Свободных записей в ФП", d.FreeRecordInFM());
+  FLines.AddLine("Дата", DateToStr(d.Date()));
+  FLines.AddLine("Время", TimeToStr(d.Time()));
+  FLines.AddLine("Заводской номер", GetSerialNumber(d.SerialNumber()));
+  FLines.AddLine("ИНН", GetINN(d.INN()));
   AddDeviceFlags(HasFN);
   if (!HasFN) {
-    AddSeparator();
-    AddLine("Флаги ФП", Format("%.2xh, %d", d.FMFlags(), d.FMFlags()));
-    AddSeparator();
-    AddBool("24 часа в ФП кончились", d.IsFM24HoursOver());
-    AddBool("Смена в ФП открыта", d.IsFMSessionOpen());
-    AddBool("Последняя запись в ФП повреждена", d.IsLastFMRecordCorrupted());
-    AddBool("Батарея ФП заряжена более 80 %", !d.IsBatteryLow());
-    AddBool("Переполнение ФП", d.FMOverflow());
-    AddBool("ФП2 есть", d.FM2IsPresent());
-    AddBool("ФП1 есть", d.FM1IsPresent());
+    FLines.AddSeparator();
+    FLines.AddLine("Флаги ФП", Format("%.2xh, %d", d.FMFlags(), d.FMFlags()));
+    FLines.AddSeparator();
+    for (const TFlagRow& row : FMFlagRows(d)) FLines.AddBool(row.Name, row.Value);
   }
   if (d.CapCashCore()) {
-    AddSeparator();
-    AddBool("Режим АСПД", d.IsASPDMode());
-    AddBool("Блокировка ККТ по неверному паролю НИ", d.IsBlockedByWrongTaxPassword());
+    FLines.AddSeparator();
+    FLines.AddBool("Режим АСПД", d.IsASPDMode());
+    FLines.AddBool("Блокировка ККТ по неверному паролю НИ", d.IsBlockedByWrongTaxPassword());
     if (!HasFN) {
-      AddBool("Повреждены 3 или более записей", d.IsCorruptedFMRecords());
-      AddBool("Повреждена запись фискализации", d.IsCorruptedFiscalizationInfo());
-      AddLine("Тип последней записи ФП", FMRecordTypeToStr(d.LastFMRecordType()));
+      FLines.AddBool("Повреждены 3 или более записей", d.IsCorruptedFMRecords());
+      FLines.AddBool("Повреждена запись фискализации", d.IsCorruptedFiscalizationInfo());
+      FLines.AddLine("Тип последней записи ФП", FMRecordTypeToStr(d.LastFMRecordType()));
     }
   }
-  AddSeparator();
+  FLines.AddSeparator();
   if (d.CapSKNO()) AddSKNOStatus(d.SKNOStatus());
 }
 
@@ -244,41 +197,35 @@ void TfmDeviceStatus::btnShortEcrStatusClick() {
 void TfmDeviceStatus::AddShortEcrStatus() {
   TDriver& d = Driver();
   TMemoLines::TUpdate update(FLines);
-  AddHeading(" Краткий запрос состояния:");
+  FLines.AddHeading(" Краткий запрос состояния:");
   FLines.Add(GetRes(" Режим: "));
   FLines.Add(Q(Format(" %d, %s", d.ECRMode(), d.ECRModeDescription().c_str())));
-  AddSeparator();
-  AddLine("Подрежим", Format("%d, %s", d.ECRAdvancedMode(), d.ECRAdvancedModeDescription().c_str()));
-  AddLine("Статус режима", d.ECRModeStatus());
-  AddLine("Количество операций в чеке", d.QuantityOfOperations());
-  AddLine("Напряжение батареи, В", FloatToStrF(d.BatteryVoltage(), 2));
-  AddLine("Напряжение источника, В", FloatToStrF(d.PowerSourceVoltage(), 2));
-  AddLine("Предыдущий режим ККТ", d.PreviousECRMode());
-  AddLine("Температура ТПГ", d.PrinterHeadTemperature());
+  FLines.AddSeparator();
+  FLines.AddLine("Подрежим", Format("%d, %s", d.ECRAdvancedMode(), d.ECRAdvancedModeDescription().c_str()));
+  FLines.AddLine("Статус режима", d.ECRModeStatus());
+  FLines.AddLine("Количество операций в чеке", d.QuantityOfOperations());
+  FLines.AddLine("Напряжение батареи, В", FloatToStrF(d.BatteryVoltage(), 2));
+  FLines.AddLine("Напряжение источника, В", FloatToStrF(d.PowerSourceVoltage(), 2));
+  FLines.AddLine("Предыдущий режим ККТ", d.PreviousECRMode());
+  FLines.AddLine("Температура ТПГ", d.PrinterHeadTemperature());
   if (d.GetModelID() == 254) {
     const int code = d.UpdateKeysResultCode();
     const int status = d.UpdateKeysStatus();
-    AddLine("Код ошибки при обновлении ключей", QString::number(code) + ", " + UpdateKeysErrorCodeToStr(code, status));
-    AddLine("Статус обновления ключей", QString::number(status) + ", " + UpdateKeysStatusToStr(status));
-    AddLine("Кол-во обновленных ключей", GetKeysCount(status));
+    FLines.AddLine("Код ошибки при обновлении ключей", QString::number(code) + ", " + UpdateKeysErrorCodeToStr(code, status));
+    FLines.AddLine("Статус обновления ключей", QString::number(status) + ", " + UpdateKeysStatusToStr(status));
+    FLines.AddLine("Кол-во обновленных ключей", GetKeysCount(status));
   }
-  if (d.CapLastPrintResult()) AddLine("Результат последней печати", d.LastPrintResult());
+  if (d.CapLastPrintResult()) FLines.AddLine("Результат последней печати", d.LastPrintResult());
   AddDeviceFlags(d.CapFN());
-  AddSeparator();
+  FLines.AddSeparator();
 }
 
 void TfmDeviceStatus::btnDeviceMetricsClick() {
   TDriver& d = Driver();
   FLines.Clear();
   if (d.GetDeviceMetrics() != 0) return;
-  AddHeading(" Параметры принтера:");
-  FLines.Add(GetRes(" Кодовая страница    : ") + QString::number(d.UCodePage()) + ", " + Q(d.UCodePageText()));
-  FLines.Add(GetRes(" Описание устройства : ") + Q(d.UDescription()));
-  FLines.Add(GetRes(" Версия протокола    : ") + QString::number(d.UMajorProtocolVersion()));
-  FLines.Add(GetRes(" Подверсия протокола : ") + QString::number(d.UMinorProtocolVersion()));
-  FLines.Add(GetRes(" Тип устройства      : ") + QString::number(d.UMajorType()));
-  FLines.Add(GetRes(" Подтип устройства   : ") + QString::number(d.UMinorType()));
-  FLines.Add(GetRes(" Модель устройства   : ") + QString::number(d.UModel()));
+  FLines.AddHeading(" Параметры принтера:");
+  for (const QString& line : DeviceMetricsLines(d, true)) FLines.Add(line);
 }
 
 void TfmDeviceStatus::btnGetModelParamsClick() {
@@ -286,7 +233,7 @@ void TfmDeviceStatus::btnGetModelParamsClick() {
   FLines.Clear();
   if (d.GetDeviceMetrics() != 0) return;
   TMemoLines::TUpdate update(FLines);
-  AddHeading(" Параметры Модели:");
+  FLines.AddHeading(" Параметры Модели:");
   const int count = d.ModelParamCount();
   for (int index = 0; index < count; ++index) {
     d.setModelParamIndex(index);
@@ -294,7 +241,7 @@ void TfmDeviceStatus::btnGetModelParamsClick() {
     const zentor::TVariant value = d.ModelParamValue();
     const QString text = std::holds_alternative<bool>(value) ? Q(BoolToYesNo(std::get<bool>(value)))
                                                              : Q(zentor::variantToText(value));
-    AddLineWidth(Q(Format("%4d. %s", d.ModelParamNumber(), d.ModelParamDescription().c_str())), text, 44);
+    FLines.AddLineWidth(Q(Format("%4d. %s", d.ModelParamNumber(), d.ModelParamDescription().c_str())), text, 44);
   }
 }
 
@@ -304,9 +251,9 @@ void TfmDeviceStatus::btnErrorListClick() {
   if (d.GetDeviceMetrics() != 0) return;
   TMemoLines::TUpdate update(FLines);
   FLines.Add(QString());
-  AddSeparator();
+  FLines.AddSeparator();
   FLines.Add(' ' + GetRes("Описания ошибок"));
-  AddSeparator();
+  FLines.AddSeparator();
   for (int code = 0; code <= 255; ++code) {
     d.setErrorCode(code);
     if (d.ReadErrorDescription() != 0) break;
@@ -318,12 +265,12 @@ void TfmDeviceStatus::btnDriverVersionClick() {
   TDriver& d = Driver();
   FLines.Clear();
   TMemoLines::TUpdate update(FLines);
-  AddHeading(" Версия драйвера:");
-  AddLineWidth(GetRes("Версия"), QString::number(d.DriverMajorVersion()), 14);
-  AddLineWidth(GetRes("Подверсия"), QString::number(d.DriverMinorVersion()), 14);
-  AddLineWidth(GetRes("Релиз"), QString::number(d.DriverRelease()), 14);
-  AddLineWidth(GetRes("Сборка"), QString::number(d.DriverBuild()), 14);
-  AddLineWidth(GetRes("Полная версия"), Q(d.DriverVersion()), 14);
+  FLines.AddHeading(" Версия драйвера:");
+  FLines.AddLineWidth(GetRes("Версия"), QString::number(d.DriverMajorVersion()), 14);
+  FLines.AddLineWidth(GetRes("Подверсия"), QString::number(d.DriverMinorVersion()), 14);
+  FLines.AddLineWidth(GetRes("Релиз"), QString::number(d.DriverRelease()), 14);
+  FLines.AddLineWidth(GetRes("Сборка"), QString::number(d.DriverBuild()), 14);
+  FLines.AddLineWidth(GetRes("Полная версия"), Q(d.DriverVersion()), 14);
 }
 
 void TfmDeviceStatus::btnResetPrinterClick() { Driver().ResetECR(); }
@@ -339,5 +286,5 @@ void TfmDeviceStatus::btnSerialClick() {
   TDriver& d = Driver();
   d.ReadSerialNumber();
   FLines.Clear();
-  AddLine("Заводской номер", GetSerialNumber(d.SerialNumber()));
+  FLines.AddLine("Заводской номер", GetSerialNumber(d.SerialNumber()));
 }

@@ -36,14 +36,6 @@ class TfmDeviceStatus : public TPage {
   static QString UpdateKeysStatusToStr(int Status);
 
  private:
-  void AddMemoLine(const QString& Text);
-  void AddLineWidth(const QString& Name, const QString& Value, int Width);
-  void AddLine(const char* Name, const QString& Value);
-  void AddLine(const char* Name, const std::string& Value);
-  void AddLine(const char* Name, int Value);
-  void AddBool(const char* Name, bool Value);
-  void AddSeparator();
-  void AddHeading(const char* Title);
   // The flags of ECRFlags; HasFN decides the electronic journal's rows.
   void AddDeviceFlags(bool HasFN);
   void AddSKNOStatus(int Status);

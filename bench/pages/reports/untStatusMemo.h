@@ -6,15 +6,25 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 #include "ZentorTypes.h"
 
 class QPlainTextEdit;
 class QWidget;
+class TDriver;
+
+// The name-value line shape of a page: name widths and the separator's length.
+struct TLineShape {
+  int LineWidth;
+  int BoolWidth;
+  int SeparatorLength;
+};
 
 class TMemoLines {
  public:
-  explicit TMemoLines(QPlainTextEdit* Memo) : FMemo(Memo) {}
+  TMemoLines(QPlainTextEdit* Memo, TLineShape Shape) : FMemo(Memo), FShape(Shape) {}
 
   void Clear();
   // Appends one line as it is.
@@ -22,6 +32,20 @@ class TMemoLines {
   // Lines added between the two are shown together at EndUpdate.
   void BeginUpdate();
   void EndUpdate();
+  // A blank and the text.
+  void AddMemoLine(const QString& Text) { Add(' ' + Text); }
+  // A blank, the name left-justified in Width characters (never cut), ": " and the value.
+  void AddLineWidth(const QString& Name, const QString& Value, int Width);
+  // The name is a resource text; the value as it is, or a number.
+  void AddLine(const char* Name, const QString& Value);
+  void AddLine(const char* Name, const std::string& Value);
+  void AddLine(const char* Name, int Value);
+  // "[да]" or "[нет]".
+  void AddBool(const char* Name, bool Value);
+  void AddSeparator();
+  // An empty line and the title (a resource text) between two separators.
+  void AddHeading(const char* Title);
+
   int Count() const { return FCount + static_cast<int>(FPending.size()); }
   QStringList Lines() const;
 
@@ -41,6 +65,7 @@ class TMemoLines {
   void Append(const QString& Text);
 
   QPlainTextEdit* FMemo;
+  TLineShape FShape;
   int FCount = 0;  // lines shown
   int FUpdate = 0;
   QStringList FPending;
@@ -52,6 +77,19 @@ QPlainTextEdit* CreateStatusMemo(QWidget* Parent, int PixelSize = 0);
 
 // Name left-justified in Width characters (never cut), ": " and the value.
 QString NameValue(const QString& Name, const QString& Value, int Width);
+
+// The flag rows both status pages show, as labels (resource texts) and values read from
+// the driver after a long or short status.
+struct TFlagRow {
+  const char* Name;
+  bool Value;
+};
+// The sixteen device flags of ECRFlags; the electronic journal's two only without an FN.
+std::vector<TFlagRow> DeviceFlagRows(TDriver& Driver, bool HasFN);
+// The fiscal memory's flags of FMFlags.
+std::vector<TFlagRow> FMFlagRows(TDriver& Driver);
+// The seven lines of the device metrics; the code page's text only when asked.
+QStringList DeviceMetricsLines(TDriver& Driver, bool WithCodePageText);
 
 // Text forms of the status values beside untDateText's DateToStr; in a namespace of their
 // own, apart from other pages' helpers of this library.

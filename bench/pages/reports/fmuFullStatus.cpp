@@ -1,0 +1,305 @@
+#include "fmuFullStatus.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringEncoder>
+#include <QStyle>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "LangUtils.h"
+#include "SysUtils.h"
+#include "untDateText.h"
+#include "untDialogs.h"
+#include "untDriver.h"
+#include "untPageControls.h"
+#include "untTypes.h"
+#include "untUtil.h"
+
+using namespace StatusText;
+
+namespace {
+
+QString Q(const std::string& Text) { return QString::fromStdString(Text); }
+
+// An abort that names why the dump ended; its message becomes the memo's last line.
+class EDumpAbort : public EAbort {
+ public:
+  explicit EDumpAbort(QString Message) : FMessage(Message.toStdString()) {}
+  const char* what() const noexcept override { return FMessage.c_str(); }
+
+ private:
+  std::string FMessage;
+};
+
+[[noreturn]] void AbortWith(const QString& Message) { throw EDumpAbort(Message); }
+
+bool VariantToBool(const zentor::TVariant& Value) {
+  if (const bool* b = std::get_if<bool>(&Value)) return *b;
+  if (const int64_t* i = std::get_if<int64_t>(&Value)) return *i != 0;
+  if (const double* d = std::get_if<double>(&Value)) return *d != 0;
+  if (const std::string* s = std::get_if<std::string>(&Value))
+    return QString::fromStdString(*s).compare("true", Qt::CaseInsensitive) == 0 || StrToIntDef(*s, 0) != 0;
+  return false;
+}
+
+// " %3d.%-44s : %s", padded by characters.
+QString RegisterLine(int Number, const std::string& Name, const std::string& Value) {
+  return ' ' + QString::number(Number).rightJustified(3) + '.' + Q(Name).leftJustified(44) + " : " + Q(Value);
+}
+
+}  // namespace
+
+TfmFullStatus::TfmFullStatus(QWidget* parent) : TPage(parent), Memo(CreateStatusMemo(this)), FLines(Memo, {24, 33, 52}) {
+  setObjectName("fmFullStatus");
+  setWindowTitle(GetRes("Полное состояние"));
+
+  btnFullEcrStatus = Named(new QPushButton(GetRes("Получить"), this), "btnFullEcrStatus");
+  btnSaveToFile = Named(new QPushButton(GetRes("Сохранить"), this), "btnSaveToFile");
+  btnSaveToFile->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  btnInterrupt = Named(new QPushButton(GetRes("Прервать"), this), "btnInterrupt");
+
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(Memo, 1);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(btnFullEcrStatus);
+  buttons->addWidget(btnSaveToFile);
+  buttons->addWidget(btnInterrupt);
+  buttons->addStretch(1);
+  layout->addLayout(buttons);
+
+  ConnectAction(btnFullEcrStatus, &TfmFullStatus::btnFullEcrStatusClick);
+  // Saving is no driver action, and "Прервать" runs while the dump does: neither takes
+  // the bracket.
+  connect(btnSaveToFile, &QPushButton::clicked, this, [this] { Guarded([this] { btnSaveToFileClick(); }, this); });
+  connect(btnInterrupt, &QPushButton::clicked, this, &TfmFullStatus::btnInterruptClick);
+}
+
+void TfmFullStatus::CaretToStart() { Memo->moveCursor(QTextCursor::Start); }
+
+void TfmFullStatus::Check2(int ResultCode) {
+  QCoreApplication::processEvents();
+  if (FStopFlag) AbortWith(GetRes("<Прервано пользователем>"));
+  Check(ResultCode);
+}
+
+bool TfmFullStatus::HasFN() {
+  if (FHasFN < 0) FHasFN = Driver().CapFN() ? 1 : 0;
+  return FHasFN == 1;
+}
+
+void TfmFullStatus::btnInterruptClick() { FStopFlag = true; }
+
+void TfmFullStatus::btnFullEcrStatusClick() {
+  FStopFlag = false;
+  FHasFN = -1;
+  btnInterrupt->setEnabled(true);
+  FLines.Clear();
+  FLines.Add(QString());
+  FLines.AddSeparator();
+  FLines.Add(GetRes(" Полное состояние"));
+  FLines.AddSeparator();
+  try {
+    AddFullStatus();
+    AddShortStatus();
+    AddDeviceMetrics();
+    AddTables();
+    AddCashTotalizers();
+    AddOperationRegisters();
+    FLines.AddSeparator();
+    CaretToStart();
+  } catch (const EDumpAbort& e) {
+    FLines.Add(QString::fromStdString(e.what()));
+  } catch (const EAbort& e) {
+    FLines.Add(GetRes(e.what()));
+  }
+}
+
+void TfmFullStatus::AddFullStatus() {
+  TDriver& d = Driver();
+  Check2(d.GetDeviceMetrics());
+  Check2(d.GetECRStatus());
+  d.setModelParamNumber(28);
+  Check2(d.ReadModelParamValue());
+  const bool cashCore = VariantToBool(d.ModelParamValue());
+
+  FLines.AddHeading(" Запрос состояния:");
+  FLines.Add(GetRes(" Режим: "));
+  FLines.Add(' ' + Q(Format("%d, %s", d.ECRMode(), d.ECRModeDescription().c_str())));
+  FLines.AddSeparator();
+  FLines.AddLine("Версия ПО", Q(d.ECRSoftVersion()));
+  FLines.AddLine("Сборка ПО", QString::number(d.ECRBuild()));
+  FLines.AddLine("Дата ПО", VarDateTimeToStr(d.ECRSoftDate()));
+  if (!HasFN()) {
+    FLines.AddSeparator();
+    FLines.AddLine("Версия ПО ФП", Q(d.FMSoftVersion()));
+    FLines.AddLine("Сборка ПО ФП", QString::number(d.FMBuild()));
+    FLines.AddLine("Дата ПО ФП", VarDateTimeToStr(d.FMSoftDate()));
+  }
+  FLines.AddSeparator();
+  FLines.AddLine("Подрежим", Q(Format("%d, %s", d.ECRAdvancedMode(), d.ECRAdvancedModeDescription().c_str())));
+  FLines.AddLine("Статус режима", QString::number(d.ECRModeStatus()));
+  FLines.AddLine("Номер ККМ в зале", QString::number(d.LogicalNumber()));
+  FLines.AddLine("Номер документа", QString::number(d.OpenDocumentNumber()));
+  FLines.AddLine("Интерфейс подключения", QString::number(d.PortNumber()));
+  if (!HasFN()) {
+    FLines.AddLine("Количество фискализаций", QString::number(d.RegistrationNumber()));
+    FLines.AddLine("Осталось фискализаций", QString::number(d.FreeRegistration()));
+  }
+  FLines.AddLine("Последняя закрытая смена", QString::number(d.SessionNumber()));
+  if (!HasFN()) FLines.AddLine("Свободных записей в ФП", QString::number(d.FreeRecordInFM()));
+  FLines.AddLine("Дата", VarDateTimeToStr(d.Date()));
+  FLines.AddLine("Время", VarDateTimeToStr(d.Time()));
+  if (!HasFN()) FLines.AddLine("Заводской номер", Q(GetSerialNumber(d.SerialNumber())));
+  FLines.AddLine("ИНН", Q(GetINN(d.INN())));
+  AddDeviceFlags();
+  FLines.AddSeparator();
+  if (!HasFN()) {
+    FLines.AddLine("Флаги ФП", Q(Format("%.2xh, %d", d.FMFlags(), d.FMFlags())));
+    if (cashCore) FLines.AddLine("Доп. Флаги ФП", Q(Format("%.2xh, %d", d.FMFlagsEx(), d.FMFlagsEx())));
+  }
+  FLines.AddSeparator();
+  if (!HasFN()) {
+    for (const TFlagRow& row : FMFlagRows(d)) FLines.AddBool(row.Name, row.Value);
+  }
+  if (cashCore) {
+    FLines.AddBool("Режим АСПД", d.IsASPDMode());
+    if (!HasFN()) {
+      FLines.AddBool("Повреждены 3 или более записей", d.IsCorruptedFMRecords());
+      FLines.AddBool("Повреждена запись фискализации", d.IsCorruptedFiscalizationInfo());
+    }
+  }
+  FLines.AddSeparator();
+  CaretToStart();
+}
+
+void TfmFullStatus::AddDeviceFlags() {
+  TDriver& d = Driver();
+  FLines.AddSeparator();
+  FLines.AddLine("Флаги", Q(Format("%.4xh, %d", d.ECRFlags(), d.ECRFlags())));
+  FLines.AddSeparator();
+  for (const TFlagRow& row : DeviceFlagRows(d, HasFN())) FLines.AddBool(row.Name, row.Value);
+}
+
+void TfmFullStatus::AddShortStatus() {
+  TDriver& d = Driver();
+  Check2(d.GetDeviceMetrics());
+  Check2(d.GetShortECRStatus());
+  FLines.AddHeading(" Краткий запрос состояния:");
+  FLines.Add(GetRes(" Режим: "));
+  FLines.Add(Q(Format(" %d, %s", d.ECRMode(), d.ECRModeDescription().c_str())));
+  FLines.AddSeparator();
+  FLines.AddLine("Подрежим", Q(Format("%d, %s", d.ECRAdvancedMode(), d.ECRAdvancedModeDescription().c_str())));
+  FLines.AddLine("Статус режима", QString::number(d.ECRModeStatus()));
+  FLines.AddLine("Количество операций в чеке", QString::number(d.QuantityOfOperations()));
+  FLines.AddLine("Напряжение батареи, В", FloatToStr(d.BatteryVoltage()));
+  FLines.AddLine("Напряжение источника, В", FloatToStr(d.PowerSourceVoltage()));
+  if (!HasFN()) {
+    FLines.AddLine("Ошибка ФП", QString::number(d.FMResultCode()));
+    FLines.AddLine("Ошибка ЭКЛЗ", QString::number(d.EKLZResultCode()));
+  }
+  AddDeviceFlags();
+  FLines.AddSeparator();
+  CaretToStart();
+}
+
+void TfmFullStatus::AddDeviceMetrics() {
+  TDriver& d = Driver();
+  Check2(d.GetDeviceMetrics());
+  FLines.AddHeading(" Параметры принтера:");
+  for (const QString& line : DeviceMetricsLines(d, false)) FLines.Add(line);
+}
+
+void TfmFullStatus::AddTables() {
+  FLines.AddHeading(" ТАБЛИЦЫ:");
+  for (int table = 1;; ++table) {
+    const int rc = AddTable(table);
+    if (rc == 0) continue;
+    // No such table: the walk is over.
+    if (rc == 93) break;
+    Check(rc);
+  }
+}
+
+int TfmFullStatus::AddTable(int Number) {
+  TDriver& d = Driver();
+  Check2(0);
+  d.setTableNumber(Number);
+  if (int rc = d.GetTableStruct()) return rc;
+  int rows = d.RowNumber();
+  int fields = d.FieldNumber();
+  FLines.Add(QString());
+  FLines.AddSeparator();
+  FLines.Add(Q(Format(GetRes(" ТАБЛИЦА %d. %s. Рядов:%d Полей:%d").toStdString().c_str(), d.TableNumber(),
+                      d.TableName().c_str(), rows, fields)));
+  FLines.Add(GetRes(" Ряд.Поле. Наименование:Значение"));
+  FLines.AddSeparator();
+  d.setTableNumber(Number);
+  if (int rc = d.GetTableStruct()) return rc;
+  rows = d.RowNumber();
+  fields = d.FieldNumber();
+  for (int row = 1; row <= rows; ++row) {
+    d.setRowNumber(row);
+    for (int field = 1; field <= fields; ++field) {
+      Check2(0);
+      d.setFieldNumber(field);
+      if (int rc = d.GetFieldStruct()) return rc;
+      const std::string name = d.FieldName();
+      if (int rc = d.ReadTable()) return rc;
+      FLines.Add(Q(Format(" %.2d.%.2d. %s:%s", row, field, name.c_str(), d.ValueOfFieldString().c_str())));
+    }
+    FLines.AddSeparator();
+  }
+  return 0;
+}
+
+void TfmFullStatus::AddCashTotalizers() {
+  TDriver& d = Driver();
+  FLines.Add(QString());
+  FLines.Add(GetRes(" ДЕНЕЖНЫЕ РЕГИСТРЫ:"));
+  FLines.Add(' ' + QString(54, '-'));
+  for (int reg = 0; reg <= 255; ++reg) {
+    if (FStopFlag) AbortWith(GetRes("<Прервано пользователем>"));
+    d.setRegisterNumber(reg);
+    if (d.GetCashReg() != 0)
+      AbortWith(Q(Format(GetRes("<Прервано в результате ошибки: %d %s>").toStdString().c_str(), d.ResultCode(),
+                         d.ResultCodeDescription().c_str())));
+    FLines.Add(RegisterLine(reg, d.NameCashReg(), d.AmountToStr(d.ContentsOfCashRegister())));
+    QCoreApplication::processEvents();
+  }
+  CaretToStart();
+}
+
+void TfmFullStatus::AddOperationRegisters() {
+  TDriver& d = Driver();
+  FLines.AddHeading(" ОПЕРАЦИОННЫЕ РЕГИСТРЫ:");
+  for (int reg = 0; reg <= 255; ++reg) {
+    d.setRegisterNumber(reg);
+    Check2(d.GetOperationReg());
+    const int64_t units = d.ContentsOfOperationRegister();
+    FLines.Add(RegisterLine(reg, d.NameOperationReg(), d.AmountToStr(zentor::Currency::fromUnits(units))));
+  }
+}
+
+QByteArray TfmFullStatus::MemoFileData(const QStringList& Lines) {
+  QStringEncoder encoder("windows-1251");
+  QByteArray data;
+  for (const QString& line : Lines) {
+    data += encoder.encode(line);
+    data += "\r\n";
+  }
+  return data;
+}
+
+void TfmFullStatus::btnSaveToFileClick() {
+  const QString name = Dialogs().saveFileName(this, QString(), QString(),
+                                              GetRes("Текстовые файлы (*.txt)") + ";;" + GetRes("Все файлы (*.*)"));
+  if (name.isEmpty()) return;
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(MemoFileData(FLines.Lines())) < 0)
+    throw std::runtime_error(QString("Cannot create file \"%1\". %2").arg(name, file.errorString()).toStdString());
+}

@@ -1,0 +1,51 @@
+#pragma once
+// TfmFullStatus ("Полное состояние"): everything the device reports in one text: the long
+// and short status, the device metrics, every field of every table, all cash and all
+// operation registers. The operator can stop the dump; the memo can be saved as text.
+
+#include <QString>
+#include <atomic>
+
+#include "untPages.h"
+#include "untStatusMemo.h"
+
+class QPlainTextEdit;
+class QPushButton;
+
+class TfmFullStatus : public TPage {
+  Q_OBJECT
+ public:
+  explicit TfmFullStatus(QWidget* parent = nullptr);
+
+  void btnFullEcrStatusClick();
+  void btnSaveToFileClick();
+  void btnInterruptClick();
+
+  // The memo lines as text in the system's ANSI code page, each ended by a line break.
+  static QByteArray MemoFileData(const QStringList& Lines);
+
+ private:
+  void CaretToStart();
+  // Lets the window work, ends the dump when "Прервать" was pressed, then Check.
+  void Check2(int ResultCode);
+  bool HasFN();
+
+  void AddFullStatus();
+  void AddShortStatus();
+  void AddDeviceFlags();
+  void AddDeviceMetrics();
+  void AddTables();
+  // 0, or the first failing result code.
+  int AddTable(int Number);
+  void AddCashTotalizers();
+  void AddOperationRegisters();
+
+  QPlainTextEdit* Memo;
+  TMemoLines FLines;
+  QPushButton* btnFullEcrStatus;
+  QPushButton* btnSaveToFile;
+  QPushButton* btnInterrupt;
+  std::atomic<bool> FStopFlag{false};
+  // Whether the device has an FN, read once a dump when first needed.
+  int FHasFN = -1;
+};
