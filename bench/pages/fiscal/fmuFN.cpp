@@ -329,36 +329,28 @@ void TfmFN::btnFNGetVersionClick() {
 }
 
 void TfmFN::btnFNGetImplementationClick() {
+  if (!UncheckedCall(&TDriver::FNGetImplementation)) return;
   TDriver& d = Driver();
-  Memo->clear();
-  d.FNGetImplementation();
-  if (d.ResultCode() != 0) return;
   M.AddLine(GetRes("Исполнение ФН:"), Q(d.FNImplementation()));
 }
 
 void TfmFN::btnFNGetDocumentSizeClick() {
+  if (!UncheckedCall(&TDriver::FNGetDocumentSize)) return;
   TDriver& d = Driver();
-  Memo->clear();
-  d.FNGetDocumentSize();
-  if (d.ResultCode() != 0) return;
   M.AddLine(GetRes("Размер текущего документа для ОФД, байт"), d.DocumentSize());
   M.AddLine(GetRes("Размер текущего уведомления о реализации маркированных товаров для ОИСМ, байт"),
             d.NotificationSize());
 }
 
 void TfmFN::btnFNGetOSUSupportStatusClick() {
+  if (!UncheckedCall(&TDriver::FNGetOSUSupportStatus)) return;
   TDriver& d = Driver();
-  Memo->clear();
-  d.FNGetOSUSupportStatus();
-  if (d.ResultCode() != 0) return;
   M.AddLine(GetRes("Статус поддержки ОСУ:"), OSUSupportStatusToStr(d.FNOSUSupportStatus()));
 }
 
 void TfmFN::btnFNGetFreeMemoryResourceClick() {
+  if (!UncheckedCall(&TDriver::FNGetFreeMemoryResource)) return;
   TDriver& d = Driver();
-  Memo->clear();
-  d.FNGetFreeMemoryResource();
-  if (d.ResultCode() != 0) return;
   M.AddLine(GetRes("Ресурс данных 5 летнего хранения"), UIntToStr(d.FN5YearResource()) + " " + GetRes("документов"));
   M.AddLine(GetRes("Ресурс данных 30 дневного хранения"), UIntToStr(d.FN30DayResource()) + " " + GetRes("Кб"));
   const int percent = d.FNMarkingFillPercentage();
@@ -370,6 +362,12 @@ void TfmFN::btnFNGetFreeMemoryResourceClick() {
 void TfmFN::CheckedCall(int (TDriver::*Method)()) {
   Memo->clear();
   Check((Driver().*Method)());
+}
+
+bool TfmFN::UncheckedCall(int (TDriver::*Method)()) {
+  Memo->clear();
+  (Driver().*Method)();
+  return Driver().ResultCode() == 0;
 }
 
 void TfmFN::btnFNCountersSyncClick() { Driver().FNCountersSync(); }

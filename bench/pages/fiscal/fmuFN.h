@@ -89,6 +89,8 @@ class TfmFN : public TPage {
  private:
   // Memo cleared, then one checked call.
   void CheckedCall(int (TDriver::*Method)());
+  // Memo cleared, then one call whose failure only leaves the memo empty; true on success.
+  bool UncheckedCall(int (TDriver::*Method)());
   void AddDocumentData(int DocumentType);
   void AddDocHead();
   void AddDoc1();
