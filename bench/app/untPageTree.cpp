@@ -40,6 +40,8 @@
 #include "fmuPrintHeader.h"
 #include "fmuPrintLine.h"
 #include "fmuPrintOperations.h"
+#include "fmuTestEncoding.h"
+#include "fmuPrintTest.h"
 #include "fmuPrintText.h"
 
 // Each page library adds its pages here, in the order of the tabs.
@@ -67,6 +69,8 @@ TPageTree BriskoPageTree() {
           {"Реквизиты", &CreatePage<TfmPrintAttribute>},
           {"Буфер", &CreatePage<TfmPrintBuffer>},
           {"Операции", &CreatePage<TfmPrintOperations>},
+          {"Тесты", &CreatePage<TfmPrintTest>},
+          {"Кодировки", &CreatePage<TfmTestEncoding>},
       }},
       {"Печать графики", true, {
           {"Линия", &CreatePage<TfmPrintLine>},

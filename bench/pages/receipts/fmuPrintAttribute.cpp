@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "LangUtils.h"
+#include "PrintControls.h"
 #include "PrintMemo.h"
 #include "untDriver.h"
 #include "untPageControls.h"
@@ -19,8 +20,8 @@ TfmPrintAttribute::TfmPrintAttribute(QWidget* parent) : TPage(parent) {
   memAttributeValue = TextMemo("memAttributeValue");
   memAttributeValue->setToolTip("AttributeValue");
   SetMemoLines(memAttributeValue, {"test1"});
-  btnPrintAttribute = Named(new QPushButton(GetRes("Печать реквизита")), "btnPrintAttribute", "PrintAttribute");
-  btnPrintAttributes = Named(new QPushButton(GetRes("Печать реквизитов")), "btnPrintAttributes", "PrintAttribute");
+  btnPrintAttribute = PageButton("btnPrintAttribute", "Печать реквизита", "PrintAttribute");
+  btnPrintAttributes = PageButton("btnPrintAttributes", "Печать реквизитов", "PrintAttribute");
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel(GetRes("Номер реквизита, 0..255:")), 0, 0);

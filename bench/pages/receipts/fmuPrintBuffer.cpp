@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "LangUtils.h"
+#include "PrintControls.h"
 #include "SysUtils.h"
 #include "untDriver.h"
 #include "untPageControls.h"
@@ -25,17 +26,14 @@ TfmPrintBuffer::TfmPrintBuffer(QWidget* parent) : TPage(parent) {
   Memo = Named(new QPlainTextEdit, "Memo");
   Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-  auto button = [](const char* Name, const char* Caption, const char* Method = nullptr) {
-    return Named(new QPushButton(GetRes(Caption)), Name, Method ? QString(Method) : QString());
-  };
-  btnClearPrintBuffer = button("btnClearPrintBuffer", "Очистить буфер печати", "ClearPrintBuffer");
+  btnClearPrintBuffer = PageButton("btnClearPrintBuffer", "Очистить буфер печати", "ClearPrintBuffer");
   btnReadPrintBufferLineNumber =
-      button("btnReadPrintBufferLineNumber", "Получить количество строк", "ReadPrintBufferLineNumber");
-  btnReadPrintBufferLine = button("btnReadPrintBufferLine", "Получить строку по номеру", "ReadPrintBufferLine");
-  btnReadPrintBuffer = button("btnReadPrintBuffer", "Получить весь буфер", "ReadPrintBufferLine");
-  btnStop = button("btnStop", "Прервать");
+      PageButton("btnReadPrintBufferLineNumber", "Получить количество строк", "ReadPrintBufferLineNumber");
+  btnReadPrintBufferLine = PageButton("btnReadPrintBufferLine", "Получить строку по номеру", "ReadPrintBufferLine");
+  btnReadPrintBuffer = PageButton("btnReadPrintBuffer", "Получить весь буфер", "ReadPrintBufferLine");
+  btnStop = PageButton("btnStop", "Прервать");
   btnStop->setEnabled(false);
-  btnClear = button("btnClear", "Очистить");
+  btnClear = PageButton("btnClear", "Очистить");
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Memo, 0, 0, 9, 2);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "LangUtils.h"
+#include "PrintControls.h"
 #include "PrintMemo.h"
 #include "untDriver.h"
 #include "untPageControls.h"
@@ -22,18 +23,14 @@ TfmPrintHeader::TfmPrintHeader(QWidget* parent) : TPage(parent) {
   edtDocumentName->setMaxLength(MaxTextLength);
   edtOpenDocumentNumber = Named(new QLineEdit, "edtOpenDocumentNumber", "OpenDocumentNumber");
   edtOpenDocumentNumber->setReadOnly(true);
-  chbPrintTrailer = Named(new QCheckBox(GetRes("С рекламным текстом")), "chbPrintTrailer", "FinishDocumentMode");
-  chbPrintTrailer->setChecked(true);
+  chbPrintTrailer = PageCheckBox("chbPrintTrailer", "С рекламным текстом", "FinishDocumentMode", true);
 
-  auto button = [](const char* Name, const char* Caption, const char* Method) {
-    return Named(new QPushButton(GetRes(Caption)), Name, Method);
-  };
-  btnPrintDocumentTitle = button("btnPrintDocumentTitle", "Печать заголовка", "PrintDocumentTitle");
-  btnPrintDocumentTitle2 = button("btnPrintDocumentTitle2", "Печать заголовка 2", "PrintDocumentTitle");
+  btnPrintDocumentTitle = PageButton("btnPrintDocumentTitle", "Печать заголовка", "PrintDocumentTitle");
+  btnPrintDocumentTitle2 = PageButton("btnPrintDocumentTitle2", "Печать заголовка 2", "PrintDocumentTitle");
   btnPrintDocumentTitle2->setVisible(false);
-  btnPrintCliche = button("btnPrintCliche", "Печать клише", "PrintCliche");
-  btnPrintTrailer = button("btnPrintTrailer", "Печать рекламного текста", "PrintTrailer");
-  btnFinishDocument = button("btnFinishDocument", "Конец документа", "FinishDocument");
+  btnPrintCliche = PageButton("btnPrintCliche", "Печать клише", "PrintCliche");
+  btnPrintTrailer = PageButton("btnPrintTrailer", "Печать рекламного текста", "PrintTrailer");
+  btnFinishDocument = PageButton("btnFinishDocument", "Конец документа", "FinishDocument");
 
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(GetRes("Номер документа:")), 0, 0);

@@ -11,37 +11,28 @@
 #include <stdexcept>
 
 #include "LangUtils.h"
+#include "PrintControls.h"
 #include "PrintMemo.h"
 #include "untDriver.h"
 #include "untPageControls.h"
-
-namespace {
-
-QCheckBox* CheckBox(const char* Name, const char* Caption, const char* Property, bool Checked) {
-  auto* box = Named(new QCheckBox(GetRes(Caption)), Name, Property);
-  box->setChecked(Checked);
-  return box;
-}
-
-}  // namespace
 
 TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent) {
   setObjectName("fmPrintLine");
   setWindowTitle(GetRes("Линия"));
 
-  chbUseReceiptRibbon = CheckBox("chbUseReceiptRibbon", "Чековая лента", "UseReceiptRibbon", true);
-  chbUseJournalRibbon = CheckBox("chbUseJournalRibbon", "Контрольная лента", "UseJournalRibbon", true);
-  chbUseSlipDocument = CheckBox("chbUseSlipDocument", "ПД", "UseSlipDocument", true);
-  chbDelayedPrint = CheckBox("chbDelayedPrint", "Отложенная печать", "DelayedPrint", false);
-  chbUseSlipCheck = CheckBox("chbUseSlipCheck", "Слип-чек", "UseSlipCheck", false);
+  chbUseReceiptRibbon = PageCheckBox("chbUseReceiptRibbon", "Чековая лента", "UseReceiptRibbon", true);
+  chbUseJournalRibbon = PageCheckBox("chbUseJournalRibbon", "Контрольная лента", "UseJournalRibbon", true);
+  chbUseSlipDocument = PageCheckBox("chbUseSlipDocument", "ПД", "UseSlipDocument", true);
+  chbDelayedPrint = PageCheckBox("chbDelayedPrint", "Отложенная печать", "DelayedPrint", false);
+  chbUseSlipCheck = PageCheckBox("chbUseSlipCheck", "Слип-чек", "UseSlipCheck", false);
   edtLineData = Named(new QLineEdit("FF FF FF FF FF FF FF FF FF FF FF FF "), "edtLineData", "LineDataHex");
   edtLineData->setMaxLength(MaxTextLength);
   seLineNumber = SpinEdit("seLineNumber", "LineNumber", 10, 1, 65535);
-  chbLineSwapBytes = CheckBox("chbLineSwapBytes", "Переворачивать байты", "LineSwapBytes", false);
+  chbLineSwapBytes = PageCheckBox("chbLineSwapBytes", "Переворачивать байты", "LineSwapBytes", false);
   seByteCount = SpinEdit("seByteCount", "LineData", 40, 1, 65535);
   seLineCount = SpinEdit("seLineCount", "LineNumber", 20, 1, 65535);
-  btnPrintLine = Named(new QPushButton(GetRes("Печать линии")), "btnPrintLine", "PrintLine");
-  btnBlackLine = Named(new QPushButton(GetRes("Печать линии")), "btnBlackLine", "PrintLine");
+  btnPrintLine = PageButton("btnPrintLine", "Печать линии", "PrintLine");
+  btnBlackLine = PageButton("btnBlackLine", "Печать линии", "PrintLine");
 
   auto* lineBox = new QGroupBox(GetRes("Печать произвольной линии"));
   auto* line = new QGridLayout(lineBox);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "LangUtils.h"
+#include "PrintControls.h"
 #include "untDriver.h"
 #include "untPageControls.h"
 
@@ -17,14 +18,9 @@ TfmPrintOperations::TfmPrintOperations(QWidget* parent) : TPage(parent) {
   setObjectName("fmPrintOperations");
   setWindowTitle(GetRes("Операции"));
 
-  auto checkBox = [](const char* Name, const char* Caption, const char* Property, bool Checked) {
-    auto* box = Named(new QCheckBox(GetRes(Caption)), Name, Property);
-    box->setChecked(Checked);
-    return box;
-  };
-  chbUseReceiptRibbon = checkBox("chbUseReceiptRibbon", "Чековая лента", "UseReceiptRibbon", true);
-  chbUseJournalRibbon = checkBox("chbUseJournalRibbon", "Контрольная лента", "UseJournalRibbon", true);
-  chbUseSlipDocument = checkBox("chbUseSlipDocument", "Подкладной документ", "UseSlipDocument", false);
+  chbUseReceiptRibbon = PageCheckBox("chbUseReceiptRibbon", "Чековая лента", "UseReceiptRibbon", true);
+  chbUseJournalRibbon = PageCheckBox("chbUseJournalRibbon", "Контрольная лента", "UseJournalRibbon", true);
+  chbUseSlipDocument = PageCheckBox("chbUseSlipDocument", "Подкладной документ", "UseSlipDocument", false);
   seStringQuantity = SpinEdit("seStringQuantity", "StringQuantity", 15, 0, 255);
   seRunningPeriod = SpinEdit("seRunningPeriod", "RunningPeriod", 1, 0, 99);
   cbCutType = Named(new QComboBox, "cbCutType", "CutType");
@@ -32,15 +28,12 @@ TfmPrintOperations::TfmPrintOperations(QWidget* parent) : TPage(parent) {
   cbOperationType = Named(new QComboBox, "cbOperationType", "OperationType");
   cbOperationType->addItems({GetRes("Печать"), GetRes("Очистка")});
 
-  auto button = [](const char* Name, const char* Caption, const char* Method) {
-    return Named(new QPushButton(GetRes(Caption)), Name, Method);
-  };
-  btnFeedDocument = button("btnFeedDocument", "Продвинуть документ", "FeedDocument");
-  btnStartTechTest = button("btnStartTechTest", "Начать", "Test");
-  btnStopTechTest = button("btnStopTechTest", "Прервать", "InterruptTest");
-  btnCutCheck = button("btnCutCheck", "Отрезать чек", "CutCheck");
-  btnContinuePrint = button("btnContinuePrint", "Продолжить печать", "ContinuePrint");
-  btnJournalOperation = button("btnJournalOperation", "Операция с контрольной лентой", "JournalOperation");
+  btnFeedDocument = PageButton("btnFeedDocument", "Продвинуть документ", "FeedDocument");
+  btnStartTechTest = PageButton("btnStartTechTest", "Начать", "Test");
+  btnStopTechTest = PageButton("btnStopTechTest", "Прервать", "InterruptTest");
+  btnCutCheck = PageButton("btnCutCheck", "Отрезать чек", "CutCheck");
+  btnContinuePrint = PageButton("btnContinuePrint", "Продолжить печать", "ContinuePrint");
+  btnJournalOperation = PageButton("btnJournalOperation", "Операция с контрольной лентой", "JournalOperation");
 
   auto* feed = new QGridLayout;
   feed->addWidget(chbUseReceiptRibbon, 0, 0, 1, 2);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "LangUtils.h"
+#include "PrintControls.h"
 #include "PrintMemo.h"
 #include "untDialogs.h"
 #include "untDriver.h"
@@ -27,28 +28,18 @@ const char* const SampleVerse[] = {
     "Вздыхать и думать про себя:",      "Когда же черт возьмет тебя!»",
 };
 
-QPushButton* Button(const char* Name, const char* Caption, const char* Method = nullptr) {
-  return Named(new QPushButton(GetRes(Caption)), Name, Method ? QString(Method) : QString());
-}
-
-QCheckBox* CheckBox(const char* Name, const char* Caption, const char* Property, bool Checked) {
-  auto* box = Named(new QCheckBox(GetRes(Caption)), Name, Property);
-  box->setChecked(Checked);
-  return box;
-}
-
 }  // namespace
 
 TfmPrintText::TfmPrintText(QWidget* parent) : TPage(parent) {
   setObjectName("fmPrintText");
   setWindowTitle(GetRes("Текст"));
 
-  chbUseReceiptRibbon = CheckBox("chbUseReceiptRibbon", "Чековая лента", "UseReceiptRibbon", true);
-  chbUseJournalRibbon = CheckBox("chbUseJournalRibbon", "Контрольная лента", "UseJournalRibbon", true);
-  chbUseSlipDocument = CheckBox("chbUseSlipDocument", "ПД", "UseSlipDocument", true);
-  chbCarryStrings = CheckBox("chbCarryStrings", "Переносить строки", "CarryStrings", false);
-  chbDelayedPrint = CheckBox("chbDelayedPrint", "Отложенная печать", "DelayedPrint", false);
-  chbUseSlipCheck = CheckBox("chbUseSlipCheck", "Слип-чек", "UseSlipCheck", false);
+  chbUseReceiptRibbon = PageCheckBox("chbUseReceiptRibbon", "Чековая лента", "UseReceiptRibbon", true);
+  chbUseJournalRibbon = PageCheckBox("chbUseJournalRibbon", "Контрольная лента", "UseJournalRibbon", true);
+  chbUseSlipDocument = PageCheckBox("chbUseSlipDocument", "ПД", "UseSlipDocument", true);
+  chbCarryStrings = PageCheckBox("chbCarryStrings", "Переносить строки", "CarryStrings", false);
+  chbDelayedPrint = PageCheckBox("chbDelayedPrint", "Отложенная печать", "DelayedPrint", false);
+  chbUseSlipCheck = PageCheckBox("chbUseSlipCheck", "Слип-чек", "UseSlipCheck", false);
   edtStringForPrinting = Named(new QLineEdit(GetRes("Строка для печати")), "edtStringForPrinting", "StringForPrinting");
   edtStringForPrinting->setMaxLength(MaxTextLength);
   seFontType = SpinEdit("seFontType", "FontType", 1, 1, 9);
@@ -59,18 +50,18 @@ TfmPrintText::TfmPrintText(QWidget* parent) : TPage(parent) {
   lblLineCount = Named(new QLabel, "lblLineCount");
 
   btnOpenNonFiscalDocument =
-      Button("btnOpenNonFiscalDocument", "Открыть нефискальный документ", "OpenNonFiscalDocument");
+      PageButton("btnOpenNonFiscalDocument", "Открыть нефискальный документ", "OpenNonFiscalDocument");
   btnCloseNonFiscalDocument =
-      Button("btnCloseNonFiscalDocument", "Закрыть нефискальный документ", "CloseNonFiscalDocument");
-  btnPrintString = Button("btnPrintString", "Печать строки", "PrintString");
-  btnPrintStringWithWrap = Button("btnPrintStringWithWrap", "Печать строки c переносом", "PrintStringWithWrap");
-  btnPrintWideString = Button("btnPrintWideString", "Жирная строка", "PrintWideString");
-  btnPrintStringWithFont = Button("btnPrintStringWithFont", "Строка шрифтом", "PrintStringWithFont");
-  btnPrint = Button("btnPrint", "Печать", "PrintStringWithFont");
-  btnStop = Button("btnStop", "Прервать");
+      PageButton("btnCloseNonFiscalDocument", "Закрыть нефискальный документ", "CloseNonFiscalDocument");
+  btnPrintString = PageButton("btnPrintString", "Печать строки", "PrintString");
+  btnPrintStringWithWrap = PageButton("btnPrintStringWithWrap", "Печать строки c переносом", "PrintStringWithWrap");
+  btnPrintWideString = PageButton("btnPrintWideString", "Жирная строка", "PrintWideString");
+  btnPrintStringWithFont = PageButton("btnPrintStringWithFont", "Строка шрифтом", "PrintStringWithFont");
+  btnPrint = PageButton("btnPrint", "Печать", "PrintStringWithFont");
+  btnStop = PageButton("btnStop", "Прервать");
   btnStop->setEnabled(false);
-  btnOpen = Button("btnOpen", "Открыть файл");
-  btnSave = Button("btnSave", "Сохранить в файл");
+  btnOpen = PageButton("btnOpen", "Открыть файл");
+  btnSave = PageButton("btnSave", "Сохранить в файл");
 
   auto* docBox = new QGroupBox(GetRes("Нефискальный документ"));
   auto* doc = new QHBoxLayout(docBox);
@@ -137,7 +128,7 @@ void TfmPrintText::showEvent(QShowEvent* event) {
   UpdateLineCount();
 }
 
-void TfmPrintText::UpdateLineCount() { lblLineCount->setText(QString::number(MemoLines(Memo).size())); }
+void TfmPrintText::UpdateLineCount() { ShowLineCount(lblLineCount, Memo); }
 
 void TfmPrintText::SetRibbons() {
   TDriver& d = Driver();

@@ -1,0 +1,234 @@
+#include "fmuPrintTest.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "Emulator.h"  // tickCountMs, sleepMs: the clock tests can swap
+#include "LangUtils.h"
+#include "PrintControls.h"
+#include "SysUtils.h"
+#include "untDialogs.h"
+#include "untDriver.h"
+#include "untPageControls.h"
+
+namespace {
+
+// Waits at least Ms milliseconds of the tick count, processing window messages meanwhile.
+void Wait(int Ms) {
+  const int64_t start = zentor::tickCountMs();
+  for (;;) {
+    QCoreApplication::processEvents();
+    if (zentor::tickCountMs() - start >= Ms) break;
+    zentor::sleepMs(10);
+  }
+}
+
+}  // namespace
+
+TfmPrintTest::TfmPrintTest(QWidget* parent) : TPage(parent) {
+  setObjectName("fmPrintTest");
+  setWindowTitle(GetRes("Тесты"));
+
+  btnStartPrintWithLock = PageButton("btnStartPrintWithLock", "Начать", "LockPort");
+  btnStopPrintWithLock = PageButton("btnStopPrintWithLock", "Прервать");
+  chbStopOnError = Named(new QCheckBox(GetRes("Остановка при ошибке")), "chbStopOnError");
+  auto* lockBox = new QGroupBox(GetRes("Печать с блокировкой"));
+  auto* lock = new QGridLayout(lockBox);
+  int row = 0;
+  auto addResult = [&](const char* Caption, const char* Name) {
+    auto* value = Named(new QLabel("0"), Name);
+    lock->addWidget(new QLabel(GetRes(Caption)), row, 0);
+    lock->addWidget(value, row, 1);
+    ++row;
+    return value;
+  };
+  lblRepCount = addResult("Количество повторов:", "lblRepCount");
+  lblErrCount = addResult("Количество ошибок:", "lblErrCount");
+  lblSpeed = addResult("Скорость, команд/c:", "lblSpeed");
+  lblErrRate = addResult("Процент ошибок:", "lblErrRate");
+  lblTestTime = addResult("Время теста, секунд:", "lblTestTime");
+  lblCommandTime = addResult("Время команды, мс.:", "lblCommandTime");
+  lock->addWidget(chbStopOnError, row, 0, 1, 2);
+  lock->addWidget(btnStartPrintWithLock, 0, 2);
+  lock->addWidget(btnStopPrintWithLock, 1, 2);
+  lock->setColumnStretch(1, 1);
+
+  sePrintCount = SpinEdit("sePrintCount", nullptr, 1, 0);
+  lblPrintSpeed = Named(new QLabel, "lblPrintSpeed");
+  btnStartSpeedPrintTest = PageButton("btnStartSpeedPrintTest", "Тест скорости печати", "PrintString");
+  btnStopSpeedPrintTest = PageButton("btnStopSpeedPrintTest", "Прервать");
+  auto* speedBox = new QGroupBox;
+  auto* speed = new QGridLayout(speedBox);
+  speed->addWidget(new QLabel(GetRes("Количество строк:")), 0, 0);
+  speed->addWidget(sePrintCount, 0, 1);
+  speed->addWidget(new QLabel(GetRes("Скорость печати, строк/сек:")), 1, 0);
+  speed->addWidget(lblPrintSpeed, 1, 1);
+  speed->addWidget(btnStartSpeedPrintTest, 0, 2);
+  speed->addWidget(btnStopSpeedPrintTest, 1, 2);
+  speed->setColumnStretch(1, 1);
+
+  btnFonts = PageButton("btnFonts", "Тест печати шрифтов", "PrintStringWithFont");
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lockBox);
+  layout->addWidget(speedBox);
+  layout->addWidget(btnFonts, 0, Qt::AlignLeft);
+  layout->addStretch(1);
+
+  // The lock test manages its own two buttons and never reports to the result panel.
+  connect(btnStartPrintWithLock, &QPushButton::clicked, this,
+          [this] { Guarded([this] { btnStartPrintWithLockClick(); }, this); });
+  connect(btnStopPrintWithLock, &QPushButton::clicked, this, [this] { btnStopPrintWithLockClick(); });
+  ConnectAction(btnStartSpeedPrintTest, &TfmPrintTest::btnStartSpeedPrintTestClick);
+  connect(btnStopSpeedPrintTest, &QPushButton::clicked, this, [this] { btnStopSpeedPrintTestClick(); });
+  ConnectAction(btnFonts, &TfmPrintTest::btnFontsClick);
+  // Closing the program ends an endless lock test, which otherwise holds the message loop.
+  connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { StopFlag = true; });
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { StopFlag = true; });
+  UpdateLockButtons();
+  btnStopSpeedPrintTest->setEnabled(false);
+}
+
+TfmPrintTest::~TfmPrintTest() { StopFlag = true; }
+
+void TfmPrintTest::closeEvent(QCloseEvent* event) {
+  StopFlag = true;
+  TPage::closeEvent(event);
+}
+
+void TfmPrintTest::UpdateLockButtons() {
+  btnStartPrintWithLock->setEnabled(!FLockRunning);
+  btnStopPrintWithLock->setEnabled(FLockRunning);
+}
+
+void TfmPrintTest::EnableButtons(bool Value) {
+  TPage::EnableButtons(Value);
+  if (Value) {
+    btnStopSpeedPrintTest->setEnabled(false);
+    UpdateLockButtons();
+  }
+}
+
+void TfmPrintTest::btnStartPrintWithLockClick() {
+  if (FLockRunning) return;
+  StopFlag = false;
+  FLockRunning = true;
+  UpdateLockButtons();
+  std::exception_ptr error;
+  try {
+    TDriver& d = Driver();
+    const int64_t t0 = zentor::tickCountMs();
+    int64_t passes = 0, errors = 0;
+    int code = 0;
+    const int pid = static_cast<int>(QCoreApplication::applicationPid());
+    while (!StopFlag) {
+      ++passes;
+      try {
+        code = d.LockPort();
+      } catch (...) {
+        // A failed lock call counts as the last answer again.
+      }
+      if (code != 0) {
+        code = 0;  // refused: a pass, not an error
+        Wait(100);
+      } else {
+        try {
+          d.setStringForPrinting(std::string(31, '-'));
+          code = d.PrintString();
+          d.WaitForPrinting();
+          for (int i = 1; i <= 10; ++i) {
+            d.setStringForPrinting(Format(GetRes("%d: Строка для печати(ID:%d)").toStdString().c_str(), i, pid));
+            code = d.PrintString();
+            d.WaitForPrinting();
+            if (code != 0) break;
+          }
+          d.setCutType(true);
+          d.FeedDocument();
+          d.CutCheck();
+        } catch (...) {
+          d.UnlockPort();
+          Wait(500);
+          throw;
+        }
+        d.UnlockPort();
+        Wait(500);
+      }
+      if (code != 0) ++errors;
+      const int64_t t = zentor::tickCountMs() - t0;
+      if (t == 0) continue;
+      lblRepCount->setText(QString::number(passes));
+      lblErrCount->setText(QString::number(errors));
+      lblSpeed->setText(QString::number(passes * 1000 / t));
+      lblErrRate->setText(QLocale().toString(static_cast<double>(errors) * 100.0 / static_cast<double>(passes), 'f', 2));
+      lblTestTime->setText(QString::number(t / 1000));
+      lblCommandTime->setText(QString::number(t / passes));
+      QCoreApplication::processEvents();
+      if (code != 0 && chbStopOnError->isChecked()) break;
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  try {
+    Driver().Disconnect();
+  } catch (...) {
+    if (!error) error = std::current_exception();
+  }
+  FLockRunning = false;
+  UpdateLockButtons();
+  if (error) std::rethrow_exception(error);
+}
+
+void TfmPrintTest::btnStopPrintWithLockClick() { StopFlag = true; }
+
+void TfmPrintTest::btnStartSpeedPrintTestClick() {
+  btnStopSpeedPrintTest->setEnabled(true);
+  StopFlag = false;
+  lblPrintSpeed->clear();
+  QCoreApplication::processEvents();
+  TDriver& d = Driver();
+  const int count = sePrintCount->value();
+  const int64_t t0 = zentor::tickCountMs();
+  d.setFontType(1);
+  d.setUseReceiptRibbon(true);
+  d.setUseJournalRibbon(false);
+  for (int i = 1; i <= count && !StopFlag; ++i) {
+    d.setStringForPrinting(Format("%s %d", GetRes("Строка ").toStdString().c_str(), i));
+    if (d.PrintString() != 0) break;
+    const int64_t t = zentor::tickCountMs() - t0;
+    if (t > 0) lblPrintSpeed->setText(QLocale().toString(i * 1000.0 / static_cast<double>(t), 'f', 3));
+    QCoreApplication::processEvents();
+  }
+}
+
+void TfmPrintTest::btnStopSpeedPrintTestClick() { StopFlag = true; }
+
+void TfmPrintTest::btnFontsClick() {
+  TDriver& d = Driver();
+  QString sample;
+  for (int i = 0; i < 11; ++i) sample += "0123456789";
+  d.setUseReceiptRibbon(true);
+  d.setUseJournalRibbon(false);
+  d.setFontType(1);
+  if (d.GetFontMetrics() != 0) return;
+  const int fontCount = d.FontCount();
+  for (int f = 1; f <= fontCount; ++f) {
+    d.setFontType(f);
+    if (d.GetFontMetrics() != 0) return;
+    const int charWidth = d.CharWidth();
+    const int width = charWidth > 0 ? d.PrintWidth() / charWidth : 40;
+    d.setStringForPrinting(Format("%s %d", GetRes("Шрифт").toStdString().c_str(), f));
+    if (d.PrintStringWithFont() != 0) return;
+    d.setStringForPrinting(sample.left(width).toStdString());
+    if (d.PrintStringWithFont() != 0) return;
+  }
+}

@@ -1,0 +1,54 @@
+#pragma once
+// TfmPrintTest ("Тесты"): a print job repeated under the driver's port lock with live
+// statistics, a print-speed test and a test print of every device font.
+
+#include <atomic>
+
+#include "untPages.h"
+
+class QCheckBox;
+class QCloseEvent;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+class TfmPrintTest : public TPage {
+  Q_OBJECT
+ public:
+  explicit TfmPrintTest(QWidget* parent = nullptr);
+  ~TfmPrintTest() override;
+
+  // The lock test's "Начать" / "Прервать" follow its own state whatever another action did;
+  // the speed test's "Прервать" is enabled only while that test runs.
+  void EnableButtons(bool Value) override;
+
+  void btnStartPrintWithLockClick();
+  void btnStopPrintWithLockClick();
+  void btnStartSpeedPrintTestClick();
+  void btnStopSpeedPrintTestClick();
+  void btnFontsClick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void UpdateLockButtons();
+
+  std::atomic<bool> StopFlag{false};
+  bool FLockRunning = false;
+
+  QPushButton* btnStartPrintWithLock;
+  QPushButton* btnStopPrintWithLock;
+  QCheckBox* chbStopOnError;
+  QLabel* lblRepCount;
+  QLabel* lblErrCount;
+  QLabel* lblSpeed;
+  QLabel* lblErrRate;
+  QLabel* lblTestTime;
+  QLabel* lblCommandTime;
+  QSpinBox* sePrintCount;
+  QLabel* lblPrintSpeed;
+  QPushButton* btnStartSpeedPrintTest;
+  QPushButton* btnStopSpeedPrintTest;
+  QPushButton* btnFonts;
+};
