@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "Emulator.h"
+#include "Zentor.h"
+#include "behaviours/FiscalStorage.h"
+
+using namespace zentor;
+
+class FiscalStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override { World::instance().reset(); }
+  TZentor d;
+
+  int registerWith(const char* inn) {
+    d.setINN(inn);
+    d.setKKTRegistrationNumber("0000000001043105");
+    d.setTaxType(1);
+    d.setWorkMode(0);
+    return d.FNBuildRegistrationReport();
+  }
+};
+
+TEST_F(FiscalStorageTest, ReregistrationNeedsARegistrationAndUsesAReport) {
+  d.setRegistrationReasonCode(1);
+  EXPECT_EQ(d.FNBuildReregistrationReport(), kBadParam);
+  EXPECT_EQ(d.FNGetFiscalizationResult(), kBadParam);
+  ASSERT_EQ(registerWith("7701234567"), kOk);
+  EXPECT_EQ(registerWith("7701234567"), kBadParam);  // registered once only
+  d.setINN("7709999999");
+  d.setRegistrationReasonCode(3);
+  ASSERT_EQ(d.FNBuildReregistrationReport(), kOk);
+  ASSERT_EQ(d.FNGetExpirationTime(), kOk);
+  EXPECT_EQ(d.FreeRegistration(), 29);
+  EXPECT_EQ(d.RegistrationNumber(), 1);
+
+  d.setRegistrationNumber(1);
+  ASSERT_EQ(d.FNGetFiscalizationResultByNumber(), kOk);
+  EXPECT_EQ(d.INN(), "7701234567");
+  EXPECT_EQ(d.RegistrationReasonCode(), 0);
+  d.setRegistrationNumber(3);
+  EXPECT_EQ(d.FNGetFiscalizationResultByNumber(), kBadParam);
+  ASSERT_EQ(d.FNGetFiscalizationResult(), kOk);
+  EXPECT_EQ(d.INN(), "7709999999");
+  EXPECT_EQ(d.RegistrationReasonCode(), 3);
+}
+
+TEST_F(FiscalStorageTest, RegistrationTagsEndWithCodeEight) {
+  ASSERT_EQ(registerWith("7701234567"), kOk);
+  d.setRegistrationNumber(1);
+  d.setTagNumber(1037);
+  ASSERT_EQ(d.FNRequestRegistrationTLV(), kOk);
+  EXPECT_EQ(d.TLVData(), fnTlv(1037, "0000000001043105"));
+  d.setTagNumber(1101);  // no reason in the registration itself
+  EXPECT_EQ(d.FNRequestRegistrationTLV(), kEndOfData);
+  d.setTagNumber(9999);
+  EXPECT_EQ(d.FNRequestRegistrationTLV(), kEndOfData);
+}
+
+TEST_F(FiscalStorageTest, KeyUpdateWantsThePassword) {
+  d.setBinaryConversion(1);
+  d.setTransferBytes("FE E1 00 00 00 00");
+  EXPECT_EQ(d.ExchangeBytes(), kBadParam);
+  d.setTransferBytes("FE E1 5A 17 C3 08");
+  ASSERT_EQ(d.ExchangeBytes(), kOk);
+  EXPECT_EQ(d.TransferBytes(), "FE E1 00 02");
+  EXPECT_EQ(World::instance().device().state<FiscalStorage>().keyUpdates, 1);
+}
