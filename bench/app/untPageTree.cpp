@@ -44,6 +44,12 @@
 #include "fmuPrintTest.h"
 #include "fmuPrintText.h"
 
+#include "fmuCashTotalizer.h"
+#include "fmuNonClearableSumm.h"
+#include "fmuReports.h"
+#include "fmuTotalizers.h"
+#include "fmuWorkTotalizer.h"
+
 // Each page library adds its pages here, in the order of the tabs.
 TPageTree BriskoPageTree() {
   return {
@@ -62,7 +68,9 @@ TPageTree BriskoPageTree() {
           {"Тестовый чек", &CreatePage<TfmTestReceipt>},
           {"Тестовые чеки", &CreatePage<TfmTestMultiReceipt>},
       }},
-      {"Отчеты", true, {}},
+      {"Отчеты", true, {
+          {"Отчеты", &CreatePage<TfmReports>},
+      }},
       {"Печать текста", true, {
           {"Текст", &CreatePage<TfmPrintText>},
           {"Клише", &CreatePage<TfmPrintHeader>},
@@ -77,8 +85,12 @@ TPageTree BriskoPageTree() {
       }},
       {"Параметры устройства", true, {
           {"Таблицы", &CreatePage<TfmTable>},
+          {"Регистры", &CreatePage<TfmTotalizers>},
+          {"Денежные регистры", &CreatePage<TfmCashTotalizer>},
+          {"Операционные регистры", &CreatePage<TfmWorkTotalizer>},
           {"Шрифты", &CreatePage<TfmFont>},
           {"Загрузчик", &CreatePage<TfmLoader>},
+          {"Необнуляемые суммы", &CreatePage<TfmNonClearableSumm>},
       }},
       {"Сервис", true, {
           {"Прошивка", &CreatePage<TfmFirmwareUpdate>},

@@ -27,6 +27,10 @@ void registerBehaviours(World& w) {
   registerDumpBehaviours(w);
   registerSDCardBehaviours(w);
   registerTaxOfficerBehaviours(w);
+  registerReportBehaviours(w);
+  registerRegisterBehaviours(w);
+  registerIBMBehaviours(w);
+  registerExtendedServiceBehaviours(w);
 }
 
 }  // namespace zentor

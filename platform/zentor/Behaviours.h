@@ -31,4 +31,8 @@ void registerReceiptDBBehaviours(World& w);
 void registerDumpBehaviours(World& w);
 void registerSDCardBehaviours(World& w);
 void registerTaxOfficerBehaviours(World& w);
+void registerReportBehaviours(World& w);
+void registerRegisterBehaviours(World& w);
+void registerIBMBehaviours(World& w);
+void registerExtendedServiceBehaviours(World& w);
 }  // namespace zentor

@@ -56,6 +56,11 @@ void fillDefaults(Tables& ts) {
     t.addIntField("Отрезка чека", 1, 0, 2, 1);
     t.addIntField("Номер кассы в магазине", 1, 1, 99, 1);
     t.addIntField("Звуковой сигнал", 1, 0, 1, 1);
+    // Print-form presets of the extended service page.
+    for (int f = 7; f <= 15; ++f) t.addIntField("Резерв", 1, 0, kU8, 0);
+    t.addIntField("Форма печати чека", 1, 0, 3, 1);
+    for (int f = 17; f <= 28; ++f) t.addIntField("Резерв", 1, 0, kU8, 0);
+    t.addIntField("Межстрочный интервал", 1, 0, 9, 4);
   }
   {
     // Row n is operator n: cashiers 1 to 28, administrator 29, system administrator 30.
@@ -110,7 +115,18 @@ void fillDefaults(Tables& ts) {
     for (int f = 1; f <= 24; ++f) t.addIntField("Шрифт элемента " + std::to_string(f), 1, 1, 7, 1);
   }
   ts.add(9, "Параметры отчетов", 1).addIntField("Печать операционных регистров", 1, 0, 1, 0);
-  ts.add(10, "Служебные параметры", 1).addIntField("Режим работы", 1, 0, kU8, 0);
+  {
+    Table& t = ts.add(10, "Служебные параметры", 1);
+    t.addIntField("Режим работы", 1, 0, kU8, 0);
+    for (int f = 2; f <= 6; ++f) t.addIntField("Резерв", 1, 0, kU8, 0);
+    t.addIntField("Узкая лента", 1, 0, 1, 0);
+    for (int f = 8; f <= 9; ++f) t.addIntField("Резерв", 1, 0, kU8, 0);
+    t.addIntField("Таймаут ФН, с", 1, 1, 60, 30);
+    t.addIntField("Чувствительность датчика чековой ленты", 1, 0, kU8, 130);
+    for (int f = 12; f <= 13; ++f) t.addIntField("Резерв", 1, 0, kU8, 0);
+    t.addIntField("Обход ошибки ФН", 1, 0, 1, 0);
+    t.addIntField("Логирование", 1, 0, 3, 0);
+  }
   {
     Table& t = ts.add(kFSTable, "Фискальный накопитель", 1);
     t.addStrField("Заводской номер ККТ", 20, "0000000000001234");
@@ -155,6 +171,11 @@ void fillDefaults(Tables& ts) {
     t.addIntField("Маска печати реквизитов", 4, 0, kU32, 0);
     for (int f = 13; f <= 16; ++f) t.addIntField("Резерв", 1, 0, kU8, 0);
     t.addIntField("Версия ФФД", 1, 0, 4, 4);
+    t.addIntField("Формат печати позиции", 1, 0, 6, 0);
+    for (int f = 19; f <= 27; ++f) t.addIntField("Резерв", 1, 0, kU8, 0);
+    t.addIntField("Маска минимизации ЭФ", 4, 0, kU32, 0);
+    for (int f = 29; f <= 55; ++f) t.addIntField("Резерв", 1, 0, kU8, 0);
+    t.addIntField("Формат печати итогов", 1, 0, 6, 0);
   }
   ts.add(18, "Параметры Bluetooth", 1).addIntField("Включен", 1, 0, 1, 0);
   ts.add(19, "Параметры сканера", 1).addIntField("Режим", 1, 0, 2, 0);

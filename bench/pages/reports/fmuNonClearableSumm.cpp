@@ -1,0 +1,124 @@
+#include "fmuNonClearableSumm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+#include "LangUtils.h"
+#include "SysUtils.h"
+#include "untDriver.h"
+#include "untReportLines.h"
+
+namespace {
+
+zentor::Currency Summ(TDriver& d, int n) { return d.get<zentor::PropType::Currency>("Summ" + std::to_string(n)); }
+
+// The receipt type's name in the genitive, for the heading.
+QString CheckTypeName(int CheckType) {
+  switch (CheckType) {
+    case 1: return GetRes("прихода");
+    case 2: return GetRes("возврата прихода");
+    case 3: return GetRes("расхода");
+    case 4: return GetRes("возврата расхода");
+    case 5: return GetRes("коррекции");
+    default: return {};
+  }
+}
+
+}  // namespace
+
+TfmNonClearableSumm::TfmNonClearableSumm(QWidget* parent) : TPage(parent) {
+  setObjectName("fmNonClearableSumm");
+  setWindowTitle(GetRes("Необнуляемые суммы"));
+  cbCheckType = new QComboBox(this);
+  cbCheckType->setObjectName("cbCheckType");
+  cbCheckType->setToolTip("CheckType");
+  for (const char* item : {"Приход", "Возврат прихода", "Расход", "Возврат расхода", "Коррекция"})
+    cbCheckType->addItem(GetRes(item));
+  cbCheckType->setCurrentIndex(0);
+  Memo = ReportMemo("Memo", this);
+
+  auto button = [this](const char* name, const char* caption, const char* method) {
+    auto* b = new QPushButton(GetRes(caption), this);
+    b->setObjectName(name);
+    b->setToolTip(method);
+    return b;
+  };
+  auto* btnFNGetNonClearableSumm =
+      button("btnFNGetNonClearableSumm", "Запрос необнуляемых сумм", "FNGetNonClearableSumm");
+  auto* btnFNGetNonClearableSummEx =
+      button("btnFNGetNonClearableSummEx", "Запрос необнуляемых сумм (расш.)", "FNGetNonClearableSummEx");
+  auto* btnReadAllNonClearableSumm =
+      button("btnReadAllNonClearableSumm", "Запрос всех необн. сумм (расш.)", "FNGetNonClearableSummEx");
+  ConnectAction(btnFNGetNonClearableSumm, &TfmNonClearableSumm::btnFNGetNonClearableSummClick);
+  ConnectAction(btnFNGetNonClearableSummEx, &TfmNonClearableSumm::btnFNGetNonClearableSummExClick);
+  ConnectAction(btnReadAllNonClearableSumm, &TfmNonClearableSumm::btnReadAllNonClearableSummClick);
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(Memo, 0, 0, 1, 2);
+  grid->addWidget(new QLabel(GetRes("Тип:"), this), 1, 0);
+  grid->addWidget(cbCheckType, 1, 1);
+  auto* buttons = new QVBoxLayout;
+  for (QPushButton* b : {btnFNGetNonClearableSumm, btnFNGetNonClearableSummEx, btnReadAllNonClearableSumm})
+    buttons->addWidget(b);
+  buttons->addStretch(1);
+  grid->addLayout(buttons, 0, 2, 2, 1);
+  grid->setRowStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+}
+
+void TfmNonClearableSumm::AddSumm(const QString& Label, double Value) {
+  Memo->appendPlainText(Label + QString::fromStdString(Format(": %.2f", Value)));
+}
+
+void TfmNonClearableSumm::btnFNGetNonClearableSummClick() {
+  TDriver& d = Driver();
+  Memo->clear();
+  Check(d.FNGetNonClearableSumm());
+  const char* labels[] = {"Приход", "Возврат прихода", "Расход", "Возврат расхода"};
+  for (int i = 0; i < 4; ++i) AddSumm(GetRes(labels[i]), Summ(d, i + 1).toDouble());
+}
+
+void TfmNonClearableSumm::ReadNonClearableSummEx(int CheckType) {
+  TDriver& d = Driver();
+  d.setCheckType(CheckType);
+  Check(d.FNGetNonClearableSummEx());
+  Memo->appendPlainText(GetRes("Необн. суммы") + " " + CheckTypeName(d.CheckType()) + ":");
+  if (d.CheckType() == 5) {
+    const char* labels[] = {"Коррекция прихода         ", "Коррекция возврата прихода", "Коррекция расхода         ",
+                            "Коррекция возврата расхода"};
+    for (int i = 0; i < 4; ++i) AddSumm(GetRes(labels[i]), Summ(d, i + 1).toDouble());
+    return;
+  }
+  // Summed in the fixed point, so the total carries no rounding of its own.
+  zentor::Currency total;
+  for (int n = 1; n <= 16; ++n) {
+    const zentor::Currency value = Summ(d, n);
+    AddSumm(PadRight("Summ" + QString::number(n), 6), value.toDouble());
+    total.raw += value.raw;
+  }
+  Memo->appendPlainText(QString(25, '-'));
+  AddSumm("Total ", total.toDouble());
+}
+
+void TfmNonClearableSumm::btnFNGetNonClearableSummExClick() {
+  Memo->clear();
+  ReadNonClearableSummEx(cbCheckType->currentIndex() + 1);
+}
+
+void TfmNonClearableSumm::btnReadAllNonClearableSummClick() {
+  Memo->clear();
+  Memo->setUpdatesEnabled(false);
+  struct Resume {
+    QPlainTextEdit* memo;
+    ~Resume() { memo->setUpdatesEnabled(true); }
+  } resume{Memo};
+  for (int type = 1; type <= 4; ++type) {
+    ReadNonClearableSummEx(type);
+    Memo->appendPlainText(QString(25, '-'));
+  }
+  Memo->moveCursor(QTextCursor::Start);
+}

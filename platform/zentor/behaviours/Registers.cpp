@@ -1,0 +1,72 @@
+// Registers and non-clearable sums: GetOperationReg, GetCashReg, GetCashRegEx,
+// FNGetNonClearableSumm, FNGetNonClearableSummEx.
+#include "Registers.h"
+
+#include "../Behaviours.h"
+#include "../Emulator.h"
+
+namespace zentor {
+
+namespace {
+
+void fill(DeviceRegisters& r) {
+  r.operation.resize(200);
+  for (size_t n = 0; n < r.operation.size(); ++n)
+    r.operation[n].name = "Операционный регистр " + std::to_string(n);
+  for (int n = 0; n < kCashRegisterCount; ++n) r.cash[n].name = "Денежный регистр " + std::to_string(n);
+  for (int n = kFirstExCashRegister; n <= kLastExCashRegister; ++n)
+    r.cash[n].name = "Денежный регистр (К) " + std::to_string(n);
+  for (int type = 1; type <= 5; ++type) r.nonClearableEx[type] = {};
+}
+
+int readCash(CallContext& c, int first, int last, const char* nameProperty) {
+  const int n = c.getInt("RegisterNumber");
+  auto& cash = deviceRegisters(*c.device()).cash;
+  auto it = cash.find(n);
+  if (n < first || n > last || it == cash.end()) return kBadParam;
+  c.setStr(nameProperty, it->second.name);
+  c.set<PropType::Currency>("ContentsOfCashRegister", it->second.content);
+  return kOk;
+}
+
+}  // namespace
+
+DeviceRegisters& deviceRegisters(Device& d) {
+  DeviceRegisters& r = d.state<DeviceRegisters>();
+  if (!r.filled) {
+    fill(r);
+    r.filled = true;
+  }
+  return r;
+}
+
+void registerRegisterBehaviours(World& w) {
+  w.addBehaviour("GetOperationReg", [](CallContext& c) {
+    const auto& regs = deviceRegisters(*c.device()).operation;
+    const int n = c.getInt("RegisterNumber");
+    if (n < 0 || n >= static_cast<int>(regs.size())) return static_cast<int>(kEndOfRegisters);
+    c.setStr("NameOperationReg", regs[static_cast<size_t>(n)].name);
+    c.setInt("ContentsOfOperationRegister", regs[static_cast<size_t>(n)].content);
+    return static_cast<int>(kOk);
+  });
+  w.addBehaviour("GetCashReg",
+                 [](CallContext& c) { return readCash(c, 0, kCashRegisterCount - 1, "NameCashReg"); });
+  w.addBehaviour("GetCashRegEx", [](CallContext& c) {
+    return readCash(c, kFirstExCashRegister, kLastExCashRegister, "NameCashRegEx");
+  });
+  w.addBehaviour("FNGetNonClearableSumm", [](CallContext& c) {
+    const auto& sums = deviceRegisters(*c.device()).nonClearable;
+    for (int i = 0; i < 4; ++i) c.set<PropType::Currency>("Summ" + std::to_string(i + 1), sums[static_cast<size_t>(i)]);
+    return kOk;
+  });
+  w.addBehaviour("FNGetNonClearableSummEx", [](CallContext& c) {
+    const auto& ex = deviceRegisters(*c.device()).nonClearableEx;
+    auto it = ex.find(c.getInt("CheckType"));
+    if (it == ex.end()) return static_cast<int>(kBadParam);
+    for (int i = 0; i < 16; ++i)
+      c.set<PropType::Currency>("Summ" + std::to_string(i + 1), it->second[static_cast<size_t>(i)]);
+    return static_cast<int>(kOk);
+  });
+}
+
+}  // namespace zentor
