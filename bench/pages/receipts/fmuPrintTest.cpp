@@ -147,7 +147,9 @@ void TfmPrintTest::btnStartPrintWithLockClick() {
           code = d.PrintString();
           d.WaitForPrinting();
           for (int i = 1; i <= 10; ++i) {
-            d.setStringForPrinting(Format(GetRes("%d: Строка для печати(ID:%d)").toStdString().c_str(), i, pid));
+            // Only the words are translated: a translated text never becomes a format.
+            d.setStringForPrinting(
+                Format("%d: %s(ID:%d)", i, GetRes("Строка для печати").toStdString().c_str(), pid));
             code = d.PrintString();
             d.WaitForPrinting();
             if (code != 0) break;
