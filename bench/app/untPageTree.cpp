@@ -49,6 +49,9 @@
 #include "fmuReports.h"
 #include "fmuTotalizers.h"
 #include "fmuWorkTotalizer.h"
+#include "fmuExtendedService.h"
+#include "fmuIBMPrinter.h"
+#include "fmuMinimizeEF.h"
 
 // Each page library adds its pages here, in the order of the tabs.
 TPageTree BriskoPageTree() {
@@ -91,6 +94,7 @@ TPageTree BriskoPageTree() {
           {"Шрифты", &CreatePage<TfmFont>},
           {"Загрузчик", &CreatePage<TfmLoader>},
           {"Необнуляемые суммы", &CreatePage<TfmNonClearableSumm>},
+          {"Минимизация ЭФ", &CreatePage<TfmMinimizeEF>},
       }},
       {"Сервис", true, {
           {"Прошивка", &CreatePage<TfmFirmwareUpdate>},
@@ -109,9 +113,11 @@ TPageTree BriskoPageTree() {
           {"Контрольная лента", &CreatePage<TfmDBSession>},
       }},
       {"Прочее", true, {
+          {"Расширенное", &CreatePage<TfmExtendedService>},
           {"Проверка связи", &CreatePage<TfmConnectionTest>},
           {"ЛУ", &CreatePage<TfmLogicDevice>},
           {"Поиск устройства", &CreatePage<TfmFindDevice>},
+          {"Принтер IBM", &CreatePage<TfmIBMPrinter>},
           {"Команда", &CreatePage<TfmCommand>},
           {"Связь", &CreatePage<TfmConnection>},
       }},

@@ -1,0 +1,26 @@
+#pragma once
+// TfmMinimizeEF ("Минимизация ЭФ"): the mask of optional fiscal data tags that the register
+// leaves out of the electronic form (table 17, row 1, field 28), one check box per bit.
+
+#include <cstdint>
+
+#include "untPages.h"
+
+class QLineEdit;
+
+class TfmMinimizeEF : public TPage {
+  Q_OBJECT
+ public:
+  explicit TfmMinimizeEF(QWidget* parent = nullptr);
+
+  void btnReadValueClick();
+  void btnWriteValueClick();
+
+  // The mask of the checked boxes; the boxes' own bits only.
+  uint32_t GetValue() const;
+  // Shows Value and checks the boxes of its bits, without recomputing it from them.
+  void SetValue(uint32_t Value);
+
+ private:
+  QLineEdit* edtValue;
+};
