@@ -72,6 +72,16 @@ const TReason Reasons[] = {
     {31, "32. Иные причины"},
 };
 
+}  // namespace
+
+QString ReasonCodeCaption(int Bit) {
+  for (const TReason& r : Reasons)
+    if (r.bit == Bit) return tr_(r.caption);
+  return {};
+}
+
+namespace {
+
 // A check box whose caption wraps to the width it gets: some reasons run to several lines.
 class TWrapCheckBox : public QCheckBox {
  public:

@@ -37,3 +37,7 @@ class TfmReasonCodes : public QDialog, public TBaseForm {
 
 // The dialog the program creates at start.
 extern TfmReasonCodes* fmReasonCodes;
+
+// The translated caption of the reason at a bit of the mask, as the dialog shows it
+// ("1. Замена фискального накопителя"); empty for a bit without a reason.
+QString ReasonCodeCaption(int Bit);

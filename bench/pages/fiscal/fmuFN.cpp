@@ -101,17 +101,8 @@ QString UpdateOKPKeysAnswerToStr(uint8_t Value) {
 }
 
 QString ReasonBitText(int Bit) {
-  // The dialog's captions are the one list of reasons; a private copy serves before the
-  // program has made its dialog.
-  static std::unique_ptr<TfmReasonCodes> own;
-  TfmReasonCodes* dlg = fmReasonCodes;
-  if (!dlg) {
-    if (!own) own = std::make_unique<TfmReasonCodes>(nullptr);
-    dlg = own.get();
-  }
-  QCheckBox* box = dlg->FindCheckBox(Bit);
-  if (!box) return {};
-  QString caption = box->text();
+  // The dialog's captions are the one list of reasons.
+  QString caption = ReasonCodeCaption(Bit);
   const int dot = caption.indexOf(". ");
   return dot >= 0 ? caption.mid(dot + 2) : caption;
 }
