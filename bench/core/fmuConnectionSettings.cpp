@@ -110,7 +110,7 @@ void TfmConnectionSettings::SaveTo(zentor::CallContext& Context) const {
 }
 
 void RegisterConnectionSettingsDialog() {
-  zentor::World::instance().addBehaviour("ShowProperties", [](zentor::CallContext& c) {
+  zentor::World::instance().replaceBehaviour("ShowProperties", [](zentor::CallContext& c) {
     TfmConnectionSettings dialog;
     dialog.LoadFrom(c);
     if (Dialogs().exec(&dialog) != QDialog::Accepted) return int(zentor::kOk);

@@ -244,6 +244,7 @@ World::World() {
   descriptions_[kOk] = "Ошибок нет";
   descriptions_[kNoLink] = "Нет связи";
   registerBehaviours(*this);
+  registered_ = behaviours_;
   resetLocked();
 }
 
@@ -260,6 +261,7 @@ void World::reset() {
 }
 
 void World::resetLocked() {
+  behaviours_ = registered_;
   journal_.clear();
   devices_.clear();
   devices_.push_back(std::make_shared<Device>());
@@ -330,6 +332,12 @@ void World::unstick(std::string method) {
   sticky_.erase(method);
 }
 void World::addBehaviour(std::string method, Behaviour b) {
+  std::lock_guard l(mutex_);
+  if (!isMethod(method)) throw std::logic_error("Behaviour for unknown driver method: " + method);
+  if (!behaviours_.emplace(method, std::move(b)).second)
+    throw std::logic_error("Two behaviours for driver method: " + method);
+}
+void World::replaceBehaviour(std::string method, Behaviour b) {
   std::lock_guard l(mutex_);
   if (!isMethod(method)) throw std::logic_error("Behaviour for unknown driver method: " + method);
   behaviours_[std::move(method)] = std::move(b);

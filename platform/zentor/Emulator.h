@@ -188,7 +188,11 @@ class World {
 
   // Behaviours. A method without one succeeds. Unless marked local, a method
   // needs the link: without a device it answers kNoLink.
+  // Each method has one behaviour: a second addBehaviour for it is a programming error.
+  // replaceBehaviour swaps one in on purpose (a program's own dialog, a test's answer);
+  // reset() brings back the behaviours registered when the world was made.
   void addBehaviour(std::string method, Behaviour b);
+  void replaceBehaviour(std::string method, Behaviour b);
   void markLocal(std::string method);
   bool isLocal(std::string_view method) const;
 
@@ -240,6 +244,7 @@ class World {
   std::map<std::string, std::deque<int>, std::less<>> scripted_;
   std::map<std::string, int, std::less<>> sticky_;
   std::map<std::string, Behaviour, std::less<>> behaviours_;
+  std::map<std::string, Behaviour, std::less<>> registered_;
   std::map<std::string, bool, std::less<>> local_;
   std::map<int, std::string> descriptions_;
   std::map<std::type_index, std::shared_ptr<void>> states_;

@@ -90,3 +90,13 @@ TEST_F(ZentorTest, ValueTextOfTypes) {
   EXPECT_EQ(valueText(PropType::DateTime, encodeDateTime(2026, 12, 14, 15, 30, 1, 5)), "2026-12-14 15:30:01.005");
   EXPECT_EQ(valueText(PropType::DateTime, TDateTime{0}), "1899-12-30 00:00:00.000");
 }
+
+TEST_F(ZentorTest, OneBehaviourPerMethodAndResetUndoesReplacements) {
+  auto& w = World::instance();
+  EXPECT_THROW(w.addBehaviour("Connect", [](CallContext&) { return 0; }), std::logic_error);
+  w.replaceBehaviour("Connect", [](CallContext&) { return 42; });
+  TZentor d;
+  EXPECT_EQ(d.Connect(), 42);
+  w.reset();
+  EXPECT_EQ(d.Connect(), 0);
+}

@@ -19,7 +19,7 @@ namespace {
 // What another unit's behaviour answers, fixed for this suite: the method succeeds
 // after setting the given properties.
 void Answer(const char* method, std::function<void(CallContext&)> set) {
-  World::instance().addBehaviour(method, [set](CallContext& c) {
+  World::instance().replaceBehaviour(method, [set](CallContext& c) {
     set(c);
     return 0;
   });

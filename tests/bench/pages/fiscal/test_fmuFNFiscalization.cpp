@@ -232,7 +232,7 @@ TEST_F(FNFiscalizationTest, OSUQuestion) {
   EXPECT_EQ(TestDialogs.messages[0].caption, "Внимание");
   EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("Текущая прошивка ККТ \n"));
 
-  World::instance().addBehaviour("FNGetOSUSupportStatus", [](CallContext& c) {
+  World::instance().replaceBehaviour("FNGetOSUSupportStatus", [](CallContext& c) {
     c.setInt("FNOSUSupportStatus", 255);
     return 0;
   });

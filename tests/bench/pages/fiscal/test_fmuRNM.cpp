@@ -57,7 +57,7 @@ TEST_F(RNMPageTest, KeysOtherThanDigitsAndPointAreDiscarded) {
 
 TEST_F(RNMPageTest, SerialFromTheRegister) {
   // The status behaviours own the serial number; the suite fixes what it reads.
-  zentor::World::instance().addBehaviour("ReadSerialNumber", [](zentor::CallContext& c) {
+  zentor::World::instance().replaceBehaviour("ReadSerialNumber", [](zentor::CallContext& c) {
     c.setStr("SerialNumber", "0012345678");
     return 0;
   });
