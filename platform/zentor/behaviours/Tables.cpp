@@ -176,6 +176,8 @@ void fillDefaults(Tables& ts) {
     t.addIntField("Маска минимизации ЭФ", 4, 0, kU32, 0);
     for (int f = 29; f <= 55; ++f) t.addIntField("Резерв", 1, 0, kU8, 0);
     t.addIntField("Формат печати итогов", 1, 0, 6, 0);
+    for (int f = 57; f <= 65; ++f) t.addIntField("Резерв", 1, 0, kU8, 0);
+    t.addIntField("Часовая зона", 1, 0, 11, 0);
   }
   ts.add(18, "Параметры Bluetooth", 1).addIntField("Включен", 1, 0, 1, 0);
   ts.add(19, "Параметры сканера", 1).addIntField("Режим", 1, 0, 2, 0);

@@ -25,10 +25,6 @@ class FNFiscalizationTest : public PageTest {
   void SetUp() override {
     PageTest::SetUp();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    // The emulated region table stops short of the time-zone field 66.
-    Table& t = *deviceTables(World::instance().device()).find(17);
-    while (t.fields.size() < 65) t.addIntField("Резерв", 1, 0, 255, 0);
-    if (t.fields.size() < 66) t.addIntField("Часовая зона", 1, 0, 11, 0);
     page = MakePageOnMain<TfmFNFiscalization>();
     Main->show();  // the page shows: its time zone choice starts empty
     Driver().setTimeout(3000);
