@@ -26,7 +26,6 @@
 
 namespace {
 
-QString Res(const std::string& Text) { return GetRes(Text.c_str()); }
 QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 // "%.2xh, <text>": at least two upper-case hex digits.
 QString HexAnd(int Value, const QString& Text) { return Q(Format("%.2xh, ", Value)) + Text; }
