@@ -39,20 +39,7 @@ TfmConnectionTest::TfmConnectionTest(QWidget* parent) : TPage(parent) {
 
   auto* results = new QGridLayout;
   int row = 0;
-  auto addResult = [&](const char* caption, const char* name) {
-    auto* label = new QLabel(GetRes(caption));
-    auto* value = Named(new QLabel("0"), name);
-    results->addWidget(label, row, 0);
-    results->addWidget(value, row, 1);
-    ++row;
-    return value;
-  };
-  lblRepCount = addResult("Количество повторов:", "lblRepCount");
-  lblErrCount = addResult("Количество ошибок:", "lblErrCount");
-  lblSpeed = addResult("Скорость, команд/c:", "lblSpeed");
-  lblErrRate = addResult("Процент ошибок:", "lblErrRate");
-  lblTestTime = addResult("Время теста, секунд:", "lblTestTime");
-  lblCommandTime = addResult("Время команды, мс.:", "lblCommandTime");
+  Stats.Build(results, row);
   results->setColumnStretch(1, 1);
 
   btnTestConnect = Named(new QPushButton(GetRes("Тест соединения")), "btnTestConnect", "PrintString");
@@ -191,14 +178,7 @@ void TfmConnectionTest::EnableButtons(bool Value) {
 void TfmConnectionTest::TimerTimer() { UpdateInfo(); }
 
 void TfmConnectionTest::UpdateInfo() {
-  const int64_t repCount = FRepCount;
-  const int64_t timeLeft = FTimeLeft;
-  lblRepCount->setText(QString::number(repCount));
-  lblErrCount->setText(QString::number(FErrCount.load()));
-  lblSpeed->setText(QString::number(FSpeed.load()));
-  lblErrRate->setText(QLocale().toString(FErrRate.load(), 'f', 2));
-  lblTestTime->setText(QString::number(timeLeft / 1000));
-  lblCommandTime->setText(QString::number(repCount != 0 ? timeLeft / repCount : 0));
+  Stats.Show(FRepCount, FErrCount, FSpeed, FErrRate, FTimeLeft);
 }
 
 void TfmConnectionTest::btnTestConnectClick() {

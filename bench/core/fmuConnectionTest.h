@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "untPageControls.h"
 #include "untPages.h"
 
 class QCheckBox;
@@ -63,12 +64,7 @@ class TfmConnectionTest : public TPage {
   QCheckBox* chbStopOnError;
   QCheckBox* chkCheckFM;
   QCheckBox* chkUseShortStatus;
-  QLabel* lblRepCount;
-  QLabel* lblErrCount;
-  QLabel* lblSpeed;
-  QLabel* lblErrRate;
-  QLabel* lblTestTime;
-  QLabel* lblCommandTime;
+  TLoopStatLabels Stats;
   QPushButton* btnTestConnect;
   QLineEdit* edtTime;
   QTimer* Timer;

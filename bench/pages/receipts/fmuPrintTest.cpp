@@ -45,19 +45,7 @@ TfmPrintTest::TfmPrintTest(QWidget* parent) : TPage(parent) {
   auto* lockBox = new QGroupBox(GetRes("Печать с блокировкой"));
   auto* lock = new QGridLayout(lockBox);
   int row = 0;
-  auto addResult = [&](const char* Caption, const char* Name) {
-    auto* value = Named(new QLabel("0"), Name);
-    lock->addWidget(new QLabel(GetRes(Caption)), row, 0);
-    lock->addWidget(value, row, 1);
-    ++row;
-    return value;
-  };
-  lblRepCount = addResult("Количество повторов:", "lblRepCount");
-  lblErrCount = addResult("Количество ошибок:", "lblErrCount");
-  lblSpeed = addResult("Скорость, команд/c:", "lblSpeed");
-  lblErrRate = addResult("Процент ошибок:", "lblErrRate");
-  lblTestTime = addResult("Время теста, секунд:", "lblTestTime");
-  lblCommandTime = addResult("Время команды, мс.:", "lblCommandTime");
+  Stats.Build(lock, row);
   lock->addWidget(chbStopOnError, row, 0, 1, 2);
   lock->addWidget(btnStartPrintWithLock, 0, 2);
   lock->addWidget(btnStopPrintWithLock, 1, 2);
@@ -168,12 +156,7 @@ void TfmPrintTest::btnStartPrintWithLockClick() {
       if (code != 0) ++errors;
       const int64_t t = zentor::tickCountMs() - t0;
       if (t == 0) continue;
-      lblRepCount->setText(QString::number(passes));
-      lblErrCount->setText(QString::number(errors));
-      lblSpeed->setText(QString::number(passes * 1000 / t));
-      lblErrRate->setText(QLocale().toString(static_cast<double>(errors) * 100.0 / static_cast<double>(passes), 'f', 2));
-      lblTestTime->setText(QString::number(t / 1000));
-      lblCommandTime->setText(QString::number(t / passes));
+      Stats.Show(passes, errors, passes * 1000 / t, static_cast<double>(errors) * 100.0 / static_cast<double>(passes), t);
       QCoreApplication::processEvents();
       if (code != 0 && chbStopOnError->isChecked()) break;
     }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "untPageControls.h"
 #include "untPages.h"
 
 class QCheckBox;
@@ -40,12 +41,7 @@ class TfmPrintTest : public TPage {
   QPushButton* btnStartPrintWithLock;
   QPushButton* btnStopPrintWithLock;
   QCheckBox* chbStopOnError;
-  QLabel* lblRepCount;
-  QLabel* lblErrCount;
-  QLabel* lblSpeed;
-  QLabel* lblErrRate;
-  QLabel* lblTestTime;
-  QLabel* lblCommandTime;
+  TLoopStatLabels Stats;
   QSpinBox* sePrintCount;
   QLabel* lblPrintSpeed;
   QPushButton* btnStartSpeedPrintTest;
