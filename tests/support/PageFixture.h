@@ -14,9 +14,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -33,6 +36,21 @@ using Strings = std::vector<std::string>;
 // Forgets everything the test bench stored.
 inline void ClearBriskoSettings() {
   QSettings(QSettings::NativeFormat, QSettings::UserScope, REGSTR_ORGANIZATION, REGSTR_APPLICATION).clear();
+}
+
+// Processes events until Done holds, as a page's worker ends; false after five seconds
+// of real time.
+template <class F>
+bool WaitFor(F Done) {
+  QElapsedTimer t;
+  t.start();
+  while (!Done()) {
+    if (t.elapsed() > 5000) return false;
+    QCoreApplication::processEvents();
+    QThread::yieldCurrentThread();
+  }
+  QCoreApplication::processEvents();
+  return true;
 }
 
 class PageTest : public ::testing::Test {

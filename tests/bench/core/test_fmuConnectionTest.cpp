@@ -20,19 +20,6 @@ class ConnectionTestPageTest : public PageTest {
     World::instance().sleepMs = [](int) {};
   }
 
-  // Processes events until Done holds; fails after five seconds of real time.
-  template <class F>
-  static bool WaitFor(F Done) {
-    QElapsedTimer t;
-    t.start();
-    while (!Done()) {
-      if (t.elapsed() > 5000) return false;
-      QCoreApplication::processEvents();
-      QThread::yieldCurrentThread();
-    }
-    QCoreApplication::processEvents();
-    return true;
-  }
   static int CountCalls(const std::string& name) {
     const auto calls = Calls();
     return static_cast<int>(std::count(calls.begin(), calls.end(), name));

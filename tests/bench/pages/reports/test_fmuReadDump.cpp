@@ -59,18 +59,6 @@ class ReadDumpPageTest : public PageTest {
     return s;
   }
   std::map<int, std::string>& parts() { return World::instance().device().state<MemoryDumps>().parts; }
-  template <class F>
-  static bool WaitFor(F Done) {
-    QElapsedTimer t;
-    t.start();
-    while (!Done()) {
-      if (t.elapsed() > 5000) return false;
-      QCoreApplication::processEvents();
-      QThread::yieldCurrentThread();
-    }
-    QCoreApplication::processEvents();
-    return true;
-  }
   bool Enabled(const char* name) { return Find<QWidget>(page, name)->isEnabled(); }
   bool Download() {
     Click(page, "btnStart");
