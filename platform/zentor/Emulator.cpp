@@ -81,6 +81,13 @@ bool parseHexText(std::string_view text, std::string& out) {
   return true;
 }
 
+size_t utf8Length(std::string_view text) {
+  size_t n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
 size_t utf8Prefix(std::string_view text, size_t n) {
   size_t i = 0;
   while (i < text.size() && n > 0) {

@@ -36,6 +36,8 @@ bool parseHexText(std::string_view text, std::string& out);
 
 // Byte length of the first n characters of a UTF-8 text (all of it when shorter).
 size_t utf8Prefix(std::string_view text, size_t n);
+// Number of characters of a UTF-8 text.
+size_t utf8Length(std::string_view text);
 
 struct JournalEntry {
   enum Kind { Write, Read, Call };

@@ -79,13 +79,6 @@ bool toInt(const std::string& s, int64_t& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
-size_t charCount(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 struct Assignment {
   FieldValue* cell;
   FieldValue value;
@@ -106,7 +99,7 @@ int importTables(Tables& ts, const std::string& text) {
     const TableField& f = t->fields[fn - 1];
     FieldValue v;
     if (f.isString) {
-      if (charCount(r[3]) > static_cast<size_t>(f.size)) return kBadParam;
+      if (utf8Length(r[3]) > static_cast<size_t>(f.size)) return kBadParam;
       v = r[3];
     } else {
       int64_t n;

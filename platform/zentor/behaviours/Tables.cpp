@@ -188,13 +188,6 @@ void fillDefaults(Tables& ts) {
   ts.add(kAutomatTable, "Параметры автомата", 1).addStrField("Номер автомата", 20);
 }
 
-size_t charCount(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 // The addressed table, or the end code when it does not exist.
 int findTable(CallContext& c, Table*& t) {
   t = deviceTables(*c.device()).find(c.getInt("TableNumber"));
@@ -253,7 +246,7 @@ int newValue(CallContext& c, const TableField& f, FieldValue& v) {
   const bool fromInt = c.writtenAfter("ValueOfFieldInteger", "ValueOfFieldString");
   if (f.isString) {
     std::string s = fromInt ? std::to_string(c.getInt("ValueOfFieldInteger")) : c.getStr("ValueOfFieldString");
-    if (charCount(s) > static_cast<size_t>(f.size)) return kBadParam;
+    if (utf8Length(s) > static_cast<size_t>(f.size)) return kBadParam;
     v = std::move(s);
     return kOk;
   }
