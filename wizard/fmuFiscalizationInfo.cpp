@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "fmuFiscalizationInfo.h"
 
 #include <QFileInfo>
@@ -126,7 +127,7 @@ void TfmFiscalizationInfo::btnPrintReceiptClick() {
     // A line the register keeps refusing is skipped; the rest still print.
     int code = d.PrintString();
     for (int attempt = 1; (code == zentor::kBusy || code == zentor::kPrinting) && attempt < kPrintAttempts; ++attempt) {
-      zentor::sleepMs(kPrintPauseMs);
+      qx::sleepMs(kPrintPauseMs);
       code = d.PrintString();
     }
   }

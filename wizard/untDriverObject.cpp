@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "untDriverObject.h"
 
 #include <memory>
@@ -47,7 +48,7 @@ int RepeatWhileBusy(int (zentor::TZentor::*Method)()) {
   auto& d = DriverObject();
   int code = (d.*Method)();
   for (int attempt = 1; IsBusy(code) && attempt < kBusyAttempts; ++attempt) {
-    zentor::sleepMs(kBusyPauseMs);
+    qx::sleepMs(kBusyPauseMs);
     code = (d.*Method)();
   }
   return code;

@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "fmuConnectionTest.h"
 
 #include <QCheckBox>
@@ -13,7 +14,7 @@
 #include <exception>
 
 #include "LangUtils.h"
-#include "Emulator.h"  // tickCountMs: the clock tests can swap
+#include "Emulator.h"
 #include "NotifyThread.h"
 #include "untDialogs.h"
 #include "untDriver.h"
@@ -108,7 +109,7 @@ void TfmConnectionTest::btnStartClick() {
     d.setCheckFMConnection(chkCheckFM->isChecked());
     d.setStatusCommand(chkUseShortStatus->isChecked() ? 1 : 2);
 
-    FTickCount = zentor::tickCountMs();
+    FTickCount = qx::tickCountMs();
     FThread.reset();
     FThread = std::make_unique<TNotifyThread>([this, driver = &d](TNotifyThread*) { ThreadExecute(*driver); });
     FThread->SetOnTerminate(this, [this] { ThreadTerminate(); });
@@ -135,7 +136,7 @@ void TfmConnectionTest::ThreadExecute(TDriver& d) {
     else code = d.GetDeviceMetrics();
     FResultCode = code;
     if (code != 0) ++FErrCount;
-    const int64_t timeLeft = zentor::tickCountMs() - FTickCount;
+    const int64_t timeLeft = qx::tickCountMs() - FTickCount;
     FTimeLeft = timeLeft;
     if (timeLeft != 0) {
       const int64_t repCount = FRepCount;
@@ -184,10 +185,10 @@ void TfmConnectionTest::UpdateInfo() {
 void TfmConnectionTest::btnTestConnectClick() {
   TDriver& d = Driver();
   d.setStringForPrinting(GetRes("Строка для печати").toStdString());
-  const int64_t start = zentor::tickCountMs();
+  const int64_t start = qx::tickCountMs();
   for (int i = 0; i < kPrintLines; ++i)
     if (d.PrintString() != 0) break;
   d.setCutType(true);
   d.CutCheck();
-  edtTime->setText(QString::number(zentor::tickCountMs() - start));
+  edtTime->setText(QString::number(qx::tickCountMs() - start));
 }

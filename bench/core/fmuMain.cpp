@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "fmuMain.h"
 
 #include <QActionGroup>
@@ -415,7 +416,7 @@ void TfmMain::PagesChanged(TPageNotifier*, TChangeType ChangeType) {
   // The panel keeps what it showed when the driver cannot be read.
   try {
     if (ChangeType == ctStart) {
-      FTickCount = zentor::tickCountMs();
+      FTickCount = qx::tickCountMs();
       for (QLineEdit* e : {edtInput, edtOutput, edtResult, edtTime, edtOperator}) e->clear();
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     } else {
@@ -423,7 +424,7 @@ void TfmMain::PagesChanged(TPageNotifier*, TChangeType ChangeType) {
       edtInput->setText(QString::fromStdString(d.ECRInput()));
       edtOutput->setText(QString::fromStdString(d.ECROutput()));
       edtResult->setText(QString::fromStdString(Format("(%d) %s", d.ResultCode(), d.ResultCodeDescription().c_str())));
-      edtTime->setText(QString::number(zentor::tickCountMs() - FTickCount) + ' ' + GetRes("мс"));
+      edtTime->setText(QString::number(qx::tickCountMs() - FTickCount) + ' ' + GetRes("мс"));
       edtOperator->setText(QString::number(d.OperatorNumber()));
       UpdateCaption();
     }

@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "untDriver.h"
 
 #include <algorithm>
@@ -214,7 +215,7 @@ void TDriver::PrintText(const std::string& text, int font) {
         setFontType(font);
         rc = PrintStringWithFont();
         if (rc != zentor::kBusy && rc != zentor::kPrinting) break;
-        zentor::sleepMs(50);
+        qx::sleepMs(50);
       }
       Check(rc);
       rest.remove_prefix(n);

@@ -12,6 +12,46 @@ QSpinBox* SpinEdit(const char* Name, const char* Hint, int Value, int Min, int M
   return se;
 }
 
+QLineEdit* PageEdit(const char* Name, const char* Hint, const QString& Text) {
+  return Named(new QLineEdit(Text), Name, Hint ? QString(Hint) : QString());
+}
+
+QLineEdit* ReadOnlyEdit(const char* Name, const char* Hint) {
+  auto* edit = PageEdit(Name, Hint);
+  edit->setReadOnly(true);
+  return edit;
+}
+
+QComboBox* PageCombo(const char* Name, const char* Hint, const QStringList& Items, int Index) {
+  auto* combo = Named(new QComboBox, Name, Hint ? QString(Hint) : QString());
+  for (const QString& item : Items) combo->addItem(GetRes(item.toUtf8().constData()));
+  SetItemIndex(combo, Items.isEmpty() ? -1 : Index);
+  return combo;
+}
+
+QPushButton* PageButton(const char* Name, const char* Caption, const char* Method) {
+  return Named(new QPushButton(GetRes(Caption)), Name, Method ? QString(Method) : QString());
+}
+
+QCheckBox* PageCheckBox(const char* Name, const char* Caption, const char* Property, bool Checked) {
+  auto* box = Named(new QCheckBox(GetRes(Caption)), Name, Property ? QString(Property) : QString());
+  box->setChecked(Checked);
+  return box;
+}
+
+QLabel* Caption(const char* Text, QWidget* Buddy) {
+  auto* label = new QLabel(GetRes(Text));
+  if (Buddy) label->setBuddy(Buddy);
+  return label;
+}
+
+void AddRow(QGridLayout* Grid, int& Row, const char* CaptionText, QWidget* Input, QWidget* Extra) {
+  Grid->addWidget(Caption(CaptionText, Input), Row, 0);
+  Grid->addWidget(Input, Row, 1);
+  if (Extra) Grid->addWidget(Extra, Row, 2);
+  ++Row;
+}
+
 void FillComNumbers(QComboBox* Combo) {
   Combo->clear();
   for (int i = 1; i <= 256; ++i) Combo->addItem(QString("COM%1").arg(i), i);

@@ -1,12 +1,19 @@
 #pragma once
-// Small builders of page controls: a control named as the page's fields are, with the
-// driver property or method it stands for as its hint, and the port and baud-rate lists.
+// The one set of builders every page uses: a control named as the page's field is, with
+// the driver property or method it stands for as its hint; captions through the
+// translation layer; a captioned row of a grid; the port and baud-rate lists.
+// A page's constructor reads like its table of controls: build the inputs, the buttons,
+// then lay them out with AddRow.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QString>
+#include <QStringList>
 #include <climits>
 
 template <class T>
@@ -18,6 +25,20 @@ T* Named(T* Control, const char* Name, const QString& Hint = {}) {
 
 // A spin edit over the whole integer range unless given one, as the driver's values may be.
 QSpinBox* SpinEdit(const char* Name, const char* Hint, int Value = 0, int Min = INT_MIN, int Max = INT_MAX);
+// A line edit holding Text; Hint is the driver property it feeds (none when null).
+QLineEdit* PageEdit(const char* Name, const char* Hint, const QString& Text = {});
+// A read-only edit that shows a result.
+QLineEdit* ReadOnlyEdit(const char* Name, const char* Hint = nullptr);
+// A drop-down list of Items (each through the translation layer), Index selected.
+QComboBox* PageCombo(const char* Name, const char* Hint, const QStringList& Items = {}, int Index = 0);
+// Caption through the translation layer; no Method, no hint.
+QPushButton* PageButton(const char* Name, const char* Caption, const char* Method = nullptr);
+QCheckBox* PageCheckBox(const char* Name, const char* Caption, const char* Property, bool Checked);
+// A caption through the translation layer, the label's buddy set when given.
+QLabel* Caption(const char* Text, QWidget* Buddy = nullptr);
+// Adds the caption in column 0, Input in column 1 and Extra (a button, a unit) in column 2
+// as row Row of Grid, then moves Row on.
+void AddRow(QGridLayout* Grid, int& Row, const char* CaptionText, QWidget* Input, QWidget* Extra = nullptr);
 
 // Items "COM1" .. "COM256", each carrying its number.
 void FillComNumbers(QComboBox* Combo);

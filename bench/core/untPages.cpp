@@ -64,6 +64,10 @@ void TPage::ConnectAction(QAbstractButton* Button, std::function<void()> Handler
   connect(Button, &QAbstractButton::clicked, this, [this, Handler = std::move(Handler)] { Action(Handler); });
 }
 
+void TPage::ConnectGuarded(QAbstractButton* Button, std::function<void()> Handler) {
+  connect(Button, &QAbstractButton::clicked, this, [this, Handler = std::move(Handler)] { Guarded(Handler, this); });
+}
+
 TPages::~TPages() {
   // Each page leaves the list when it is destroyed.
   while (Count() > 0) delete Items(0);

@@ -61,6 +61,13 @@ class TPage : public QWidget, public TBaseForm {
     ConnectAction(Button, std::function<void()>([this, Handler] { (static_cast<TForm*>(this)->*Handler)(); }));
   }
   void ConnectAction(QAbstractButton* Button, std::function<void()> Handler);
+  // Runs the handler outside the bracket, showing what it raised, on every click: for
+  // handlers that bracket parts of their work themselves (loops with "Прервать").
+  template <class TForm>
+  void ConnectGuarded(QAbstractButton* Button, void (TForm::*Handler)()) {
+    ConnectGuarded(Button, std::function<void()>([this, Handler] { (static_cast<TForm*>(this)->*Handler)(); }));
+  }
+  void ConnectGuarded(QAbstractButton* Button, std::function<void()> Handler);
 
  private:
   friend class TPages;

@@ -31,6 +31,11 @@ void registerBehaviours(World& w) {
   registerRegisterBehaviours(w);
   registerIBMBehaviours(w);
   registerExtendedServiceBehaviours(w);
+  registerFNReceiptBehaviours(w);
+  registerFNDocumentBehaviours(w);
+  registerGraphicsBehaviours(w);
+  registerPeripheralBehaviours(w);
+  registerNetworkBehaviours(w);
 }
 
 }  // namespace zentor

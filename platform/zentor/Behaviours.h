@@ -35,4 +35,9 @@ void registerReportBehaviours(World& w);
 void registerRegisterBehaviours(World& w);
 void registerIBMBehaviours(World& w);
 void registerExtendedServiceBehaviours(World& w);
+void registerNetworkBehaviours(World& w);
+void registerPeripheralBehaviours(World& w);
+void registerGraphicsBehaviours(World& w);
+void registerFNDocumentBehaviours(World& w);
+void registerFNReceiptBehaviours(World& w);
 }  // namespace zentor

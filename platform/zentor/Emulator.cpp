@@ -1,5 +1,7 @@
 #include "Emulator.h"
 
+#include "Clock.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -242,12 +244,10 @@ void World::appendPaperFile() {
 
 World::World() {
   if (const char* p = std::getenv("QX_PAPER_FILE")) paperFile = p;
-  nowMs = [] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  };
-  sleepMs = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  nowMs = &qx::steadyClockMs;
+  sleepMs = &qx::threadSleepMs;
+  // The tools' clock follows the world's, so a test that swaps one swaps both.
+  qx::setClock([] { return zentor::tickCountMs(); }, [](int ms) { zentor::sleepMs(ms); });
   descriptions_[kOk] = "Ошибок нет";
   descriptions_[kNoLink] = "Нет связи";
   registerBehaviours(*this);
@@ -289,12 +289,8 @@ void World::resetLocked() {
   settings_["SysAdminPassword"] = 30;
   settings_["TCPConnectionTimeout"] = 5000;
   settings_["ProtocolType"] = 0;
-  nowMs = [] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  };
-  sleepMs = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  nowMs = &qx::steadyClockMs;
+  sleepMs = &qx::threadSleepMs;
 }
 
 Device& World::device(size_t index) {

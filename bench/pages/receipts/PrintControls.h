@@ -1,14 +1,11 @@
 #pragma once
-// Control builders of the printing pages: a button named after its field with the driver
-// method as its hint, a check box with the property it feeds, and the line-count label.
+// What only the printing pages share: the line-count label beside a memo. Their buttons
+// and check boxes come from the page builders.
 
-class QCheckBox;
+#include "untPageControls.h"
+
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
 
-// Caption through the translation layer; no Method, no hint.
-QPushButton* PageButton(const char* Name, const char* Caption, const char* Method = nullptr);
-QCheckBox* PageCheckBox(const char* Name, const char* Caption, const char* Property, bool Checked);
 // The memo's line count in the label beside "Количество строк:".
 void ShowLineCount(QLabel* Label, const QPlainTextEdit* Memo);

@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "fmuPrintTest.h"
 
 #include <QCheckBox>
@@ -13,7 +14,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "Emulator.h"  // tickCountMs, sleepMs: the clock tests can swap
+#include "Emulator.h"
 #include "LangUtils.h"
 #include "PrintControls.h"
 #include "SysUtils.h"
@@ -25,11 +26,11 @@ namespace {
 
 // Waits at least Ms milliseconds of the tick count, processing window messages meanwhile.
 void Wait(int Ms) {
-  const int64_t start = zentor::tickCountMs();
+  const int64_t start = qx::tickCountMs();
   for (;;) {
     QCoreApplication::processEvents();
-    if (zentor::tickCountMs() - start >= Ms) break;
-    zentor::sleepMs(10);
+    if (qx::tickCountMs() - start >= Ms) break;
+    qx::sleepMs(10);
   }
 }
 
@@ -115,7 +116,7 @@ void TfmPrintTest::btnStartPrintWithLockClick() {
   std::exception_ptr error;
   try {
     TDriver& d = Driver();
-    const int64_t t0 = zentor::tickCountMs();
+    const int64_t t0 = qx::tickCountMs();
     int64_t passes = 0, errors = 0;
     int code = 0;
     const int pid = static_cast<int>(QCoreApplication::applicationPid());
@@ -154,7 +155,7 @@ void TfmPrintTest::btnStartPrintWithLockClick() {
         Wait(500);
       }
       if (code != 0) ++errors;
-      const int64_t t = zentor::tickCountMs() - t0;
+      const int64_t t = qx::tickCountMs() - t0;
       if (t == 0) continue;
       Stats.Show(passes, errors, passes * 1000 / t, static_cast<double>(errors) * 100.0 / static_cast<double>(passes), t);
       QCoreApplication::processEvents();
@@ -182,14 +183,14 @@ void TfmPrintTest::btnStartSpeedPrintTestClick() {
   QCoreApplication::processEvents();
   TDriver& d = Driver();
   const int count = sePrintCount->value();
-  const int64_t t0 = zentor::tickCountMs();
+  const int64_t t0 = qx::tickCountMs();
   d.setFontType(1);
   d.setUseReceiptRibbon(true);
   d.setUseJournalRibbon(false);
   for (int i = 1; i <= count && !StopFlag; ++i) {
     d.setStringForPrinting(Format("%s %d", GetRes("Строка ").toStdString().c_str(), i));
     if (d.PrintString() != 0) break;
-    const int64_t t = zentor::tickCountMs() - t0;
+    const int64_t t = qx::tickCountMs() - t0;
     if (t > 0) lblPrintSpeed->setText(QLocale().toString(i * 1000.0 / static_cast<double>(t), 'f', 3));
     QCoreApplication::processEvents();
   }

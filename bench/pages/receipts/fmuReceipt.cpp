@@ -49,12 +49,6 @@ QLineEdit* Edit(const char* Name, const char* Hint, const char* Text, int MaxLen
   return e;
 }
 
-QLineEdit* ReadOnlyEdit(const char* Name, const char* Hint) {
-  auto* e = Named(new QLineEdit, Name, Hint);
-  e->setReadOnly(true);
-  return e;
-}
-
 // A type list: items with their codes, the drop-down as wide as the widest item.
 void FillTypes(QComboBox* Combo, const std::vector<std::pair<const char*, int>>& Items) {
   Combo->clear();

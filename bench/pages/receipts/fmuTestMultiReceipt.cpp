@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "fmuTestMultiReceipt.h"
 
 #include <QApplication>
@@ -195,7 +196,7 @@ void TfmTestMultiReceipt::UpdatePage() {
   TPage::UpdatePage();
   if (FState.StartTime == 0 && FState.RecCount == 0 && FState.DayCount == 0) return;
   // The elapsed time as a time of day: it starts again after 24 hours.
-  const int64_t elapsed = zentor::tickCountMs() - FState.StartTime;
+  const int64_t elapsed = qx::tickCountMs() - FState.StartTime;
   QString format = QLocale().timeFormat(QLocale::LongFormat);
   format.remove('t');
   edtTimeLeft->setText(QTime(0, 0).addMSecs(static_cast<int>(elapsed % 86400000)).toString(format.trimmed()));
@@ -265,7 +266,7 @@ int TfmTestMultiReceipt::Repeated(int Busy, int (TZentor::*Method)()) {
 
 void TfmTestMultiReceipt::Run() {
   FState = TReceiptTestState{};
-  FState.StartTime = zentor::tickCountMs();
+  FState.StartTime = qx::tickCountMs();
   FRandom.Seed(RandomSeed ? RandomSeed() : static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch()));
   FParams = ReadParams();
   int dayLimit = 1;

@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "untTestReceipt.h"
 
 #include <cmath>
@@ -137,7 +138,7 @@ int RepeatWhileBusy(int busy, const std::function<int()>& call, const std::funct
   int rc = call();
   for (int attempt = 1; rc == busy && attempt < kBusyAttempts; ++attempt) {
     if (beforeRetry) beforeRetry();
-    zentor::sleepMs(kBusyPauseMs);
+    qx::sleepMs(kBusyPauseMs);
     rc = call();
   }
   return rc;

@@ -14,14 +14,6 @@ QLineEdit* ResultEdit(const char* Name, const char* Hint) {
   return e;
 }
 
-void AddRow(QGridLayout* Grid, int& Row, const char* Caption, QWidget* Control) {
-  auto* label = new QLabel(GetRes(Caption));
-  label->setBuddy(Control);
-  Grid->addWidget(label, Row, 0);
-  Grid->addWidget(Control, Row, 1);
-  ++Row;
-}
-
 QDateEdit* DatePicker(const char* Name, const char* Hint) {
   auto* d = Named(new QDateEdit(QDate::currentDate()), Name, Hint);
   d->setCalendarPopup(true);
