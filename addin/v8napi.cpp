@@ -101,9 +101,19 @@ std::string AddinLogFileName() {
 #if defined(_WIN32)
   return "e:\\lll.txt";
 #else
+  // A per-user folder, never the shared temporary one: another local user must not be
+  // able to plant a link there or read what the add-in logs.
+  std::filesystem::path dir;
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
+    dir = state;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    dir = std::filesystem::path(home) / ".local" / "state";
+  else
+    return {};  // nowhere private to write: the log stays off
+  dir /= "Lodrix1CNative";
   std::error_code ec;
-  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-  if (ec || dir.empty()) dir = "/tmp";
+  std::filesystem::create_directories(dir, ec);
+  if (!ec) std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
   return (dir / "lll.txt").string();
 #endif
 }

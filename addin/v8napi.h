@@ -375,7 +375,8 @@ std::u16string Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::u16string_view text);
 
 // The log file that GetMethodName switches on: the environment variable
-// LODRIX_LOG_FILE, else "e:\lll.txt" on Windows and lll.txt in the temporary folder here.
+// LODRIX_LOG_FILE, else "e:\lll.txt" on Windows and here lll.txt in the per-user state folder
+// ($XDG_STATE_HOME, else ~/.local/state, then "Lodrix1CNative"); empty when neither is known.
 std::string AddinLogFileName();
 
 // ---- Exports ----

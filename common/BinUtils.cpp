@@ -33,7 +33,8 @@ std::string HexToStr(std::string_view text) {
   uint8_t b = 0;
   for (char c : text) {
     token = Trim(token + c);
-    if (!token.empty() && (token.size() == 2 || c == ' ')) {
+    // Whatever Trim drops (blank, TAB, line ends) also ends a one-digit token.
+    if (!token.empty() && (token.size() == 2 || static_cast<unsigned char>(c) <= ' ')) {
       if (!hexByte(token, b)) return result;
       result += static_cast<char>(b);
       token.clear();

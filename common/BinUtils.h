@@ -9,7 +9,7 @@
 
 // Every byte as two upper-case hex digits, one blank between bytes: "0A FF 01".
 std::string StrToHex(std::string_view data);
-// Hex text to bytes. Tokens of two digits (or one digit ended by a blank) become one byte
+// Hex text to bytes. Tokens of two digits (or one digit ended by a blank, TAB or line end) become one byte
 // each; the first token that is not hex ends the conversion with the bytes read so far.
 std::string HexToStr(std::string_view text);
 

@@ -220,7 +220,9 @@ void TLogFile::OpenFile() {
     const std::string dir = FFileName.substr(0, slash);
     if (!fileExists(dir)) ::mkdir(dir.c_str(), 0777);
   }
-  FHandle = ::open(FFileName.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  // Readable by its owner only, and a symbolic link in the file's place is refused rather
+  // than followed, so nobody can redirect the log or read what it records.
+  FHandle = ::open(FFileName.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (FHandle >= 0) {
     ::lseek(FHandle, 0, SEEK_END);
     FRollOverFailed = false;

@@ -5,9 +5,11 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "SysUtils.h"
 #include "untController.h"
 #include "untDriverObject.h"
 #include "untRegParams.h"
+#include "untWizardControls.h"
 
 QPlainTextEdit* NewReportMemo(QWidget* Page) {
   auto* memo = new QPlainTextEdit(Page);
@@ -53,9 +55,14 @@ void TfmFiscalizationBefore::FormShow() {
 }
 
 void TfmFiscalizationBefore::Next() {
+  // Back from the result page, "Далее >" would register a second time: only on request.
+  if (Controller().RegistrationDone &&
+      !AskOkCancel(this, Tr("Внимание!"), Tr("Регистрация уже выполнена.\r\nВыполнить регистрацию повторно?")))
+    Abort();
   {
     TDisconnectGuard disconnect;
     RegisterKKT(Controller().RegParams);
   }
+  Controller().RegistrationDone = true;
   Controller().NextPageClass = "TfmFiscalizationInfo";
 }

@@ -1,4 +1,3 @@
-#include "Clock.h"
 #include "fmuFiscalizationInfo.h"
 
 #include <QFileInfo>
@@ -6,11 +5,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
-#include "Emulator.h"
+#include "Clock.h"
 #include "SysUtils.h"
+#include "WholeFile.h"
 #include "fmuFiscalizationBefore.h"
 #include "untController.h"
 #include "untDialogs.h"
@@ -24,11 +23,6 @@ namespace {
 constexpr int kPrintAttempts = 5;
 constexpr int kPrintPauseMs = 50;
 const char* const kTextFilter = "*.txt (*.txt);;*.* (*)";
-
-// The chosen name with the default extension when it has none.
-QString WithDefaultExt(const QString& name, const QString& ext) {
-  return QFileInfo(name).suffix().isEmpty() ? name + ext : name;
-}
 
 }  // namespace
 
@@ -53,7 +47,7 @@ TfmFiscalizationInfo::TfmFiscalizationInfo(QWidget* parent) : TParamPage(parent)
     auto* b = new QPushButton(Tr(text), this);
     b->setObjectName(name);
     buttons->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }, this); });
+    ConnectGuarded(b, this, [this, handler] { (this->*handler)(); });
     return b;
   };
   btnPrintReceipt = button("btnPrintReceipt", "Распечатать чек для регистрации в ЛК ОФД",
@@ -126,7 +120,7 @@ void TfmFiscalizationInfo::btnPrintReceiptClick() {
     d.setStringForPrinting(line.toStdString());
     // A line the register keeps refusing is skipped; the rest still print.
     int code = d.PrintString();
-    for (int attempt = 1; (code == zentor::kBusy || code == zentor::kPrinting) && attempt < kPrintAttempts; ++attempt) {
+    for (int attempt = 1; IsBusy(code) && attempt < kPrintAttempts; ++attempt) {
       qx::sleepMs(kPrintPauseMs);
       code = d.PrintString();
     }
@@ -141,18 +135,18 @@ void TfmFiscalizationInfo::btnPrintReceiptClick() {
 }
 
 void TfmFiscalizationInfo::btnSaveClick() {
-  const QString name = Dialogs().saveFileName(this, Tr("Сохранить..."), {}, kTextFilter);
+  const QString name = SaveNameWithExt(this, Dialogs().saveFileName(this, Tr("Сохранить..."), {}, kTextFilter), ".txt");
   if (name.isEmpty()) return;
-  QSaveFile file(WithDefaultExt(name, ".txt"));
-  if (!file.open(QIODevice::WriteOnly) || file.write((Memo->toPlainText() + "\n").toUtf8()) < 0 || !file.commit())
-    throw std::runtime_error(file.errorString().toStdString());
+  QString error;
+  if (!WriteWholeFile(name, (Memo->toPlainText() + "\n").toUtf8(), error)) throw std::runtime_error(error.toStdString());
 }
 
 void TfmFiscalizationInfo::btnSaveQ7Click() {
   if (!SaveQ7File) return;
   const auto& P = Controller().RegParams;
   const QString suggested = Q7FileName ? QString::fromStdString(Q7FileName(P)) : QString();
-  const QString name = Dialogs().saveFileName(this, Tr("Сохранить в формате Q7..."), suggested, kTextFilter);
+  const QString name =
+      SaveNameWithExt(this, Dialogs().saveFileName(this, Tr("Сохранить в формате Q7..."), suggested, kTextFilter), ".txt");
   if (name.isEmpty()) return;
-  SaveQ7File(WithDefaultExt(name, ".txt").toStdString(), P);
+  SaveQ7File(name.toStdString(), P);
 }

@@ -1,6 +1,7 @@
 #include "fmuMain.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -13,16 +14,36 @@
 #include <QVBoxLayout>
 
 #include "VersionInfo.h"
+#include "fmuBeforeCloseFN.h"
 #include "fmuCalculationStateReport.h"
+#include "fmuCheckEthernet.h"
+#include "fmuCheckRNDIS.h"
 #include "fmuCheckStatus.h"
+#include "fmuCloseFN.h"
 #include "fmuConnectDevice.h"
+#include "fmuEthernetParams.h"
+#include "fmuEnterSerial.h"
+#include "fmuFFD.h"
 #include "fmuFinalMessage.h"
 #include "fmuFiscalizationBefore.h"
 #include "fmuFiscalizationInfo.h"
+#include "fmuINN.h"
+#include "fmuKKTParamsQ7.h"
 #include "fmuOFDExchangeState.h"
+#include "fmuOFDParams.h"
+#include "fmuOpenRegParamsQ7.h"
+#include "fmuRNDISParams.h"
+#include "fmuRegParamsQ7.h"
+#include "fmuSearchDevice.h"
 #include "fmuSelectClientType.h"
+#include "fmuSelectNetType.h"
 #include "fmuSelectPortType.h"
 #include "fmuSelectWorkType.h"
+#include "fmuTCPParams.h"
+#include "fmuUserParams.h"
+#include "fmuWiFiParams.h"
+#include "fmuWorkMode.h"
+#include "untQ7Files.h"
 #include "untController.h"
 #include "untDialogs.h"
 #include "untDriverObject.h"
@@ -36,20 +57,44 @@ TParamPage* Make() {
 }
 }  // namespace
 
+// The 32 pages in the wizard's order. A slot whose page is not built yet holds no
+// factory: it keeps its title and place in this list and creates nothing.
 const std::vector<TfmMain::TWizardPageDef>& TfmMain::WizardPages() {
   static const std::vector<TWizardPageDef> pages = {
-      {"Подключите устройство", Make<TfmConnectDevice>},
-      {"Выберите тип работы", Make<TfmSelectWorkType>},
-      {"Выберите тип работы", Make<TfmSelectClientType>},
-      {"Регистрация ККТ", Make<TfmFiscalizationBefore>},
-      {"Печать чека о фискализации", Make<TfmFiscalizationInfo>},
-      {"Проверка отправки данных в ОФД", Make<TfmOFDExchangeState>},
-      {"Завершение", Make<TfmFinalMessage>},
-      {"Выберите тип подключения к ККТ", Make<TfmSelectPortType>},
-      {"Проверка состояния", Make<TFmCheckStatusBeforeCloseFN>},
-      {"Отчет о текущем состоянии расчетов", Make<TfmCalculationStateReport>},
-      {"Проверка состояния", Make<TFmCheckStatusBeforeRegistration>},
-      {"Проверка состояния", Make<TFmCheckStatusBeforeReRegistration>},
+      {"Подключите устройство", Make<TfmConnectDevice>},                         // 0
+      {"Поиск устройств", Make<TfmSearchDevice>},                                 // 1
+      {"Выберите тип работы", Make<TfmSelectWorkType>},                           // 2
+      {"Выберите тип работы", Make<TfmSelectClientType>},                         // 3
+      {"Введите заводской номер", Make<TfmEnterSerial>},                          // 4
+      {"Настройки ОФД", Make<TfmOFDParams>},                                      // 5
+      {"Настройки места установки ККТ", Make<TfmUserParams>},                     // 6
+      {"Тип налогообложения и режим работы ККТ", Make<TfmWorkMode>},              // 7
+      {"Введите ИНН и РНМ ККТ", Make<TfmINN>},                                    // 8
+      {"Регистрация ККТ", Make<TfmFiscalizationBefore>},                          // 9
+      {"Печать чека о фискализации", Make<TfmFiscalizationInfo>},                 // 10
+      {"Выберите тип подключения к ОФД", Make<TfmSelectNetType>},                 // 11
+      {"Параметры Ethernet", Make<TfmEthernetParams>},                            // 12
+      {"Настройки подключения RNDIS", Make<TfmRNDISParams>},                      // 13
+      {"Настройки подключения WiFi", Make<TfmWiFiParams>},                        // 14
+      {"Проверка связи по RNDIS", Make<TfmCheckRNDIS>},                           // 15
+      {"Проверка отправки данных в ОФД", Make<TfmOFDExchangeState>},              // 16
+      {"Завершение", Make<TfmFinalMessage>},                                      // 17
+      {"Выберите тип подключения к ККТ", Make<TfmSelectPortType>},                // 18
+      {"Параметры подключения по TCP", Make<TfmTCPParams>},                       // 19
+      {"Проверка связи по Ethernet", Make<TfmCheckEthernet>},                     // 20
+      {"Закрытие архива ФН", Make<TfmBeforeCloseFN>},                             // 21
+      {"Версия ФФД", Make<TfmFFD>},                                               // 22
+      {"Закрытие архива ФН", Make<TfmCloseFN>},                                   // 23
+      {"Сохранить параметры ФР (Q7)", Make<TfmKKTParamsQ7>},                      // 24
+      {"Открыть файл с парметрами (Q7)", Make<TfmOpenRegParamsQ7>},               // 25
+      {"Проверка состояния", Make<TFmCheckStatusBeforeCloseFN>},                  // 26
+      {"Параметры регистрации (Q7)", Make<TfmRegParamsQ7>},                       // 27
+      {"Отчет о текущем состоянии расчетов", Make<TfmCalculationStateReport>},    // 28
+      // 29: a second page of the same class was never reached (the first one of a class is
+      // always shown), so the slot creates nothing.
+      {"Проверка состояния", nullptr},                                            // 29
+      {"Проверка состояния", Make<TFmCheckStatusBeforeRegistration>},             // 30
+      {"Проверка состояния", Make<TFmCheckStatusBeforeReRegistration>},           // 31
   };
   return pages;
 }
@@ -125,9 +170,10 @@ TfmMain::TfmMain(const std::string& ProgramFolder, QWidget* parent) : QWidget(pa
 }
 
 TfmMain::~TfmMain() {
-  FreeDriverObject();
-  while (FPages.Count() > 0) delete FPages.GetItem(0);
+  // The pages go first: a page being destroyed may still stop work that uses the driver.
   Controller().CurrentPage = nullptr;
+  while (FPages.Count() > 0) delete FPages.GetItem(0);
+  FreeDriverObject();
   if (fmMain == this) fmMain = nullptr;
 }
 
@@ -137,11 +183,16 @@ void TfmMain::FormCreate(const std::string& ProgramFolder) {
   if (Controller().Q7Mode) caption += " [Q7]";
   setWindowTitle(caption);
   FIndex = -1;
+  TfmFiscalizationInfo::Q7FileName = [](const TRegParams& P) {
+    return CustomerFileName(P.DocType, P.KKTSerial, P.DateTime, P.Q7FactoryCode);
+  };
+  TfmFiscalizationInfo::SaveQ7File = WriteRegFile;
   CreateWizardPages();
 }
 
 void TfmMain::CreateWizardPages() {
-  for (const auto& def : WizardPages()) AddWizardPage(def.Create(), Tr(def.Title));
+  for (const auto& def : WizardPages())
+    if (def.Create) AddWizardPage(def.Create(), Tr(def.Title));
   Controller().CurrentPage = FPages.Count() > 0 ? FPages.GetItem(0) : nullptr;
 }
 
@@ -171,6 +222,15 @@ void TfmMain::showEvent(QShowEvent* event) {
 void TfmMain::closeEvent(QCloseEvent* event) {
   FPages.CloseEvent();
   QWidget::closeEvent(event);
+}
+
+void TfmMain::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      !(event->modifiers() & ~(Qt::KeypadModifier))) {
+    Next();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TfmMain::FormShow() {
@@ -221,7 +281,7 @@ void TfmMain::btnNextClick() {
   const int index = FindNextPageIndex();
   TParamPage* next = FPages.GetItem(index);
   Controller().CurrentPage = next;
-  next->PrevPage = page;
+  if (next != page) next->PrevPage = page;  // staying on a page keeps its way back
   ShowPageByIndex(index);
 }
 
@@ -261,6 +321,9 @@ void TfmMain::Prev() {
 
 void TfmMain::Home() {
   Controller().NextPageClass = "TfmSelectWorkType";
+  // On the first page already, its checks still run again: showing the page re-enables
+  // "Далее >", which only they may do.
+  if (FIndex == 0) FIndex = -1;
   ShowPageByIndex(0);
   Controller().CurrentPage = FPages.Count() > 0 ? FPages.GetItem(0) : nullptr;
 }

@@ -47,6 +47,8 @@ class TfmMain : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Enter that no control took presses "Далее >".
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormCreate(const std::string& ProgramFolder);

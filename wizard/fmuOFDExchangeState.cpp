@@ -23,7 +23,7 @@ TfmOFDExchangeState::TfmOFDExchangeState(QWidget* parent) : TParamPage(parent) {
   auto* btnRefresh = new QPushButton(Tr("Обновить состояние"), this);
   btnRefresh->setObjectName("btnRefresh");
   layout->addWidget(btnRefresh, 0, Qt::AlignLeft);
-  connect(btnRefresh, &QPushButton::clicked, this, [this] { Guarded([this] { RefreshExchangeState(); }, this); });
+  ConnectGuarded(btnRefresh, this, [this] { RefreshExchangeState(); });
 }
 
 void TfmOFDExchangeState::FormShow() { RefreshExchangeState(); }

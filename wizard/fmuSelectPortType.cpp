@@ -20,6 +20,7 @@ TfmSelectPortType::TfmSelectPortType(QWidget* parent) : TParamPage(parent) {
   edtSysAdminPassword = new QLineEdit("58", this);
   edtSysAdminPassword->setObjectName("edtSysAdminPassword");
   edtSysAdminPassword->setFixedWidth(100);
+  edtSysAdminPassword->setEchoMode(QLineEdit::Password);  // a password is never shown
   row->addWidget(lbl1);
   row->addSpacing(10);
   row->addWidget(edtSysAdminPassword);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "SysUtils.h"
 #include "fmuConnectDevice.h"
 #include "untController.h"
 #include "untDriverObject.h"
@@ -67,6 +68,6 @@ void TfmSelectWorkType::Next() {
       c.NextPageClass = "TfmOFDParams";
       break;
     default:
-      break;  // nothing chosen: the next class stays
+      Abort();  // no job chosen: stay here, silently
   }
 }

@@ -28,6 +28,10 @@ int CheckDigitINN(int L, std::string_view text) {
 
 bool IsValidINN(std::string_view text) {
   const std::size_t len = utf8Length(text);
+  // Every character is converted before any digit is compared, so a letter always fails as a
+  // conversion error, wherever the first wrong digit stands.
+  if (len == 10 || len == 12)
+    for (std::size_t i = 0; i < len; ++i) digitAt(text, i);
   if (len == 10) return digitAt(text, 9) == CheckDigitINN(10, text);
   if (len == 12) return digitAt(text, 10) == CheckDigitINN(11, text) && digitAt(text, 11) == CheckDigitINN(12, text);
   return false;

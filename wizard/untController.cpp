@@ -31,4 +31,7 @@ void TController::EnableSettings(bool Value) {
 TParamPage* TController::FindPageByClass(const TParamPageClass& Class) {
   return fmMain ? fmMain->Pages().PageByClass(Class) : nullptr;
 }
-void TController::ClearRegParams() { ::ClearRegParams(RegParams); }
+void TController::ClearRegParams() {
+  ::ClearRegParams(RegParams);
+  RegistrationDone = false;
+}

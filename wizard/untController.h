@@ -26,6 +26,8 @@ class TController {
   bool IsComConnection = false;
   TRegParams RegParams;
   bool Q7Mode = false;
+  // The registration of the current job has run; cleared with the job's data.
+  bool RegistrationDone = false;
 
   // As "Далее >", "< Назад" and the home button of the main window.
   void Next();

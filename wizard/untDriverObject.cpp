@@ -1,9 +1,8 @@
-#include "Clock.h"
 #include "untDriverObject.h"
 
 #include <memory>
 
-#include "Emulator.h"
+#include "Clock.h"
 #include "SysUtils.h"
 #include "Translation.h"
 
@@ -15,8 +14,6 @@ std::unique_ptr<zentor::TZentor> FDriver;
 // report to print, bounded so a device that stays busy ends in its error.
 constexpr int kBusyAttempts = 100;
 constexpr int kBusyPauseMs = 50;
-
-bool IsBusy(int code) { return code == zentor::kBusy || code == zentor::kPrinting; }
 
 }  // namespace
 
@@ -153,7 +150,7 @@ std::string TableReadStrOrEmpty(int Table, int Row, int Field) {
   Address(Table, Row, Field);
   auto& d = DriverObject();
   const int code = d.ReadTable();
-  if (code == zentor::kEndOfTables) return {};
+  if (code == kEndOfTables) return {};
   CheckDriverResult(code);
   return d.ValueOfFieldString();
 }
@@ -162,7 +159,7 @@ int TableReadIntOrZero(int Table, int Row, int Field) {
   Address(Table, Row, Field);
   auto& d = DriverObject();
   const int code = d.ReadTable();
-  if (code == zentor::kEndOfTables) return 0;
+  if (code == kEndOfTables) return 0;
   CheckDriverResult(code);
   return d.ValueOfFieldInteger();
 }

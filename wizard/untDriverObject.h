@@ -29,6 +29,14 @@ void FreeDriverObject();
 constexpr std::uint32_t MinDriverVersion[4] = {4, 13, 0, 594};
 std::string MinDriverVersionText();
 
+// Result codes the wizard acts on: a busy device is asked again; the end of the tables
+// reads as an empty field.
+inline constexpr int kDeviceBusy = 80;
+inline constexpr int kPrintingInProgress = 75;
+inline constexpr int kEndOfTables = 93;
+// The device answered busy (80) or printing (75).
+inline bool IsBusy(int code) { return code == kDeviceBusy || code == kPrintingInProgress; }
+
 // "Ошибка <code>, <ResultCodeDescription>" for a nonzero code.
 void CheckDriverResult(int code);
 // Calls Method again while the device answers busy (80) or printing (75), pausing

@@ -14,3 +14,35 @@ QListWidget* NewChoiceList(TParamPage* Page, QBoxLayout* Layout, const QStringLi
 void SelectFirst(QListWidget* List);
 // A label of the page, its text coloured.
 void SetLabelColor(QLabel* Label, const QColor& Color);
+// A label of the page in bold (status and result lines).
+void SetLabelBold(QLabel* Label);
+
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+class QWidget;
+
+// A two-column grid of captions and inputs on the page.
+QGridLayout* NewFormGrid(QBoxLayout* Layout);
+// A caption (objectName "lbl" + the input's name without its prefix) and a line edit in the
+// next row of Grid; MaxLength 0 leaves the length open.
+QLineEdit* NewEdit(QWidget* Page, QGridLayout* Grid, const char* Name, const QString& Caption, int MaxLength = 0);
+// The same with a drop-down list.
+QComboBox* NewCombo(QWidget* Page, QGridLayout* Grid, const char* Name, const QString& Caption,
+                    const QStringList& Items = {});
+// The caption the grid holds beside an input.
+QLabel* CaptionOf(QWidget* Input);
+// A line of text on the page, wrapped.
+QLabel* NewNote(QWidget* Page, QBoxLayout* Layout, const QString& Text, const char* Name = "");
+// Lets only decimal digits into an edit (typed or pasted).
+void DigitsOnly(QLineEdit* Edit);
+
+// "Введите значение "<Name>"!" when Text is empty.
+void RequireValue(const QString& Text, const char* Name);
+// A warning question with OK and Cancel; True for OK.
+bool AskOkCancel(QWidget* Parent, const QString& Caption, const QString& Text,
+                 bool CancelIsDefault = true);
+
+// The customer's text files: a file name from the open or save dialog (filter "*.txt",
+// starting at Suggested), ".txt" added when the name has no extension; empty when cancelled.
+QString AskTextFileName(QWidget* Parent, const QString& Caption, const QString& Suggested, bool Save);

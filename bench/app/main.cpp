@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "Translation.h"
+#include "PictureCodec.h"
 #include "fmuConnectionSettings.h"
 #include "untDialogs.h"
 #include "untStartup.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   SetApplicationTitle(QStringLiteral("QX: Driver test"));
   InitTranslation(QCoreApplication::applicationDirPath().toStdString());
   RegisterConnectionSettingsDialog();
+  RegisterPictureCodec();
   TBrisko brisko;
   return app.exec();
 }

@@ -12,6 +12,7 @@
 #include "LangUtils.h"
 #include "VersionInfo.h"
 #include "untDialogs.h"
+#include "untPageControls.h"
 
 TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent), TBaseForm(this) {
   setObjectName("fmAbout");
@@ -31,21 +32,14 @@ TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent), TBaseForm(this) {
   lblProduct->setFont(big);
 
   const QString version = QString::fromStdString(GetFileVersionInfoStr());
-  auto* info = new QGridLayout;
-  info->addWidget(new QLabel(GetRes("Версия драйвера:"), this), 0, 0);
-  auto* lblDriverVersion = new QLabel(version, this);
-  lblDriverVersion->setObjectName("lblDriverVersion");
-  info->addWidget(lblDriverVersion, 0, 1);
-  info->addWidget(new QLabel(GetRes("Версия теста драйвера:"), this), 1, 0);
-  auto* lblTestVersion = new QLabel(version, this);
-  lblTestVersion->setObjectName("lblTestVersion");
-  info->addWidget(lblTestVersion, 1, 1);
-  info->addWidget(new QLabel(GetRes("Web-сайт: "), this), 2, 0);
-  auto* lblWebSite = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(KestromWebSite), this);
-  lblWebSite->setObjectName("lblWebSite");
+  auto* lblWebSite = Named(new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(KestromWebSite)), "lblWebSite");
   lblWebSite->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   connect(lblWebSite, &QLabel::linkActivated, this, [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
-  info->addWidget(lblWebSite, 2, 1);
+  auto* info = new QGridLayout;
+  int row = 0;
+  AddRow(info, row, "Версия драйвера:", Named(new QLabel(version), "lblDriverVersion"));
+  AddRow(info, row, "Версия теста драйвера:", Named(new QLabel(version), "lblTestVersion"));
+  AddRow(info, row, "Web-сайт: ", lblWebSite);
 
   auto* text = new QVBoxLayout;
   text->addWidget(lblProduct);
@@ -56,8 +50,7 @@ TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent), TBaseForm(this) {
   top->addSpacing(8);
   top->addLayout(text, 1);
 
-  auto* btnOK = new QPushButton(GetRes("OK"), this);
-  btnOK->setObjectName("btnOK");
+  auto* btnOK = PageButton("btnOK", "OK");
   btnOK->setDefault(true);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   auto* bottom = new QHBoxLayout;

@@ -23,49 +23,58 @@ constexpr int kTcpSocketPort = 128;
 
 }  // namespace
 
-TfmConnection::TfmConnection(QWidget* parent) : TPage(parent) {
-  setObjectName("fmConnection");
-  setWindowTitle(GetRes("Связь"));
+TfmConnection::TfmConnection(QWidget* parent)
+    : TPage(parent, "fmConnection", "Связь") {
+  CreateInputs();
+  CreateButtons();
+  CreateLayout();
+  connect(cbPortNumber, &QComboBox::currentIndexChanged, this, &TfmConnection::cbPortNumberChange);
+  connect(seTCPPortCode, &QSpinBox::valueChanged, this, &TfmConnection::seTCPPortCodeChange);
+}
 
-  lblCOMNumber = Named(new QLabel(GetRes("Порт:")), "lblCOMNumber");
-  cbCOMNumber = Named(new QComboBox, "cbCOMNumber", "ComNumber");
-  lblBaudRate = Named(new QLabel(GetRes("Скорость:")), "lblBaudRate");
-  cbBaudRate = Named(new QComboBox, "cbBaudRate", "BaudRate");
+void TfmConnection::CreateInputs() {
+  cbCOMNumber = PageCombo("cbCOMNumber", "ComNumber");
+  lblCOMNumber = Named(Caption("Порт:", cbCOMNumber), "lblCOMNumber");
+  cbBaudRate = PageCombo("cbBaudRate", "BaudRate");
   FillBaudRates(cbBaudRate);
-  lblTimeout = Named(new QLabel(GetRes("Таймаут:")), "lblTimeout");
+  lblBaudRate = Named(Caption("Скорость:", cbBaudRate), "lblBaudRate");
   seTimeout = SpinEdit("seTimeout", "Timeout");
-  lblPortNumber = Named(new QLabel(GetRes("Интерфейс:")), "lblPortNumber");
-  cbPortNumber = Named(new QComboBox, "cbPortNumber", "PortNumber");
-  lblTCPPortCode = Named(new QLabel(GetRes("TCP порт (код):")), "lblTCPPortCode");
+  lblTimeout = Named(Caption("Таймаут:", seTimeout), "lblTimeout");
+  cbPortNumber = PageCombo("cbPortNumber", "PortNumber");
+  lblPortNumber = Named(Caption("Интерфейс:", cbPortNumber), "lblPortNumber");
   seTCPPortCode = SpinEdit("seTCPPortCode", "TCPPort", 0, 0, 255);
-  lblTCPPortReal = Named(new QLabel(GetRes("TCP порт:")), "lblTCPPortReal");
-  edtTCPPortReal = Named(new QLineEdit, "edtTCPPortReal", "TCPPort");
-  edtTCPPortReal->setReadOnly(true);
-  chkConnected = Named(new QCheckBox(GetRes("Устройство подключено")), "chkConnected", "Connected");
-  chkConnected->setProperty("tag", 1000);
-  lblConnectionTimeout = Named(new QLabel(GetRes("Таймаут ожидания:")), "lblConnectionTimeout");
+  lblTCPPortCode = Named(Caption("TCP порт (код):", seTCPPortCode), "lblTCPPortCode");
+  edtTCPPortReal = ReadOnlyEdit("edtTCPPortReal", "TCPPort");
+  lblTCPPortReal = Named(Caption("TCP порт:", edtTCPPortReal), "lblTCPPortReal");
+  chkConnected = PageCheckBox("chkConnected", "Устройство подключено", "Connected", false);
+  chkConnected->setProperty("tag", kNotStoredTag);
   seConnectionTimeout = SpinEdit("seConnectionTimeout", "ConnectionTimeout");
+  lblConnectionTimeout = Named(Caption("Таймаут ожидания:", seConnectionTimeout), "lblConnectionTimeout");
+}
 
-  btnConnect = Named(new QPushButton(GetRes("Установить связь")), "btnConnect", "Connect");
-  btnDisconnect = Named(new QPushButton(GetRes("Разорвать связь")), "btnDisconnect", "Disconnect");
+void TfmConnection::CreateButtons() {
+  using T = TfmConnection;
+  btnConnect = ActionButton("btnConnect", "Установить связь", "Connect", &T::btnConnectClick);
+  btnDisconnect = ActionButton("btnDisconnect", "Разорвать связь", "Disconnect", &T::btnDisconnectClick);
   btnGetExchangeParam =
-      Named(new QPushButton(GetRes("Получить параметры")), "btnGetExchangeParam", "GetExchangeParam");
+      ActionButton("btnGetExchangeParam", "Получить параметры", "GetExchangeParam", &T::btnGetExchangeParamClick);
   btnSetExchangeParam =
-      Named(new QPushButton(GetRes("Установить параметры")), "btnSetExchangeParam", "SetExchangeParam");
+      ActionButton("btnSetExchangeParam", "Установить параметры", "SetExchangeParam", &T::btnSetExchangeParamClick);
+  ConnectAction(chkConnected, &T::chkConnectedClick);
   btnWaitConnection =
-      Named(new QPushButton(GetRes("Ожидать подключения")), "btnWaitConnection", "WaitConnection");
-  btnWaitForPrinting =
-      Named(new QPushButton(GetRes("Ожидать завершения печати")), "btnWaitForPrinting", "WaitForPrinting");
-  btnWaitForCheckClose =
-      Named(new QPushButton(GetRes("Ожидать закрытия чека")), "btnWaitForCheckClose", "WaitForCheckClose");
+      ActionButton("btnWaitConnection", "Ожидать подключения", "WaitConnection", &T::btnWaitConnectionClick);
+  btnWaitForPrinting = ActionButton("btnWaitForPrinting", "Ожидать завершения печати", "WaitForPrinting",
+                                    &T::btnWaitForPrintingClick);
+  btnWaitForCheckClose = ActionButton("btnWaitForCheckClose", "Ожидать закрытия чека", "WaitForCheckClose",
+                                      &T::btnWaitForCheckCloseClick);
+}
 
+void TfmConnection::CreateLayout() {
   auto* grid = new QGridLayout;
   int row = 0;
-  auto addRow = [&](QWidget* label, QWidget* input, QPushButton* button) {
-    if (label) grid->addWidget(label, row, 0);
-    if (input) grid->addWidget(input, row, 1);
-    if (button) grid->addWidget(button, row, 2);
-    ++row;
+  auto addRow = [&](QLabel* Label, QWidget* Input, QPushButton* Button) {
+    if (Label) grid->addWidget(Label, row, 0);
+    AddRow(grid, row, nullptr, Input, Button);
   };
   addRow(lblCOMNumber, cbCOMNumber, btnConnect);
   addRow(lblBaudRate, cbBaudRate, btnDisconnect);
@@ -81,17 +90,6 @@ TfmConnection::TfmConnection(QWidget* parent) : TPage(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addStretch(1);
-
-  ConnectAction(btnConnect, &TfmConnection::btnConnectClick);
-  ConnectAction(btnDisconnect, &TfmConnection::btnDisconnectClick);
-  ConnectAction(btnGetExchangeParam, &TfmConnection::btnGetExchangeParamClick);
-  ConnectAction(btnSetExchangeParam, &TfmConnection::btnSetExchangeParamClick);
-  ConnectAction(chkConnected, &TfmConnection::chkConnectedClick);
-  ConnectAction(btnWaitConnection, &TfmConnection::btnWaitConnectionClick);
-  ConnectAction(btnWaitForPrinting, &TfmConnection::btnWaitForPrintingClick);
-  ConnectAction(btnWaitForCheckClose, &TfmConnection::btnWaitForCheckCloseClick);
-  connect(cbPortNumber, &QComboBox::currentIndexChanged, this, &TfmConnection::cbPortNumberChange);
-  connect(seTCPPortCode, &QSpinBox::valueChanged, this, &TfmConnection::seTCPPortCodeChange);
 }
 
 void TfmConnection::Initialize() {

@@ -44,6 +44,10 @@ class TfmConnection : public TPage {
   // The waits: ConnectionTimeout, then the method.
   void Wait(int (zentor::TZentor::*Method)());
 
+  void CreateInputs();
+  void CreateButtons();
+  void CreateLayout();
+
   QLabel* lblCOMNumber;
   QComboBox* cbCOMNumber;
   QLabel* lblBaudRate;

@@ -1,4 +1,3 @@
-#include "Clock.h"
 #include "fmuConnectionTest.h"
 
 #include <QCheckBox>
@@ -13,8 +12,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "Clock.h"
 #include "LangUtils.h"
-#include "Emulator.h"
 #include "NotifyThread.h"
 #include "untDialogs.h"
 #include "untDriver.h"
@@ -26,33 +25,32 @@ constexpr int kPrintLines = 100;
 
 }  // namespace
 
-TfmConnectionTest::TfmConnectionTest(QWidget* parent) : TPage(parent) {
-  setObjectName("fmConnectionTest");
-  setWindowTitle(GetRes("Проверка связи"));
-
-  btnStart = Named(new QPushButton(GetRes("Начать")), "btnStart");
-  btnStop = Named(new QPushButton(GetRes("Прервать")), "btnStop");
+TfmConnectionTest::TfmConnectionTest(QWidget* parent)
+    : TPage(parent, "fmConnectionTest", "Проверка связи") {
+  // The loop brackets its own parts; "Прервать" follows the loop's state.
+  btnStart = PageButton("btnStart", "Начать");
+  ConnectGuarded(btnStart, &TfmConnectionTest::btnStartClick);
+  btnStop = PageButton("btnStop", "Прервать");
   btnStop->setEnabled(false);
-  chbStopOnError = Named(new QCheckBox(GetRes("Остановка при ошибке")), "chbStopOnError");
-  chkCheckFM = Named(new QCheckBox(GetRes("Связь с ФН")), "chkCheckFM", "CheckFMConnection");
-  chkUseShortStatus =
-      Named(new QCheckBox(GetRes("Использовать короткий запрос")), "chkUseShortStatus", "StatusCommand");
+  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
+  chbStopOnError = PageCheckBox("chbStopOnError", "Остановка при ошибке", nullptr, false);
+  chkCheckFM = PageCheckBox("chkCheckFM", "Связь с ФН", "CheckFMConnection", false);
+  chkUseShortStatus = PageCheckBox("chkUseShortStatus", "Использовать короткий запрос", "StatusCommand", false);
+  // The worker reads the options on every pass.
+  connect(chkCheckFM, &QCheckBox::toggled, this, [this](bool on) { FCheckFM = on; });
+  connect(chkUseShortStatus, &QCheckBox::toggled, this, [this](bool on) { FUseShortStatus = on; });
+  btnTestConnect =
+      ActionButton("btnTestConnect", "Тест соединения", "PrintString", &TfmConnectionTest::btnTestConnectClick);
+  edtTime = ReadOnlyEdit("edtTime");
+  Timer = new QTimer(this);
+  Timer->setObjectName("Timer");
+  Timer->setInterval(300);
+  connect(Timer, &QTimer::timeout, this, &TfmConnectionTest::TimerTimer);
 
   auto* results = new QGridLayout;
   int row = 0;
   Stats.Build(results, row);
   results->setColumnStretch(1, 1);
-
-  btnTestConnect = Named(new QPushButton(GetRes("Тест соединения")), "btnTestConnect", "PrintString");
-  edtTime = Named(new QLineEdit, "edtTime");
-  edtTime->setReadOnly(true);
-  auto* lblPrintTest = new QLabel(GetRes("Тест печатает 100 строк и выдает общее время печати."));
-  lblPrintTest->setWordWrap(true);
-
-  Timer = new QTimer(this);
-  Timer->setObjectName("Timer");
-  Timer->setInterval(300);
-
   auto* loopBox = new QGroupBox;
   auto* loop = new QGridLayout(loopBox);
   loop->addLayout(results, 0, 0, 4, 1);
@@ -61,6 +59,9 @@ TfmConnectionTest::TfmConnectionTest(QWidget* parent) : TPage(parent) {
   loop->addWidget(chbStopOnError, 4, 0, 1, 2);
   loop->addWidget(chkCheckFM, 5, 0, 1, 2);
   loop->addWidget(chkUseShortStatus, 6, 0, 1, 2);
+
+  auto* lblPrintTest = Caption("Тест печатает 100 строк и выдает общее время печати.");
+  lblPrintTest->setWordWrap(true);
   auto* printBox = new QGroupBox;
   auto* print = new QGridLayout(printBox);
   print->addWidget(lblPrintTest, 0, 0, 1, 2);
@@ -70,14 +71,6 @@ TfmConnectionTest::TfmConnectionTest(QWidget* parent) : TPage(parent) {
   layout->addWidget(loopBox);
   layout->addWidget(printBox);
   layout->addStretch(1);
-
-  connect(btnStart, &QPushButton::clicked, this, [this] { Guarded([this] { btnStartClick(); }, this); });
-  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
-  ConnectAction(btnTestConnect, &TfmConnectionTest::btnTestConnectClick);
-  connect(Timer, &QTimer::timeout, this, &TfmConnectionTest::TimerTimer);
-  // The worker reads the options on every pass.
-  connect(chkCheckFM, &QCheckBox::toggled, this, [this](bool on) { FCheckFM = on; });
-  connect(chkUseShortStatus, &QCheckBox::toggled, this, [this](bool on) { FUseShortStatus = on; });
 }
 
 TfmConnectionTest::~TfmConnectionTest() {

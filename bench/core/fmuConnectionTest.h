@@ -46,7 +46,6 @@ class TfmConnectionTest : public TPage {
 
   std::atomic<int64_t> FRepCount{0};
   std::atomic<int64_t> FErrCount{0};
-  std::atomic<bool> FStopFlag{false};
   std::atomic<bool> FStopOnError{false};
   std::atomic<int64_t> FTickCount{0};
   std::atomic<int64_t> FTimeLeft{0};

@@ -9,6 +9,7 @@
 #include "ComPort.h"
 #include "LangUtils.h"
 #include "untDriver.h"
+#include "untPageControls.h"
 
 namespace {
 
@@ -28,17 +29,10 @@ QString FormatInts(QString Format, std::initializer_list<int> Values) {
 
 }  // namespace
 
-TfmFindDevice::TfmFindDevice(QWidget* parent) : TPage(parent) {
-  setObjectName("fmFindDevice");
-  setWindowTitle(GetRes("Поиск устройства"));
-
-  Memo = new QPlainTextEdit;
-  Memo->setObjectName("Memo");
-  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  btnRead = new QPushButton(GetRes("Поиск"));
-  btnRead->setObjectName("btnRead");
-  btnRead->setToolTip("FindDevice");
+TfmFindDevice::TfmFindDevice(QWidget* parent)
+    : TPage(parent, "fmFindDevice", "Поиск устройства") {
+  Memo = ResultMemo("Memo", 0);
+  btnRead = ActionButton("btnRead", "Поиск", "FindDevice", &TfmFindDevice::btnReadClick);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -46,8 +40,6 @@ TfmFindDevice::TfmFindDevice(QWidget* parent) : TPage(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Memo, 1);
   layout->addLayout(buttons);
-
-  ConnectAction(btnRead, &TfmFindDevice::btnReadClick);
 }
 
 void TfmFindDevice::btnReadClick() {

@@ -12,68 +12,40 @@
 #include "SysUtils.h"
 #include "untDialogs.h"
 #include "untDriver.h"
+#include "untPageControls.h"
 
 bool IsFNCompatibleToFFD12(const std::string& Version) {
   return Version.find("fn 1.2") != std::string::npos || Version.find("fn_v_1_2") != std::string::npos;
 }
 
-TfmFirmwareUpdate::TfmFirmwareUpdate(QWidget* parent) : TPage(parent) {
-  setObjectName("fmFirmwareUpdate");
-  setWindowTitle(GetRes("Прошивка"));
-
-  edtFileName = new QLineEdit(this);
-  edtFileName->setObjectName("edtFileName");
-  edtFileName->setMaxLength(100);
-  edtFileName->setToolTip("FileName");
-  btnOpenFile = new QPushButton("...", this);
-  btnOpenFile->setObjectName("btnOpenFile");
-
-  cbUpdateMethod = new QComboBox(this);
-  cbUpdateMethod->setObjectName("cbUpdateMethod");
-  cbUpdateMethod->addItem(GetRes("DFU (подключение по USB)"));
-  cbUpdateMethod->addItem(GetRes("XMODEM (подключение по RS-232)"));
-  cbUpdateMethod->setCurrentIndex(0);
-  cbUpdateMethod->setToolTip("UpdateFirmwareMethod");
-
-  edtFWUpdateStatus = new QLineEdit(this);
-  edtFWUpdateStatus->setObjectName("edtFWUpdateStatus");
-  edtFWUpdateStatus->setReadOnly(true);
-  edtFWUpdateStatus->setToolTip("UpdateFirmwareStatus");
-
-  btnUpdateFirmware = new QPushButton(GetRes("Начать обновление прошивки"), this);
-  btnUpdateFirmware->setObjectName("btnUpdateFirmware");
-  btnUpdateFirmware->setToolTip("UpdateFirmware");
-  btnCancelFirmwareUpdate = new QPushButton(GetRes("Прервать обновление прошивки"), this);
-  btnCancelFirmwareUpdate->setObjectName("btnCancelFirmwareUpdate");
-  btnCancelFirmwareUpdate->setToolTip("CancelFirmwareUpdate");
-
+TfmFirmwareUpdate::TfmFirmwareUpdate(QWidget* parent)
+    : TPage(parent, "fmFirmwareUpdate", "Прошивка") {
+  // No length limit: a chosen path goes to the driver whole.
+  edtFileName = PageEdit("edtFileName", "FileName");
+  // Choosing a file is no driver action.
+  btnOpenFile = PageButton("btnOpenFile", "...");
+  ConnectGuarded(btnOpenFile, &TfmFirmwareUpdate::btnOpenFileClick);
+  cbUpdateMethod = PageCombo("cbUpdateMethod", "UpdateFirmwareMethod",
+                             {"DFU (подключение по USB)", "XMODEM (подключение по RS-232)"});
+  edtFWUpdateStatus = ReadOnlyEdit("edtFWUpdateStatus", "UpdateFirmwareStatus");
+  btnUpdateFirmware = ActionButton("btnUpdateFirmware", "Начать обновление прошивки", "UpdateFirmware",
+                                   &TfmFirmwareUpdate::btnUpdateFirmwareClick);
+  btnCancelFirmwareUpdate = ActionButton("btnCancelFirmwareUpdate", "Прервать обновление прошивки",
+                                         "CancelFirmwareUpdate", &TfmFirmwareUpdate::btnCancelFirmwareUpdateClick);
   Timer = new QTimer(this);
   Timer->setObjectName("Timer");
   Timer->setInterval(300);
+  connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
 
   auto* grid = new QGridLayout(this);
-  auto* lblFileName = new QLabel(GetRes("Файл прошивки:"), this);
-  lblFileName->setBuddy(edtFileName);
-  grid->addWidget(lblFileName, 0, 0);
-  grid->addWidget(edtFileName, 0, 1);
-  grid->addWidget(btnOpenFile, 0, 2);
-  auto* lblMethod = new QLabel(GetRes("Метод обновления прошивки:"), this);
-  lblMethod->setBuddy(cbUpdateMethod);
-  grid->addWidget(lblMethod, 1, 0);
-  grid->addWidget(cbUpdateMethod, 1, 1, 1, 2);
-  auto* lblStatus = new QLabel(GetRes("Состояние обновления:"), this);
-  lblStatus->setBuddy(edtFWUpdateStatus);
-  grid->addWidget(lblStatus, 2, 0);
-  grid->addWidget(edtFWUpdateStatus, 2, 1, 1, 2);
-  grid->addWidget(btnUpdateFirmware, 3, 1, 1, 2);
-  grid->addWidget(btnCancelFirmwareUpdate, 4, 1, 1, 2);
+  int row = 0;
+  AddRow(grid, row, "Файл прошивки:", edtFileName, btnOpenFile);
+  AddRow(grid, row, "Метод обновления прошивки:", cbUpdateMethod);
+  AddRow(grid, row, "Состояние обновления:", edtFWUpdateStatus);
+  AddRow(grid, row, nullptr, btnUpdateFirmware);
+  AddRow(grid, row, nullptr, btnCancelFirmwareUpdate);
   grid->setColumnStretch(1, 1);
-  grid->setRowStretch(5, 1);
-
-  connect(btnOpenFile, &QPushButton::clicked, this, [this] { Guarded([this] { btnOpenFileClick(); }, this); });
-  ConnectAction(btnUpdateFirmware, &TfmFirmwareUpdate::btnUpdateFirmwareClick);
-  ConnectAction(btnCancelFirmwareUpdate, &TfmFirmwareUpdate::btnCancelFirmwareUpdateClick);
-  connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
+  grid->setRowStretch(row, 1);
 }
 
 void TfmFirmwareUpdate::btnOpenFileClick() {

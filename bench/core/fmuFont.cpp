@@ -16,13 +16,12 @@
 #include "VersionInfo.h"
 #include "untDialogs.h"
 #include "untDriver.h"
+#include "untMemoLines.h"
+#include "untPageControls.h"
 
 namespace {
 
-// " %-*s: %s" with width 24, padded by characters, not bytes.
-QString MetricLine(const char* Caption, int Value) {
-  return " " + GetRes(Caption).leftJustified(24) + ": " + QString::number(Value);
-}
+QString MetricLine(const char* Caption, int Value) { return NameValueLine(GetRes(Caption), QString::number(Value)); }
 
 // The metric lines of the font GetFontMetrics answered last; FontCount only when asked.
 void AddMetrics(QStringList& Lines, TDriver& d, bool WithFontCount) {
@@ -37,58 +36,34 @@ void AddMetrics(QStringList& Lines, TDriver& d, bool WithFontCount) {
 
 }  // namespace
 
-TfmFont::TfmFont(QWidget* parent) : TPage(parent) {
-  setObjectName("fmFont");
-  setWindowTitle(GetRes("Шрифты"));
+TfmFont::TfmFont(QWidget* parent)
+    : TPage(parent, "fmFont", "Шрифты") {
+  seFontType = SpinEdit("seFontType", "FontType", 1, 0, 255);
+  Memo = ResultMemo("Memo", 0);
 
-  seFontType = new QSpinBox(this);
-  seFontType->setObjectName("seFontType");
-  seFontType->setRange(0, 255);
-  seFontType->setValue(1);
-  seFontType->setToolTip("FontType");
-
-  Memo = new QPlainTextEdit(this);
-  Memo->setObjectName("Memo");
-  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-
-  auto button = [this](QPushButton*& b, const char* name, const char* caption, const char* method) {
-    b = new QPushButton(GetRes(caption), this);
-    b->setObjectName(name);
-    b->setToolTip(method);
-  };
-  button(btnGetFontMetrics, "btnGetFontMetrics", "Параметры шрифта", "GetFontMetrics");
-  button(btnGetFontsMetrics, "btnGetFontsMetrics", "Параметры шрифтов", "GetFontMetrics");
-  button(btnTestPrint, "btnTestPrint", "Пробная печать", "PrintStringWithFont");
-  button(btnLoadFont, "btnLoadFont", "Загрузить шрифт...*", "LoadFont");
-  button(btnLoadSmallFont, "btnLoadSmallFont", "Загрузить мелкий шрифт", "LoadFont");
-  button(btnReadFontHash, "btnReadFontHash", "Прочитать хэш шрифта", "ReadFontHash");
-  button(btnResetFont, "btnResetFont", "Сбросить шрифт", "ResetFont");
+  using T = TfmFont;
+  btnGetFontMetrics =
+      ActionButton("btnGetFontMetrics", "Параметры шрифта", "GetFontMetrics", &T::btnGetFontMetricsClick);
+  btnGetFontsMetrics =
+      ActionButton("btnGetFontsMetrics", "Параметры шрифтов", "GetFontMetrics", &T::btnGetFontsMetricsClick);
+  btnTestPrint = ActionButton("btnTestPrint", "Пробная печать", "PrintStringWithFont", &T::btnTestPrintClick);
+  // The file is chosen before the bracket: a cancelled dialog is no driver action.
+  btnLoadFont = PageButton("btnLoadFont", "Загрузить шрифт...*", "LoadFont");
+  connect(btnLoadFont, &QPushButton::clicked, this, [this] { btnLoadFontClick(); });
+  btnLoadSmallFont = ActionButton("btnLoadSmallFont", "Загрузить мелкий шрифт", "LoadFont", &T::btnLoadSmallFontClick);
+  btnReadFontHash = ActionButton("btnReadFontHash", "Прочитать хэш шрифта", "ReadFontHash", &T::btnReadFontHashClick);
+  btnResetFont = ActionButton("btnResetFont", "Сбросить шрифт", "ResetFont", &T::btnResetFontClick);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Memo, 0, 0, 1, 3);
-  auto* lblFontType = new QLabel(GetRes("Номер шрифта:"), this);
-  lblFontType->setBuddy(seFontType);
-  grid->addWidget(lblFontType, 1, 0);
-  grid->addWidget(seFontType, 1, 1);
-  auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {btnGetFontMetrics, btnGetFontsMetrics, btnTestPrint, btnLoadFont, btnLoadSmallFont,
-                         btnReadFontHash, btnResetFont})
-    buttons->addWidget(b);
-  buttons->addStretch(1);
-  grid->addLayout(buttons, 0, 3, 3, 1);
-  grid->addWidget(new QLabel(GetRes("* Пользовательский шрифт имеет номер 9"), this), 2, 0, 1, 3);
+  int row = 1;
+  AddRow(grid, row, "Номер шрифта:", seFontType);
+  grid->addLayout(ButtonColumn({btnGetFontMetrics, btnGetFontsMetrics, btnTestPrint, btnLoadFont, btnLoadSmallFont,
+                                btnReadFontHash, btnResetFont}),
+                  0, 3, 3, 1);
+  grid->addWidget(Caption("* Пользовательский шрифт имеет номер 9"), row, 0, 1, 3);
   grid->setRowStretch(0, 1);
   grid->setColumnStretch(2, 1);
-
-  ConnectAction(btnGetFontMetrics, &TfmFont::btnGetFontMetricsClick);
-  ConnectAction(btnGetFontsMetrics, &TfmFont::btnGetFontsMetricsClick);
-  ConnectAction(btnTestPrint, &TfmFont::btnTestPrintClick);
-  // The file is chosen before the bracket: a cancelled dialog is no driver action.
-  connect(btnLoadFont, &QPushButton::clicked, this, [this] { btnLoadFontClick(); });
-  ConnectAction(btnLoadSmallFont, &TfmFont::btnLoadSmallFontClick);
-  ConnectAction(btnReadFontHash, &TfmFont::btnReadFontHashClick);
-  ConnectAction(btnResetFont, &TfmFont::btnResetFontClick);
 }
 
 void TfmFont::btnGetFontMetricsClick() {

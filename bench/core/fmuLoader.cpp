@@ -6,26 +6,19 @@
 
 #include "LangUtils.h"
 #include "untDriver.h"
+#include "untPageControls.h"
 
-TfmLoader::TfmLoader(QWidget* parent) : TPage(parent) {
-  setObjectName("fmLoader");
-  setWindowTitle(GetRes("Загрузчик"));
-
-  btnReadLoaderVersion = new QPushButton(GetRes("Прочитать версию загрузчика"), this);
-  btnReadLoaderVersion->setObjectName("btnReadLoaderVersion");
-  btnReadLoaderVersion->setToolTip("ReadLoaderVersion");
-  edtLoaderVersion = new QLineEdit(this);
-  edtLoaderVersion->setObjectName("edtLoaderVersion");
-  edtLoaderVersion->setReadOnly(true);
-  edtLoaderVersion->setToolTip("LoaderVersion");
+TfmLoader::TfmLoader(QWidget* parent)
+    : TPage(parent, "fmLoader", "Загрузчик") {
+  btnReadLoaderVersion = ActionButton("btnReadLoaderVersion", "Прочитать версию загрузчика", "ReadLoaderVersion",
+                                      &TfmLoader::btnReadLoaderVersionClick);
+  edtLoaderVersion = ReadOnlyEdit("edtLoaderVersion", "LoaderVersion");
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(btnReadLoaderVersion, 0, 0);
   grid->addWidget(edtLoaderVersion, 0, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(1, 1);
-
-  ConnectAction(btnReadLoaderVersion, &TfmLoader::btnReadLoaderVersionClick);
 }
 
 void TfmLoader::btnReadLoaderVersionClick() {

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -23,49 +22,43 @@ constexpr int kComputerNameHelpContext = 1;
 
 }  // namespace
 
-TfmLogicDevice::TfmLogicDevice(QWidget* parent) : TPage(parent) {
-  setObjectName("fmLogicDevice");
-  setWindowTitle(GetRes("ЛУ"));
-
+TfmLogicDevice::TfmLogicDevice(QWidget* parent)
+    : TPage(parent, "fmLogicDevice", "ЛУ") {
   seLDIndex = SpinEdit("seLDIndex", "LDIndex", 0);
-  edtLDCount = Named(new QLineEdit, "edtLDCount", "LDCount");
-  edtLDCount->setReadOnly(true);
+  edtLDCount = ReadOnlyEdit("edtLDCount", "LDCount");
   seLDNumber = SpinEdit("seLDNumber", "LDNumber", 1);
-  edtLDName = Named(new QLineEdit, "edtLDName", "LDName");
+  edtLDName = PageEdit("edtLDName", "LDName");
   edtLDName->setMaxLength(kMaxTextLength);
-  cbComNumber = Named(new QComboBox, "cbComNumber", "LDComNumber");
-  cbBaudRate = Named(new QComboBox, "cbBaudRate", "LDBaudrate");
+  cbComNumber = PageCombo("cbComNumber", "LDComNumber");
+  cbBaudRate = PageCombo("cbBaudRate", "LDBaudrate");
   FillBaudRates(cbBaudRate);
   seTimeout = SpinEdit("seTimeout", "LDTimeout", 1);
-  edtComputerName = Named(new QLineEdit, "edtComputerName", "LDComputerName");
+  edtComputerName = PageEdit("edtComputerName", "LDComputerName");
   edtComputerName->setMaxLength(kMaxTextLength);
-  btnComputerName = Named(new QPushButton("..."), "btnComputerName");
+  // Browsing for a computer is no driver action.
+  btnComputerName = PageButton("btnComputerName", "...");
+  ConnectGuarded(btnComputerName, &TfmLogicDevice::btnComputerNameClick);
 
-  btnAddLD = Named(new QPushButton(GetRes("Добавить ЛУ")), "btnAddLD", "AddLD");
-  btnDeleteLD = Named(new QPushButton(GetRes("Удалить ЛУ")), "btnDeleteLD", "DeleteLD");
-  btnGetCountLD = Named(new QPushButton(GetRes("Количество ЛУ")), "btnGetCountLD", "GetCountLD");
-  btnEnumLD = Named(new QPushButton(GetRes("Перечислить ЛУ")), "btnEnumLD", "EnumLD");
-  btnSetParamLD = Named(new QPushButton(GetRes("Установить параметры ЛУ")), "btnSetParamLD", "SetParamLD");
-  btnGetParamLD = Named(new QPushButton(GetRes("Получить параметры ЛУ")), "btnGetParamLD", "GetParamLD");
-  btnSetActiveLD = Named(new QPushButton(GetRes("Установить активное ЛУ")), "btnSetActiveLD", "SetActiveLD");
-  btnGetActiveLD = Named(new QPushButton(GetRes("Получить активное ЛУ")), "btnGetActiveLD", "GetActiveLD");
+  using T = TfmLogicDevice;
+  btnAddLD = ActionButton("btnAddLD", "Добавить ЛУ", "AddLD", &T::btnAddLDClick);
+  btnDeleteLD = ActionButton("btnDeleteLD", "Удалить ЛУ", "DeleteLD", &T::btnDeleteLDClick);
+  btnGetCountLD = ActionButton("btnGetCountLD", "Количество ЛУ", "GetCountLD", &T::btnGetCountLDClick);
+  btnEnumLD = ActionButton("btnEnumLD", "Перечислить ЛУ", "EnumLD", &T::btnEnumLDClick);
+  btnSetParamLD = ActionButton("btnSetParamLD", "Установить параметры ЛУ", "SetParamLD", &T::btnSetParamLDClick);
+  btnGetParamLD = ActionButton("btnGetParamLD", "Получить параметры ЛУ", "GetParamLD", &T::btnGetParamLDClick);
+  btnSetActiveLD = ActionButton("btnSetActiveLD", "Установить активное ЛУ", "SetActiveLD", &T::btnSetActiveLDClick);
+  btnGetActiveLD = ActionButton("btnGetActiveLD", "Получить активное ЛУ", "GetActiveLD", &T::btnGetActiveLDClick);
 
   auto* grid = new QGridLayout;
   int row = 0;
-  auto addRow = [&](const char* caption, QWidget* input, QPushButton* button) {
-    grid->addWidget(new QLabel(GetRes(caption)), row, 0);
-    grid->addWidget(input, row, 1);
-    if (button) grid->addWidget(button, row, 2);
-    ++row;
-  };
-  addRow("Индекс:", seLDIndex, nullptr);
-  addRow("Количество:", edtLDCount, nullptr);
-  addRow("Номер:", seLDNumber, nullptr);
-  addRow("Название:", edtLDName, nullptr);
-  addRow("СOM порт:", cbComNumber, nullptr);
-  addRow("Скорость:", cbBaudRate, nullptr);
-  addRow("Таймаут:", seTimeout, nullptr);
-  addRow("Компьютер:", edtComputerName, btnComputerName);
+  AddRow(grid, row, "Индекс:", seLDIndex);
+  AddRow(grid, row, "Количество:", edtLDCount);
+  AddRow(grid, row, "Номер:", seLDNumber);
+  AddRow(grid, row, "Название:", edtLDName);
+  AddRow(grid, row, "СOM порт:", cbComNumber);
+  AddRow(grid, row, "Скорость:", cbBaudRate);
+  AddRow(grid, row, "Таймаут:", seTimeout);
+  AddRow(grid, row, "Компьютер:", edtComputerName, btnComputerName);
   grid->setColumnStretch(1, 1);
 
   auto* buttons = new QGridLayout;
@@ -77,16 +70,6 @@ TfmLogicDevice::TfmLogicDevice(QWidget* parent) : TPage(parent) {
   layout->addLayout(grid);
   layout->addLayout(buttons);
   layout->addStretch(1);
-
-  ConnectAction(btnAddLD, &TfmLogicDevice::btnAddLDClick);
-  ConnectAction(btnDeleteLD, &TfmLogicDevice::btnDeleteLDClick);
-  ConnectAction(btnGetCountLD, &TfmLogicDevice::btnGetCountLDClick);
-  ConnectAction(btnEnumLD, &TfmLogicDevice::btnEnumLDClick);
-  ConnectAction(btnSetParamLD, &TfmLogicDevice::btnSetParamLDClick);
-  ConnectAction(btnGetParamLD, &TfmLogicDevice::btnGetParamLDClick);
-  ConnectAction(btnSetActiveLD, &TfmLogicDevice::btnSetActiveLDClick);
-  ConnectAction(btnGetActiveLD, &TfmLogicDevice::btnGetActiveLDClick);
-  connect(btnComputerName, &QPushButton::clicked, this, [this] { Guarded([this] { btnComputerNameClick(); }, this); });
 }
 
 void TfmLogicDevice::Initialize() { FillComNumbers(cbComNumber); }

@@ -1,6 +1,6 @@
-#include "Clock.h"
 #include "fmuMain.h"
 
+#include <QAbstractScrollArea>
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
@@ -22,8 +22,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "Clock.h"
 #include "ComPort.h"
-#include "Emulator.h"
 #include "LangUtils.h"
 #include "SysUtils.h"
 #include "VersionInfo.h"
@@ -33,6 +33,7 @@
 #include "untUtil.h"
 #include "untDialogs.h"
 #include "untDriver.h"
+#include "untPageControls.h"
 
 namespace {
 
@@ -43,7 +44,6 @@ constexpr int ListWidth = 165;
 constexpr int SplitterMaxWidth = 200;
 constexpr int ListItemHeight = 22;
 constexpr int PasswordMaxLength = 100;
-constexpr int ExcludeTag = 1000;
 
 // The top band: a picture and the product's name.
 class TBand : public QWidget {
@@ -68,19 +68,6 @@ class TBand : public QWidget {
     p.drawText(rect().adjusted(40, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Quorim"));
   }
 };
-
-QLineEdit* resultEdit(const char* name, QWidget* parent) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  e->setReadOnly(true);
-  return e;
-}
-
-QLabel* label(const QString& text, QWidget* buddy, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
-  l->setBuddy(buddy);
-  return l;
-}
 
 }  // namespace
 
@@ -163,6 +150,20 @@ void TfmMain::CreateControls() {
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
 
+  QMenuBar* menuBar = CreateMenu();
+  CreateSite();
+  CreateInfoPanel();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(menuBar);
+  layout->addWidget(Panel1);
+  layout->addWidget(Splitter, 1);
+  layout->addWidget(pnlInfo);
+}
+
+QMenuBar* TfmMain::CreateMenu() {
   auto* menuBar = new QMenuBar(this);
   QMenu* mnuFile = menuBar->addMenu(GetRes("Файл"));
   miShowProperties = mnuFile->addAction(GetRes("Свойства драйвера..."));
@@ -185,6 +186,15 @@ void TfmMain::CreateControls() {
   miAbout = mnuHelp->addAction(GetRes("О программе..."));
   miAbout->setObjectName("miAbout");
 
+  connect(miExit, &QAction::triggered, this, &QWidget::close);
+  connect(miShowProperties, &QAction::triggered, this, [this] { Guarded([] { Driver().ShowProperties(); }, this); });
+  connect(miRussian, &QAction::triggered, this, [this] { SetLanguageClick("RU", miRussian); });
+  connect(miEnglish, &QAction::triggered, this, [this] { SetLanguageClick("EN", miEnglish); });
+  connect(miAbout, &QAction::triggered, this, [this] { Guarded([this] { ShowAboutBox(this); }, this); });
+  return menuBar;
+}
+
+void TfmMain::CreateSite() {
   Panel1 = new TBand(this);
   Panel1->setObjectName("Panel1");
   Panel1->setFixedHeight(34);
@@ -196,6 +206,8 @@ void TfmMain::CreateControls() {
   ListBox->setObjectName("ListBox");
   ListBox->setMinimumWidth(ListMinWidth);
   ListBox->setMaximumWidth(SplitterMaxWidth);
+  ListBox->setTextElideMode(Qt::ElideRight);
+  ListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   pnlSite = new QWidget(Splitter);
   pnlSite->setObjectName("pnlSite");
   auto* siteLayout = new QVBoxLayout(pnlSite);
@@ -206,65 +218,52 @@ void TfmMain::CreateControls() {
   Splitter->setStretchFactor(1, 1);
   Splitter->setSizes({ListWidth, DesignWidth - ListWidth});
 
+  connect(ListBox, &QListWidget::currentRowChanged, this, &TfmMain::ListBoxChange);
+  connect(Splitter, &QSplitter::splitterMoved, this, [this] { UpdateListBox(); });
+}
+
+void TfmMain::CreateInfoPanel() {
   pnlInfo = new QWidget(this);
   pnlInfo->setObjectName("pnlInfo");
-  edtInput = resultEdit("edtInput", pnlInfo);
-  edtOutput = resultEdit("edtOutput", pnlInfo);
-  edtResult = resultEdit("edtResult", pnlInfo);
-  edtTime = resultEdit("edtTime", pnlInfo);
-  edtOperator = resultEdit("edtOperator", pnlInfo);
+  edtInput = ReadOnlyEdit("edtInput");
+  edtOutput = ReadOnlyEdit("edtOutput");
+  edtResult = ReadOnlyEdit("edtResult");
+  edtTime = ReadOnlyEdit("edtTime");
+  edtOperator = ReadOnlyEdit("edtOperator");
   edtTime->setFixedWidth(90);
   edtOperator->setFixedWidth(50);
-  edtPassword = new TPasswordEdit(pnlInfo);
-  edtPassword->setObjectName("edtPassword");
-  edtPassword->setProperty("tag", ExcludeTag);  // never stored
+  edtPassword = Named(new TPasswordEdit, "edtPassword");
+  edtPassword->setProperty("tag", kNotStoredTag);
   edtPassword->setMaxLength(PasswordMaxLength);
   edtPassword->setEchoMode(QLineEdit::Password);
   edtPassword->setFixedWidth(90);
-  btnProperties = new QPushButton(GetRes("Настройка свойств"), pnlInfo);
-  btnProperties->setObjectName("btnProperties");
-  btnClose = new QPushButton(GetRes("Закрыть"), pnlInfo);
-  btnClose->setObjectName("btnClose");
+  btnProperties = PageButton("btnProperties", "Настройка свойств");
+  btnClose = PageButton("btnClose", "Закрыть");
 
   auto* info = new QGridLayout(pnlInfo);
   info->setContentsMargins(6, 4, 6, 6);
   info->setVerticalSpacing(3);
-  info->addWidget(label(GetRes("Передано:"), edtInput, pnlInfo), 0, 0);
+  info->addWidget(Caption("Передано:", edtInput), 0, 0);
   info->addWidget(edtInput, 0, 1, 1, 5);
-  info->addWidget(label(GetRes("Принято:"), edtOutput, pnlInfo), 1, 0);
+  info->addWidget(Caption("Принято:", edtOutput), 1, 0);
   info->addWidget(edtOutput, 1, 1, 1, 5);
-  info->addWidget(label(GetRes("Результат:"), edtResult, pnlInfo), 2, 0);
+  info->addWidget(Caption("Результат:", edtResult), 2, 0);
   info->addWidget(edtResult, 2, 1);
-  info->addWidget(label(GetRes("Время:"), edtTime, pnlInfo), 2, 2);
+  info->addWidget(Caption("Время:", edtTime), 2, 2);
   info->addWidget(edtTime, 2, 3);
-  info->addWidget(label(GetRes("Оператор:"), edtOperator, pnlInfo), 2, 4);
+  info->addWidget(Caption("Оператор:", edtOperator), 2, 4);
   info->addWidget(edtOperator, 2, 5);
   auto* passwordRow = new QHBoxLayout;
   passwordRow->addWidget(edtPassword);
   passwordRow->addStretch();
   passwordRow->addWidget(btnProperties);
   passwordRow->addWidget(btnClose);
-  info->addWidget(label(GetRes("Пароль:"), edtPassword, pnlInfo), 3, 0);
+  info->addWidget(Caption("Пароль:", edtPassword), 3, 0);
   info->addLayout(passwordRow, 3, 1, 1, 5);
   info->setColumnStretch(1, 1);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->setMenuBar(menuBar);
-  layout->addWidget(Panel1);
-  layout->addWidget(Splitter, 1);
-  layout->addWidget(pnlInfo);
-
-  connect(ListBox, &QListWidget::currentRowChanged, this, &TfmMain::ListBoxChange);
-  connect(Splitter, &QSplitter::splitterMoved, this, [this] { UpdateListBox(); });
-  connect(btnProperties, &QPushButton::clicked, this, [this] { Guarded([this] { btnPropertiesClick(); }, this); });
+  ConnectGuarded(btnProperties, this, [this] { btnPropertiesClick(); });
   connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-  connect(miExit, &QAction::triggered, this, &QWidget::close);
-  connect(miShowProperties, &QAction::triggered, this, [this] { Guarded([] { Driver().ShowProperties(); }, this); });
-  connect(miRussian, &QAction::triggered, this, [this] { SetLanguageClick("RU", miRussian); });
-  connect(miEnglish, &QAction::triggered, this, [this] { SetLanguageClick("EN", miEnglish); });
-  connect(miAbout, &QAction::triggered, this, [this] { Guarded([this] { ShowAboutBox(this); }, this); });
   connect(edtPassword, &QLineEdit::textEdited, this, &TfmMain::edtPasswordEdited);
   edtPassword->OnExit = [this] { edtPasswordExit(); };
 }
@@ -316,13 +315,10 @@ void TfmMain::CreatePages() {
       page->SetOwner(FPages.get());
     }
   }
-  // Wide enough for the longest group caption, within the splitter's limit.
-  int fit = 0;
-  for (int i = 0; i < ListBox->count(); ++i)
-    fit = qMax(fit, ListBox->fontMetrics().horizontalAdvance(ListBox->item(i)->text()));
-  fit += 2 * ListBox->frameWidth() + 16;
-  const int listWidth = qBound(ListWidth, fit, SplitterMaxWidth);
-  Splitter->setSizes({listWidth, DesignWidth - listWidth});
+  // The list keeps its own width; a caption longer than it ends in "…" and shows whole
+  // as the item's tip.
+  for (int i = 0; i < ListBox->count(); ++i) ListBox->item(i)->setToolTip(ListBox->item(i)->text().trimmed());
+  Splitter->setSizes({ListWidth, DesignWidth - ListWidth});
 }
 
 void TfmMain::InitializePages() {
@@ -336,6 +332,9 @@ void TfmMain::LoadParams() {
 
   int pageIndex = 0;
   int tabIndex = 0;
+  auto stored = OpenParamsKey(false);
+  FFitToPages = !stored || !stored->contains("MPWidth");
+  stored.reset();
   if (auto key = OpenParamsKey(false)) {
     LoadControlParams(QStringLiteral("fmMain"), this, *key);
     auto readInt = [&key](const char* name, int& value) {
@@ -356,6 +355,7 @@ void TfmMain::LoadParams() {
     readInt("MPLeft", left);
     resize(width, height);
     move(left, top);
+    KeepOnScreen();
   }
   if (GroupCount() == 0) return;
   {
@@ -365,6 +365,22 @@ void TfmMain::LoadParams() {
   // The tab first, so the restored tab is the one whose page gets UpdatePage.
   Group(pageIndex)->SetTab(tabIndex);
   ShowPage(Group(pageIndex));
+}
+
+void TfmMain::KeepOnScreen() {
+  // Enough of the window's top edge to take hold of it.
+  const QRect top(pos(), QSize(width(), 30));
+  const int needed = qMin(100, width());
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect seen = screen->availableGeometry().intersected(top);
+    if (seen.width() >= needed && seen.height() >= 20) return;
+  }
+  QScreen* screen = QGuiApplication::screenAt(geometry().center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  resize(qMin(this->width(), area.width()), qMin(height(), area.height()));
+  move(qBound(area.left(), x(), area.right() + 1 - this->width()), qBound(area.top(), y(), area.bottom() + 1 - height()));
 }
 
 void TfmMain::SaveParams() {
@@ -410,6 +426,42 @@ void TfmMain::UpdateListBox() {
 void TfmMain::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   UpdateListBox();
+}
+
+void TfmMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!FFitToPages) return;
+  FFitToPages = false;
+  if (QScreen* s = screen()) FitToPages(s->availableGeometry());
+}
+
+QSize TfmMain::PagesFitSize() const {
+  auto* sheet = FPage ? qobject_cast<QAbstractScrollArea*>(FPage->PageControl()->currentWidget()) : nullptr;
+  if (!sheet) return size();
+  QSize need(0, 0);
+  for (TfmTabbedPage* group : FGroups)
+    for (int i = 0; i < group->PageControl()->count(); ++i)
+      if (TPage* page = group->TabPage(i)) need = need.expandedTo(PageNeededSize(page));
+  // Heights that depend on the width, at the width the window gives.
+  const int width = qMax(need.width(), sheet->maximumViewportSize().width());
+  for (TfmTabbedPage* group : FGroups)
+    for (int i = 0; i < group->PageControl()->count(); ++i)
+      if (TPage* page = group->TabPage(i)) need = need.expandedTo(PageNeededSize(page, width));
+  return size() - sheet->maximumViewportSize() + need;
+}
+
+void TfmMain::FitToPages(const QRect& Available) {
+  // The window manager's frame: a title bar and borders.
+  const QSize frame(16, 40);
+  const QSize room = (Available.size() - frame).expandedTo(QSize(0, 0));
+  resize(PagesFitSize().expandedTo(QSize(DesignWidth, DesignHeight)).boundedTo(room));
+  move(Available.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+  if (FPages)
+    for (int i = 0; i < FPages->Count(); ++i) FPages->Items(i)->Stop();
+  QWidget::closeEvent(event);
 }
 
 void TfmMain::PagesChanged(TPageNotifier*, TChangeType ChangeType) {

@@ -16,6 +16,7 @@
 
 class QAction;
 class QListWidget;
+class QMenuBar;
 class QPushButton;
 class QSplitter;
 class TfmTabbedPage;
@@ -64,17 +65,36 @@ class TfmMain : public QWidget, public TBaseForm {
   void SetTab(int Index);
   void UpdateCaption();
   void PagesChanged(TPageNotifier* Sender, TChangeType ChangeType);
+  // The smallest window in which no page needs a scroll bar; meaningful once the window
+  // is laid out (shown).
+  QSize PagesFitSize() const;
+  // The first start's size: PagesFitSize, never below the design size, within Available
+  // (a screen's available area, its frame allowed for); centred there.
+  void FitToPages(const QRect& Available);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // On the first start (no stored geometry) the window opens large enough for its pages.
+  void showEvent(QShowEvent* event) override;
+  // Stops every page's running loop first: a loop that processes window events would
+  // otherwise run on to its end after the window is gone.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The window's controls: the menu, the band with the page list and the page site, and
+  // the panel of the last driver call with the password.
   void CreateControls();
+  QMenuBar* CreateMenu();
+  void CreateSite();
+  void CreateInfoPanel();
   void FormCreate();
   void CreatePages();
   void InitializePages();
   void LoadParams();
   void SaveParams();
+  // A stored geometry may belong to a screen that is gone: the window comes back onto the
+  // nearest screen, within its available area.
+  void KeepOnScreen();
   void UpdateLanguage();
   void UpdateListBox();
   void ListBoxChange(int Row);
@@ -88,6 +108,7 @@ class TfmMain : public QWidget, public TBaseForm {
   std::unique_ptr<TPages> FPages;
   std::vector<TfmTabbedPage*> FGroups;
   int64_t FTickCount = 0;
+  bool FFitToPages = false;  // no stored geometry: sized to the pages when first shown
 
   QWidget* Panel1;
   QSplitter* Splitter;

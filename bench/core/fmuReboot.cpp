@@ -5,21 +5,16 @@
 
 #include "LangUtils.h"
 #include "untDriver.h"
+#include "untPageControls.h"
 
-TfmReboot::TfmReboot(QWidget* parent) : TPage(parent) {
-  setObjectName("fmReboot");
-  setWindowTitle(GetRes("Перезагрузка"));
-
-  btnReboot = new QPushButton(GetRes("Перезагрузить ККТ"), this);
-  btnReboot->setObjectName("btnReboot");
-  btnReboot->setToolTip("RebootKKT");
+TfmReboot::TfmReboot(QWidget* parent)
+    : TPage(parent, "fmReboot", "Перезагрузка") {
+  btnReboot = ActionButton("btnReboot", "Перезагрузить ККТ", "RebootKKT", &TfmReboot::btnRebootClick);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(btnReboot, 0, 0);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(1, 1);
-
-  ConnectAction(btnReboot, &TfmReboot::btnRebootClick);
 }
 
 void TfmReboot::btnRebootClick() { Driver().RebootKKT(); }

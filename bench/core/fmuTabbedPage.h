@@ -7,6 +7,11 @@
 
 class QTabWidget;
 
+// The least size at which Page shows without scroll bars: its minimum size, and for a page
+// whose height depends on its width, the height it takes at Width (its minimum width when
+// Width is 0).
+QSize PageNeededSize(const QWidget* Page, int Width = 0);
+
 class TfmTabbedPage : public TPage {
   Q_OBJECT
  public:

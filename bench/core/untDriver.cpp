@@ -1,4 +1,3 @@
-#include "Clock.h"
 #include "untDriver.h"
 
 #include <algorithm>
@@ -8,8 +7,9 @@
 #include <vector>
 
 #include "BinUtils.h"
-#include "Emulator.h"
+#include "Clock.h"
 #include "SysUtils.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -208,19 +208,29 @@ void TDriver::PrintText(const std::string& text, int font) {
   const size_t width = static_cast<size_t>(std::max(1, GetPrintStringWidth(font)));
   for (std::string_view rest : textLines(text)) {
     do {
-      const size_t n = zentor::utf8Prefix(rest, width);
+      const size_t n = utf8Prefix(rest, width);
       setStringForPrinting(std::string(rest.substr(0, n)));
       int rc = 0;
       for (int attempt = 0; attempt < 5; ++attempt) {
         setFontType(font);
         rc = PrintStringWithFont();
-        if (rc != zentor::kBusy && rc != zentor::kPrinting) break;
+        if (rc != kDeviceBusy && rc != kPrintingInProgress) break;
         qx::sleepMs(50);
       }
       Check(rc);
       rest.remove_prefix(n);
     } while (!rest.empty());
   }
+}
+
+int RepeatWhileBusy(int Busy, const std::function<int()>& Call, const std::function<void()>& BeforeRetry) {
+  int rc = Call();
+  for (int attempt = 1; rc == Busy && attempt < kBusyAttempts; ++attempt) {
+    if (BeforeRetry) BeforeRetry();
+    qx::sleepMs(kBusyPauseMs);
+    rc = Call();
+  }
+  return rc;
 }
 
 int TDriver::SendCommand(std::string_view bytes) {

@@ -4,10 +4,25 @@
 // amount text, chunked text printing and raw commands. Qt-free.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "Zentor.h"
+
+// Result codes the bench answers by asking again: the register is busy with a command,
+// with printing, or with the document before.
+inline constexpr int kDeviceBusy = 80;
+inline constexpr int kPrintingInProgress = 75;
+inline constexpr int kPreviousDocumentPrinting = 50;
+
+// A busy register: the call is repeated with a pause while it answers Busy, at most
+// kBusyAttempts times; the pause is the tools' injectable one (qx::sleepMs), and
+// BeforeRetry (when given) runs before each pause and may end the action. Answers the
+// last code.
+inline constexpr int kBusyPauseMs = 100;
+inline constexpr int kBusyAttempts = 600;
+int RepeatWhileBusy(int Busy, const std::function<int()>& Call, const std::function<void()>& BeforeRetry = {});
 
 class TDriver : public zentor::TZentor {
  public:

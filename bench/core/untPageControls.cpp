@@ -1,6 +1,13 @@
 #include "untPageControls.h"
 
+#include <QAbstractSpinBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QLocale>
+#include <QRegularExpressionValidator>
 
 #include "ComPort.h"
 #include "LangUtils.h"
@@ -39,6 +46,41 @@ QCheckBox* PageCheckBox(const char* Name, const char* Caption, const char* Prope
   return box;
 }
 
+QLineEdit* PasswordEdit(const char* Name, const char* Hint, const QString& Text, int MaxLength) {
+  auto* edit = PageEdit(Name, Hint, Text);
+  if (MaxLength > 0) edit->setMaxLength(MaxLength);
+  edit->setEchoMode(QLineEdit::Password);
+  edit->setProperty("tag", kNotStoredTag);
+  return edit;
+}
+
+QLineEdit* NumberEdit(const char* Name, const char* Hint, const QString& Text, int MaxLength) {
+  auto* edit = PageEdit(Name, Hint, Text);
+  if (MaxLength > 0) edit->setMaxLength(MaxLength);
+  edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), edit));
+  return edit;
+}
+
+QDateEdit* DatePicker(const char* Name, const char* Hint) {
+  auto* picker = Named(new QDateEdit(QDate::currentDate()), Name, Hint ? QString(Hint) : QString());
+  picker->setCalendarPopup(true);
+  return picker;
+}
+
+QPlainTextEdit* ResultMemo(const char* Name, int PixelSize) {
+  auto* memo = Named(new QPlainTextEdit, Name);
+  memo->setReadOnly(true);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QFont font("Courier New");
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  if (PixelSize > 0) font.setPixelSize(PixelSize);
+  memo->setFont(font);
+  return memo;
+}
+
 QLabel* Caption(const char* Text, QWidget* Buddy) {
   auto* label = new QLabel(GetRes(Text));
   if (Buddy) label->setBuddy(Buddy);
@@ -46,10 +88,81 @@ QLabel* Caption(const char* Text, QWidget* Buddy) {
 }
 
 void AddRow(QGridLayout* Grid, int& Row, const char* CaptionText, QWidget* Input, QWidget* Extra) {
-  Grid->addWidget(Caption(CaptionText, Input), Row, 0);
-  Grid->addWidget(Input, Row, 1);
+  if (CaptionText) Grid->addWidget(Caption(CaptionText, Input), Row, 0);
+  if (Input) Grid->addWidget(Input, Row, 1);
   if (Extra) Grid->addWidget(Extra, Row, 2);
   ++Row;
+}
+
+QVBoxLayout* ButtonColumn(std::initializer_list<QWidget*> Buttons) {
+  auto* column = new QVBoxLayout;
+  for (QWidget* b : Buttons) column->addWidget(b);
+  column->addStretch(1);
+  return column;
+}
+
+namespace {
+
+constexpr int kMemoChars = 40;
+constexpr int kComboChars = 24;
+constexpr int kPickerChars = 16;
+constexpr int kNumberChars = 20;
+constexpr int kShortEditChars = 24;
+
+int CharWidth(const QFontMetrics& Metrics) { return Metrics.horizontalAdvance(QLatin1Char('0')); }
+
+void FitMemo(QAbstractScrollArea* Memo, int DocumentMargin) {
+  QFont font = Memo->font();
+  if (font.family() == QLatin1String("Courier New") && !font.fixedPitch()) {
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    Memo->setFont(font);
+  }
+  const int text = kMemoChars * CharWidth(QFontMetrics(font));
+  const int chrome = 2 * Memo->frameWidth() + 2 * DocumentMargin + Memo->verticalScrollBar()->sizeHint().width();
+  Memo->setMinimumWidth(qMax(Memo->minimumWidth(), text + chrome));
+}
+
+// An edit that holds a number: a validator of numbers, or of digits and points only.
+bool IsNumberEdit(const QLineEdit* Edit) {
+  const QValidator* v = Edit->validator();
+  if (qobject_cast<const QIntValidator*>(v) || qobject_cast<const QDoubleValidator*>(v)) return true;
+  if (auto* re = qobject_cast<const QRegularExpressionValidator*>(v)) {
+    static const QRegularExpression digitsOnly(R"(^[\[\]0-9.,+\-*]*$)");
+    return digitsOnly.match(re->regularExpression().pattern()).hasMatch();
+  }
+  return false;
+}
+
+}  // namespace
+
+void FitPageControls(QWidget* Page) {
+  for (QPlainTextEdit* memo : Page->findChildren<QPlainTextEdit*>())
+    FitMemo(memo, static_cast<int>(memo->document()->documentMargin()));
+  for (QTextEdit* memo : Page->findChildren<QTextEdit*>())
+    FitMemo(memo, static_cast<int>(memo->document()->documentMargin()));
+  for (QComboBox* combo : Page->findChildren<QComboBox*>()) {
+    if (combo->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon) continue;
+    const QFontMetrics metrics = combo->fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i) widest = qMax(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    if (widest <= kComboChars * CharWidth(metrics)) continue;
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(kComboChars);
+  }
+  for (QAbstractSpinBox* picker : Page->findChildren<QAbstractSpinBox*>())
+    picker->setMaximumWidth(qMax(picker->sizeHint().width(), kPickerChars * CharWidth(picker->fontMetrics())));
+  for (QLineEdit* edit : Page->findChildren<QLineEdit*>()) {
+    // The edits inside pickers and drop-down lists follow their owners.
+    if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) || qobject_cast<QComboBox*>(edit->parentWidget()))
+      continue;
+    int chars = IsNumberEdit(edit) ? kNumberChars : 0;
+    if (edit->maxLength() <= kShortEditChars) chars = chars ? qMin(chars, edit->maxLength() + 2) : edit->maxLength() + 2;
+    if (chars == 0) continue;
+    const QMargins margins = edit->textMargins() + edit->contentsMargins();
+    const int width = chars * CharWidth(edit->fontMetrics()) + margins.left() + margins.right() + 12;
+    edit->setMaximumWidth(qMax(width, edit->minimumSizeHint().width()));
+  }
 }
 
 void FillComNumbers(QComboBox* Combo) {
@@ -69,7 +182,7 @@ void SetItemIndex(QComboBox* Combo, int Index) {
 void TLoopStatLabels::Build(QGridLayout* Grid, int& Row) {
   auto add = [&](const char* Caption, const char* Name) {
     auto* value = Named(new QLabel("0"), Name);
-    Grid->addWidget(new QLabel(GetRes(Caption)), Row, 0);
+    Grid->addWidget(::Caption(Caption, value), Row, 0);
     Grid->addWidget(value, Row, 1);
     ++Row;
     return value;

@@ -1,20 +1,30 @@
 #pragma once
 // The one set of builders every page uses: a control named as the page's field is, with
-// the driver property or method it stands for as its hint; captions through the
-// translation layer; a captioned row of a grid; the port and baud-rate lists.
+// the driver property or method it stands for as its hint (spin and line edits, password,
+// number and read-only edits, lists, check boxes, date pickers, the result memo, buttons);
+// captions through the translation layer; a captioned row of a grid and a column of
+// buttons; the port and baud-rate lists. A button wired to an action, and the page's
+// "Прервать", come from TPage (ActionButton, StopButton, ConnectGuarded).
 // A page's constructor reads like its table of controls: build the inputs, the buttons,
 // then lay them out with AddRow.
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
+#include <QVBoxLayout>
 #include <climits>
+#include <initializer_list>
+
+// The tag (dynamic property "tag") of an input that is never stored between runs.
+inline constexpr int kNotStoredTag = 1000;
 
 template <class T>
 T* Named(T* Control, const char* Name, const QString& Hint = {}) {
@@ -34,11 +44,30 @@ QComboBox* PageCombo(const char* Name, const char* Hint, const QStringList& Item
 // Caption through the translation layer; no Method, no hint.
 QPushButton* PageButton(const char* Name, const char* Caption, const char* Method = nullptr);
 QCheckBox* PageCheckBox(const char* Name, const char* Caption, const char* Property, bool Checked);
+// A masked edit that is never stored with the other inputs: a password, a key.
+QLineEdit* PasswordEdit(const char* Name, const char* Hint, const QString& Text = {}, int MaxLength = 0);
+// An edit that takes digits and the point only; MaxLength 0 leaves the length free.
+QLineEdit* NumberEdit(const char* Name, const char* Hint, const QString& Text, int MaxLength = 0);
+// A date picker with a calendar, today by default.
+QDateEdit* DatePicker(const char* Name, const char* Hint);
+// The read-only memo a page shows its results in: a fixed-pitch font (PixelSize 0: its
+// default size), no wrapping and both scroll bars, so that padded columns line up.
+QPlainTextEdit* ResultMemo(const char* Name, int PixelSize = 13);
 // A caption through the translation layer, the label's buddy set when given.
 QLabel* Caption(const char* Text, QWidget* Buddy = nullptr);
-// Adds the caption in column 0, Input in column 1 and Extra (a button, a unit) in column 2
-// as row Row of Grid, then moves Row on.
+// Adds the caption in column 0 (none when CaptionText is null), Input in column 1 and
+// Extra (a button, a unit) in column 2 as row Row of Grid, then moves Row on.
 void AddRow(QGridLayout* Grid, int& Row, const char* CaptionText, QWidget* Input, QWidget* Extra = nullptr);
+// The page's buttons one below the other, the free space under them.
+QVBoxLayout* ButtonColumn(std::initializer_list<QWidget*> Buttons);
+
+// Gives a page's controls sensible widths, whichever builder made them: memos keep room
+// for about 40 characters (and one in "Courier New" asks for a fixed-pitch font, so its
+// columns line up where that font is missing); a drop-down list with long items sizes to a
+// minimum content length (its list still opens as wide as its items); number and date
+// pickers, number edits and short edits stop growing with the window. The tab sheets run
+// it on every page.
+void FitPageControls(QWidget* Page);
 
 // Items "COM1" .. "COM256", each carrying its number.
 void FillComNumbers(QComboBox* Combo);

@@ -1,10 +1,14 @@
 #include "untPages.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <algorithm>
 
+#include "LangUtils.h"
 #include "SysUtils.h"
 #include "untDialogs.h"
+#include "untDriver.h"
+#include "untPageControls.h"
 
 void TPageNotifier::DoChange(TChangeType ChangeType) {
   if (OnChange) OnChange(this, ChangeType);
@@ -16,6 +20,11 @@ TPageNotifier& PageNotifier() {
 }
 
 TPage::TPage(QWidget* parent) : QWidget(parent), TBaseForm(this) {}
+
+TPage::TPage(QWidget* parent, const char* Name, const char* Title) : TPage(parent) {
+  setObjectName(Name);
+  setWindowTitle(GetRes(Title));
+}
 
 TPage::~TPage() { SetOwner(nullptr); }
 
@@ -31,6 +40,7 @@ void TPage::EnableButtons(bool Value) {
       if (b == FButton && b->isVisible() && b->isEnabled()) b->setFocus();
     }
   }
+  if (Value && FStopButton) FStopButton->setEnabled(false);
 }
 
 void TPage::SetOwner(TPages* AOwner) {
@@ -65,7 +75,52 @@ void TPage::ConnectAction(QAbstractButton* Button, std::function<void()> Handler
 }
 
 void TPage::ConnectGuarded(QAbstractButton* Button, std::function<void()> Handler) {
-  connect(Button, &QAbstractButton::clicked, this, [this, Handler = std::move(Handler)] { Guarded(Handler, this); });
+  ::ConnectGuarded(Button, this, std::move(Handler));
+}
+
+QPushButton* TPage::ActionButton(const char* Name, const char* Caption, const char* Method,
+                                 std::function<void()> Handler) {
+  auto* button = PageButton(Name, Caption, Method);
+  ConnectAction(button, std::move(Handler));
+  return button;
+}
+
+QPushButton* TPage::StopButton(const char* Name) {
+  auto* button = PageButton(Name, "Прервать");
+  SetStopButton(button);
+  // Outside the bracket: it must work while the action it stops runs.
+  connect(button, &QPushButton::clicked, this, [this] { FStopFlag = true; });
+  return button;
+}
+
+void TPage::SetStopButton(QPushButton* Button) {
+  FStopButton = Button;
+  Button->setEnabled(false);
+}
+
+void PortLockedAction(TPage* Page, const std::function<void()>& Body, const std::function<void()>& AfterEnable) {
+  std::exception_ptr error;
+  try {
+    Page->EnableButtons(false);
+    Body();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  try {
+    Page->EnableButtons(true);
+    if (AfterEnable) AfterEnable();
+    if (DriverExists()) Driver().UnlockPort();
+  } catch (...) {
+    if (!error) error = std::current_exception();
+  }
+  ShowException(error, Page);
+}
+
+int RepeatWhileBusyStoppable(TPage* Page, int Busy, const std::function<int()>& Call) {
+  return RepeatWhileBusy(Busy, Call, [Page] {
+    QCoreApplication::processEvents();
+    if (Page->Stopping()) Abort();
+  });
 }
 
 TPages::~TPages() {

@@ -3,11 +3,15 @@
 // TPageNotifier (the one listener of every action's start and stop).
 //
 // An action of a page runs inside the bracket: Action(body) or a button connected with
-// ConnectAction. EnableButtons(false) reports ctStart, the body runs, EnableButtons(true)
-// reports ctStop, and then an error, if any, is shown; the silent abort (Check) shows
-// nothing. No exception leaves a Qt event handler.
+// ConnectAction (ActionButton makes and connects one). EnableButtons(false) reports
+// ctStart, the body runs, EnableButtons(true) reports ctStop, and then an error, if any,
+// is shown; the silent abort (Check) shows nothing. No exception leaves a Qt event
+// handler. A handler that brackets parts of its work itself hangs on ConnectGuarded; a
+// loop that the operator can stop has a StopButton. PortLockedAction is the bracket of a
+// run that locks the driver's port.
 
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,6 +38,8 @@ class TPage : public QWidget, public TBaseForm {
   Q_OBJECT
  public:
   explicit TPage(QWidget* parent = nullptr);
+  // A page with its form's name and its caption (a resource text).
+  TPage(QWidget* parent, const char* Name, const char* Title);
   ~TPage() override;
 
   // Reports to the notifier, then disables or enables every button of the page (no marks).
@@ -46,6 +52,11 @@ class TPage : public QWidget, public TBaseForm {
   // The page is left.
   virtual void UpdateObject() {}
   virtual int LoadDefaults() { return 0; }
+
+  // Raises the stop flag: a running loop or worker of the page ends at its next test of it.
+  // The main window raises it on every page before it closes.
+  virtual void Stop() { FStopFlag = true; }
+  bool Stopping() const { return FStopFlag; }
 
   void SetOwner(TPages* AOwner);
   TPages* Owner() const { return FOwner; }
@@ -68,12 +79,42 @@ class TPage : public QWidget, public TBaseForm {
     ConnectGuarded(Button, std::function<void()>([this, Handler] { (static_cast<TForm*>(this)->*Handler)(); }));
   }
   void ConnectGuarded(QAbstractButton* Button, std::function<void()> Handler);
+  // A button (PageButton) wired to an action of the page (ConnectAction).
+  template <class TForm>
+  QPushButton* ActionButton(const char* Name, const char* Caption, const char* Method, void (TForm::*Handler)()) {
+    return ActionButton(Name, Caption, Method,
+                        std::function<void()>([this, Handler] { (static_cast<TForm*>(this)->*Handler)(); }));
+  }
+  QPushButton* ActionButton(const char* Name, const char* Caption, const char* Method, std::function<void()> Handler);
+
+  // The page's "Прервать": it raises the stop flag outside the bracket, and it is off
+  // except while an action that can be stopped runs: that action turns it on, and the end
+  // of every action turns it off again.
+  QPushButton* StopButton(const char* Name = "btnStop");
+  // Makes a button of the page's own that "Прервать": off now and after every action.
+  void SetStopButton(QPushButton* Button);
+
+ protected:
+  // The page's one stop flag: a loop clears it when it starts and tests it between driver
+  // calls; "Прервать" and Stop raise it. Pages use this flag, never one of their own, so
+  // closing the window reaches every loop.
+  std::atomic<bool> FStopFlag{false};
 
  private:
   friend class TPages;
   QPointer<QPushButton> FButton;
+  QPointer<QPushButton> FStopButton;
   TPages* FOwner = nullptr;
 };
+
+// The bracket of a run that locks the driver's port: Body between EnableButtons(false) and
+// EnableButtons(true); then AfterEnable, then UnlockPort, also after an error or a silent
+// stop; the error, if any, is shown last.
+void PortLockedAction(TPage* Page, const std::function<void()>& Body, const std::function<void()>& AfterEnable = {});
+
+// Call, repeated while the register answers Busy (RepeatWhileBusy); between attempts the
+// window processes its events, and the page's raised stop flag ends the action silently.
+int RepeatWhileBusyStoppable(TPage* Page, int Busy, const std::function<int()>& Call);
 
 // Makes a page of class T: the page table's factories.
 template <class T>

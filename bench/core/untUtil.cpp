@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "Translation.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -26,13 +27,6 @@ bool parseDecimal(const std::string& s, double& out) {
   if (v.empty()) return false;
   auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out, std::chars_format::general);
   return ec == std::errc() && end == v.data() + v.size() && std::isfinite(out);
-}
-
-size_t utf8Length(std::string_view s) {
-  size_t n = 0;
-  for (char c : s)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
 }
 
 std::array<uint8_t, 256> make866To1251() {
@@ -275,4 +269,26 @@ void LoadControlParams(const QString& Prefix, QWidget* Parent, QSettings& Regist
     }
   };
   walk(Prefix, Parent, visit);
+}
+
+// ---- Numbers typed in the user's locale format ----
+
+#include <QLocale>
+
+#include "SysUtils.h"
+
+double StrToFloat(const QString& Text) {
+  bool ok = false;
+  const double value = QLocale().toDouble(Text.trimmed(), &ok);
+  if (!ok || !std::isfinite(value))
+    throw EConvertError(Format("'%s' is not a valid floating point value", Text.toStdString().c_str()));
+  return value;
+}
+
+zentor::Currency StrToCurr(const QString& Text) {
+  const double value = StrToFloat(Text);
+  // The currency range: 922337203685477.5807.
+  if (std::fabs(value) >= 922337203685477.0)
+    throw EConvertError(Format("'%s' is not a valid floating point value", Text.toStdString().c_str()));
+  return zentor::Currency::fromRaw(std::llround(value * 10000));
 }

@@ -63,3 +63,12 @@ void SaveControlParams(const QString& Prefix, QWidget* Parent, QSettings& Regist
 // Reads only values that exist; a value that cannot be read as its control's kind is
 // skipped and the rest still load.
 void LoadControlParams(const QString& Prefix, QWidget* Parent, QSettings& Registry);
+
+// ---- Numbers typed in the user's locale format (Qt part) ----
+
+// Text as a floating-point number; EConvertError "'<text>' is not a valid floating point
+// value" otherwise.
+double StrToFloat(const QString& Text);
+// Text as a currency amount, rounded to four decimals; the same error outside the
+// currency's range.
+zentor::Currency StrToCurr(const QString& Text);

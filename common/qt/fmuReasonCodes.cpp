@@ -160,7 +160,7 @@ TfmReasonCodes::TfmReasonCodes(QWidget* parent, TFormPersistence Persistence)
   btnOk->setObjectName("btnOk");
   btnOk->setDefault(true);
   bottom->addWidget(btnOk);
-  connect(btnOk, &QPushButton::clicked, this, [this] { Guarded([this] { btnOkClick(); }, this); });
+  ConnectGuarded(btnOk, this, [this] { btnOkClick(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

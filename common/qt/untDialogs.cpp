@@ -1,9 +1,13 @@
 #include "untDialogs.h"
 
+#include <QAbstractButton>
+#include <algorithm>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "SysUtils.h"
+#include "Translation.h"
 
 namespace {
 
@@ -21,6 +25,14 @@ class TQtDialogs : public IDialogs {
   }
   QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override {
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+  }
+  QString saveFileNameFilter(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                             int& filterIndex) override {
+    const QStringList filters = filter.split(";;");
+    QString selected = filters.value(filterIndex - 1);
+    const QString name = QFileDialog::getSaveFileName(parent, caption, dir, filter, &selected);
+    filterIndex = std::max<int>(1, static_cast<int>(filters.indexOf(selected)) + 1);
+    return name;
   }
   QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override {
     return QFileDialog::getExistingDirectory(parent, caption, dir);
@@ -57,6 +69,17 @@ bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) {
                               QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+QString SaveNameWithExt(QWidget* parent, const QString& name, const QString& ext) {
+  if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty()) return name;
+  const QString full = name + ext;
+  if (!QFileInfo::exists(full)) return full;
+  const QString text = QString::fromStdString(Translate("%1 уже существует.\nВы хотите заменить его?")).arg(full);
+  const auto answer = Dialogs().messageBox(parent, QString::fromStdString(Translate("Подтвердить сохранение в виде")),
+                                           text, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+                                           QMessageBox::No);
+  return answer == QMessageBox::Yes ? full : QString();
+}
+
 QString ExceptionMessage(const std::exception_ptr& error) {
   if (!error) return {};
   try {
@@ -88,4 +111,9 @@ bool Guarded(const std::function<void()>& body, QWidget* parent) {
     ShowException(std::current_exception(), parent);
     return false;
   }
+}
+
+void ConnectGuarded(QAbstractButton* button, QWidget* parent, std::function<void()> handler) {
+  QObject::connect(button, &QAbstractButton::clicked, parent,
+                   [parent, handler = std::move(handler)] { Guarded(handler, parent); });
 }

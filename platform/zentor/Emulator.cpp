@@ -1,6 +1,7 @@
 #include "Emulator.h"
 
 #include "Clock.h"
+#include "Utf8.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -83,22 +84,9 @@ bool parseHexText(std::string_view text, std::string& out) {
   return true;
 }
 
-size_t utf8Length(std::string_view text) {
-  size_t n = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
+size_t utf8Length(std::string_view text) { return ::utf8Length(text); }
 
-size_t utf8Prefix(std::string_view text, size_t n) {
-  size_t i = 0;
-  while (i < text.size() && n > 0) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    --n;
-  }
-  return i;
-}
+size_t utf8Prefix(std::string_view text, size_t n) { return ::utf8Prefix(text, n); }
 
 std::string JournalEntry::text() const {
   switch (kind) {
@@ -109,9 +97,26 @@ std::string JournalEntry::text() const {
   return name;
 }
 
+bool isSecretProperty(std::string_view name) {
+  static constexpr std::string_view kSecrets[] = {"AuthKey",     "EnteredTaxPassword", "NewPasswordTI",
+                                                   "NewSCPassword", "Password",        "SCPassword",
+                                                   "SysAdminPassword"};
+  for (std::string_view s : kSecrets)
+    if (name == s) return true;
+  return false;
+}
+
 void Journal::add(JournalEntry e) {
   std::lock_guard l(m_);
+  if (!whole_) {
+    if (e.kind != JournalEntry::Call && isSecretProperty(e.name)) e.value = "***";
+    if (entries_.size() >= kRecentEntries) entries_.pop_front();
+  }
   entries_.push_back(std::move(e));
+}
+void Journal::keepWhole(bool whole) {
+  std::lock_guard l(m_);
+  whole_ = whole;
 }
 void Journal::clear() {
   std::lock_guard l(m_);
@@ -119,7 +124,7 @@ void Journal::clear() {
 }
 std::vector<JournalEntry> Journal::entries() const {
   std::lock_guard l(m_);
-  return entries_;
+  return {entries_.begin(), entries_.end()};
 }
 std::vector<std::string> Journal::actions() const {
   std::lock_guard l(m_);
@@ -265,6 +270,8 @@ const std::vector<std::string>& World::settingNames() {
 void World::reset() {
   std::lock_guard l(mutex_);
   resetLocked();
+  // Only tests reset the world, and they assert every entry, secrets included.
+  journal_.keepWhole(true);
 }
 
 void World::resetLocked() {
@@ -371,6 +378,15 @@ std::shared_ptr<ObjectState> World::newObject() {
 }
 
 int World::runMethod(ObjectState& s, std::string_view method) {
+  if (latency) {
+    int wait;
+    {
+      std::lock_guard l(mutex_);
+      CallContext ctx(*this, s);
+      wait = latency(ctx, method);
+    }
+    if (wait > 0) zentor::sleepMs(wait);
+  }
   std::lock_guard l(mutex_);
   CallContext ctx(*this, s);
   const bool local = isLocal(method);

@@ -49,9 +49,16 @@ struct JournalEntry {
   std::string text() const;
 };
 
+// True for a property that carries a password or a key.
+bool isSecretProperty(std::string_view name);
+
+// In a running program the journal keeps only the most recent entries, with the values of
+// passwords and keys masked; a test's world (after World::reset) keeps every entry as it was.
 class Journal {
  public:
+  static constexpr size_t kRecentEntries = 2000;
   void add(JournalEntry e);
+  void keepWhole(bool whole);
   void clear();
   std::vector<JournalEntry> entries() const;
   // The writes and calls in order, as JournalEntry::text(): what a page did.
@@ -64,7 +71,8 @@ class Journal {
 
  private:
   mutable std::mutex m_;
-  std::vector<JournalEntry> entries_;
+  std::deque<JournalEntry> entries_;
+  bool whole_ = false;
 };
 
 // A register of the emulated world, addressed by a serial port and baud rate
@@ -163,7 +171,7 @@ class World {
 
   // Back to a fresh world: one register on serial port 1 at 115200 and at
   // 127.0.0.1:7778, empty journal and paper, no scripts, default settings store,
-  // real clock and sleep. Behaviours stay registered.
+  // real clock and sleep. Behaviours stay registered. From then on the journal is whole.
   void reset();
 
   std::recursive_mutex& mutex() { return mutex_; }
@@ -205,6 +213,10 @@ class World {
   // Clock and sleep, swappable by tests so busy retries cost no real time.
   std::function<int64_t()> nowMs;
   std::function<void(int)> sleepMs;
+  // Time a method's exchange takes, worked out under the lock and waited (through
+  // sleepMs) outside it, so driver objects on other ports go on meanwhile. Set once by a
+  // behaviour file; reset() keeps it.
+  std::function<int(CallContext&, std::string_view method)> latency;
   // When set, creating a driver object fails with this message.
   std::optional<std::string> failCreation;
   // When set (from the environment variable QX_PAPER_FILE at start), every line a

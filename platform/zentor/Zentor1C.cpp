@@ -86,6 +86,7 @@ void World1C::reset() {
   scripted_.clear();
   sticky_.clear();
   journal_.clear();
+  wholeJournal_ = true;
   creations_ = 0;
   formatVersion_ = 0;
   lastErrorCode_ = 0;
@@ -114,7 +115,12 @@ void World1C::stick(const std::string& method, Answer1C answer) {
 
 std::vector<Call1C> World1C::journal() const {
   std::lock_guard l(m_);
-  return journal_;
+  return {journal_.begin(), journal_.end()};
+}
+
+void World1C::record(Call1C call) {
+  if (!wholeJournal_ && journal_.size() >= kRecentCalls) journal_.pop_front();
+  journal_.push_back(std::move(call));
 }
 
 std::vector<std::string> World1C::calls() const {
@@ -163,7 +169,7 @@ void World1C::destroy() {
 Answer1C World1C::answer(int object, const std::string& method, std::vector<std::u16string> args,
                          std::string valueKind) {
   std::unique_lock l(m_);
-  journal_.push_back({Call1C::Call, object, method, std::move(args), std::move(valueKind)});
+  record({Call1C::Call, object, method, std::move(args), std::move(valueKind)});
   Answer1C a;
   auto sc = scripted_.find(method);
   auto st = sticky_.find(method);
@@ -186,13 +192,13 @@ Answer1C World1C::answer(int object, const std::string& method, std::vector<std:
 
 void World1C::writeFormatVersion(int object, int value) {
   std::lock_guard l(m_);
-  journal_.push_back({Call1C::Write, object, "vn_FormatVersion", {num(value)}, {}});
+  record({Call1C::Write, object, "vn_FormatVersion", {num(value)}, {}});
   formatVersion_ = value;
 }
 
 int World1C::readFormatVersion(int object) {
   std::lock_guard l(m_);
-  journal_.push_back({Call1C::Read, object, "vn_FormatVersion", {}, {}});
+  record({Call1C::Read, object, "vn_FormatVersion", {}, {}});
   return formatVersion_;
 }
 

@@ -69,8 +69,11 @@ class World1C {
  public:
   static World1C& instance();
 
-  // Installed, nothing scripted, empty journal, no error, format version 0.
+  // Installed, nothing scripted, empty journal, no error, format version 0. Only tests
+  // reset; from then on the journal keeps every call, where a running add-in keeps
+  // just the most recent ones.
   void reset();
+  static constexpr size_t kRecentCalls = 2000;
 
   // False: creating an object fails as for an unregistered class (CreateError).
   void setInstalled(bool installed);
@@ -105,7 +108,9 @@ class World1C {
   Fault creationFault_ = Fault::None;
   std::map<std::string, std::deque<Answer1C>, std::less<>> scripted_;
   std::map<std::string, Answer1C, std::less<>> sticky_;
-  std::vector<Call1C> journal_;
+  void record(Call1C call);
+  std::deque<Call1C> journal_;
+  bool wholeJournal_ = false;
   int creations_ = 0;
   int live_ = 0;
   int nextId_ = 1;

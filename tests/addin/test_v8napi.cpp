@@ -1,6 +1,7 @@
 // The bridge in-process: value readers and writers, the registry's defaults and
 // procedures, and the text conversions.
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -201,8 +202,21 @@ TEST(AddinLog, FileNameIsASetting) {
   setenv("LODRIX_LOG_FILE", "/somewhere/addin.log", 1);
   EXPECT_EQ(AddinLogFileName(), "/somewhere/addin.log");
   unsetenv("LODRIX_LOG_FILE");
-  const std::string def = AddinLogFileName();
-  EXPECT_EQ(def.substr(def.size() - 8), "/lll.txt");
+  const std::string state = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+  const std::string tmp = (std::filesystem::temp_directory_path() / "qxtest-addin-state").string();
+  setenv("XDG_STATE_HOME", tmp.c_str(), 1);
+  EXPECT_EQ(AddinLogFileName(), tmp + "/Lodrix1CNative/lll.txt");
+  // The folder is the user's own.
+  const auto perms = std::filesystem::status(tmp + "/Lodrix1CNative").permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+  setenv("XDG_STATE_HOME", "relative/path", 1);  // not absolute: ignored, as the base directory rules say
+  const std::string home = AddinLogFileName();
+  EXPECT_EQ(home.rfind(std::string(std::getenv("HOME")) + "/.local/state/Lodrix1CNative/lll.txt", 0), 0u) << home;
+  std::filesystem::remove_all(tmp);
+  if (state.empty())
+    unsetenv("XDG_STATE_HOME");
+  else
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
 }
 
 }  // namespace

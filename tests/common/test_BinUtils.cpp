@@ -21,6 +21,7 @@ TEST(BinUtils, HexToStrTokenizer) {
       {"0A ZZ 01", "\x0A"s},          {"", ""},              {"  0a  ff ", "\x0A\xFF"s},
       {"G1", ""},                     {"0A G", "\x0A"s},     {"00 0", "\0\0"s},
       {"0A\tFF", "\x0A\xFF"s},        {"ABC", "\xAB\x0C"s},  {"-1 02", ""},
+      {"1\t2", "\x01\x02"s},          {"1\r\n2", "\x01\x02"s},
   };
   for (const auto& c : cases) EXPECT_EQ(HexToStr(c.text), c.bytes) << c.text;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <regex>
@@ -64,6 +65,24 @@ TEST_F(LogFixture, LineCarriesDateTimeThreadLevelAndMessage) {
   EXPECT_LE(std::stoi(m[2].str()), 12);
   EXPECT_EQ(m[9].str() + m[11].str(), "[ INFO] hello");
   EXPECT_EQ(readAll(name).substr(readAll(name).size() - 2), "\r\n");
+}
+
+TEST_F(LogFixture, FileIsTheOwnersAndALinkIsNotFollowed) {
+  log.Info("x");
+  EXPECT_EQ(std::filesystem::status(name).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  // A link planted where the log should be is refused: the target stays untouched.
+  const std::string target = dir.path("target.txt");
+  { std::ofstream(target) << "keep"; }
+  const std::string planted = dir.path("planted.log");
+  std::filesystem::create_symlink(target, planted);
+  TLogFile other;
+  other.setFileName(planted);
+  other.setEnabled(true);
+  other.Info("secret");
+  EXPECT_FALSE(other.GetOpened());
+  EXPECT_EQ(readAll(target), "keep");
 }
 
 TEST_F(LogFixture, LevelsAndValueForms) {

@@ -32,6 +32,15 @@ class TTestDialogs : public IDialogs {
   QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return nextFile(); }
   QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return nextFile(); }
   QString existingDirectory(QWidget*, const QString&, const QString&) override { return nextFile(); }
+  QString saveFileNameFilter(QWidget*, const QString&, const QString& dir, const QString& filter,
+                             int& filterIndex) override {
+    saveDialogs.push_back({dir, filter});
+    if (!filterIndexes.empty()) {
+      filterIndex = filterIndexes.front();
+      filterIndexes.pop_front();
+    }
+    return nextFile();
+  }
   int exec(QDialog* dialog) override {
     executed.push_back(dialog->objectName());
     return onExec ? onExec(dialog) : int(QDialog::Rejected);
@@ -48,6 +57,12 @@ class TTestDialogs : public IDialogs {
   std::deque<QMessageBox::StandardButton> answers;  // empty: the default button
   std::function<void(const Message&)> onMessage;
   std::deque<QString> files;  // answers of file and folder dialogs; empty: cancelled
+  std::deque<int> filterIndexes;  // filters chosen in saveFileNameFilter; empty: the one preselected
+  struct SaveDialog {
+    QString dir;  // the preset name
+    QString filter;
+  };
+  std::vector<SaveDialog> saveDialogs;  // the saveFileNameFilter dialogs shown
   std::vector<QString> executed;  // objectNames of the modal dialogs run
   std::function<int(QDialog*)> onExec;  // unset: every dialog is cancelled
 

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,7 +20,17 @@
 #include "behaviours/FontMetrics.h"
 #include "behaviours/ModelParams.h"
 #include "behaviours/Wizard.h"
+#include "fmuBeforeCloseFN.h"
 #include "fmuCheckStatus.h"
+#include "fmuCloseFN.h"
+#include "fmuEnterSerial.h"
+#include "fmuFFD.h"
+#include "fmuINN.h"
+#include "fmuKKTParamsQ7.h"
+#include "fmuOpenRegParamsQ7.h"
+#include "fmuRegParamsQ7.h"
+#include "fmuUserParams.h"
+#include "fmuWorkMode.h"
 #include "fmuConnectDevice.h"
 #include "fmuFinalMessage.h"
 #include "fmuFiscalizationBefore.h"
@@ -30,63 +41,12 @@
 #include "fmuSelectPortType.h"
 #include "fmuSelectWorkType.h"
 #include "untController.h"
+#include "WizardFixture.h"
 #include "WizardJournal.h"
 #include "untDriverObject.h"
 
 
 namespace {
-
-class WizardTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto& w = zentor::World::instance();
-    w.reset();
-    w.sleepMs = [this](int ms) { Slept += ms; };
-    Controller() = TController();
-  }
-  void TearDown() override {
-    Main.reset();
-    zentor::World::instance().reset();
-  }
-
-  // The main window as the program starts it, with the program folder in a temporary dir.
-  void Start(bool q7 = false) {
-    if (q7) {
-      QFile marker(Folder.path() + "/Q7.ini");
-      ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    }
-    Main = std::make_unique<TfmMain>(QDir(Folder.path()).absolutePath().toStdString() + "/");
-    Main->show();
-  }
-
-  template <class W = QWidget>
-  W* Find(const char* name, QWidget* parent = nullptr) {
-    W* w = (parent ? parent : static_cast<QWidget*>(Main.get()))->findChild<W*>(QString::fromUtf8(name));
-    EXPECT_NE(w, nullptr) << "no control " << name;
-    return w;
-  }
-  QPushButton* NextButton() { return Find<QPushButton>("btnNext"); }
-  QPushButton* PrevButton() { return Find<QPushButton>("btnPrev"); }
-  void ClickNext() { NextButton()->click(); }
-  TParamPage* Shown() { return Main->CurrentPageOnScreen(); }
-  QString ShownClass() { return Shown() ? Shown()->metaObject()->className() : QString(); }
-  QString Title() { return Find<QLabel>("pnlTop")->text(); }
-
-  // Puts page T on screen as "Далее >" would.
-  template <class T>
-  T* GoTo() {
-    T* page = Main->Pages().PageByClass<T>();
-    EXPECT_NE(page, nullptr);
-    Controller().CurrentPage = page;
-    Main->ShowPageByIndex(Main->Pages().IndexOfPage(page));
-    return page;
-  }
-
-  QTemporaryDir Folder;
-  TTestDialogs TestDialogs;
-  std::unique_ptr<TfmMain> Main;
-  int Slept = 0;
-};
 
 TEST_F(WizardTest, StartsOnTheConnectionPageWithTheDriverCreated) {
   Start();
@@ -100,25 +60,66 @@ TEST_F(WizardTest, StartsOnTheConnectionPageWithTheDriverCreated) {
   EXPECT_FALSE(Find<QLabel>("lblInfo")->isVisible());
   EXPECT_EQ(Actions(), (Strings{"OFDExchangeSuspended=True"}));
   EXPECT_EQ(Controller().NextPageClass, "TfmSelectWorkType");
-  // Pages in the wizard's order, each with its title.
-  QStringList classes;
-  for (int i = 0; i < Main->Pages().Count(); ++i) classes << Main->Pages().GetItem(i)->metaObject()->className();
-  EXPECT_EQ(classes.first(), "TfmConnectDevice");
-  EXPECT_EQ(classes.indexOf("TfmSelectWorkType"), 1);
-  EXPECT_LT(classes.indexOf("TfmFinalMessage"), classes.indexOf("TfmSelectPortType"));
+  // The 32 pages in the wizard's order, each with its title; the second status page
+  // before the archive closing is never reached and is not made.
+  const char* expected[32][2] = {
+      {"TfmConnectDevice", "Подключите устройство"},
+      {"TfmSearchDevice", "Поиск устройств"},
+      {"TfmSelectWorkType", "Выберите тип работы"},
+      {"TfmSelectClientType", "Выберите тип работы"},
+      {"TfmEnterSerial", "Введите заводской номер"},
+      {"TfmOFDParams", "Настройки ОФД"},
+      {"TfmUserParams", "Настройки места установки ККТ"},
+      {"TfmWorkMode", "Тип налогообложения и режим работы ККТ"},
+      {"TfmINN", "Введите ИНН и РНМ ККТ"},
+      {"TfmFiscalizationBefore", "Регистрация ККТ"},
+      {"TfmFiscalizationInfo", "Печать чека о фискализации"},
+      {"TfmSelectNetType", "Выберите тип подключения к ОФД"},
+      {"TfmEthernetParams", "Параметры Ethernet"},
+      {"TfmRNDISParams", "Настройки подключения RNDIS"},
+      {"TfmWiFiParams", "Настройки подключения WiFi"},
+      {"TfmCheckRNDIS", "Проверка связи по RNDIS"},
+      {"TfmOFDExchangeState", "Проверка отправки данных в ОФД"},
+      {"TfmFinalMessage", "Завершение"},
+      {"TfmSelectPortType", "Выберите тип подключения к ККТ"},
+      {"TfmTCPParams", "Параметры подключения по TCP"},
+      {"TfmCheckEthernet", "Проверка связи по Ethernet"},
+      {"TfmBeforeCloseFN", "Закрытие архива ФН"},
+      {"TfmFFD", "Версия ФФД"},
+      {"TfmCloseFN", "Закрытие архива ФН"},
+      {"TfmKKTParamsQ7", "Сохранить параметры ФР (Q7)"},
+      {"TfmOpenRegParamsQ7", "Открыть файл с парметрами (Q7)"},
+      {"TFmCheckStatusBeforeCloseFN", "Проверка состояния"},
+      {"TfmRegParamsQ7", "Параметры регистрации (Q7)"},
+      {"TfmCalculationStateReport", "Отчет о текущем состоянии расчетов"},
+      {"", "Проверка состояния"},
+      {"TFmCheckStatusBeforeRegistration", "Проверка состояния"},
+      {"TFmCheckStatusBeforeReRegistration", "Проверка состояния"},
+  };
+  const auto& defs = TfmMain::WizardPages();
+  ASSERT_EQ(defs.size(), 32u);
+  QStringList made, wanted;
+  for (int i = 0; i < Main->Pages().Count(); ++i)
+    made << QString(Main->Pages().GetItem(i)->metaObject()->className()) + " " + Main->Pages().GetItem(i)->Caption();
+  for (int i = 0; i < 32; ++i) {
+    EXPECT_STREQ(defs[i].Title, expected[i][1]) << i;
+    // A slot of a page not built yet creates nothing; every other slot makes its page.
+    if (defs[i].Create) wanted << QString(expected[i][0]) + " " + expected[i][1];
+    else EXPECT_TRUE(i == 29 || *expected[i][0]) << i;
+  }
+  EXPECT_EQ(made, wanted);
 }
 
 TEST_F(WizardTest, MarkerFileSwitchesCustomerModeOn) {
   Start(true);
   EXPECT_TRUE(Controller().Q7Mode);
   EXPECT_TRUE(Main->windowTitle().endsWith(" (64-bit) [Q7]"));
-  // Re-registration leads to the customer's pages, which this build does not have yet:
-  // the connection page stands in for a missing class.
+  // Re-registration leads to the customer's pages.
   GoTo<TfmSelectWorkType>();
   Find<QListWidget>("listBox", Shown())->setCurrentRow(1);
   ClickNext();
-  EXPECT_EQ(Controller().NextPageClass, "TfmKKTParamsQ7");
-  EXPECT_EQ(ShownClass(), "TfmConnectDevice");
+  EXPECT_EQ(ShownClass(), "TfmKKTParamsQ7");
+  EXPECT_EQ(Title(), "Сохранить параметры ФР (Q7)");
 }
 
 TEST_F(WizardTest, DriverVersionCheck) {
@@ -162,10 +163,11 @@ TEST_F(WizardTest, PortTypePageWritesThePasswords) {
   EXPECT_TRUE(PrevButton()->isEnabled());
   auto* edit = Find<QLineEdit>("edtSysAdminPassword");
   EXPECT_EQ(edit->text(), "30");  // the driver's value
+  EXPECT_EQ(edit->echoMode(), QLineEdit::Password);  // never shown
   edit->setText("29");
   Find<QListWidget>("listBox", Shown())->setCurrentRow(1);
   ClearJournal();
-  ClickNext();
+  Shown()->Next();
   EXPECT_EQ(Actions(), (Strings{"SysAdminPassword=29", "Password=29"}));
   EXPECT_FALSE(Controller().IsComConnection);
   EXPECT_EQ(Controller().NextPageClass, "TfmTCPParams");
@@ -205,6 +207,57 @@ TEST_F(WizardTest, BackRetracesAndHomeStartsAgain) {
   EXPECT_EQ(Controller().CurrentPage, Main->Pages().GetItem(0));
   ClickNext();
   EXPECT_EQ(ShownClass(), "TfmSelectPortType");
+}
+
+TEST_F(WizardTest, HomeOnTheFirstPageRunsTheDriverCheckAgain) {
+  Start();
+  EXPECT_TRUE(NextButton()->isEnabled());
+  // The driver is replaced by an old one while the wizard waits on its first page.
+  zentor::World::instance().state<zentor::DriverInfo>() = {4, 13, 0, 593};
+  Find<QToolButton>("btnHome")->click();
+  EXPECT_EQ(ShownClass(), "TfmConnectDevice");
+  EXPECT_FALSE(NextButton()->isEnabled());
+  EXPECT_TRUE(Find<QLabel>("lblInfo")->isVisible());
+}
+
+TEST_F(WizardTest, EnterPressesNext) {
+  Start();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QCoreApplication::sendEvent(Main.get(), &enter);
+  EXPECT_EQ(ShownClass(), "TfmSelectPortType");
+  Main->EnableNext(false);
+  QCoreApplication::sendEvent(Main.get(), &enter);
+  EXPECT_EQ(ShownClass(), "TfmSelectPortType");
+}
+
+TEST_F(WizardTest, JobPageWithNoJobChosenStaysSilently) {
+  Start();
+  auto* start = Main->Pages().GetItem(0);
+  auto* page = GoTo<TfmSelectWorkType>();
+  Find<QListWidget>("listBox", page)->setCurrentRow(-1);
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmSelectWorkType");
+  EXPECT_TRUE(TestDialogs.texts().isEmpty());
+  EXPECT_EQ(page->PrevPage, start);  // its way back is not itself
+  PrevButton()->click();
+  EXPECT_EQ(ShownClass(), "TfmConnectDevice");
+}
+
+// A page that uses the driver while it is destroyed, as a page stopping its work does.
+class TDriverUserPage : public TParamPage {
+ public:
+  ~TDriverUserPage() override { existed = DriverObjectExists(); }
+  static inline bool existed = false;
+};
+
+TEST_F(WizardTest, DriverOutlivesThePages) {
+  Start();
+  auto* page = new TDriverUserPage;
+  page->SetOwner(&Main->Pages());
+  TDriverUserPage::existed = false;
+  Main.reset();
+  EXPECT_TRUE(TDriverUserPage::existed);
+  EXPECT_FALSE(DriverObjectExists());
 }
 
 TEST_F(WizardTest, JobPageOffersTheOfdSetupOnlyWithAnOfdTable) {
@@ -499,6 +552,31 @@ TEST_F(WizardTest, RenderMainWindow) {
   render("status");
   GoTo<TfmFiscalizationBefore>();
   render("preview");
+  Controller().RegParams.FFD = 4;
+  Controller().RegParams.OFDEnabled = true;
+  GoTo<TfmFFD>();
+  render("ffd");
+  GoTo<TfmOFDParams>();
+  render("ofd");
+  GoTo<TfmUserParams>();
+  render("user");
+  GoTo<TfmINN>();
+  render("inn");
+  GoTo<TfmWorkMode>();
+  render("workmode");
+  GoTo<TfmEnterSerial>();
+  render("serial");
+  GoTo<TfmBeforeCloseFN>();
+  render("cashier");
+  GoTo<TfmKKTParamsQ7>();
+  render("kktparams");
+  GoTo<TfmOpenRegParamsQ7>();
+  render("openreg");
+  GoTo<TfmRegParamsQ7>();
+  render("regq7");
+  Controller().Q7Mode = true;
+  GoTo<TfmCloseFN>();
+  render("closefn");
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ TEST(CheckDigitINN, EachLength) {
 }
 
 TEST(IsValidINN, NonDigitIsAConversionError) {
-  for (const char* inn : {"77070838a3", "770708389x", "500100732 59", "5001007322б9", "770708389ё"})
+  // "50010073220x": the 11th digit is already wrong, the letter still fails the conversion.
+  for (const char* inn : {"77070838a3", "770708389x", "500100732 59", "5001007322б9", "770708389ё", "50010073220x"})
     EXPECT_THROW(IsValidINN(inn), EConvertError) << inn;
 }
 

@@ -2,7 +2,9 @@
 #include <QApplication>
 
 #include "Translation.h"
+#include "EmulatedWorld.h"
 #include "VersionInfo.h"
+#include "fmuConnectionSettings.h"
 #include "fmuMain.h"
 #include "fmuReasonCodes.h"
 #include "untDialogs.h"
@@ -11,7 +13,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   SetApplicationTitle(QStringLiteral("Fenmar"));
   InitTranslation(GetProgramFolder());
+  // The driver's properties dialog, which the menu button opens through ShowProperties.
+  RegisterConnectionSettingsDialog();
   TfmMain main;
+  // The emulated computer's serial ports, and its registers announcing themselves over UDP.
+  UseEmulatedWorld(&main);
   // The work-mode page edits reasons in this dialog; the wizard keeps no settings of it.
   TfmReasonCodes reasons(&main);
   fmReasonCodes = &reasons;

@@ -9,18 +9,21 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QStringEncoder>
 #include <QCheckBox>
 #include <memory>
 
 #include "LangUtils.h"
+#include "WholeFile.h"
 #include "PrinterTypes.h"
 #include "SysUtils.h"
 #include "fmuReasonCodes.h"
 #include "untDialogs.h"
+#include "ServicePassword.h"
+#include "untDateText.h"
 #include "untDriver.h"
+#include "untMemoLines.h"
 #include "untPageControls.h"
 #include "untTypes.h"
 
@@ -106,19 +109,7 @@ QString ReasonBitText(int Bit) {
   return dot >= 0 ? caption.mid(dot + 2) : caption;
 }
 
-QString DriverDateTimeToStr(double Value) {
-  int y, mo, d, h, mi, s, ms;
-  zentor::decodeDateTime(zentor::TDateTime{Value}, y, mo, d, h, mi, s, ms);
-  const QLocale locale;
-  QString text = locale.toString(QDate(y, mo, d), QLocale::ShortFormat);
-  if (h || mi || s || ms) {
-    // The long time without the zone Qt adds to it.
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression("\\s*t+"));
-    text += " " + locale.toString(QTime(h, mi, s, ms), format.trimmed());
-  }
-  return text;
-}
+QString DriverDateTimeToStr(double Value) { return DateAndTimeToStr(zentor::TDateTime{Value}); }
 
 QString UIntToStr(int Value) { return QString::number(static_cast<uint32_t>(Value)); }
 
@@ -129,10 +120,10 @@ void SetNumberKeys(QLineEdit* Edit) {
 void TFNMemo::AddMemoLine(const QString& Text) { FMemo->appendPlainText(" " + Text); }
 
 void TFNMemo::AddLineWidth(const QString& Label, const QString& Value, int Width) {
-  AddMemoLine(Label.leftJustified(Width) + ": " + Value);
+  FMemo->appendPlainText(NameValueLine(Label, Value, Width));
 }
 
-void TFNMemo::AddBool(const QString& Label, bool Flag) { AddLineWidth(Label, YesNo(Flag), 40); }
+void TFNMemo::AddBool(const QString& Label, bool Flag) { FMemo->appendPlainText(FlagLine(Label, Flag, 40)); }
 
 void TFNMemo::AddBitRows(const QString& Header, int Value, const char* const* Names, int Count) {
   AddLine(Header, Value);
@@ -168,7 +159,7 @@ const char* const* WorkModeExNames() {
   return names;
 }
 
-void TFNMemo::AddSeparator() { AddMemoLine(QString(40, '-')); }
+void TFNMemo::AddSeparator() { AddMemoLine(SeparatorLine(40)); }
 
 void TFNMemo::AddRegistrationReasonCodeEx(uint32_t Value) {
   AddLine(GetRes("Код причины изменения сведений о ККТ"), QString::number(Value));
@@ -178,22 +169,12 @@ void TFNMemo::AddRegistrationReasonCodeEx(uint32_t Value) {
   }
 }
 
-TfmFN::TfmFN(QWidget* parent) : TPage(parent), M(nullptr) {
-  setObjectName("fmFN");
-  setWindowTitle(GetRes("Состояние ФН"));
-
-  Memo = Named(new QPlainTextEdit(this), "Memo");
-  Memo->setReadOnly(true);
-  Memo->setFont(QFont("Courier New"));
-  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+TfmFN::TfmFN(QWidget* parent)
+    : TPage(parent, "fmFN", "Состояние ФН"), M(nullptr) {
+  Memo = ResultMemo("Memo", 0);
   M = TFNMemo(Memo);
-
-  edtRequestType = Named(new QLineEdit("0", this), "edtRequestType", "RequestType");
-  edtDocumentNumber = Named(new QLineEdit("0", this), "edtDocumentNumber", "DocumentNumber");
-  SetNumberKeys(edtRequestType);
-  SetNumberKeys(edtDocumentNumber);
+  edtRequestType = NumberEdit("edtRequestType", "RequestType", "0");
+  edtDocumentNumber = NumberEdit("edtDocumentNumber", "DocumentNumber", "0");
 
   struct TButton {
     const char* name;
@@ -237,33 +218,29 @@ TfmFN::TfmFN(QWidget* parent) : TPage(parent), M(nullptr) {
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Memo, 0, 0, 1, 2);
-  auto* lblRequestType = new QLabel(GetRes("Код запроса:"), this);
-  lblRequestType->setBuddy(edtRequestType);
-  auto* lblDocumentNumber = new QLabel(GetRes("№ документа:"), this);
-  lblDocumentNumber->setBuddy(edtDocumentNumber);
   auto* edits = new QGridLayout;
-  edits->addWidget(lblRequestType, 0, 0);
-  edits->addWidget(edtRequestType, 0, 1);
-  edits->addWidget(lblDocumentNumber, 1, 0);
-  edits->addWidget(edtDocumentNumber, 1, 1);
+  int row = 0;
+  AddRow(edits, row, "Код запроса:", edtRequestType);
+  AddRow(edits, row, "№ документа:", edtDocumentNumber);
   grid->addLayout(edits, 1, 0);
 
   auto* column = new QGridLayout;
   int i = 0;
   for (const TButton& b : buttons) {
-    auto* btn = Named(new QPushButton(GetRes(b.caption), this), b.name, b.method);
-    if (b.handler) ConnectAction(btn, std::function<void()>([this, h = b.handler] { (this->*h)(); }));
+    auto* btn =
+        b.handler ? ActionButton(b.name, b.caption, b.method, b.handler) : PageButton(b.name, b.caption, b.method);
     column->addWidget(btn, i / 2, i % 2);
     ++i;
   }
+  column->setRowStretch(i / 2 + 1, 1);
+  // In the page's layout first: the buttons are the page's children from then on.
+  grid->addLayout(column, 0, 2, 2, 1);
   auto* btnOKP = findChild<QPushButton*>("btnFNUpdateOKPKeys");
   btnOKP->setToolTip(GetRes("Требуется прошивка 13.02.23 и новее"));
   // The confirmation and the file choice come before any bracket: a refusal is no action.
   connect(findChild<QPushButton*>("btnFNCloseFiscalMode"), &QPushButton::clicked, this,
           [this] { btnFNCloseFiscalModeClick(); });
   connect(findChild<QPushButton*>("btnSaveAs"), &QPushButton::clicked, this, [this] { btnSaveAsClick(); });
-  column->setRowStretch(i / 2 + 1, 1);
-  grid->addLayout(column, 0, 2, 2, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(0, 1);
 }
@@ -523,7 +500,7 @@ void TfmFN::btnFNUpdateOKPKeysClick() {
   TDriver& d = Driver();
   Memo->clear();
   std::string response;
-  Check(d.SendCommand(std::string_view("\xFE\xE1\x5A\x17\xC3\x08", 6), response));
+  Check(d.SendCommand(ServiceCommand("\xFE\xE1"), response));
   // The answer echoes the command and its error byte before the data; the first data
   // byte is the result, the echo's FE would always read as an error.
   if (response.size() >= 3 && response.compare(0, 2, "\xFE\xE1") == 0) response.erase(0, 3);
@@ -533,15 +510,16 @@ void TfmFN::btnFNUpdateOKPKeysClick() {
 }
 
 void TfmFN::btnSaveAsClick() {
-  QString name = Dialogs().saveFileName(this, QString(), QString(),
-                                        GetRes("Текстовые файлы") + " (*.txt);;" + GetRes("Все файлы") + " (*.*)");
+  const QString name = SaveNameWithExt(
+      this,
+      Dialogs().saveFileName(this, QString(), QString(),
+                             GetRes("Текстовые файлы") + " (*.txt);;" + GetRes("Все файлы") + " (*.*)"),
+      ".txt");
   if (name.isEmpty()) return;
-  if (QFileInfo(name).suffix().isEmpty()) name += ".txt";
   QStringEncoder enc("windows-1251");
   QByteArray bytes;
   for (const QString& line : Memo->toPlainText().split('\n')) bytes += QByteArray(enc(line)) + "\r\n";
   if (Memo->toPlainText().isEmpty()) bytes.clear();
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    ShowErrorText(this, GetRes("Ошибка записи файла") + " " + name);
+  QString error;
+  if (!WriteWholeFile(name, bytes, error)) ShowErrorText(this, GetRes("Ошибка записи файла") + " " + name);
 }

@@ -23,6 +23,7 @@
 #include "SysUtils.h"
 #include "fmuReasonCodes.h"
 #include "untDialogs.h"
+#include "untDateText.h"
 #include "untDriver.h"
 #include "untPageControls.h"
 
@@ -92,21 +93,6 @@ int VariantToInt(const zentor::TVariant& Value) {
   return StrToInt(zentor::variantToText(Value));
 }
 
-// A date or a time part of a driver date-time in the system's formats.
-QString DatePart(double Value) {
-  int y, mo, d, h, mi, s, ms;
-  zentor::decodeDateTime(zentor::TDateTime{Value}, y, mo, d, h, mi, s, ms);
-  return QLocale().toString(QDate(y, mo, d), QLocale::ShortFormat);
-}
-
-QString TimePart(double Value) {
-  int y, mo, d, h, mi, s, ms;
-  zentor::decodeDateTime(zentor::TDateTime{Value}, y, mo, d, h, mi, s, ms);
-  QString format = QLocale().timeFormat(QLocale::LongFormat);
-  format.remove(QRegularExpression("\\s*t+"));
-  return QLocale().toString(QTime(h, mi, s, ms), format.trimmed());
-}
-
 uint32_t Low32(const QString& Text) { return static_cast<uint32_t>(StrToInt64(S(Text))); }
 
 // Digits and the point, as typed, up to a length. A shorter limit leaves the text as it
@@ -138,32 +124,37 @@ QString ReasonCodeToStr(int Code) {
   }
 }
 
-TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent), M(nullptr) {
-  setObjectName("fmFNFiscalization");
-  setWindowTitle(GetRes("Фискализация ФН"));
+TfmFNFiscalization::TfmFNFiscalization(QWidget* parent)
+    : TPage(parent, "fmFNFiscalization", "Фискализация ФН"), M(nullptr) {
+  CreateInputs();
+  CreateButtons();
+  CreateLayout();
 
-  auto edit = [this](const char* Name, const char* Hint, const QString& Text, bool ReadOnly) {
-    auto* e = Named(new QLineEdit(Text, this), Name, Hint);
-    e->setReadOnly(ReadOnly);
+  // Boxes changed in code (results shown) also rewrite the edits, as a click does.
+  for (QCheckBox* b : chbTax) connect(b, &QCheckBox::toggled, this, [this] { TaxSystemClick(); });
+  for (QCheckBox* b : chbWorkMode) connect(b, &QCheckBox::toggled, this, [this] { WorkModeClick(); });
+  for (QCheckBox* b : chkWorkModeEx) connect(b, &QCheckBox::toggled, this, [this] { WorkModeClick(); });
+  connect(cbTimeZone, &QComboBox::activated, this, [this] { cbTimeZoneChange(); });
+  connect(cbINNType, &QComboBox::currentIndexChanged, this, [this] { UpdateForm(); });
+  UpdateForm();
+}
+
+void TfmFNFiscalization::CreateInputs() {
+  // The edits that show a value worked out from the boxes take digits and the point only.
+  auto shown = [](const char* Name, const char* Hint) {
+    auto* e = NumberEdit(Name, Hint, "0");
+    e->setReadOnly(true);
     return e;
   };
-  auto combo = [this](const char* Name, const char* Hint, std::initializer_list<const char*> Items, int Index) {
-    auto* c = Named(new QComboBox(this), Name, Hint);
-    for (const char* item : Items) c->addItem(GetRes(item));
-    c->setCurrentIndex(Index);
-    return c;
-  };
-  auto box = [this](const QString& Name, const char* Caption) {
-    auto* b = new QCheckBox(GetRes(Caption), this);
-    b->setObjectName(Name);
-    return b;
+  auto box = [](const QString& Name, const char* Caption) {
+    return PageCheckBox(Name.toLatin1().constData(), Caption, nullptr, false);
   };
 
-  cbINNType = combo("cbINNType", "", {"ИП (12 цифр)", "ЮР. лицо (10 цифр)"}, 0);
-  edtINN = edit("edtINN", "INN", "123456789012", false);
+  cbINNType = PageCombo("cbINNType", "", {"ИП (12 цифр)", "ЮР. лицо (10 цифр)"});
+  edtINN = PageEdit("edtINN", "INN", "123456789012");
   FINNValidator = new TINNValidator(edtINN);
   edtINN->setValidator(FINNValidator);
-  edtKKTRegistrationNumber = edit("edtKKTRegistrationNumber", "KKTRegistrationNumber", "", false);
+  edtKKTRegistrationNumber = PageEdit("edtKKTRegistrationNumber", "KKTRegistrationNumber");
 
   const std::pair<int, const char*> taxes[] = {
       {0, "ОСН"}, {1, "УСН доход"}, {2, "УСН доход минус расход"}, {4, "ЕСХН"}, {5, "ПСН"}};
@@ -172,96 +163,95 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent), M(nullp
     b->setProperty("bit", bit);
     chbTax.push_back(b);
   }
-  edtTaxType = edit("edtTaxType", "TaxType", "0", true);
-  SetNumberKeys(edtTaxType);
+  edtTaxType = shown("edtTaxType", "TaxType");
 
   const char* modes[] = {"Шифрование",         "Автономный режим", "Автоматический режим",   "Применение в сфере услуг",
                          "Режим БСО",          "Применение в Интернет ", "ККТ в обществ. питании*",
                          "Опт. торговля с организациями и ИП*"};
   for (int i = 0; i < 8; ++i)
     chbWorkMode.push_back(box(i == 0 ? QString("chbWorkmode0") : QString("chbWorkMode%1").arg(i), modes[i]));
-  edtWorkMode = edit("edtWorkMode", "WorkMode", "0", true);
-  SetNumberKeys(edtWorkMode);
+  edtWorkMode = shown("edtWorkMode", "WorkMode");
 
   const char* modesEx[] = {"Продажа подакцизн. товара",         "Проведение азартных игр",
                            "Проведение лотереи",                "Призн. устан. принтера в автомате",
                            "Торговля маркиров. товарами (1.2)", "Ломбардная деятельность (1.2)",
                            "Страховая деятельность (1.2)",      "ККТ с торговым автоматом (1.2) *"};
   for (int i = 0; i < 8; ++i) chkWorkModeEx.push_back(box(QString("chkWorkModeEx%1").arg(i), modesEx[i]));
-  edtWorkModeEx = edit("edtWorkModeEx", "", "0", true);
-  SetNumberKeys(edtWorkModeEx);
+  edtWorkModeEx = shown("edtWorkModeEx", "");
   const QString osuHint = GetRes("Требуется ФФД 1.2 и ФН с поддержкой ОСУ");
   for (QCheckBox* b : {chbWorkMode[6], chbWorkMode[7], chkWorkModeEx[7]}) b->setToolTip(osuHint);
 
-  edtAutomatNumber = edit("edtAutomatNumber", "ValueOfFieldString", "", false);
-  cbTimeZone = Named(new QComboBox(this), "cbTimeZone", GetRes("Часовая зона места (адреса) расчетов"));
+  edtAutomatNumber = PageEdit("edtAutomatNumber", "ValueOfFieldString");
+  cbTimeZone = Named(new QComboBox, "cbTimeZone", GetRes("Часовая зона места (адреса) расчетов"));
   for (const char* zone : TimeZones) cbTimeZone->addItem(GetRes(zone));
   cbTimeZone->setCurrentIndex(-1);
   cbTimeZone->setPlaceholderText(GetRes("Выберите часовой пояс, если необходимо"));
-  edtReasonCodeEx = edit("edtReasonCodeEx", "", "0", false);
-  btn1 = Named(new QPushButton("...", this), "btn1");
-  cbReportTypeInt = combo("cbReportTypeInt", "ReportTypeInt",
-                          {"Отчет о регистрации ККТ", "Отчет об изменении параметров регистрации ККТ в связи с заменой ФН",
-                           "Отчет об изменении параметров регистрации ККТ без замены ФН"},
-                          0);
-  cbReasonCode = combo("cbReasonCode", "RegistrationReasonCode",
-                       {"1. Замена ФН", "2. Замена ОФД", "3. Изменение реквизитов", "4. Изменение настроек ККТ"}, 1);
+  edtReasonCodeEx = PageEdit("edtReasonCodeEx", "", "0");
+  cbReportTypeInt = PageCombo("cbReportTypeInt", "ReportTypeInt",
+                              {"Отчет о регистрации ККТ",
+                               "Отчет об изменении параметров регистрации ККТ в связи с заменой ФН",
+                               "Отчет об изменении параметров регистрации ККТ без замены ФН"});
+  cbReasonCode = PageCombo("cbReasonCode", "RegistrationReasonCode",
+                           {"1. Замена ФН", "2. Замена ОФД", "3. Изменение реквизитов", "4. Изменение настроек ККТ"}, 1);
   // The drop-down is as wide as the longest report type.
   int widest = 0;
   for (int i = 0; i < cbReportTypeInt->count(); ++i)
     widest = std::max(widest, cbReportTypeInt->fontMetrics().horizontalAdvance(cbReportTypeInt->itemText(i)));
   cbReportTypeInt->view()->setMinimumWidth(widest + 10);
-  edtRegistrationNumber = edit("edtRegistrationNumber", "RegistrationNumber", "1", false);
-  edtTagNumber = edit("edtTagNumber", "TagNumber", "0", false);
-  lblInfosupport = Named(new QLabel(GetRes("* Требуется ФФД 1.2 и ФН с поддержкой ОСУ"), this), "lblInfosupport");
+  edtRegistrationNumber = PageEdit("edtRegistrationNumber", "RegistrationNumber", "1");
+  edtTagNumber = PageEdit("edtTagNumber", "TagNumber", "0");
+  lblInfosupport = Named(Caption("* Требуется ФФД 1.2 и ФН с поддержкой ОСУ"), "lblInfosupport");
 
-  Memo = Named(new QPlainTextEdit(this), "Memo");
-  Memo->setReadOnly(true);
-  Memo->setFont(QFont("Courier New"));
-  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo = ResultMemo("Memo", 0);
   M = TFNMemo(Memo);
+}
 
-  struct TButton {
-    const char* name;
-    const char* caption;
-    const char* method;
+void TfmFNFiscalization::CreateButtons() {
+  using T = TfmFNFiscalization;
+  // The questions, checks and the time-zone write come before the bracket.
+  auto own = [this](const char* Name, const char* Caption, const char* Method, void (T::*Handler)()) {
+    auto* b = PageButton(Name, Caption, Method);
+    connect(b, &QPushButton::clicked, this, [this, Handler] { (this->*Handler)(); });
+    return b;
   };
-  const TButton buttons[] = {
-      {"btnFNBeginFiscalization", "Начать отчет о регистрации ККТ", "FNBeginRegistrationReport"},
-      {"btnFNFiscalization", "Сформировать отчет о регистрации ККТ", "FNBuildRegistrationReport"},
-      {"btnFNBuildReregistrationReport", "Сформ. отчет о перерегистрации ККТ", "FNBuildReregistrationReport"},
-      {"btnFNGetFiscalizationResult", "Запрос итогов фискализации", "FNGetFiscalizationResult"},
-      {"btnFNGetFiscalizationResultByNumber", "Запрос итогов фискализ. по номеру", "FNGetFiscalizationResultByNumber"},
-      {"btnReadRegistrationDoc", "Запрос документа о регистрации", "FNGetDocumentAsString"},
-      {"btnReadRegistrationTag", "Запрос тега документа о регистрации", "FNRequestRegistrationTLV"},
+  FButtons = {
+      own("btnFNBeginFiscalization", "Начать отчет о регистрации ККТ", "FNBeginRegistrationReport",
+          &T::btnFNBeginFiscalizationClick),
+      own("btnFNFiscalization", "Сформировать отчет о регистрации ККТ", "FNBuildRegistrationReport",
+          &T::btnFNFiscalizationClick),
+      own("btnFNBuildReregistrationReport", "Сформ. отчет о перерегистрации ККТ", "FNBuildReregistrationReport",
+          &T::btnFNBuildReregistrationReportClick),
+      ActionButton("btnFNGetFiscalizationResult", "Запрос итогов фискализации", "FNGetFiscalizationResult",
+                   &T::btnFNGetFiscalizationResultClick),
+      ActionButton("btnFNGetFiscalizationResultByNumber", "Запрос итогов фискализ. по номеру",
+                   "FNGetFiscalizationResultByNumber", &T::btnFNGetFiscalizationResultByNumberClick),
+      ActionButton("btnReadRegistrationDoc", "Запрос документа о регистрации", "FNGetDocumentAsString",
+                   &T::btnReadRegistrationDocClick),
+      ActionButton("btnReadRegistrationTag", "Запрос тега документа о регистрации", "FNRequestRegistrationTLV",
+                   &T::btnReadRegistrationTagClick),
   };
-  std::vector<QPushButton*> btns;
-  for (const TButton& b : buttons) btns.push_back(Named(new QPushButton(GetRes(b.caption), this), b.name, b.method));
+  // The reasons dialog is no driver action.
+  btn1 = PageButton("btn1", "...");
+  ConnectGuarded(btn1, &T::btn1Click);
+}
 
-  // Layout: inputs on the left, boxes in the middle, buttons and memo on the right.
+void TfmFNFiscalization::CreateLayout() {
+  // Inputs on the left, boxes in the middle, buttons and memo on the right.
   auto* inputs = new QGridLayout;
   int row = 0;
-  auto addRow = [&](const char* Caption, QWidget* W, QWidget* Extra = nullptr) {
-    auto* l = new QLabel(GetRes(Caption), this);
-    l->setBuddy(W);
-    inputs->addWidget(l, row, 0);
-    inputs->addWidget(W, row, 1);
-    if (Extra) inputs->addWidget(Extra, row, 2);
-    ++row;
-  };
-  addRow("Тип ИНН:", cbINNType);
-  addRow("ИНН:", edtINN);
-  addRow("РНМ ККТ:", edtKKTRegistrationNumber);
-  addRow("Код налогообложения:", edtTaxType);
-  addRow("Режим работы:", edtWorkMode);
-  addRow("Расш. режим работы:", edtWorkModeEx);
-  addRow("Номер автомата:", edtAutomatNumber);
-  addRow("Час. зона расчета:", cbTimeZone);
-  addRow("Коды причин изм. сведений о ККТ (ФФД 1.2):", edtReasonCodeEx, btn1);
-  addRow("Тип отчета:", cbReportTypeInt);
-  addRow("Код причины перерегистрации:", cbReasonCode);
-  addRow("Номер фискализации:", edtRegistrationNumber);
-  addRow("Номер тега:", edtTagNumber);
+  AddRow(inputs, row, "Тип ИНН:", cbINNType);
+  AddRow(inputs, row, "ИНН:", edtINN);
+  AddRow(inputs, row, "РНМ ККТ:", edtKKTRegistrationNumber);
+  AddRow(inputs, row, "Код налогообложения:", edtTaxType);
+  AddRow(inputs, row, "Режим работы:", edtWorkMode);
+  AddRow(inputs, row, "Расш. режим работы:", edtWorkModeEx);
+  AddRow(inputs, row, "Номер автомата:", edtAutomatNumber);
+  AddRow(inputs, row, "Час. зона расчета:", cbTimeZone);
+  AddRow(inputs, row, "Коды причин изм. сведений о ККТ (ФФД 1.2):", edtReasonCodeEx, btn1);
+  AddRow(inputs, row, "Тип отчета:", cbReportTypeInt);
+  AddRow(inputs, row, "Код причины перерегистрации:", cbReasonCode);
+  AddRow(inputs, row, "Номер фискализации:", edtRegistrationNumber);
+  AddRow(inputs, row, "Номер тега:", edtTagNumber);
   inputs->setRowStretch(row, 1);
 
   auto* boxes = new QVBoxLayout;
@@ -272,31 +262,13 @@ TfmFNFiscalization::TfmFNFiscalization(QWidget* parent) : TPage(parent), M(nullp
   boxes->addStretch(1);
 
   auto* right = new QVBoxLayout;
-  for (QPushButton* b : btns) right->addWidget(b);
+  for (QPushButton* b : FButtons) right->addWidget(b);
   right->addWidget(Memo, 1);
 
   auto* top = new QHBoxLayout(this);
   top->addLayout(inputs);
   top->addLayout(boxes);
   top->addLayout(right, 1);
-
-  // The questions, checks and the time-zone write come before the bracket.
-  connect(btns[0], &QPushButton::clicked, this, [this] { btnFNBeginFiscalizationClick(); });
-  connect(btns[1], &QPushButton::clicked, this, [this] { btnFNFiscalizationClick(); });
-  connect(btns[2], &QPushButton::clicked, this, [this] { btnFNBuildReregistrationReportClick(); });
-  ConnectAction(btns[3], &TfmFNFiscalization::btnFNGetFiscalizationResultClick);
-  ConnectAction(btns[4], &TfmFNFiscalization::btnFNGetFiscalizationResultByNumberClick);
-  ConnectAction(btns[5], &TfmFNFiscalization::btnReadRegistrationDocClick);
-  ConnectAction(btns[6], &TfmFNFiscalization::btnReadRegistrationTagClick);
-  connect(btn1, &QPushButton::clicked, this, [this] { Guarded([this] { btn1Click(); }, this); });
-
-  // Boxes changed in code (results shown) also rewrite the edits, as a click does.
-  for (QCheckBox* b : chbTax) connect(b, &QCheckBox::toggled, this, [this] { TaxSystemClick(); });
-  for (QCheckBox* b : chbWorkMode) connect(b, &QCheckBox::toggled, this, [this] { WorkModeClick(); });
-  for (QCheckBox* b : chkWorkModeEx) connect(b, &QCheckBox::toggled, this, [this] { WorkModeClick(); });
-  connect(cbTimeZone, &QComboBox::activated, this, [this] { cbTimeZoneChange(); });
-  connect(cbINNType, &QComboBox::currentIndexChanged, this, [this] { UpdateForm(); });
-  UpdateForm();
 }
 
 void TfmFNFiscalization::showEvent(QShowEvent* event) {
@@ -480,8 +452,8 @@ void TfmFNFiscalization::ShowResults(const QString& Title, int FS) {
   AddTaxSystem(d.TaxType());
   AddWorkMode(d.WorkMode());
   AddWorkModeEx(workModeEx);
-  M.AddLine(GetRes("Дата"), DatePart(d.Date().value));
-  M.AddLine(GetRes("Время"), TimePart(d.Time().value));
+  M.AddLine(GetRes("Дата"), DateToStr(d.Date()));
+  M.AddLine(GetRes("Время"), TimeToStr(d.Time()));
   const int reason = d.RegistrationReasonCode();
   M.AddLine(GetRes("Код причины перерегистрации"), QString::number(reason) + ", " + ReasonCodeToStr(reason));
   M.AddRegistrationReasonCodeEx(static_cast<uint32_t>(d.RegistrationReasonCodeEx()));

@@ -55,6 +55,10 @@ class TfmFNFiscalization : public TPage {
   void AddWorkModeEx(int Value);
   int WorkModeExByte() const;
 
+  void CreateInputs();
+  void CreateButtons();
+  void CreateLayout();
+
   QComboBox* cbINNType;
   QLineEdit* edtINN;
   class QValidator* FINNValidator;  // the INN's keys and length
@@ -76,4 +80,5 @@ class TfmFNFiscalization : public TPage {
   QLabel* lblInfosupport;
   QPlainTextEdit* Memo;
   TFNMemo M;
+  std::vector<QPushButton*> FButtons;  // in their order on the page
 };

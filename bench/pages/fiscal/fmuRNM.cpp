@@ -23,48 +23,28 @@ std::string ToAnsi(const QString& Text) {
 
 }  // namespace
 
-TfmRNM::TfmRNM(QWidget* parent) : TPage(parent) {
-  setObjectName("fmRNM");
-  setWindowTitle(GetRes("РНМ"));
-
+TfmRNM::TfmRNM(QWidget* parent)
+    : TPage(parent, "fmRNM", "РНМ") {
   // Digits and the point only, as typed; what is set in code passes untouched.
-  auto* numKeys = new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), this);
-  auto edit = [&](const char* Name, const char* Hint, int MaxLength) {
-    auto* e = Named(new QLineEdit(this), Name, Hint);
-    e->setMaxLength(MaxLength);
-    e->setValidator(numKeys);
-    return e;
-  };
-  edtNumber = edit("edtNumber", "", 10);
-  edtINN = edit("edtINN", "", 12);
-  edtSerial = edit("edtSerial", "SerialNumber", 20);
-  edtRNM = Named(new QLineEdit(this), "edtRNM");
-  edtRNM->setReadOnly(true);
+  edtNumber = NumberEdit("edtNumber", "", {}, 10);
+  edtINN = NumberEdit("edtINN", "", {}, 12);
+  edtSerial = NumberEdit("edtSerial", "SerialNumber", {}, 20);
+  edtRNM = ReadOnlyEdit("edtRNM");
   QPalette pal = edtRNM->palette();
   pal.setColor(QPalette::Base, pal.color(QPalette::Button));
   edtRNM->setPalette(pal);
-
-  btnOpenDrawer = Named(new QPushButton(GetRes("Сгенерировать РНМ"), this), "btnOpenDrawer");
-  btnGetSerial = Named(new QPushButton(GetRes("Запросить зав. номер"), this), "btnGetSerial", "ReadSerialNumber");
+  btnOpenDrawer = ActionButton("btnOpenDrawer", "Сгенерировать РНМ", nullptr, &TfmRNM::btnOpenDrawerClick);
+  btnGetSerial = ActionButton("btnGetSerial", "Запросить зав. номер", "ReadSerialNumber", &TfmRNM::btnGetSerialClick);
 
   auto* grid = new QGridLayout(this);
   int row = 0;
-  for (auto [caption, e] : {std::pair{"Номер ККТ (макс. 10 симв.):", edtNumber},
-                            std::pair{"ИНН (макс. 12 симв.):", edtINN},
-                            std::pair{"Зав. Номер ККТ (макс 20 симв.):", edtSerial}, std::pair{"РНМ:", edtRNM}}) {
-    auto* l = new QLabel(GetRes(caption), this);
-    l->setBuddy(e);
-    grid->addWidget(l, row, 0);
-    grid->addWidget(e, row, 1);
-    ++row;
-  }
-  grid->addWidget(btnOpenDrawer, row, 1);
-  grid->addWidget(btnGetSerial, 2, 2);
-  grid->setRowStretch(row + 1, 1);
+  AddRow(grid, row, "Номер ККТ (макс. 10 симв.):", edtNumber);
+  AddRow(grid, row, "ИНН (макс. 12 симв.):", edtINN);
+  AddRow(grid, row, "Зав. Номер ККТ (макс 20 симв.):", edtSerial, btnGetSerial);
+  AddRow(grid, row, "РНМ:", edtRNM);
+  AddRow(grid, row, nullptr, btnOpenDrawer);
+  grid->setRowStretch(row, 1);
   grid->setColumnStretch(1, 1);
-
-  ConnectAction(btnOpenDrawer, &TfmRNM::btnOpenDrawerClick);
-  ConnectAction(btnGetSerial, &TfmRNM::btnGetSerialClick);
 }
 
 void TfmRNM::btnOpenDrawerClick() {

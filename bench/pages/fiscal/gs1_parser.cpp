@@ -131,6 +131,7 @@ std::string GetGTIN(std::string_view text) {
     return {};
   if (text.size() == 29) return std::string(text.substr(0, 14));
   const std::size_t start = std::size_t(desc.kiz_id_offset) + 2;
-  if (start >= text.size()) return {};
+  // The GTIN is 14 characters or nothing: a code cut short never yields a partial one.
+  if (start >= text.size() || text.size() - start < 14) return {};
   return std::string(text.substr(start, 14));
 }

@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTextCursor>
 #include <stdexcept>
 
 #include "LangUtils.h"
+#include "WholeFile.h"
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
@@ -32,6 +35,14 @@ std::runtime_error FileError(const char* Kind, const QString& FileName, const QF
 
 }  // namespace
 
+QString DecodeTextFile(const QByteArray& Data) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(Data);
+  if (!utf8.hasError()) return text;  // the decoder drops a byte order mark
+  // Not UTF-8: a file written in the Windows ANSI code page.
+  return QStringDecoder("windows-1251").decode(Data);
+}
+
 QPlainTextEdit* TextMemo(const char* Name) {
   auto* memo = Named(new QPlainTextEdit, Name);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -50,6 +61,10 @@ QPlainTextEdit* TextMemo(const char* Name) {
 
 QStringList MemoLines(const QPlainTextEdit* Memo) { return SplitLines(Memo->toPlainText()); }
 
+void ShowLineCount(QLabel* Label, const QPlainTextEdit* Memo) {
+  Label->setText(QString::number(MemoLines(Memo).size()));
+}
+
 void SetMemoLines(QPlainTextEdit* Memo, const QStringList& Lines) {
   Memo->setProperty(FillingProperty, true);
   Memo->setPlainText(Lines.join('\n'));
@@ -62,15 +77,16 @@ QStringList LoadTextLines(const QString& FileName) {
   if (!f.open(QIODevice::ReadOnly)) throw FileError("Cannot open file", FileName, f);
   const QByteArray data = f.readAll();
   if (f.error() != QFileDevice::NoError) throw FileError("Cannot read file", FileName, f);
-  return SplitLines(QString::fromUtf8(data));
+  return SplitLines(DecodeTextFile(data));
 }
 
 void SaveTextLines(const QString& FileName, const QStringList& Lines) {
-  QFile f(FileName);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw FileError("Cannot create file", FileName, f);
   QByteArray data;
   for (const QString& line : Lines) data += line.toUtf8() + '\n';
-  if (f.write(data) != data.size() || !f.flush()) throw FileError("Cannot write file", FileName, f);
+  // Whole or not at all: a failed save leaves the old file as it was.
+  QString error;
+  if (!WriteWholeFile(FileName, data, error))
+    throw std::runtime_error(QString("Cannot write file \"%1\". %2").arg(FileName, error).toStdString());
 }
 
 void LoadMemo(QWidget* Parent, QPlainTextEdit* Memo) {

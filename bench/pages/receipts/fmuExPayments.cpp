@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -12,6 +11,7 @@
 #include "DriverTypes.h"
 #include "untUtil.h"
 #include "untDialogs.h"
+#include "untPageControls.h"
 
 TfmExPayments* fmExPayments = nullptr;
 
@@ -29,22 +29,18 @@ TExPaymentsForm::TExPaymentsForm(const char* FormName, const std::vector<TSummEd
   const int rows = (static_cast<int>(Edits.size()) + Columns - 1) / Columns;
   for (size_t i = 0; i < Edits.size(); ++i) {
     const TSummEdit& e = Edits[i];
-    auto* edit = new QLineEdit(QStringLiteral("0"), this);
-    edit->setObjectName(e.Name);
+    const std::string hint = "Summ" + std::to_string(e.Index);
+    auto* edit = PageEdit(e.Name.c_str(), hint.c_str(), QStringLiteral("0"));
     edit->setMaxLength(SummMaxLength);
-    edit->setToolTip(QStringLiteral("Summ%1").arg(e.Index));
-    auto* caption = new QLabel(GetRes(e.Caption), this);
-    caption->setBuddy(edit);
     const int row = static_cast<int>(i) % rows, column = static_cast<int>(i) / rows * 2;
-    grid->addWidget(caption, row, column);
+    grid->addWidget(Caption(e.Caption.c_str(), edit), row, column);
     grid->addWidget(edit, row, column + 1);
     FEdits.emplace_back(e.Index, edit);
   }
 
-  auto* btnOk = new QPushButton(GetRes("OK"), this);
-  btnOk->setObjectName("btnOk");
+  auto* btnOk = PageButton("btnOk", "OK");
   btnOk->setDefault(true);
-  connect(btnOk, &QPushButton::clicked, this, [this] { Guarded([this] { btnOkClick(); }, this); });
+  ConnectGuarded(btnOk, this, [this] { btnOkClick(); });
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
   bottom->addWidget(btnOk);
@@ -54,6 +50,13 @@ TExPaymentsForm::TExPaymentsForm(const char* FormName, const std::vector<TSummEd
   layout->addLayout(bottom);
 
   Guarded([this] { FormCreate(); }, this);
+}
+
+std::vector<TExPaymentsForm::TSummEdit> TExPaymentsForm::SummEdits(int First, int Last) {
+  std::vector<TSummEdit> edits;
+  for (int i = First; i <= Last; ++i)
+    edits.push_back({i, "edtSumm" + std::to_string(i), "Сумма " + std::to_string(i) + ":"});
+  return edits;
 }
 
 TExPaymentsForm::~TExPaymentsForm() {
@@ -83,17 +86,4 @@ void TExPaymentsForm::btnOkClick() {
   accept();
 }
 
-TfmExPayments::TfmExPayments(QWidget* parent)
-    : TExPaymentsForm("fmExPayments",
-                      {{3, "edtSumm3", "Сумма 3:"},
-                       {4, "edtSumm4", "Сумма 4:"},
-                       {5, "edtSumm5", "Сумма 5:"},
-                       {6, "edtSumm6", "Сумма 6:"},
-                       {7, "edtSumm7", "Сумма 7:"},
-                       {8, "edtSumm8", "Сумма 8:"},
-                       {9, "edtSumm9", "Сумма 9:"},
-                       {10, "edtSumm10", "Сумма 10:"},
-                       {11, "edtSumm11", "Сумма 11:"},
-                       {12, "edtSumm12", "Сумма 12:"},
-                       {13, "edtSumm13", "Сумма 13:"}},
-                      parent) {}
+TfmExPayments::TfmExPayments(QWidget* parent) : TExPaymentsForm("fmExPayments", SummEdits(3, 13), parent) {}

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "BaseForm.h"
@@ -25,10 +26,12 @@ class TExPaymentsForm : public QDialog, public TBaseForm {
 
  protected:
   struct TSummEdit {
-    int Index;           // entry of Summ, and the property's number
-    const char* Name;    // the edit's objectName
-    const char* Caption;
+    int Index;            // entry of Summ, and the property's number
+    std::string Name;     // the edit's objectName
+    std::string Caption;  // a resource text
   };
+  // The edits of Summ<First> .. Summ<Last>: "edtSumm<i>", captioned "Сумма <i>:".
+  static std::vector<TSummEdit> SummEdits(int First, int Last);
   TExPaymentsForm(const char* FormName, const std::vector<TSummEdit>& Edits, QWidget* parent);
 
  private:

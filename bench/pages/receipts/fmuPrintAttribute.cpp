@@ -7,34 +7,30 @@
 #include <QSpinBox>
 
 #include "LangUtils.h"
-#include "PrintControls.h"
 #include "PrintMemo.h"
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmPrintAttribute::TfmPrintAttribute(QWidget* parent) : TPage(parent) {
-  setObjectName("fmPrintAttribute");
-  setWindowTitle(GetRes("Реквизиты"));
-
+TfmPrintAttribute::TfmPrintAttribute(QWidget* parent)
+    : TPage(parent, "fmPrintAttribute", "Реквизиты") {
   seAttributeNumber = SpinEdit("seAttributeNumber", "AttributeNumber", 1, 0, 255);
   memAttributeValue = TextMemo("memAttributeValue");
   memAttributeValue->setToolTip("AttributeValue");
   SetMemoLines(memAttributeValue, {"test1"});
-  btnPrintAttribute = PageButton("btnPrintAttribute", "Печать реквизита", "PrintAttribute");
-  btnPrintAttributes = PageButton("btnPrintAttributes", "Печать реквизитов", "PrintAttribute");
+  btnPrintAttribute = ActionButton("btnPrintAttribute", "Печать реквизита", "PrintAttribute",
+                                   &TfmPrintAttribute::btnPrintAttributeClick);
+  btnPrintAttributes = ActionButton("btnPrintAttributes", "Печать реквизитов", "PrintAttribute",
+                                    &TfmPrintAttribute::btnPrintAttributesClick);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(GetRes("Номер реквизита, 0..255:")), 0, 0);
+  grid->addWidget(Caption("Номер реквизита, 0..255:"), 0, 0);
   grid->addWidget(seAttributeNumber, 0, 1);
-  grid->addWidget(new QLabel(GetRes("Значение реквизита:")), 1, 0);
+  grid->addWidget(Caption("Значение реквизита:"), 1, 0);
   grid->addWidget(memAttributeValue, 2, 0, 3, 2);
   grid->addWidget(btnPrintAttribute, 2, 2);
   grid->addWidget(btnPrintAttributes, 3, 2);
   grid->setRowStretch(4, 1);
   grid->setColumnStretch(1, 1);
-
-  ConnectAction(btnPrintAttribute, &TfmPrintAttribute::btnPrintAttributeClick);
-  ConnectAction(btnPrintAttributes, &TfmPrintAttribute::btnPrintAttributesClick);
 }
 
 void TfmPrintAttribute::btnPrintAttributeClick() {

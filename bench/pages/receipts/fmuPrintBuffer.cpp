@@ -10,55 +10,42 @@
 #include <QVBoxLayout>
 
 #include "LangUtils.h"
-#include "PrintControls.h"
+#include "PrintMemo.h"
 #include "SysUtils.h"
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmPrintBuffer::TfmPrintBuffer(QWidget* parent) : TPage(parent) {
-  setObjectName("fmPrintBuffer");
-  setWindowTitle(GetRes("Буфер"));
-
-  cbPrintBufferFormat = Named(new QComboBox, "cbPrintBufferFormat", "PrintBufferFormat");
-  cbPrintBufferFormat->addItems({GetRes("Без изменений"), GetRes("Только текст"), GetRes("Все символы")});
-  cbPrintBufferFormat->setCurrentIndex(2);
+TfmPrintBuffer::TfmPrintBuffer(QWidget* parent)
+    : TPage(parent, "fmPrintBuffer", "Буфер") {
+  cbPrintBufferFormat =
+      PageCombo("cbPrintBufferFormat", "PrintBufferFormat", {"Без изменений", "Только текст", "Все символы"}, 2);
   seLineNumber = SpinEdit("seLineNumber", "LineNumber", 0, 0, 65535);
-  Memo = Named(new QPlainTextEdit, "Memo");
-  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo = ResultMemo("Memo", 0);
 
-  btnClearPrintBuffer = PageButton("btnClearPrintBuffer", "Очистить буфер печати", "ClearPrintBuffer");
-  btnReadPrintBufferLineNumber =
-      PageButton("btnReadPrintBufferLineNumber", "Получить количество строк", "ReadPrintBufferLineNumber");
-  btnReadPrintBufferLine = PageButton("btnReadPrintBufferLine", "Получить строку по номеру", "ReadPrintBufferLine");
-  btnReadPrintBuffer = PageButton("btnReadPrintBuffer", "Получить весь буфер", "ReadPrintBufferLine");
-  btnStop = PageButton("btnStop", "Прервать");
-  btnStop->setEnabled(false);
+  using T = TfmPrintBuffer;
+  btnClearPrintBuffer =
+      ActionButton("btnClearPrintBuffer", "Очистить буфер печати", "ClearPrintBuffer", &T::btnClearPrintBufferClick);
+  btnReadPrintBufferLineNumber = ActionButton("btnReadPrintBufferLineNumber", "Получить количество строк",
+                                              "ReadPrintBufferLineNumber", &T::btnReadPrintBufferLineNumberClick);
+  btnReadPrintBufferLine = ActionButton("btnReadPrintBufferLine", "Получить строку по номеру", "ReadPrintBufferLine",
+                                        &T::btnReadPrintBufferLineClick);
+  btnReadPrintBuffer =
+      ActionButton("btnReadPrintBuffer", "Получить весь буфер", "ReadPrintBufferLine", &T::btnReadPrintBufferClick);
+  btnStop = StopButton();
+  // Clearing the memo is no driver action.
   btnClear = PageButton("btnClear", "Очистить");
+  connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(Memo, 0, 0, 9, 2);
-  grid->addWidget(new QLabel(GetRes("Формат:")), 9, 0);
-  grid->addWidget(cbPrintBufferFormat, 9, 1);
-  grid->addWidget(new QLabel(GetRes("Номер строки:")), 10, 0);
-  grid->addWidget(seLineNumber, 10, 1);
-  int row = 0;
-  for (QPushButton* b : {btnClearPrintBuffer, btnReadPrintBufferLineNumber, btnReadPrintBufferLine,
-                         btnReadPrintBuffer, btnStop, btnClear})
-    grid->addWidget(b, row++, 2);
-  grid->setRowStretch(8, 1);
+  grid->addWidget(Memo, 0, 0, 1, 2);
+  int row = 1;
+  AddRow(grid, row, "Формат:", cbPrintBufferFormat);
+  AddRow(grid, row, "Номер строки:", seLineNumber);
+  grid->addLayout(ButtonColumn({btnClearPrintBuffer, btnReadPrintBufferLineNumber, btnReadPrintBufferLine,
+                                btnReadPrintBuffer, btnStop, btnClear}),
+                  0, 2, row, 1);
+  grid->setRowStretch(0, 1);
   grid->setColumnStretch(1, 1);
-
-  ConnectAction(btnClearPrintBuffer, &TfmPrintBuffer::btnClearPrintBufferClick);
-  ConnectAction(btnReadPrintBufferLineNumber, &TfmPrintBuffer::btnReadPrintBufferLineNumberClick);
-  ConnectAction(btnReadPrintBufferLine, &TfmPrintBuffer::btnReadPrintBufferLineClick);
-  ConnectAction(btnReadPrintBuffer, &TfmPrintBuffer::btnReadPrintBufferClick);
-  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
-  connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
-}
-
-void TfmPrintBuffer::EnableButtons(bool Value) {
-  TPage::EnableButtons(Value);
-  if (Value) btnStop->setEnabled(false);
 }
 
 void TfmPrintBuffer::btnClearPrintBufferClick() { Check(Driver().ClearPrintBuffer()); }
@@ -95,7 +82,5 @@ void TfmPrintBuffer::btnReadPrintBufferClick() {
     QCoreApplication::processEvents();
   }
 }
-
-void TfmPrintBuffer::btnStopClick() { FStopFlag = true; }
 
 void TfmPrintBuffer::btnClearClick() { Memo->clear(); }

@@ -16,19 +16,13 @@ class TfmPrintBuffer : public TPage {
  public:
   explicit TfmPrintBuffer(QWidget* parent = nullptr);
 
-  // Re-enabling the buttons also disables "Прервать", which only the whole-buffer read uses.
-  void EnableButtons(bool Value) override;
-
   void btnClearPrintBufferClick();
   void btnReadPrintBufferLineNumberClick();
   void btnReadPrintBufferLineClick();
   void btnReadPrintBufferClick();
-  void btnStopClick();
   void btnClearClick();
 
  private:
-  std::atomic<bool> FStopFlag{false};
-
   QComboBox* cbPrintBufferFormat;
   QSpinBox* seLineNumber;
   QPlainTextEdit* Memo;

@@ -9,37 +9,37 @@
 #include <QVBoxLayout>
 
 #include "LangUtils.h"
-#include "PrintControls.h"
 #include "PrintMemo.h"
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmPrintHeader::TfmPrintHeader(QWidget* parent) : TPage(parent) {
-  setObjectName("fmPrintHeader");
-  setWindowTitle(GetRes("Клише"));
-
+TfmPrintHeader::TfmPrintHeader(QWidget* parent)
+    : TPage(parent, "fmPrintHeader", "Клише") {
   seDocumentNumber = SpinEdit("seDocumentNumber", "DocumentNumber", 0, 0);
-  edtDocumentName = Named(new QLineEdit(GetRes("Заголовок документа")), "edtDocumentName", "DocumentName");
+  edtDocumentName = PageEdit("edtDocumentName", "DocumentName", GetRes("Заголовок документа"));
   edtDocumentName->setMaxLength(MaxTextLength);
-  edtOpenDocumentNumber = Named(new QLineEdit, "edtOpenDocumentNumber", "OpenDocumentNumber");
-  edtOpenDocumentNumber->setReadOnly(true);
+  edtOpenDocumentNumber = ReadOnlyEdit("edtOpenDocumentNumber", "OpenDocumentNumber");
   chbPrintTrailer = PageCheckBox("chbPrintTrailer", "С рекламным текстом", "FinishDocumentMode", true);
 
-  btnPrintDocumentTitle = PageButton("btnPrintDocumentTitle", "Печать заголовка", "PrintDocumentTitle");
-  btnPrintDocumentTitle2 = PageButton("btnPrintDocumentTitle2", "Печать заголовка 2", "PrintDocumentTitle");
+  btnPrintDocumentTitle = ActionButton("btnPrintDocumentTitle", "Печать заголовка", "PrintDocumentTitle",
+                                       &TfmPrintHeader::btnPrintDocumentTitleClick);
+  btnPrintDocumentTitle2 = ActionButton("btnPrintDocumentTitle2", "Печать заголовка 2", "PrintDocumentTitle",
+                                        &TfmPrintHeader::btnPrintDocumentTitle2Click);
   btnPrintDocumentTitle2->setVisible(false);
-  btnPrintCliche = PageButton("btnPrintCliche", "Печать клише", "PrintCliche");
-  btnPrintTrailer = PageButton("btnPrintTrailer", "Печать рекламного текста", "PrintTrailer");
-  btnFinishDocument = PageButton("btnFinishDocument", "Конец документа", "FinishDocument");
+  btnPrintCliche = ActionButton("btnPrintCliche", "Печать клише", "PrintCliche", &TfmPrintHeader::btnPrintClicheClick);
+  btnPrintTrailer = ActionButton("btnPrintTrailer", "Печать рекламного текста", "PrintTrailer",
+                                 &TfmPrintHeader::btnPrintTrailerClick);
+  btnFinishDocument =
+      ActionButton("btnFinishDocument", "Конец документа", "FinishDocument", &TfmPrintHeader::btnFinishDocumentClick);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(GetRes("Номер документа:")), 0, 0);
+  grid->addWidget(Caption("Номер документа:"), 0, 0);
   grid->addWidget(seDocumentNumber, 0, 1);
-  grid->addWidget(new QLabel(GetRes("Название документа:")), 1, 0);
+  grid->addWidget(Caption("Название документа:"), 1, 0);
   grid->addWidget(edtDocumentName, 1, 1);
   grid->addWidget(btnPrintDocumentTitle, 1, 2);
   grid->addWidget(btnPrintDocumentTitle2, 2, 2);
-  grid->addWidget(new QLabel(GetRes("Сквозной номер:")), 3, 0);
+  grid->addWidget(Caption("Сквозной номер:"), 3, 0);
   grid->addWidget(edtOpenDocumentNumber, 3, 1);
   grid->addWidget(btnPrintCliche, 4, 2);
   grid->addWidget(btnPrintTrailer, 5, 2);
@@ -49,12 +49,6 @@ TfmPrintHeader::TfmPrintHeader(QWidget* parent) : TPage(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addStretch(1);
-
-  ConnectAction(btnPrintDocumentTitle, &TfmPrintHeader::btnPrintDocumentTitleClick);
-  ConnectAction(btnPrintDocumentTitle2, &TfmPrintHeader::btnPrintDocumentTitle2Click);
-  ConnectAction(btnPrintCliche, &TfmPrintHeader::btnPrintClicheClick);
-  ConnectAction(btnPrintTrailer, &TfmPrintHeader::btnPrintTrailerClick);
-  ConnectAction(btnFinishDocument, &TfmPrintHeader::btnFinishDocumentClick);
 }
 
 void TfmPrintHeader::btnPrintDocumentTitleClick() {

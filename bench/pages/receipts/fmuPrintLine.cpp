@@ -11,28 +11,25 @@
 #include <stdexcept>
 
 #include "LangUtils.h"
-#include "PrintControls.h"
 #include "PrintMemo.h"
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent) {
-  setObjectName("fmPrintLine");
-  setWindowTitle(GetRes("Линия"));
-
+TfmPrintLine::TfmPrintLine(QWidget* parent)
+    : TPage(parent, "fmPrintLine", "Линия") {
   chbUseReceiptRibbon = PageCheckBox("chbUseReceiptRibbon", "Чековая лента", "UseReceiptRibbon", true);
   chbUseJournalRibbon = PageCheckBox("chbUseJournalRibbon", "Контрольная лента", "UseJournalRibbon", true);
   chbUseSlipDocument = PageCheckBox("chbUseSlipDocument", "ПД", "UseSlipDocument", true);
   chbDelayedPrint = PageCheckBox("chbDelayedPrint", "Отложенная печать", "DelayedPrint", false);
   chbUseSlipCheck = PageCheckBox("chbUseSlipCheck", "Слип-чек", "UseSlipCheck", false);
-  edtLineData = Named(new QLineEdit("FF FF FF FF FF FF FF FF FF FF FF FF "), "edtLineData", "LineDataHex");
+  edtLineData = PageEdit("edtLineData", "LineDataHex", "FF FF FF FF FF FF FF FF FF FF FF FF ");
   edtLineData->setMaxLength(MaxTextLength);
   seLineNumber = SpinEdit("seLineNumber", "LineNumber", 10, 1, 65535);
   chbLineSwapBytes = PageCheckBox("chbLineSwapBytes", "Переворачивать байты", "LineSwapBytes", false);
   seByteCount = SpinEdit("seByteCount", "LineData", 40, 1, 65535);
   seLineCount = SpinEdit("seLineCount", "LineNumber", 20, 1, 65535);
-  btnPrintLine = PageButton("btnPrintLine", "Печать линии", "PrintLine");
-  btnBlackLine = PageButton("btnBlackLine", "Печать линии", "PrintLine");
+  btnPrintLine = ActionButton("btnPrintLine", "Печать линии", "PrintLine", &TfmPrintLine::btnPrintLineClick);
+  btnBlackLine = ActionButton("btnBlackLine", "Печать линии", "PrintLine", &TfmPrintLine::btnBlackLineClick);
 
   auto* lineBox = new QGroupBox(GetRes("Печать произвольной линии"));
   auto* line = new QGridLayout(lineBox);
@@ -41,9 +38,9 @@ TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent) {
   line->addWidget(chbUseSlipDocument, 0, 2);
   line->addWidget(chbDelayedPrint, 1, 0);
   line->addWidget(chbUseSlipCheck, 1, 1);
-  line->addWidget(new QLabel(GetRes("Данные линии:")), 2, 0);
+  line->addWidget(Caption("Данные линии:"), 2, 0);
   line->addWidget(edtLineData, 2, 1, 1, 2);
-  line->addWidget(new QLabel(GetRes("Количество линий:")), 3, 0);
+  line->addWidget(Caption("Количество линий:"), 3, 0);
   line->addWidget(seLineNumber, 3, 1);
   line->addWidget(chbLineSwapBytes, 4, 0, 1, 2);
   line->addWidget(btnPrintLine, 5, 2);
@@ -51,9 +48,9 @@ TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent) {
 
   auto* blackBox = new QGroupBox(GetRes("Печать черной линии"));
   auto* black = new QGridLayout(blackBox);
-  black->addWidget(new QLabel(GetRes("Длина линии, байт:")), 0, 0);
+  black->addWidget(Caption("Длина линии, байт:"), 0, 0);
   black->addWidget(seByteCount, 0, 1);
-  black->addWidget(new QLabel(GetRes("Количество линий:")), 1, 0);
+  black->addWidget(Caption("Количество линий:"), 1, 0);
   black->addWidget(seLineCount, 1, 1);
   black->addWidget(btnBlackLine, 2, 2);
   black->setColumnStretch(2, 1);
@@ -62,9 +59,6 @@ TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent) {
   layout->addWidget(lineBox);
   layout->addWidget(blackBox);
   layout->addStretch(1);
-
-  ConnectAction(btnPrintLine, &TfmPrintLine::btnPrintLineClick);
-  ConnectAction(btnBlackLine, &TfmPrintLine::btnBlackLineClick);
 }
 
 void TfmPrintLine::btnPrintLineClick() {

@@ -1,4 +1,3 @@
-#include "Clock.h"
 #include "fmuPrintTest.h"
 
 #include <QCheckBox>
@@ -14,9 +13,9 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "Emulator.h"
+#include "Clock.h"
 #include "LangUtils.h"
-#include "PrintControls.h"
+#include "PrintMemo.h"
 #include "SysUtils.h"
 #include "untDialogs.h"
 #include "untDriver.h"
@@ -36,13 +35,21 @@ void Wait(int Ms) {
 
 }  // namespace
 
-TfmPrintTest::TfmPrintTest(QWidget* parent) : TPage(parent) {
-  setObjectName("fmPrintTest");
-  setWindowTitle(GetRes("Тесты"));
-
+TfmPrintTest::TfmPrintTest(QWidget* parent)
+    : TPage(parent, "fmPrintTest", "Тесты") {
+  // The lock test manages its own two buttons and never reports to the result panel.
   btnStartPrintWithLock = PageButton("btnStartPrintWithLock", "Начать", "LockPort");
+  ConnectGuarded(btnStartPrintWithLock, &TfmPrintTest::btnStartPrintWithLockClick);
   btnStopPrintWithLock = PageButton("btnStopPrintWithLock", "Прервать");
-  chbStopOnError = Named(new QCheckBox(GetRes("Остановка при ошибке")), "chbStopOnError");
+  connect(btnStopPrintWithLock, &QPushButton::clicked, this, [this] { btnStopPrintWithLockClick(); });
+  chbStopOnError = PageCheckBox("chbStopOnError", "Остановка при ошибке", nullptr, false);
+  sePrintCount = SpinEdit("sePrintCount", nullptr, 1, 0);
+  lblPrintSpeed = Named(new QLabel, "lblPrintSpeed");
+  btnStartSpeedPrintTest = ActionButton("btnStartSpeedPrintTest", "Тест скорости печати", "PrintString",
+                                        &TfmPrintTest::btnStartSpeedPrintTestClick);
+  btnStopSpeedPrintTest = StopButton("btnStopSpeedPrintTest");
+  btnFonts = ActionButton("btnFonts", "Тест печати шрифтов", "PrintStringWithFont", &TfmPrintTest::btnFontsClick);
+
   auto* lockBox = new QGroupBox(GetRes("Печать с блокировкой"));
   auto* lock = new QGridLayout(lockBox);
   int row = 0;
@@ -52,21 +59,12 @@ TfmPrintTest::TfmPrintTest(QWidget* parent) : TPage(parent) {
   lock->addWidget(btnStopPrintWithLock, 1, 2);
   lock->setColumnStretch(1, 1);
 
-  sePrintCount = SpinEdit("sePrintCount", nullptr, 1, 0);
-  lblPrintSpeed = Named(new QLabel, "lblPrintSpeed");
-  btnStartSpeedPrintTest = PageButton("btnStartSpeedPrintTest", "Тест скорости печати", "PrintString");
-  btnStopSpeedPrintTest = PageButton("btnStopSpeedPrintTest", "Прервать");
   auto* speedBox = new QGroupBox;
   auto* speed = new QGridLayout(speedBox);
-  speed->addWidget(new QLabel(GetRes("Количество строк:")), 0, 0);
-  speed->addWidget(sePrintCount, 0, 1);
-  speed->addWidget(new QLabel(GetRes("Скорость печати, строк/сек:")), 1, 0);
-  speed->addWidget(lblPrintSpeed, 1, 1);
-  speed->addWidget(btnStartSpeedPrintTest, 0, 2);
-  speed->addWidget(btnStopSpeedPrintTest, 1, 2);
+  row = 0;
+  AddRow(speed, row, "Количество строк:", sePrintCount, btnStartSpeedPrintTest);
+  AddRow(speed, row, "Скорость печати, строк/сек:", lblPrintSpeed, btnStopSpeedPrintTest);
   speed->setColumnStretch(1, 1);
-
-  btnFonts = PageButton("btnFonts", "Тест печати шрифтов", "PrintStringWithFont");
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lockBox);
@@ -74,24 +72,16 @@ TfmPrintTest::TfmPrintTest(QWidget* parent) : TPage(parent) {
   layout->addWidget(btnFonts, 0, Qt::AlignLeft);
   layout->addStretch(1);
 
-  // The lock test manages its own two buttons and never reports to the result panel.
-  connect(btnStartPrintWithLock, &QPushButton::clicked, this,
-          [this] { Guarded([this] { btnStartPrintWithLockClick(); }, this); });
-  connect(btnStopPrintWithLock, &QPushButton::clicked, this, [this] { btnStopPrintWithLockClick(); });
-  ConnectAction(btnStartSpeedPrintTest, &TfmPrintTest::btnStartSpeedPrintTestClick);
-  connect(btnStopSpeedPrintTest, &QPushButton::clicked, this, [this] { btnStopSpeedPrintTestClick(); });
-  ConnectAction(btnFonts, &TfmPrintTest::btnFontsClick);
   // Closing the program ends an endless lock test, which otherwise holds the message loop.
-  connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { StopFlag = true; });
-  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { StopFlag = true; });
+  connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { FStopFlag = true; });
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { FStopFlag = true; });
   UpdateLockButtons();
-  btnStopSpeedPrintTest->setEnabled(false);
 }
 
-TfmPrintTest::~TfmPrintTest() { StopFlag = true; }
+TfmPrintTest::~TfmPrintTest() { FStopFlag = true; }
 
 void TfmPrintTest::closeEvent(QCloseEvent* event) {
-  StopFlag = true;
+  FStopFlag = true;
   TPage::closeEvent(event);
 }
 
@@ -102,15 +92,12 @@ void TfmPrintTest::UpdateLockButtons() {
 
 void TfmPrintTest::EnableButtons(bool Value) {
   TPage::EnableButtons(Value);
-  if (Value) {
-    btnStopSpeedPrintTest->setEnabled(false);
-    UpdateLockButtons();
-  }
+  if (Value) UpdateLockButtons();
 }
 
 void TfmPrintTest::btnStartPrintWithLockClick() {
   if (FLockRunning) return;
-  StopFlag = false;
+  FStopFlag = false;
   FLockRunning = true;
   UpdateLockButtons();
   std::exception_ptr error;
@@ -120,7 +107,7 @@ void TfmPrintTest::btnStartPrintWithLockClick() {
     int64_t passes = 0, errors = 0;
     int code = 0;
     const int pid = static_cast<int>(QCoreApplication::applicationPid());
-    while (!StopFlag) {
+    while (!FStopFlag) {
       ++passes;
       try {
         code = d.LockPort();
@@ -174,11 +161,11 @@ void TfmPrintTest::btnStartPrintWithLockClick() {
   if (error) std::rethrow_exception(error);
 }
 
-void TfmPrintTest::btnStopPrintWithLockClick() { StopFlag = true; }
+void TfmPrintTest::btnStopPrintWithLockClick() { FStopFlag = true; }
 
 void TfmPrintTest::btnStartSpeedPrintTestClick() {
   btnStopSpeedPrintTest->setEnabled(true);
-  StopFlag = false;
+  FStopFlag = false;
   lblPrintSpeed->clear();
   QCoreApplication::processEvents();
   TDriver& d = Driver();
@@ -187,7 +174,7 @@ void TfmPrintTest::btnStartSpeedPrintTestClick() {
   d.setFontType(1);
   d.setUseReceiptRibbon(true);
   d.setUseJournalRibbon(false);
-  for (int i = 1; i <= count && !StopFlag; ++i) {
+  for (int i = 1; i <= count && !FStopFlag; ++i) {
     d.setStringForPrinting(Format("%s %d", GetRes("Строка ").toStdString().c_str(), i));
     if (d.PrintString() != 0) break;
     const int64_t t = qx::tickCountMs() - t0;
@@ -195,8 +182,6 @@ void TfmPrintTest::btnStartSpeedPrintTestClick() {
     QCoreApplication::processEvents();
   }
 }
-
-void TfmPrintTest::btnStopSpeedPrintTestClick() { StopFlag = true; }
 
 void TfmPrintTest::btnFontsClick() {
   TDriver& d = Driver();

@@ -26,7 +26,6 @@ class TfmPrintTest : public TPage {
   void btnStartPrintWithLockClick();
   void btnStopPrintWithLockClick();
   void btnStartSpeedPrintTestClick();
-  void btnStopSpeedPrintTestClick();
   void btnFontsClick();
 
  protected:
@@ -35,7 +34,6 @@ class TfmPrintTest : public TPage {
  private:
   void UpdateLockButtons();
 
-  std::atomic<bool> StopFlag{false};
   bool FLockRunning = false;
 
   QPushButton* btnStartPrintWithLock;

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "LangUtils.h"
-#include "PrintControls.h"
 #include "PrintMemo.h"
 #include "untDialogs.h"
 #include "untDriver.h"
@@ -30,17 +29,23 @@ const char* const SampleVerse[] = {
 
 }  // namespace
 
-TfmPrintText::TfmPrintText(QWidget* parent) : TPage(parent) {
-  setObjectName("fmPrintText");
-  setWindowTitle(GetRes("Текст"));
+TfmPrintText::TfmPrintText(QWidget* parent)
+    : TPage(parent, "fmPrintText", "Текст") {
+  CreateInputs();
+  CreateButtons();
+  CreateLayout();
+  connect(Memo, &QPlainTextEdit::textChanged, this, [this] { UpdateLineCount(); });
+  UpdateLineCount();
+}
 
+void TfmPrintText::CreateInputs() {
   chbUseReceiptRibbon = PageCheckBox("chbUseReceiptRibbon", "Чековая лента", "UseReceiptRibbon", true);
   chbUseJournalRibbon = PageCheckBox("chbUseJournalRibbon", "Контрольная лента", "UseJournalRibbon", true);
   chbUseSlipDocument = PageCheckBox("chbUseSlipDocument", "ПД", "UseSlipDocument", true);
   chbCarryStrings = PageCheckBox("chbCarryStrings", "Переносить строки", "CarryStrings", false);
   chbDelayedPrint = PageCheckBox("chbDelayedPrint", "Отложенная печать", "DelayedPrint", false);
   chbUseSlipCheck = PageCheckBox("chbUseSlipCheck", "Слип-чек", "UseSlipCheck", false);
-  edtStringForPrinting = Named(new QLineEdit(GetRes("Строка для печати")), "edtStringForPrinting", "StringForPrinting");
+  edtStringForPrinting = PageEdit("edtStringForPrinting", "StringForPrinting", GetRes("Строка для печати"));
   edtStringForPrinting->setMaxLength(MaxTextLength);
   seFontType = SpinEdit("seFontType", "FontType", 1, 1, 9);
   Memo = TextMemo("Memo");
@@ -48,21 +53,31 @@ TfmPrintText::TfmPrintText(QWidget* parent) : TPage(parent) {
   for (const char* line : SampleVerse) verse << GetRes(line);
   SetMemoLines(Memo, verse);
   lblLineCount = Named(new QLabel, "lblLineCount");
+}
 
-  btnOpenNonFiscalDocument =
-      PageButton("btnOpenNonFiscalDocument", "Открыть нефискальный документ", "OpenNonFiscalDocument");
-  btnCloseNonFiscalDocument =
-      PageButton("btnCloseNonFiscalDocument", "Закрыть нефискальный документ", "CloseNonFiscalDocument");
-  btnPrintString = PageButton("btnPrintString", "Печать строки", "PrintString");
-  btnPrintStringWithWrap = PageButton("btnPrintStringWithWrap", "Печать строки c переносом", "PrintStringWithWrap");
-  btnPrintWideString = PageButton("btnPrintWideString", "Жирная строка", "PrintWideString");
-  btnPrintStringWithFont = PageButton("btnPrintStringWithFont", "Строка шрифтом", "PrintStringWithFont");
-  btnPrint = PageButton("btnPrint", "Печать", "PrintStringWithFont");
-  btnStop = PageButton("btnStop", "Прервать");
-  btnStop->setEnabled(false);
+void TfmPrintText::CreateButtons() {
+  using T = TfmPrintText;
+  btnOpenNonFiscalDocument = ActionButton("btnOpenNonFiscalDocument", "Открыть нефискальный документ",
+                                          "OpenNonFiscalDocument", &T::btnOpenNonFiscalDocumentClick);
+  btnCloseNonFiscalDocument = ActionButton("btnCloseNonFiscalDocument", "Закрыть нефискальный документ",
+                                           "CloseNonFiscalDocument", &T::btnCloseNonFiscalDocumentClick);
+  btnPrintString = ActionButton("btnPrintString", "Печать строки", "PrintString", &T::btnPrintStringClick);
+  btnPrintStringWithWrap = ActionButton("btnPrintStringWithWrap", "Печать строки c переносом", "PrintStringWithWrap",
+                                        &T::btnPrintStringWithWrapClick);
+  btnPrintWideString =
+      ActionButton("btnPrintWideString", "Жирная строка", "PrintWideString", &T::btnPrintWideStringClick);
+  btnPrintStringWithFont =
+      ActionButton("btnPrintStringWithFont", "Строка шрифтом", "PrintStringWithFont", &T::btnPrintStringWithFontClick);
+  btnPrint = ActionButton("btnPrint", "Печать", "PrintStringWithFont", &T::btnPrintClick);
+  btnStop = StopButton();
+  // File work is no driver action: no bracket, no result panel.
   btnOpen = PageButton("btnOpen", "Открыть файл");
+  ConnectGuarded(btnOpen, &T::btnOpenClick);
   btnSave = PageButton("btnSave", "Сохранить в файл");
+  ConnectGuarded(btnSave, &T::btnSaveClick);
+}
 
+void TfmPrintText::CreateLayout() {
   auto* docBox = new QGroupBox(GetRes("Нефискальный документ"));
   auto* doc = new QHBoxLayout(docBox);
   doc->addWidget(btnOpenNonFiscalDocument);
@@ -76,9 +91,9 @@ TfmPrintText::TfmPrintText(QWidget* parent) : TPage(parent) {
   strings->addWidget(chbCarryStrings, 1, 0);
   strings->addWidget(chbDelayedPrint, 1, 1);
   strings->addWidget(chbUseSlipCheck, 1, 2);
-  strings->addWidget(new QLabel(GetRes("Строка:")), 2, 0);
+  strings->addWidget(Caption("Строка:", edtStringForPrinting), 2, 0);
   strings->addWidget(edtStringForPrinting, 2, 1, 1, 3);
-  strings->addWidget(new QLabel(GetRes("Шрифт:")), 3, 0);
+  strings->addWidget(Caption("Шрифт:", seFontType), 3, 0);
   strings->addWidget(seFontType, 3, 1);
   strings->addWidget(btnPrintString, 4, 0);
   strings->addWidget(btnPrintStringWithWrap, 4, 1);
@@ -89,38 +104,15 @@ TfmPrintText::TfmPrintText(QWidget* parent) : TPage(parent) {
   auto* textBox = new QGroupBox(GetRes("Печать текста"));
   auto* text = new QGridLayout(textBox);
   text->addWidget(Memo, 0, 0, 6, 2);
-  text->addWidget(btnPrint, 0, 2);
-  text->addWidget(btnStop, 1, 2);
-  text->addWidget(btnOpen, 2, 2);
-  text->addWidget(btnSave, 3, 2);
-  text->addWidget(new QLabel(GetRes("Количество строк:")), 6, 0);
+  text->addLayout(ButtonColumn({btnPrint, btnStop, btnOpen, btnSave}), 0, 2, 6, 1);
+  text->addWidget(Caption("Количество строк:"), 6, 0);
   text->addWidget(lblLineCount, 6, 1);
-  text->setRowStretch(5, 1);
   text->setColumnStretch(1, 1);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(docBox);
   layout->addWidget(stringsBox);
   layout->addWidget(textBox, 1);
-
-  ConnectAction(btnOpenNonFiscalDocument, &TfmPrintText::btnOpenNonFiscalDocumentClick);
-  ConnectAction(btnCloseNonFiscalDocument, &TfmPrintText::btnCloseNonFiscalDocumentClick);
-  ConnectAction(btnPrintString, &TfmPrintText::btnPrintStringClick);
-  ConnectAction(btnPrintStringWithWrap, &TfmPrintText::btnPrintStringWithWrapClick);
-  ConnectAction(btnPrintWideString, &TfmPrintText::btnPrintWideStringClick);
-  ConnectAction(btnPrintStringWithFont, &TfmPrintText::btnPrintStringWithFontClick);
-  ConnectAction(btnPrint, &TfmPrintText::btnPrintClick);
-  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
-  // File work is no driver action: no bracket, no result panel.
-  connect(btnOpen, &QPushButton::clicked, this, [this] { Guarded([this] { btnOpenClick(); }, this); });
-  connect(btnSave, &QPushButton::clicked, this, [this] { Guarded([this] { btnSaveClick(); }, this); });
-  connect(Memo, &QPlainTextEdit::textChanged, this, [this] { UpdateLineCount(); });
-  UpdateLineCount();
-}
-
-void TfmPrintText::EnableButtons(bool Value) {
-  TPage::EnableButtons(Value);
-  if (Value) btnStop->setEnabled(false);
 }
 
 void TfmPrintText::showEvent(QShowEvent* event) {
@@ -178,12 +170,10 @@ void TfmPrintText::btnPrintClick() {
   SetRibbons();
   TDriver& d = Driver();
   d.setFontType(seFontType->value());
-  FStop = false;
+  FStopFlag = false;
   btnStop->setEnabled(true);
-  PrintLinesWithFont(d, MemoLines(Memo), FStop);
+  PrintLinesWithFont(d, MemoLines(Memo), FStopFlag);
 }
-
-void TfmPrintText::btnStopClick() { FStop = true; }
 
 void TfmPrintText::btnOpenClick() { LoadMemo(this, Memo); }
 

@@ -2,8 +2,6 @@
 // TfmPrintText ("Текст"): non-fiscal documents, one string in each of the driver's ways,
 // and a whole memo printed line by line with a font, which "Прервать" stops.
 
-#include <atomic>
-
 #include "untPages.h"
 
 class QCheckBox;
@@ -18,9 +16,6 @@ class TfmPrintText : public TPage {
  public:
   explicit TfmPrintText(QWidget* parent = nullptr);
 
-  // Re-enabling the buttons also disables "Прервать": it closes every print action.
-  void EnableButtons(bool Value) override;
-
   void btnOpenNonFiscalDocumentClick();
   void btnCloseNonFiscalDocumentClick();
   void btnPrintStringClick();
@@ -28,7 +23,6 @@ class TfmPrintText : public TPage {
   void btnPrintWideStringClick();
   void btnPrintStringWithFontClick();
   void btnPrintClick();
-  void btnStopClick();
   void btnOpenClick();
   void btnSaveClick();
 
@@ -39,7 +33,9 @@ class TfmPrintText : public TPage {
   void SetRibbons();
   void UpdateLineCount();
 
-  std::atomic<bool> FStop{false};
+  void CreateInputs();
+  void CreateButtons();
+  void CreateLayout();
 
   QCheckBox* chbUseReceiptRibbon;
   QCheckBox* chbUseJournalRibbon;

@@ -25,26 +25,11 @@
 using zentor::Currency;
 using zentor::TZentor;
 
-double StrToFloat(const QString& Text) {
-  bool ok = false;
-  const double value = QLocale().toDouble(Text.trimmed(), &ok);
-  if (!ok || !std::isfinite(value))
-    throw EConvertError(Format("'%s' is not a valid floating point value", Text.toStdString().c_str()));
-  return value;
-}
-
-Currency StrToCurr(const QString& Text) {
-  const double value = StrToFloat(Text);
-  // The currency range: 922337203685477.5807.
-  if (std::fabs(value) >= 922337203685477.0)
-    throw EConvertError(Format("'%s' is not a valid floating point value", Text.toStdString().c_str()));
-  return Currency::fromRaw(std::llround(value * 10000));
-}
-
 namespace {
 
+// An input with its text through the translation layer and a length limit.
 QLineEdit* Edit(const char* Name, const char* Hint, const char* Text, int MaxLength = 0) {
-  auto* e = Named(new QLineEdit(GetRes(Text)), Name, Hint);
+  auto* e = PageEdit(Name, Hint, GetRes(Text));
   if (MaxLength > 0) e->setMaxLength(MaxLength);
   return e;
 }
@@ -63,19 +48,24 @@ std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
 
 }  // namespace
 
-TfmReceipt::TfmReceipt(QWidget* parent) : TPage(parent) {
-  setObjectName("fmReceipt");
-  setWindowTitle(GetRes("Регистрация (устаревш.)"));
+TfmReceipt::TfmReceipt(QWidget* parent)
+    : TPage(parent, "fmReceipt", "Регистрация (устаревш.)") {
+  CreateInputs();
+  CreateButtons();
+  CreateLayout();
+  connect(cbNumber, &QComboBox::currentIndexChanged, this, &TfmReceipt::cbNumberChange);
+  FormCreate();
+}
 
+void TfmReceipt::CreateInputs() {
   edtPrice = Edit("edtPrice", "Price", "100", 16);
   seDepartment = SpinEdit("seDepartment", "Department", 1);
-  cbCheckType = Named(new QComboBox, "cbCheckType", "CheckType");
+  cbCheckType = PageCombo("cbCheckType", "CheckType");
   for (int i = 0; i < 4; ++i) {
     const QByteArray name = "cbTax" + QByteArray::number(i + 1);
-    cbTax[i] = Named(new QComboBox, name.constData(), QString("Tax%1").arg(i + 1));
-    for (const char* t : {"нет", "1 группа", "2 группа", "3 группа", "4 группа", "5 группа", "6 группа"})
-      cbTax[i]->addItem(GetRes(t));
-    cbTax[i]->setCurrentIndex(0);
+    const QByteArray hint = "Tax" + QByteArray::number(i + 1);
+    cbTax[i] = PageCombo(name.constData(), hint.constData(),
+                         {"нет", "1 группа", "2 группа", "3 группа", "4 группа", "5 группа", "6 группа"});
   }
   edtQuantity = Edit("edtQuantity", "Quantity", "1", 25);
   for (int i = 0; i < 4; ++i) {
@@ -88,29 +78,62 @@ TfmReceipt::TfmReceipt(QWidget* parent) : TPage(parent) {
   edtChange = ReadOnlyEdit("edtChange", "Change");
   edtStringForPrint = Edit("edtStringForPrint", "StringForPrinting", "Строка для печати", 4096);
   edtName = Edit("edtName", "StringForPrinting", "Булка", 4096);
-  cbNumber = Named(new QComboBox, "cbNumber");
-  for (const char* t : {"без номера", "№ ТРК", "№ счета"}) cbNumber->addItem(GetRes(t));
+  cbNumber = PageCombo("cbNumber", nullptr, {"без номера", "№ ТРК", "№ счета"});
   seNumber = SpinEdit("seNumber", "", 1);
   edtBarcode = Edit("edtBarcode", "BarCode", "0");
-  cbOperationType = Named(new QComboBox, "cbOperationType", "OperationType");
+  cbOperationType = PageCombo("cbOperationType", "OperationType");
   seExciseCode = SpinEdit("seExciseCode", "ExciseCode", 1);
   edtKPKStr = ReadOnlyEdit("edtKPKStr", "KPKStr");
   edtWareCode = Edit("edtWareCode", "WareCode", "1");
-  cbUseWareCode = Named(new QCheckBox(GetRes("Исп. код товара")), "cbUseWareCode", "UseWareCode");
+  cbUseWareCode = PageCheckBox("cbUseWareCode", "Исп. код товара", "UseWareCode", false);
   edtDiscountValue = Edit("edtDiscountValue", "DiscountValue", "0", 25);
   edtChargeValue = Edit("edtChargeValue", "ChargeValue", "0", 25);
+}
 
+void TfmReceipt::CreateButtons() {
+  auto button = [&](const char* Name, const char* Caption, const char* Method, void (TfmReceipt::*Handler)()) {
+    FButtons.push_back(ActionButton(Name, Caption, Method, Handler));
+    return FButtons.back();
+  };
+  using T = TfmReceipt;
+  button("btnSale", "Продажа", "Sale", &T::btnSaleClick);
+  button("btnBuy", "Покупка", "Buy", &T::btnBuyClick);
+  button("btnReturnSale", "Возврат продажи", "ReturnSale", &T::btnReturnSaleClick);
+  button("btnReturnBuy", "Возврат покупки", "ReturnBuy", &T::btnReturnBuyClick);
+  btnStorno = button("btnStorno", "Сторно", "Storno", &T::btnStornoClick);
+  button("btnSaleEx", "Продажа (Точно)", "SaleEx", &T::btnSaleExClick);
+  button("btnCharge", "Надбавка", "Charge", &T::btnChargeClick);
+  btnStornoCharge = button("btnStornoCharge", "Сторно надбавки", "StornoCharge", &T::btnStornoChargeClick);
+  button("btnDiscount", "Скидка", "Discount", &T::btnDiscountClick);
+  btnStornoDiscount = button("btnStornoDiscount", "Сторно скидки", "StornoDiscount", &T::btnStornoDiscountClick);
+  button("btnCheckSubTotal", "Подытог чека", "CheckSubTotal", &T::btnCheckSubTotalClick);
+  button("btnCashInCome", "Внесение", "CashIncome", &T::btnCashInComeClick);
+  button("btnCashOutCome", "Выплата", "CashOutcome", &T::btnCashOutComeClick);
+  button("btnOpenCheck", "Открыть чек", "OpenCheck", &T::btnOpenCheckClick);
+  button("btnCloseCheck", "Закрыть чек", "CloseCheck", &T::btnCloseCheckClick);
+  button("btnCloseCheckKPK", "Закр. чека c КПК", "CloseCheckWithKPK", &T::btnCloseCheckKPKClick);
+  button("btnCloseCheckEx", "Закрыть чек расш.", "CloseCheckEx", &T::btnCloseCheckExClick);
+  button("btnCloseCheckBel", "Закрыть чек Бел.", "CloseCheckBel", &T::btnCloseCheckBelClick);
+  // A dialog, not a driver action: no bracket, and its outcome is not examined.
+  FButtons.push_back(PageButton("btnSummEx", "Сумма5 – Сумма16..."));
+  connect(FButtons.back(), &QPushButton::clicked, this, [this] { btnSummExClick(); });
+  btnCancelCheck = button("btnCancelCheck", "Аннулировать", "CancelCheck", &T::btnCancelCheckClick);
+  button("btnSysAdminCancelCheck", "Адм. отмена чека", "SysAdminCancelCheck", &T::btnSysAdminCancelCheckClick);
+  button("btnRepeatDocument", "Печать копии чека", "RepeatDocument", &T::btnRepeatDocumentClick);
+  button("btnExciseOperation", "Подакцизн. операция", "ExcisableOperation", &T::btnExciseOperationClick);
+  button("btnContinuePrint", "Продолжить печать", "ContinuePrint", &T::btnContinuePrintClick);
+  button("btnBeep", "Гудок", "Beep", &T::btnBeepClick);
+}
+
+void TfmReceipt::CreateLayout() {
+  // Two captioned columns of inputs.
   auto* inputs = new QGridLayout;
   int row = 0;
-  auto add = [&](const char* Caption, QWidget* Input, int Column = 0) {
-    auto* label = new QLabel(GetRes(Caption));
-    label->setBuddy(Input);
-    inputs->addWidget(label, row, Column);
-    inputs->addWidget(Input, row, Column + 1);
-  };
   auto pair = [&](const char* C1, QWidget* I1, const char* C2, QWidget* I2) {
-    add(C1, I1, 0);
-    if (I2) add(C2, I2, 2);
+    inputs->addWidget(Caption(C1, I1), row, 0);
+    inputs->addWidget(I1, row, 1);
+    inputs->addWidget(Caption(C2, I2), row, 2);
+    inputs->addWidget(I2, row, 3);
     ++row;
   };
   pair("Цена:", edtPrice, "Сумма1:", edtSumm[0]);
@@ -130,46 +153,9 @@ TfmReceipt::TfmReceipt(QWidget* parent) : TPage(parent) {
   inputs->setColumnStretch(1, 1);
   inputs->setColumnStretch(3, 1);
 
+  // The buttons two to a row, in their order.
   auto* buttons = new QGridLayout;
-  int index = 0;
-  auto button = [&](const char* Name, const char* Caption, const char* Method, void (TfmReceipt::*Handler)()) {
-    auto* b = Named(new QPushButton(GetRes(Caption)), Name, Method);
-    buttons->addWidget(b, index / 2, index % 2);
-    ++index;
-    ConnectAction(b, Handler);
-    return b;
-  };
-  button("btnSale", "Продажа", "Sale", &TfmReceipt::btnSaleClick);
-  button("btnBuy", "Покупка", "Buy", &TfmReceipt::btnBuyClick);
-  button("btnReturnSale", "Возврат продажи", "ReturnSale", &TfmReceipt::btnReturnSaleClick);
-  button("btnReturnBuy", "Возврат покупки", "ReturnBuy", &TfmReceipt::btnReturnBuyClick);
-  btnStorno = button("btnStorno", "Сторно", "Storno", &TfmReceipt::btnStornoClick);
-  button("btnSaleEx", "Продажа (Точно)", "SaleEx", &TfmReceipt::btnSaleExClick);
-  button("btnCharge", "Надбавка", "Charge", &TfmReceipt::btnChargeClick);
-  btnStornoCharge = button("btnStornoCharge", "Сторно надбавки", "StornoCharge", &TfmReceipt::btnStornoChargeClick);
-  button("btnDiscount", "Скидка", "Discount", &TfmReceipt::btnDiscountClick);
-  btnStornoDiscount =
-      button("btnStornoDiscount", "Сторно скидки", "StornoDiscount", &TfmReceipt::btnStornoDiscountClick);
-  button("btnCheckSubTotal", "Подытог чека", "CheckSubTotal", &TfmReceipt::btnCheckSubTotalClick);
-  button("btnCashInCome", "Внесение", "CashIncome", &TfmReceipt::btnCashInComeClick);
-  button("btnCashOutCome", "Выплата", "CashOutcome", &TfmReceipt::btnCashOutComeClick);
-  button("btnOpenCheck", "Открыть чек", "OpenCheck", &TfmReceipt::btnOpenCheckClick);
-  button("btnCloseCheck", "Закрыть чек", "CloseCheck", &TfmReceipt::btnCloseCheckClick);
-  button("btnCloseCheckKPK", "Закр. чека c КПК", "CloseCheckWithKPK", &TfmReceipt::btnCloseCheckKPKClick);
-  button("btnCloseCheckEx", "Закрыть чек расш.", "CloseCheckEx", &TfmReceipt::btnCloseCheckExClick);
-  button("btnCloseCheckBel", "Закрыть чек Бел.", "CloseCheckBel", &TfmReceipt::btnCloseCheckBelClick);
-  // A dialog, not a driver action: no bracket, and its outcome is not examined.
-  auto* btnSummEx = Named(new QPushButton(GetRes("Сумма5 – Сумма16...")), "btnSummEx");
-  buttons->addWidget(btnSummEx, index / 2, index % 2);
-  ++index;
-  connect(btnSummEx, &QPushButton::clicked, this, [this] { btnSummExClick(); });
-  btnCancelCheck = button("btnCancelCheck", "Аннулировать", "CancelCheck", &TfmReceipt::btnCancelCheckClick);
-  button("btnSysAdminCancelCheck", "Адм. отмена чека", "SysAdminCancelCheck",
-         &TfmReceipt::btnSysAdminCancelCheckClick);
-  button("btnRepeatDocument", "Печать копии чека", "RepeatDocument", &TfmReceipt::btnRepeatDocumentClick);
-  button("btnExciseOperation", "Подакцизн. операция", "ExcisableOperation", &TfmReceipt::btnExciseOperationClick);
-  button("btnContinuePrint", "Продолжить печать", "ContinuePrint", &TfmReceipt::btnContinuePrintClick);
-  button("btnBeep", "Гудок", "Beep", &TfmReceipt::btnBeepClick);
+  for (int i = 0; i < static_cast<int>(FButtons.size()); ++i) buttons->addWidget(FButtons[i], i / 2, i % 2);
 
   auto* columns = new QHBoxLayout;
   columns->addLayout(inputs, 1);
@@ -180,9 +166,6 @@ TfmReceipt::TfmReceipt(QWidget* parent) : TPage(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns);
   layout->addStretch(1);
-
-  connect(cbNumber, &QComboBox::currentIndexChanged, this, &TfmReceipt::cbNumberChange);
-  FormCreate();
 }
 
 void TfmReceipt::FormCreate() {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 #include "Zentor.h"
 #include "untPages.h"
@@ -15,12 +16,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-
-// Text as a floating-point number in the user's locale format; EConvertError
-// "'<text>' is not a valid floating point value" otherwise.
-double StrToFloat(const QString& Text);
-// Text as a currency amount in the user's locale format, rounded to four decimals.
-zentor::Currency StrToCurr(const QString& Text);
 
 class TfmReceipt : public TPage {
   Q_OBJECT
@@ -57,6 +52,11 @@ class TfmReceipt : public TPage {
   void cbNumberChange();
 
  private:
+  // The page's table of controls: its inputs, its buttons (one action each), and where
+  // they stand.
+  void CreateInputs();
+  void CreateButtons();
+  void CreateLayout();
   void FormCreate();
   // The item block, then the method.
   void ItemOperation(int (zentor::TZentor::*Method)());
@@ -94,6 +94,7 @@ class TfmReceipt : public TPage {
   QLineEdit* edtDiscountValue;
   QLineEdit* edtChargeValue;
 
+  std::vector<QPushButton*> FButtons;  // in their order on the page
   QPushButton* btnStorno;
   QPushButton* btnStornoCharge;
   QPushButton* btnStornoDiscount;

@@ -8,60 +8,44 @@
 #include <QSpinBox>
 
 #include "LangUtils.h"
-#include "PrintControls.h"
 #include "PrintMemo.h"
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmTestEncoding::TfmTestEncoding(QWidget* parent) : TPage(parent) {
-  setObjectName("fmTestEncoding");
-  setWindowTitle(GetRes("Кодировки"));
-
+TfmTestEncoding::TfmTestEncoding(QWidget* parent)
+    : TPage(parent, "fmTestEncoding", "Кодировки") {
   seFontType = SpinEdit("seFontType", "FontType", 1, 1, 10);
   Memo = TextMemo("Memo");
   lblLineCount = Named(new QLabel, "lblLineCount");
-  btnPrint = PageButton("btnPrint", "Печать", "PrintStringWithFont");
-  btnStop = PageButton("btnStop", "Прервать");
-  btnStop->setEnabled(false);
-  btnOpen = PageButton("btnOpen", "Загрузить");
-  btnSave = PageButton("btnSave", "Сохранить");
-  edtFontCodepage = PageButton("edtFontCodepage", "Кодовая страница");
-  edtEcrCodePage = PageButton("edtEcrCodePage", "Кодовая страница ФР");
-  btnArmenianText = PageButton("btnArmenianText", "Армянский текст");
-  btnFont1 = PageButton("btnFont1", "Шрифт (Font)");
+  btnPrint = ActionButton("btnPrint", "Печать", "PrintStringWithFont", &TfmTestEncoding::btnPrintClick);
+  btnStop = StopButton();
+  // Filling the memo and file work are no driver actions: no bracket, no result panel.
+  auto plain = [this](const char* Name, const char* Caption, void (TfmTestEncoding::*Handler)()) {
+    auto* button = PageButton(Name, Caption);
+    ConnectGuarded(button, Handler);
+    return button;
+  };
+  btnOpen = plain("btnOpen", "Загрузить", &TfmTestEncoding::btnOpenClick);
+  btnSave = plain("btnSave", "Сохранить", &TfmTestEncoding::btnSaveClick);
+  edtFontCodepage = plain("edtFontCodepage", "Кодовая страница", &TfmTestEncoding::edtFontCodepageClick);
+  edtEcrCodePage = plain("edtEcrCodePage", "Кодовая страница ФР", &TfmTestEncoding::edtEcrCodePageClick);
+  btnArmenianText = plain("btnArmenianText", "Армянский текст", &TfmTestEncoding::btnArmenianTextClick);
+  btnFont1 = plain("btnFont1", "Шрифт (Font)", &TfmTestEncoding::btnFont1Click);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Memo, 0, 0, 11, 2);
-  grid->addWidget(new QLabel(GetRes("Количество строк:")), 11, 0);
+  grid->addWidget(Caption("Количество строк:"), 11, 0);
   grid->addWidget(lblLineCount, 11, 1);
-  grid->addWidget(new QLabel(GetRes("Шрифт:")), 0, 2);
+  grid->addWidget(Caption("Шрифт:", seFontType), 0, 2);
   grid->addWidget(seFontType, 1, 2);
-  int row = 2;
-  for (QPushButton* b : {btnPrint, btnStop, btnOpen, btnSave, edtFontCodepage, edtEcrCodePage, btnArmenianText, btnFont1})
-    grid->addWidget(b, row++, 2);
-  grid->setRowStretch(10, 1);
+  grid->addLayout(ButtonColumn({btnPrint, btnStop, btnOpen, btnSave, edtFontCodepage, edtEcrCodePage, btnArmenianText,
+                                btnFont1}),
+                  2, 2, 9, 1);
   grid->setColumnStretch(1, 1);
 
-  ConnectAction(btnPrint, &TfmTestEncoding::btnPrintClick);
-  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
-  // Filling the memo and file work are no driver actions: no bracket, no result panel.
-  auto plain = [this](QPushButton* b, void (TfmTestEncoding::*handler)()) {
-    connect(b, &QPushButton::clicked, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }, this); });
-  };
-  plain(btnOpen, &TfmTestEncoding::btnOpenClick);
-  plain(btnSave, &TfmTestEncoding::btnSaveClick);
-  plain(edtFontCodepage, &TfmTestEncoding::edtFontCodepageClick);
-  plain(edtEcrCodePage, &TfmTestEncoding::edtEcrCodePageClick);
-  plain(btnArmenianText, &TfmTestEncoding::btnArmenianTextClick);
-  plain(btnFont1, &TfmTestEncoding::btnFont1Click);
   connect(Memo, &QPlainTextEdit::textChanged, this, [this] { UpdateLineCount(); });
   UpdateLineCount();
-}
-
-void TfmTestEncoding::EnableButtons(bool Value) {
-  TPage::EnableButtons(Value);
-  if (Value) btnStop->setEnabled(false);
 }
 
 void TfmTestEncoding::showEvent(QShowEvent* event) {
@@ -78,12 +62,11 @@ void TfmTestEncoding::btnPrintClick() {
   d.setUseJournalRibbon(true);
   d.setUseSlipDocument(true);
   d.setUseSlipCheck(false);
-  FStop = false;
+  FStopFlag = false;
   btnStop->setEnabled(true);
-  PrintLinesWithFont(d, MemoLines(Memo), FStop);
+  const QStringList lines = MemoLines(Memo);
+  PrintLinesWithFont(d, !FSample.isEmpty() && lines == FSampleShown ? FSample : lines, FStopFlag);
 }
-
-void TfmTestEncoding::btnStopClick() { FStop = true; }
 
 void TfmTestEncoding::btnOpenClick() { LoadMemo(this, Memo); }
 
@@ -120,11 +103,22 @@ QStringList TfmTestEncoding::ArmenianLines() {
   return lines;
 }
 
-void TfmTestEncoding::edtFontCodepageClick() { SetMemoLines(Memo, FontCodePageLines()); }
+void TfmTestEncoding::ShowSample(const QStringList& Lines) {
+  QStringList shown = Lines;
+  for (QString& line : shown)
+    for (QChar& c : line)
+      if (c.unicode() < 0x20) c = QChar(0x2400 + c.unicode());
+      else if (c.unicode() == 0x7F) c = QChar(0x2421);
+  SetMemoLines(Memo, shown);
+  FSample = Lines;
+  FSampleShown = MemoLines(Memo);
+}
 
-void TfmTestEncoding::edtEcrCodePageClick() { SetMemoLines(Memo, EcrCodePageLines()); }
+void TfmTestEncoding::edtFontCodepageClick() { ShowSample(FontCodePageLines()); }
 
-void TfmTestEncoding::btnArmenianTextClick() { SetMemoLines(Memo, ArmenianLines()); }
+void TfmTestEncoding::edtEcrCodePageClick() { ShowSample(EcrCodePageLines()); }
+
+void TfmTestEncoding::btnArmenianTextClick() { ShowSample(ArmenianLines()); }
 
 void TfmTestEncoding::btnFont1Click() {
   QFontDialog dialog(Memo->font(), this);

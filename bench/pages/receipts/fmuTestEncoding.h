@@ -3,7 +3,6 @@
 // which prints line by line with a chosen font; "Прервать" stops the print.
 
 #include <QStringList>
-#include <atomic>
 
 #include "untPages.h"
 
@@ -17,11 +16,7 @@ class TfmTestEncoding : public TPage {
  public:
   explicit TfmTestEncoding(QWidget* parent = nullptr);
 
-  // Re-enabling the buttons also disables "Прервать": it closes every print action.
-  void EnableButtons(bool Value) override;
-
   void btnPrintClick();
-  void btnStopClick();
   void btnOpenClick();
   void btnSaveClick();
   void edtFontCodepageClick();
@@ -30,7 +25,9 @@ class TfmTestEncoding : public TPage {
   void btnFont1Click();
 
   // The samples: characters 0..255, the register's own characters asked by numeric
-  // references, and U+0530..U+058F.
+  // references, and U+0530..U+058F. The memo shows a control character as its picture
+  // (U+2400 on), so the CR and LF of the first table row do not break it into three; while
+  // the memo holds a sample unchanged, "Печать" prints the sample's own lines.
   static QStringList FontCodePageLines();
   static QStringList EcrCodePageLines();
   static QStringList ArmenianLines();
@@ -40,8 +37,10 @@ class TfmTestEncoding : public TPage {
 
  private:
   void UpdateLineCount();
+  void ShowSample(const QStringList& Lines);
 
-  std::atomic<bool> FStop{false};
+  QStringList FSample;       // the lines of the sample last shown
+  QStringList FSampleShown;  // and the memo's lines showing it
 
   QSpinBox* seFontType;
   QPlainTextEdit* Memo;

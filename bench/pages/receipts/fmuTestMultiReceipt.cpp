@@ -1,4 +1,3 @@
-#include "Clock.h"
 #include "fmuTestMultiReceipt.h"
 
 #include <QApplication>
@@ -9,149 +8,43 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTime>
 #include <QVBoxLayout>
 
-#include "Emulator.h"
+#include "Clock.h"
 #include "LangUtils.h"
 #include "SysUtils.h"
-#include "fmuReceipt.h"
-#include "fmuTestReceipt.h"
+#include "untDateText.h"
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
+#include "untUtil.h"
 
 using zentor::Currency;
 using zentor::TZentor;
 
 namespace {
 
-QComboBox* Combo(const char* Name, const char* Hint, std::initializer_list<const char*> Items, int Index = 0) {
-  auto* c = Named(new QComboBox, Name, Hint);
-  for (const char* t : Items) c->addItem(GetRes(t));
-  c->setCurrentIndex(Index);
-  return c;
-}
-
+// The value mode of a receipt parameter.
 QComboBox* ModeCombo(const char* Name) {
-  return Combo(Name, "", {"Точное значение", "Случайное значение", "Перебирать до"});
+  return PageCombo(Name, "", {"Точное значение", "Случайное значение", "Перебирать до"});
 }
 
 QCheckBox* CheckBox(const char* Name, const char* Caption, bool Checked = false) {
-  auto* c = Named(new QCheckBox(GetRes(Caption)), Name);
-  c->setChecked(Checked);
-  return c;
-}
-
-QLineEdit* ProgressEdit(const char* Name) {
-  auto* e = Named(new QLineEdit, Name);
-  e->setReadOnly(true);
-  return e;
+  return PageCheckBox(Name, Caption, nullptr, Checked);
 }
 
 }  // namespace
 
-TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent) {
-  setObjectName("fmTestMultiReceipt");
-  setWindowTitle(GetRes("Тестовые чеки"));
+TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent)
+    : TPage(parent, "fmTestMultiReceipt", "Тестовые чеки") {
+  CreateInputs();
+  CreateButtons();
+  CreateLayout();
 
-  cbReceiptType = Combo("cbReceiptType", "CheckType", {"приход", "возврат прихода", "расход", "возврат расхода"});
-  cbReceipTypeApplyType = ModeCombo("cbReceipTypeApplyType");
-  cbDepartment = Named(new QComboBox, "cbDepartment", "Department");
-  for (int i = 0; i <= 15; ++i) cbDepartment->addItem(QString::number(i));
-  cbDepartment->setCurrentIndex(0);
-  cbDepartmentApplyType = ModeCombo("cbDepartmentApplyType");
-  edtQuantity = Named(new QLineEdit, "edtQuantity", "Quantity");
-  chkRandomQuantity = CheckBox("chkRandomQuantity", "Случайное количество");
-  edtPrice = Named(new QLineEdit("100"), "edtPrice", "Price");
-  chkRandomPrice = CheckBox("chkRandomPrice", "Случайная цена");
-  seOperationCount = SpinEdit("seOperationCount", "", 1, 1, 2147483647);
-  chkRandomOperationCount = CheckBox("chkRandomOperationCount", "Случайное количество операций");
-  seReceiptCount = SpinEdit("seReceiptCount", "", 1, 1, 2147483647);
-  chkRandomReceiptCount = CheckBox("chkRandomReceiptCount", "Случайное количество чеков");
-  chkCloseDay = CheckBox("chkCloseDay", "Закрывать смену");
-  chkCloseDay->setToolTip("PrintReportWithCleaning");
-  seDayCount = SpinEdit("seDayCount", "", 1, 1, 2147483647);
-  chkUnlimitedDayCount = CheckBox("chkUnlimitedDayCount", "Бесконечное количество смен");
-  cbPaymentType = Named(new QComboBox, "cbPaymentType", "Summ1");
-  cbPaymentType->addItem(GetRes("1 - наличные"));
-  cbPaymentType->addItem(GetRes("2 - безналичные"));
-  for (int i = 3; i <= 13; ++i) cbPaymentType->addItem(QString::number(i) + GetRes(" - иной тип оплаты"));
-  cbPaymentType->addItem(GetRes("14 - аванс"));
-  cbPaymentType->addItem(GetRes("15 - кредит"));
-  cbPaymentType->addItem(GetRes("16 - встречн. предост."));
-  cbPaymentType->setCurrentIndex(0);
-  cbPaymentApplyType = ModeCombo("cbPaymentApplyType");
-  cbSNO = Combo("cbSNO", "TaxType", {"ОСН", "УСН доход", "УСН доход - расход", "ЕНВД", "ЕСХН", "Патент"});
-  cbSNOApplyType = ModeCombo("cbSNOApplyType");
-  edtPositionName = Named(new QLineEdit(GetRes("Товар")), "edtPositionName", "StringForPrinting");
-  edtPositionName->setMaxLength(128);
-  chkPositionAddNumber = CheckBox("chkPositionAddNumber", "Добавить номер", true);
-  cbTax = Combo("cbTax", "Tax1", {"НДС 20%", "НДС 10%", "НДС 0%", "БЕЗ НДС", "НДС 20/120", "НДС 10/110"});
-  cbTaxApplyType = ModeCombo("cbTaxApplyType");
-  cbItemType = Combo("cbItemType", "PaymentTypeSign",
-                     {"1. Предоплата 100%", "2. Предоплата", "3. Аванс", "4. Полный расчет",
-                      "5. Частичный расчет и кредит", "6. Передача в кредит", "7. Оплата кредита"});
-  cbItemTypeApplyType = ModeCombo("cbItemTypeApplyType");
-  cbItemSign = Named(new QComboBox, "cbItemSign", "PaymentItemSign");
-  cbItemSignApplyType = ModeCombo("cbItemSignApplyType");
-  chkGetExchangeStatus = CheckBox("chkGetExchangeStatus", "Запрашивать док. и статус обмена");
-  chkGetExchangeStatus->setToolTip("FNGetInfoExchangeStatus");
-  edtDayCount = ProgressEdit("edtDayCount");
-  edtRecCount = ProgressEdit("edtRecCount");
-  edtTimeLeft = ProgressEdit("edtTimeLeft");
-  btnStart = Named(new QPushButton(GetRes("Начать")), "btnStart", "FNOperation");
-  btnStop = Named(new QPushButton(GetRes("Прервать")), "btnStop");
-  btnStop->setEnabled(false);
-
-  auto* grid = new QGridLayout;
-  int row = 0;
-  auto add = [&](const char* Caption, QWidget* Input, QWidget* Mode) {
-    if (Caption) {
-      auto* label = new QLabel(GetRes(Caption));
-      label->setBuddy(Input);
-      grid->addWidget(label, row, 0);
-    }
-    grid->addWidget(Input, row, 1);
-    if (Mode) grid->addWidget(Mode, row, 2);
-    ++row;
-  };
-  add("Тип чека:", cbReceiptType, cbReceipTypeApplyType);
-  add("Отдел:", cbDepartment, cbDepartmentApplyType);
-  add("Количество:", edtQuantity, chkRandomQuantity);
-  add("Цена:", edtPrice, chkRandomPrice);
-  add("Количество операций:", seOperationCount, chkRandomOperationCount);
-  add("Чеков в смене:", seReceiptCount, chkRandomReceiptCount);
-  add(nullptr, chkCloseDay, chkUnlimitedDayCount);
-  add("Смен:", seDayCount, nullptr);
-  add("Тип оплаты:", cbPaymentType, cbPaymentApplyType);
-  add("Система налогообложения:", cbSNO, cbSNOApplyType);
-  add("Название товара:", edtPositionName, chkPositionAddNumber);
-  add("Налог:", cbTax, cbTaxApplyType);
-  add("Способ расчета:", cbItemType, cbItemTypeApplyType);
-  add("Предмет расчета:", cbItemSign, cbItemSignApplyType);
-  add(nullptr, chkGetExchangeStatus, nullptr);
-  add("Количество смен:", edtDayCount, nullptr);
-  add("Количество чеков:", edtRecCount, nullptr);
-  add("Прошло:", edtTimeLeft, nullptr);
-  grid->setColumnStretch(1, 1);
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(btnStart);
-  buttons->addWidget(btnStop);
-  buttons->addStretch(1);
-  auto* columns = new QHBoxLayout;
-  columns->addLayout(grid, 1);
-  columns->addLayout(buttons);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(columns);
-  layout->addStretch(1);
-
-  connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(); });
-  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
   for (QCheckBox* c : findChildren<QCheckBox*>()) connect(c, &QCheckBox::toggled, this, [this] { OnUpdatePage(); });
   for (QComboBox* c : {cbReceipTypeApplyType, cbDepartmentApplyType, cbPaymentApplyType, cbSNOApplyType,
                        cbTaxApplyType, cbItemTypeApplyType, cbItemSignApplyType})
@@ -168,6 +61,89 @@ TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent) {
   for (const auto& s : ItemSigns()) cbItemSign->addItem(GetRes(s.Text), s.Code);
   cbItemSign->setCurrentIndex(0);
   OnUpdatePage();
+}
+
+void TfmTestMultiReceipt::CreateInputs() {
+  cbReceiptType =
+      PageCombo("cbReceiptType", "CheckType", {"приход", "возврат прихода", "расход", "возврат расхода"});
+  cbReceipTypeApplyType = ModeCombo("cbReceipTypeApplyType");
+  cbDepartment = PageCombo("cbDepartment", "Department");
+  for (int i = 0; i <= 15; ++i) cbDepartment->addItem(QString::number(i));
+  cbDepartment->setCurrentIndex(0);
+  cbDepartmentApplyType = ModeCombo("cbDepartmentApplyType");
+  edtQuantity = PageEdit("edtQuantity", "Quantity");
+  chkRandomQuantity = CheckBox("chkRandomQuantity", "Случайное количество");
+  edtPrice = PageEdit("edtPrice", "Price", "100");
+  chkRandomPrice = CheckBox("chkRandomPrice", "Случайная цена");
+  seOperationCount = SpinEdit("seOperationCount", "", 1, 1, 2147483647);
+  chkRandomOperationCount = CheckBox("chkRandomOperationCount", "Случайное количество операций");
+  seReceiptCount = SpinEdit("seReceiptCount", "", 1, 1, 2147483647);
+  chkRandomReceiptCount = CheckBox("chkRandomReceiptCount", "Случайное количество чеков");
+  chkCloseDay = PageCheckBox("chkCloseDay", "Закрывать смену", "PrintReportWithCleaning", false);
+  seDayCount = SpinEdit("seDayCount", "", 1, 1, 2147483647);
+  chkUnlimitedDayCount = CheckBox("chkUnlimitedDayCount", "Бесконечное количество смен");
+  cbPaymentType = PageCombo("cbPaymentType", "Summ1", {"1 - наличные", "2 - безналичные"});
+  for (int i = 3; i <= 13; ++i) cbPaymentType->addItem(QString::number(i) + GetRes(" - иной тип оплаты"));
+  for (const char* item : {"14 - аванс", "15 - кредит", "16 - встречн. предост."}) cbPaymentType->addItem(GetRes(item));
+  cbPaymentApplyType = ModeCombo("cbPaymentApplyType");
+  cbSNO = PageCombo("cbSNO", "TaxType", {"ОСН", "УСН доход", "УСН доход - расход", "ЕНВД", "ЕСХН", "Патент"});
+  cbSNOApplyType = ModeCombo("cbSNOApplyType");
+  edtPositionName = PageEdit("edtPositionName", "StringForPrinting", GetRes("Товар"));
+  edtPositionName->setMaxLength(128);
+  chkPositionAddNumber = CheckBox("chkPositionAddNumber", "Добавить номер", true);
+  cbTax = PageCombo("cbTax", "Tax1", {"НДС 20%", "НДС 10%", "НДС 0%", "БЕЗ НДС", "НДС 20/120", "НДС 10/110"});
+  cbTaxApplyType = ModeCombo("cbTaxApplyType");
+  cbItemType = PageCombo("cbItemType", "PaymentTypeSign",
+                         {"1. Предоплата 100%", "2. Предоплата", "3. Аванс", "4. Полный расчет",
+                          "5. Частичный расчет и кредит", "6. Передача в кредит", "7. Оплата кредита"});
+  cbItemTypeApplyType = ModeCombo("cbItemTypeApplyType");
+  cbItemSign = PageCombo("cbItemSign", "PaymentItemSign");
+  cbItemSignApplyType = ModeCombo("cbItemSignApplyType");
+  chkGetExchangeStatus =
+      PageCheckBox("chkGetExchangeStatus", "Запрашивать док. и статус обмена", "FNGetInfoExchangeStatus", false);
+  // The run's progress.
+  edtDayCount = ReadOnlyEdit("edtDayCount");
+  edtRecCount = ReadOnlyEdit("edtRecCount");
+  edtTimeLeft = ReadOnlyEdit("edtTimeLeft");
+}
+
+void TfmTestMultiReceipt::CreateButtons() {
+  // The run brackets itself with the port locked.
+  btnStart = PageButton("btnStart", "Начать", "FNOperation");
+  connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(); });
+  btnStop = PageButton("btnStop", "Прервать");
+  btnStop->setEnabled(false);
+  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
+}
+
+void TfmTestMultiReceipt::CreateLayout() {
+  auto* grid = new QGridLayout;
+  int row = 0;
+  AddRow(grid, row, "Тип чека:", cbReceiptType, cbReceipTypeApplyType);
+  AddRow(grid, row, "Отдел:", cbDepartment, cbDepartmentApplyType);
+  AddRow(grid, row, "Количество:", edtQuantity, chkRandomQuantity);
+  AddRow(grid, row, "Цена:", edtPrice, chkRandomPrice);
+  AddRow(grid, row, "Количество операций:", seOperationCount, chkRandomOperationCount);
+  AddRow(grid, row, "Чеков в смене:", seReceiptCount, chkRandomReceiptCount);
+  AddRow(grid, row, nullptr, chkCloseDay, chkUnlimitedDayCount);
+  AddRow(grid, row, "Смен:", seDayCount);
+  AddRow(grid, row, "Тип оплаты:", cbPaymentType, cbPaymentApplyType);
+  AddRow(grid, row, "Система налогообложения:", cbSNO, cbSNOApplyType);
+  AddRow(grid, row, "Название товара:", edtPositionName, chkPositionAddNumber);
+  AddRow(grid, row, "Налог:", cbTax, cbTaxApplyType);
+  AddRow(grid, row, "Способ расчета:", cbItemType, cbItemTypeApplyType);
+  AddRow(grid, row, "Предмет расчета:", cbItemSign, cbItemSignApplyType);
+  AddRow(grid, row, nullptr, chkGetExchangeStatus);
+  AddRow(grid, row, "Количество смен:", edtDayCount);
+  AddRow(grid, row, "Количество чеков:", edtRecCount);
+  AddRow(grid, row, "Прошло:", edtTimeLeft);
+  grid->setColumnStretch(1, 1);
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(grid, 1);
+  columns->addLayout(ButtonColumn({btnStart, btnStop}));
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(columns);
+  layout->addStretch(1);
 }
 
 void TfmTestMultiReceipt::showEvent(QShowEvent* event) {
@@ -197,9 +173,7 @@ void TfmTestMultiReceipt::UpdatePage() {
   if (FState.StartTime == 0 && FState.RecCount == 0 && FState.DayCount == 0) return;
   // The elapsed time as a time of day: it starts again after 24 hours.
   const int64_t elapsed = qx::tickCountMs() - FState.StartTime;
-  QString format = QLocale().timeFormat(QLocale::LongFormat);
-  format.remove('t');
-  edtTimeLeft->setText(QTime(0, 0).addMSecs(static_cast<int>(elapsed % 86400000)).toString(format.trimmed()));
+  edtTimeLeft->setText(QTime(0, 0).addMSecs(static_cast<int>(elapsed % 86400000)).toString(LongTimeFormat()));
   edtDayCount->setText(QString::number(FState.DayCount));
   edtRecCount->setText(QString::number(FState.RecCount));
 }
@@ -257,11 +231,7 @@ void TfmTestMultiReceipt::StopPoint() {
 int TfmTestMultiReceipt::Repeated(int Busy, int (TZentor::*Method)()) {
   TDriver& d = Driver();
   // While the register is busy the window keeps working and "Прервать" ends the run.
-  return RepeatWhileBusy(Busy, [&d, Method] { return (d.*Method)(); },
-                         [this] {
-                           ProcessMessages();
-                           StopPoint();
-                         });
+  return RepeatWhileBusyStoppable(this, Busy, [&d, Method] { return (d.*Method)(); });
 }
 
 void TfmTestMultiReceipt::Run() {

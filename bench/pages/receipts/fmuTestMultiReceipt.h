@@ -49,7 +49,12 @@ class TfmTestMultiReceipt : public TPage {
   void StopPoint();
   int Repeated(int Busy, int (zentor::TZentor::*Method)());
 
-  std::atomic<bool> FStopFlag{false};
+  // The page's table of controls: the receipt parameters with their value modes, the
+  // run's progress, the start and stop buttons, and where they stand.
+  void CreateInputs();
+  void CreateButtons();
+  void CreateLayout();
+
   TReceiptTestState FState;
   TTestReceiptParams FParams;
   int FCurrentDocumentNumber = 0;

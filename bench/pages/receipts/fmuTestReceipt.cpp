@@ -1,7 +1,6 @@
 #include "fmuTestReceipt.h"
 
 #include <QGridLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -13,52 +12,36 @@
 #include "untPageControls.h"
 #include "untTestReceipt.h"
 
-void PortLockedAction(TPage* Page, const std::function<void()>& Body, const std::function<void()>& AfterEnable) {
-  std::exception_ptr error;
-  try {
-    Page->EnableButtons(false);
-    Body();
-  } catch (...) {
-    error = std::current_exception();
-  }
-  try {
-    Page->EnableButtons(true);
-    if (AfterEnable) AfterEnable();
-    if (DriverExists()) Driver().UnlockPort();
-  } catch (...) {
-    if (!error) error = std::current_exception();
-  }
-  ShowException(error, Page);
-}
-
-TfmTestReceipt::TfmTestReceipt(QWidget* parent) : TPage(parent) {
-  setObjectName("fmTestReceipt");
-  setWindowTitle(GetRes("Тестовый чек"));
-
+TfmTestReceipt::TfmTestReceipt(QWidget* parent)
+    : TPage(parent, "fmTestReceipt", "Тестовый чек") {
   seSaleCount = SpinEdit("seSaleCount", "", 3);
   seLineCount = SpinEdit("seLineCount", "", 5);
-  btnTestReceipt = Named(new QPushButton(GetRes("Тестовый чек")), "btnTestReceipt", "Sale");
+  // The receipt brackets itself with the port locked.
+  btnTestReceipt = PageButton("btnTestReceipt", "Тестовый чек", "Sale");
+  connect(btnTestReceipt, &QPushButton::clicked, this, [this] { btnTestReceiptClick(); });
+  // Enabled only while a receipt prints.
+  btnStop = StopButton();
 
   auto* grid = new QGridLayout;
-  auto* lblSaleCount = new QLabel(GetRes("Количество продаж:"));
-  lblSaleCount->setBuddy(seSaleCount);
-  auto* lblLineCount = new QLabel(GetRes("Количество строк:"));
-  lblLineCount->setBuddy(seLineCount);
-  grid->addWidget(lblSaleCount, 0, 0);
-  grid->addWidget(seSaleCount, 0, 1);
-  grid->addWidget(lblLineCount, 1, 0);
-  grid->addWidget(seLineCount, 1, 1);
-  grid->addWidget(btnTestReceipt, 0, 2);
+  int row = 0;
+  AddRow(grid, row, "Количество продаж:", seSaleCount, btnTestReceipt);
+  AddRow(grid, row, "Количество строк:", seLineCount, btnStop);
   grid->setColumnStretch(1, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addStretch(1);
-
-  connect(btnTestReceipt, &QPushButton::clicked, this, [this] { btnTestReceiptClick(); });
 }
 
 void TfmTestReceipt::btnTestReceiptClick() {
-  PortLockedAction(this, [this] { PrintTestReceipt(); });
+  // Cleared before the bracket: a close while the action starts still stops it.
+  FStopFlag = false;
+  PortLockedAction(
+      this,
+      [this] {
+        btnStop->setEnabled(true);
+        PrintTestReceipt();
+      },
+      [this] { btnStop->setEnabled(false); });
 }
 
 void TfmTestReceipt::PrintTestReceipt() {
@@ -70,6 +53,7 @@ void TfmTestReceipt::PrintTestReceipt() {
   const char* sale = "Продажа";
   const char* line = "строка";
   for (int i = 1; i <= seSaleCount->value(); ++i) {
+    if (FStopFlag) Abort();
     Check(d.WaitForPrinting());
     d.setPrice(zentor::Currency::fromRaw(100));
     d.setQuantity(0.001);
@@ -79,7 +63,7 @@ void TfmTestReceipt::PrintTestReceipt() {
     d.setTax3(0);
     d.setTax4(0);
     d.setStringForPrinting(Format("%s № %d", sale, i));
-    Check(RepeatWhileBusy(kDeviceBusy, [&d] { return d.Sale(); }));
+    Check(RepeatWhileBusyStoppable(this, kDeviceBusy, [&d] { return d.Sale(); }));
     d.setUseJournalRibbon(false);
     d.setUseReceiptRibbon(true);
     for (int j = 1; j <= seLineCount->value(); ++j) {
@@ -89,5 +73,5 @@ void TfmTestReceipt::PrintTestReceipt() {
   }
   d.setSumm1(zentor::Currency{});
   d.setStringForPrinting("");
-  Check(RepeatWhileBusy(kDeviceBusy, [&d] { return d.CloseCheck(); }));
+  Check(RepeatWhileBusyStoppable(this, kDeviceBusy, [&d] { return d.CloseCheck(); }));
 }

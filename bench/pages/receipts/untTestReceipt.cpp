@@ -1,11 +1,10 @@
-#include "Clock.h"
 #include "untTestReceipt.h"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "Emulator.h"
 #include "Translation.h"
+#include "Utf8.h"
 
 int GetCycleValue(int n, int m) {
   if (m < 1) throw std::runtime_error(Translate("Граница перебора значений должна быть больше 0"));
@@ -131,15 +130,5 @@ std::string TReceiptValues::BarCode() { return std::to_string(R.Random(123456789
 
 std::string TReceiptValues::PositionName(int item) const {
   const std::string name = P.PositionAddNumber ? std::to_string(item) + " " + P.PositionName : P.PositionName;
-  return name.substr(0, zentor::utf8Prefix(name, 128));
-}
-
-int RepeatWhileBusy(int busy, const std::function<int()>& call, const std::function<void()>& beforeRetry) {
-  int rc = call();
-  for (int attempt = 1; rc == busy && attempt < kBusyAttempts; ++attempt) {
-    if (beforeRetry) beforeRetry();
-    qx::sleepMs(kBusyPauseMs);
-    rc = call();
-  }
-  return rc;
+  return name.substr(0, utf8Prefix(name, 128));
 }

@@ -112,10 +112,3 @@ class TReceiptValues {
   const TTestReceiptParams& P;
   TRandom& R;
 };
-
-// A busy register: the call is repeated with a pause while it answers Busy, at most
-// kBusyAttempts times; the pause goes through the driver world's sleep, and BeforeRetry
-// (when given) runs before each pause and may end the action. Answers the last code.
-inline constexpr int kBusyPauseMs = 100;
-inline constexpr int kBusyAttempts = 600;
-int RepeatWhileBusy(int busy, const std::function<int()>& call, const std::function<void()>& beforeRetry = {});

@@ -1,7 +1,6 @@
 #include "fmuAuthKey.h"
 
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -9,35 +8,23 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmAuthKey::TfmAuthKey(QWidget* parent) : TPage(parent) {
-  setObjectName("fmAuthKey");
-  setWindowTitle(GetRes("Авторизация"));
-
+TfmAuthKey::TfmAuthKey(QWidget* parent)
+    : TPage(parent, "fmAuthKey", "Авторизация") {
   // The key is masked and never stored with the other inputs.
-  edtAuthKey = Named(new QLineEdit, "edtAuthKey", "AuthKey");
-  edtAuthKey->setEchoMode(QLineEdit::Password);
-  edtAuthKey->setProperty("tag", 1000);
+  edtAuthKey = PasswordEdit("edtAuthKey", "AuthKey");
+  btnWriteAuthKey = ActionButton("btnWriteAuthKey", "Записать ключ авторизации", "WriteAuthKey",
+                                 &TfmAuthKey::btnWriteAuthKeyClick);
+  btnRewriteAuthKey = ActionButton("btnRewriteAuthKey", "Перезаписать ключ авторизации", "RewriteAuthKey",
+                                   &TfmAuthKey::btnRewriteAuthKeyClick);
+  btnResetAuthKey =
+      ActionButton("btnResetAuthKey", "Сбросить ключ авторизации", "ResetAuthKey", &TfmAuthKey::btnResetAuthKeyClick);
 
-  btnWriteAuthKey =
-      Named(new QPushButton(GetRes("Записать ключ авторизации")), "btnWriteAuthKey", "WriteAuthKey");
-  btnRewriteAuthKey =
-      Named(new QPushButton(GetRes("Перезаписать ключ авторизации")), "btnRewriteAuthKey", "RewriteAuthKey");
-  btnResetAuthKey = Named(new QPushButton(GetRes("Сбросить ключ авторизации")), "btnResetAuthKey", "ResetAuthKey");
-
-  auto* label = new QLabel(GetRes("Ключ авторизации (HEX, 16 байт):"));
-  label->setBuddy(edtAuthKey);
   auto* grid = new QGridLayout(this);
-  grid->addWidget(label, 0, 0);
-  grid->addWidget(edtAuthKey, 0, 1);
-  grid->addWidget(btnWriteAuthKey, 1, 1);
-  grid->addWidget(btnRewriteAuthKey, 2, 1);
-  grid->addWidget(btnResetAuthKey, 3, 1);
+  int row = 0;
+  AddRow(grid, row, "Ключ авторизации (HEX, 16 байт):", edtAuthKey);
+  for (QPushButton* b : {btnWriteAuthKey, btnRewriteAuthKey, btnResetAuthKey}) AddRow(grid, row, nullptr, b);
   grid->setColumnStretch(1, 1);
-  grid->setRowStretch(4, 1);
-
-  ConnectAction(btnWriteAuthKey, &TfmAuthKey::btnWriteAuthKeyClick);
-  ConnectAction(btnRewriteAuthKey, &TfmAuthKey::btnRewriteAuthKeyClick);
-  ConnectAction(btnResetAuthKey, &TfmAuthKey::btnResetAuthKeyClick);
+  grid->setRowStretch(row, 1);
 }
 
 void TfmAuthKey::btnWriteAuthKeyClick() {

@@ -7,7 +7,7 @@
 
 #include "LangUtils.h"
 #include "untDriver.h"
-#include "untReportLines.h"
+#include "untMemoLines.h"
 
 namespace {
 
@@ -15,21 +15,20 @@ namespace {
 constexpr int kCountRegisters[] = {4228, 4229, 4230, 4243, 4256, 4269, 4282, 4283, 4285, 4287, 4289, 4291, 4292, 4293,
                                    4306, 4319, 4332, 4345, 4346, 4348, 4350, 4352, 4354, 4355, 4357, 4359, 4361};
 
-QString RegisterLine(int Number, const std::string& Name, const QString& Content) {
-  return " " + QString("%1").arg(Number, 3) + "." + PadRight(QString::fromStdString(Name), 56) + " : " + Content;
-}
+// The width of a register's name in a line.
+constexpr int kNameWidth = 56;
 
 }  // namespace
 
 TfmCashTotalizer::TfmCashTotalizer(QWidget* parent) : TRegisterListPage(parent) {
   setObjectName("fmCashTotalizer");
   setWindowTitle(GetRes("Денежные регистры"));
-  ConnectAction(AddButton("btnReadAll", "Прочитать денежные регистры", "GetCashReg"),
-                &TfmCashTotalizer::btnReadAllClick);
-  ConnectAction(AddButton("btnReadExCashReg", "Прочитать расширенные регистры (К)", "GetCashRegEx"),
-                &TfmCashTotalizer::btnReadExCashRegClick);
-  ConnectAction(AddButton("btnReadFNCounters", "Синхронизировать регистры с счетчиками ФН", "FNCountersSync"),
-                &TfmCashTotalizer::btnReadFNCountersClick);
+  AddButton(
+      ActionButton("btnReadAll", "Прочитать денежные регистры", "GetCashReg", &TfmCashTotalizer::btnReadAllClick));
+  AddButton(ActionButton("btnReadExCashReg", "Прочитать расширенные регистры (К)", "GetCashRegEx",
+                         &TfmCashTotalizer::btnReadExCashRegClick));
+  AddButton(ActionButton("btnReadFNCounters", "Синхронизировать регистры с счетчиками ФН", "FNCountersSync",
+                         &TfmCashTotalizer::btnReadFNCountersClick));
 }
 
 bool TfmCashTotalizer::IsCountRegister(int Number) {
@@ -48,7 +47,8 @@ void TfmCashTotalizer::AddAllRegisters() {
       message = ErrorMessage();
       return false;
     }
-    AddLine(RegisterLine(r, d.NameCashReg(), QString::fromStdString(d.AmountToStr(d.ContentsOfCashRegister()))));
+    AddLine(RegisterLine(r, QString::fromStdString(d.NameCashReg()),
+                         QString::fromStdString(d.AmountToStr(d.ContentsOfCashRegister())), kNameWidth));
     return true;
   });
 }
@@ -65,7 +65,7 @@ void TfmCashTotalizer::AddExRegisters() {
     const QString text = IsCountRegister(r)
                              ? QString::number(static_cast<long long>(std::nearbyint(content.toDouble())))
                              : QString::fromStdString(d.AmountToStr(content));
-    AddLine(RegisterLine(r, d.NameCashRegEx(), text));
+    AddLine(RegisterLine(r, QString::fromStdString(d.NameCashRegEx()), text, kNameWidth));
     return true;
   });
 }

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,50 +28,31 @@ QString LowerHex(int Value) {
 
 }  // namespace
 
-TfmCommand::TfmCommand(QWidget* parent) : TPage(parent) {
-  setObjectName("fmCommand");
-  setWindowTitle(GetRes("Команда"));
-
+TfmCommand::TfmCommand(QWidget* parent)
+    : TPage(parent, "fmCommand", "Команда") {
   // Beep with the operator password, little-endian.
-  edtTxData = Named(new QLineEdit("13 6C 3A 9E 05"), "edtTxData", "TransferBytes");
-  edtRxData = Named(new QLineEdit, "edtRxData", "TransferBytes");
-  memOut = Named(new QPlainTextEdit, "memOut");
-  memOut->setReadOnly(true);
-  memOut->setLineWrapMode(QPlainTextEdit::NoWrap);
-  edtURL = Named(new QLineEdit, "edtURL", "URL");
-  edtPingResult = Named(new QLineEdit, "edtPingResult", "PingResult");
-  edtPingResult->setReadOnly(true);
-  edtPingTime = Named(new QLineEdit, "edtPingTime", "PingTime");
-  edtPingTime->setReadOnly(true);
-
-  btnSend = Named(new QPushButton(GetRes("Передать")), "btnSend", "ExchangeBytes");
-  btnSupportedCommands =
-      Named(new QPushButton(GetRes("Список неподдерживаемых команд")), "btnSupportedCommands", "ExchangeBytes");
-  TntBitBtn1 = Named(new QPushButton(GetRes("Пинг")), "TntBitBtn1", "Ping");
+  edtTxData = PageEdit("edtTxData", "TransferBytes", "13 6C 3A 9E 05");
+  edtRxData = PageEdit("edtRxData", "TransferBytes");
+  memOut = ResultMemo("memOut", 0);
+  edtURL = PageEdit("edtURL", "URL");
+  edtPingResult = ReadOnlyEdit("edtPingResult", "PingResult");
+  edtPingTime = ReadOnlyEdit("edtPingTime", "PingTime");
+  btnSend = ActionButton("btnSend", "Передать", "ExchangeBytes", &TfmCommand::btnSendClick);
+  btnSupportedCommands = ActionButton("btnSupportedCommands", "Список неподдерживаемых команд", "ExchangeBytes",
+                                      &TfmCommand::btnSupportedCommandsClick);
+  TntBitBtn1 = ActionButton("TntBitBtn1", "Пинг", "Ping", &TfmCommand::TntBitBtn1Click);
 
   auto* grid = new QGridLayout(this);
   int row = 0;
-  auto addRow = [&](const char* Caption, QWidget* Input, QPushButton* Button) {
-    auto* label = new QLabel(GetRes(Caption));
-    label->setBuddy(Input);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(Input, row, 1);
-    if (Button) grid->addWidget(Button, row, 2);
-    ++row;
-  };
-  addRow("Команда, HEX:", edtTxData, btnSend);
-  addRow("Ответ, HEX:", edtRxData, nullptr);
+  AddRow(grid, row, "Команда, HEX:", edtTxData, btnSend);
+  AddRow(grid, row, "Ответ, HEX:", edtRxData);
   grid->addWidget(memOut, row, 0, 1, 2);
   grid->addWidget(btnSupportedCommands, row, 2, Qt::AlignTop);
   grid->setRowStretch(row++, 1);
-  addRow("URL:", edtURL, TntBitBtn1);
-  addRow("Результат пинга:", edtPingResult, nullptr);
-  addRow("Время пинга, мс:", edtPingTime, nullptr);
+  AddRow(grid, row, "URL:", edtURL, TntBitBtn1);
+  AddRow(grid, row, "Результат пинга:", edtPingResult);
+  AddRow(grid, row, "Время пинга, мс:", edtPingTime);
   grid->setColumnStretch(1, 1);
-
-  ConnectAction(btnSend, &TfmCommand::btnSendClick);
-  ConnectAction(btnSupportedCommands, &TfmCommand::btnSupportedCommandsClick);
-  ConnectAction(TntBitBtn1, &TfmCommand::TntBitBtn1Click);
 }
 
 void TfmCommand::btnSendClick() {

@@ -12,16 +12,14 @@
 #include "untDateText.h"
 #include "untDriver.h"
 #include "untPageControls.h"
-#include "untReportControls.h"
 
-int AddDBQueryInputs(QWidget* Page, QGridLayout* Grid, int Row, QLineEdit*& edtSerialNumber,
-                     QLineEdit*& edtDBFilePath) {
-  edtSerialNumber = Named(new QLineEdit(Page), "edtSerialNumber", "SerialNumber");
-  edtDBFilePath = Named(new QLineEdit(Page), "edtDBFilePath", "DBFilePath");
+int AddDBQueryInputs(QGridLayout* Grid, int Row, QLineEdit*& edtSerialNumber, QLineEdit*& edtDBFilePath) {
+  edtSerialNumber = PageEdit("edtSerialNumber", "SerialNumber");
+  edtDBFilePath = PageEdit("edtDBFilePath", "DBFilePath");
   AddRow(Grid, Row, "ЗН ФН*:", edtSerialNumber);
   AddRow(Grid, Row, "Путь к файлам БД*:", edtDBFilePath);
-  auto* note = new QLabel(GetRes("* Поля можно не заполнять: тогда ЗН ФН берется из подключенной ККТ, "
-                                 "а путь к файлам БД - из настройки драйвера \"Доп. параметры - БД чеков\""));
+  auto* note = Caption("* Поля можно не заполнять: тогда ЗН ФН берется из подключенной ККТ, "
+                       "а путь к файлам БД - из настройки драйвера \"Доп. параметры - БД чеков\"");
   note->setWordWrap(true);
   Grid->addWidget(note, Row++, 0, 1, 2);
   return Row;
@@ -32,49 +30,36 @@ void WriteDBQuery(TDriver& Driver, const QLineEdit* edtDBFilePath, const QLineEd
   Driver.setSerialNumber(edtSerialNumber->text().toStdString());
 }
 
-TfmDB::TfmDB(QWidget* parent) : TPage(parent) {
-  setObjectName("fmDB");
-  setWindowTitle(GetRes("БД чеков"));
-
+TfmDB::TfmDB(QWidget* parent)
+    : TPage(parent, "fmDB", "БД чеков") {
   auto* grid = new QGridLayout;
-  int row = AddDBQueryInputs(this, grid, 0, edtSerialNumber, edtDBFilePath);
-  edtDocumentNumber = Named(new QLineEdit("0"), "edtDocumentNumber", "DocumentNumber");
+  int row = AddDBQueryInputs(grid, 0, edtSerialNumber, edtDBFilePath);
+  edtDocumentNumber = PageEdit("edtDocumentNumber", "DocumentNumber", "0");
+  edtFiscalSign = ReadOnlyEdit("edtFiscalSign", "FiscalSignAsString");
+  edtDateTime = ReadOnlyEdit("edtDateTime", "Date, Time");
+  edtSessionNumber = ReadOnlyEdit("edtSessionNumber", "SessionNumber");
+  edtSumm = ReadOnlyEdit("edtSumm", "Summ1");
   AddRow(grid, row, "Номер ФД:", edtDocumentNumber);
-  edtFiscalSign = ResultEdit("edtFiscalSign", "FiscalSignAsString");
-  edtDateTime = ResultEdit("edtDateTime", "Date, Time");
-  edtSessionNumber = ResultEdit("edtSessionNumber", "SessionNumber");
-  edtSumm = ResultEdit("edtSumm", "Summ1");
   AddRow(grid, row, "ФП документа:", edtFiscalSign);
   AddRow(grid, row, "Дата и время ФД:", edtDateTime);
   AddRow(grid, row, "Номер смены:", edtSessionNumber);
   AddRow(grid, row, "Сумма чека:", edtSumm);
+  Memo = ResultMemo("Memo", 0);
+  Memo->setToolTip("StringForPrinting");
 
-  Memo = Named(new QPlainTextEdit, "Memo", "StringForPrinting");
-  Memo->setReadOnly(true);
-  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  auto* lblMemo = new QLabel(GetRes("Текст документа:"));
-  lblMemo->setBuddy(Memo);
-
-  btnDBFindDocument = Named(new QPushButton(GetRes("Найти документ")), "btnDBFindDocument", "DBFindDocument");
-  btnDBFindDocumentDBPrintDocument = Named(new QPushButton(GetRes("Найти и распечатать документ")),
-                                           "btnDBFindDocumentDBPrintDocument", "DBPrintDocument");
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(btnDBFindDocument);
-  buttons->addWidget(btnDBFindDocumentDBPrintDocument);
-  buttons->addStretch(1);
+  btnDBFindDocument =
+      ActionButton("btnDBFindDocument", "Найти документ", "DBFindDocument", &TfmDB::btnDBFindDocumentClick);
+  btnDBFindDocumentDBPrintDocument =
+      ActionButton("btnDBFindDocumentDBPrintDocument", "Найти и распечатать документ", "DBPrintDocument",
+                   &TfmDB::btnDBFindDocumentDBPrintDocumentClick);
 
   auto* top = new QGridLayout(this);
   top->addLayout(grid, 0, 0);
-  top->addLayout(buttons, 0, 1);
-  top->addWidget(lblMemo, 1, 0, 1, 2);
+  top->addLayout(ButtonColumn({btnDBFindDocument, btnDBFindDocumentDBPrintDocument}), 0, 1);
+  top->addWidget(Caption("Текст документа:", Memo), 1, 0, 1, 2);
   top->addWidget(Memo, 2, 0, 1, 2);
   top->setRowStretch(2, 1);
   top->setColumnStretch(0, 1);
-
-  ConnectAction(btnDBFindDocument, &TfmDB::btnDBFindDocumentClick);
-  ConnectAction(btnDBFindDocumentDBPrintDocument, &TfmDB::btnDBFindDocumentDBPrintDocumentClick);
 }
 
 void TfmDB::ClearResults() {

@@ -13,7 +13,7 @@ class TDriver;
 // The query inputs both receipt database pages share: the FN serial number and the
 // database folder, each of which may stay empty, with the note that says so. Added to
 // Grid from Row on; answers the next free row.
-int AddDBQueryInputs(QWidget* Page, QGridLayout* Grid, int Row, QLineEdit*& edtSerialNumber, QLineEdit*& edtDBFilePath);
+int AddDBQueryInputs(QGridLayout* Grid, int Row, QLineEdit*& edtSerialNumber, QLineEdit*& edtDBFilePath);
 // Writes the folder and the serial number, in that order, after the page's number.
 void WriteDBQuery(TDriver& Driver, const QLineEdit* edtDBFilePath, const QLineEdit* edtSerialNumber);
 

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "LangUtils.h"
 #include "SysUtils.h"
@@ -15,7 +16,6 @@
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
-#include "untReportControls.h"
 
 namespace {
 
@@ -33,39 +33,25 @@ QString DBDocTypeToStr(int DocType) {
   }
 }
 
-TfmDBSession::TfmDBSession(QWidget* parent) : TPage(parent) {
-  setObjectName("fmDBSession");
-  setWindowTitle(GetRes("Контрольная лента"));
-
+TfmDBSession::TfmDBSession(QWidget* parent)
+    : TPage(parent, "fmDBSession", "Контрольная лента") {
   auto* grid = new QGridLayout;
-  int row = AddDBQueryInputs(this, grid, 0, edtSerialNumber, edtDBFilePath);
-  edtSessionNumber = Named(new QLineEdit("1"), "edtSessionNumber", "SessionNumber");
+  int row = AddDBQueryInputs(grid, 0, edtSerialNumber, edtDBFilePath);
+  edtSessionNumber = PageEdit("edtSessionNumber", "SessionNumber", "1");
   AddRow(grid, row, "Номер смены:", edtSessionNumber);
+  Memo = ResultMemo("Memo", 0);
 
-  Memo = Named(new QPlainTextEdit, "Memo");
-  Memo->setReadOnly(true);
-  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-
-  btnDBPrintKL =
-      Named(new QPushButton(GetRes("Распечатать контрольную ленту")), "btnDBPrintKL", "DBPrintNextDocument");
-  btn1 = Named(new QPushButton(GetRes("Суммы чеков за смену")), "btn1", "DBGetNextDocument");
-  btnStopPrintKL = Named(new QPushButton(GetRes("Прервать")), "btnStopPrintKL");
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(btnDBPrintKL);
-  buttons->addWidget(btn1);
-  buttons->addWidget(btnStopPrintKL);
-  buttons->addStretch(1);
+  btnDBPrintKL = ActionButton("btnDBPrintKL", "Распечатать контрольную ленту", "DBPrintNextDocument",
+                              &TfmDBSession::btnDBPrintKLClick);
+  btn1 = ActionButton("btn1", "Суммы чеков за смену", "DBGetNextDocument", &TfmDBSession::btn1Click);
+  btnStopPrintKL = StopButton("btnStopPrintKL");
 
   auto* top = new QGridLayout(this);
   top->addLayout(grid, 0, 0);
-  top->addLayout(buttons, 0, 1);
+  top->addLayout(ButtonColumn({btnDBPrintKL, btn1, btnStopPrintKL}), 0, 1);
   top->addWidget(Memo, 1, 0, 1, 2);
   top->setRowStretch(1, 1);
   top->setColumnStretch(0, 1);
-
-  ConnectAction(btnDBPrintKL, &TfmDBSession::btnDBPrintKLClick);
-  ConnectAction(btn1, &TfmDBSession::btn1Click);
-  connect(btnStopPrintKL, &QPushButton::clicked, this, [this] { btnStopPrintKLClick(); });
 }
 
 TfmDBSession::~TfmDBSession() { FStopFlag = true; }
@@ -78,39 +64,52 @@ bool TfmDBSession::QuerySession(TDriver& d) {
   return d.DBQueryDocumentsInSession() == 0;
 }
 
-int TfmDBSession::Walk(TDriver& d, int (TDriver::*Next)(), const std::function<void()>& Document) {
-  int count = 0;
+TfmDBSession::TWalkResult TfmDBSession::Walk(TDriver& d, int (TDriver::*Next)(), const std::function<void()>& Document) {
+  TWalkResult walk;
   for (;;) {
     const int rc = (d.*Next)();
     if (rc == 0) {
       Document();
-      ++count;
+      ++walk.Count;
+    } else {
+      // Taken now: what the window does next may change the driver's result.
+      walk.ResultCode = rc;
+      walk.Description = d.ResultCodeDescription();
     }
     // "Прервать" is clicked while the walk lets the window work.
     QCoreApplication::processEvents();
     if (rc != 0 || FStopFlag) break;
   }
-  if (d.ResultCode() == kEndOfDocuments) d.ClearResult();
-  return count;
+  if (walk.ResultCode == kEndOfDocuments) {
+    d.ClearResult();
+    walk.ResultCode = 0;
+  }
+  return walk;
 }
 
 void TfmDBSession::btnDBPrintKLClick() {
   TDriver& d = Driver();
   if (!QuerySession(d)) return;
-  const int count = Walk(d, &TDriver::DBPrintNextDocument, [&d] {
+  const TWalkResult walk = Walk(d, &TDriver::DBPrintNextDocument, [&d] {
     // Two blank lines after each document.
     d.setStringQuantity(2);
     d.FeedDocument();
   });
-  if (count > 0) d.FinishDocument();
-  else ShowMessage(this, GetRes("Нет найденных документов"));
+  if (walk.Count == 0) {
+    ShowMessage(this, GetRes("Нет найденных документов"));
+    return;
+  }
+  d.FinishDocument();
+  // The printout is closed even after a failed walk; the walk's own error is still reported,
+  // as the result panel now shows that of the close.
+  if (walk.ResultCode != 0) throw std::runtime_error(Format("(%d) %s", walk.ResultCode, walk.Description.c_str()));
 }
 
 void TfmDBSession::btn1Click() {
   TDriver& d = Driver();
   Memo->clear();
   if (!QuerySession(d)) return;
-  const int count = Walk(d, &TDriver::DBGetNextDocument, [this, &d] {
+  const TWalkResult walk = Walk(d, &TDriver::DBGetNextDocument, [this, &d] {
     const int type = d.DBDocType();
     if (type < 1 || type > 4) return;
     Memo->appendPlainText(QString::fromStdString(
@@ -120,5 +119,5 @@ void TfmDBSession::btn1Click() {
         QString::fromStdString(Format(GetRes("ИТОГ =%.2f").toStdString().c_str(), d.Summ1().toDouble())));
     Memo->appendPlainText(QString());
   });
-  if (count == 0) ShowMessage(this, GetRes("Нет найденных документов"));
+  if (walk.Count == 0) ShowMessage(this, GetRes("Нет найденных документов"));
 }

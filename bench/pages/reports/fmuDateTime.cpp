@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
@@ -14,42 +13,25 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-namespace {
-
-// The time of day alone, as the driver's Time takes it.
-zentor::TDateTime DriverTime(const QTime& Value) {
-  return zentor::encodeDateTime(1899, 12, 30, Value.hour(), Value.minute(), Value.second(), Value.msec());
-}
-
-// The system's time format without the time zone that Qt's long format adds.
-QString SystemTimeFormat() {
-  QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-  format.remove('t');
-  return format.trimmed();
-}
-
-}  // namespace
-
-TfmDateTime::TfmDateTime(QWidget* parent) : TPage(parent) {
-  setObjectName("fmDateTime");
-  setWindowTitle(GetRes("Дата и время"));
-
-  dtpDate = Named(new QDateEdit(QDate::currentDate()), "dtpDate", "Date");
-  dtpDate->setCalendarPopup(true);
+TfmDateTime::TfmDateTime(QWidget* parent)
+    : TPage(parent, "fmDateTime", "Дата и время") {
+  dtpDate = DatePicker("dtpDate", "Date");
   dtpTime = Named(new QTimeEdit(QTime::currentTime()), "dtpTime", "Time");
-  dtpTime->setDisplayFormat(SystemTimeFormat());
+  dtpTime->setDisplayFormat(LongTimeFormat());
   lblDateTime = Named(new QLabel, "lblDateTime");
   lblDateTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-  auto button = [](const char* Name, const char* Caption, const char* Method = nullptr) {
-    return Named(new QPushButton(GetRes(Caption)), Name, Method ? QString(Method) : QString());
-  };
-  btnCurrentDate = button("btnCurrentDate", "Текущая дата");
-  btnConfirmDate = button("btnConfirmDate", "Подтвердить дату", "ConfirmDate");
-  btnSetDate = button("btnSetDate", "Установить дату", "SetDate");
-  btnCurrentTime = button("btnCurrentTime", "Текущее время");
-  btnSetTime = button("btnSetTime", "Установить время", "SetTime");
-  btnSetCurrentDateTime = button("btnSetCurrentDateTime", "Установить текущие дату и время", "SetDate");
+  // Filling a picker talks to no driver: no bracket.
+  btnCurrentDate = PageButton("btnCurrentDate", "Текущая дата");
+  connect(btnCurrentDate, &QPushButton::clicked, this, [this] { btnCurrentDateClick(); });
+  btnConfirmDate =
+      ActionButton("btnConfirmDate", "Подтвердить дату", "ConfirmDate", &TfmDateTime::btnConfirmDateClick);
+  btnSetDate = ActionButton("btnSetDate", "Установить дату", "SetDate", &TfmDateTime::btnSetDateClick);
+  btnCurrentTime = PageButton("btnCurrentTime", "Текущее время");
+  connect(btnCurrentTime, &QPushButton::clicked, this, [this] { btnCurrentTimeClick(); });
+  btnSetTime = ActionButton("btnSetTime", "Установить время", "SetTime", &TfmDateTime::btnSetTimeClick);
+  btnSetCurrentDateTime = ActionButton("btnSetCurrentDateTime", "Установить текущие дату и время", "SetDate",
+                                       &TfmDateTime::btnSetCurrentDateTimeClick);
 
   auto* gbDate = Named(new QGroupBox(GetRes("Дата")), "gbDate");
   auto* dateGrid = new QGridLayout(gbDate);
@@ -78,14 +60,6 @@ TfmDateTime::TfmDateTime(QWidget* parent) : TPage(parent) {
   grid->addWidget(gbCurrent, 2, 0);
   grid->setRowStretch(3, 1);
 
-  // Filling a picker talks to no driver: no bracket.
-  connect(btnCurrentDate, &QPushButton::clicked, this, [this] { btnCurrentDateClick(); });
-  connect(btnCurrentTime, &QPushButton::clicked, this, [this] { btnCurrentTimeClick(); });
-  ConnectAction(btnSetDate, &TfmDateTime::btnSetDateClick);
-  ConnectAction(btnConfirmDate, &TfmDateTime::btnConfirmDateClick);
-  ConnectAction(btnSetTime, &TfmDateTime::btnSetTimeClick);
-  ConnectAction(btnSetCurrentDateTime, &TfmDateTime::btnSetCurrentDateTimeClick);
-
   Timer = new QTimer(this);
   Timer->setObjectName("Timer");
   Timer->setInterval(1000);
@@ -112,24 +86,29 @@ void TfmDateTime::btnConfirmDateClick() {
 
 void TfmDateTime::btnSetTimeClick() {
   TDriver& d = Driver();
-  d.setTime(DriverTime(dtpTime->time()));
+  d.setTime(TimeToDriver(dtpTime->time()));
   d.SetTime();
 }
 
 void TfmDateTime::btnSetCurrentDateTimeClick() {
   TDriver& d = Driver();
-  // The date is read once; the time only after both date commands, so it is current.
-  const zentor::TDateTime date = DateToDriver(Now().date());
-  d.setDate(date);
-  Check(d.SetDate());
-  d.setDate(date);
-  Check(d.ConfirmDate());
-  d.setTime(DriverTime(Now().time()));
+  auto setDate = [&d](const QDate& Date) {
+    d.setDate(DateToDriver(Date));
+    Check(d.SetDate());
+    d.setDate(DateToDriver(Date));
+    Check(d.ConfirmDate());
+  };
+  QDate date = Now().date();
+  setDate(date);
+  // The time is read after the date commands, so it is current; when midnight passed
+  // meanwhile, the date goes again first, or the clock would be a day behind.
+  const QDateTime now = Now();
+  if (now.date() != date) setDate(now.date());
+  d.setTime(TimeToDriver(now.time()));
   Check(d.SetTime());
 }
 
 void TfmDateTime::TimerTimer() {
   const QDateTime now = Now();
-  lblDateTime->setText(QLocale::system().toString(now.date(), QLocale::ShortFormat) + "  " +
-                       QLocale::system().toString(now.time(), SystemTimeFormat()));
+  lblDateTime->setText(DateToStr(now.date()) + "  " + TimeToStr(now.time()));
 }

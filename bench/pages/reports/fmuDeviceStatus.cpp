@@ -55,41 +55,29 @@ QString TfmDeviceStatus::UpdateKeysStatusToStr(int Status) {
   return {};
 }
 
-TfmDeviceStatus::TfmDeviceStatus(QWidget* parent) : TPage(parent), Memo(CreateStatusMemo(this, 13)), FLines(Memo, {26, 33, 40}) {
-  setObjectName("fmDeviceStatus");
-  setWindowTitle(GetRes("Запросы"));
+TfmDeviceStatus::TfmDeviceStatus(QWidget* parent)
+    : TPage(parent, "fmDeviceStatus", "Запросы"), Memo(ResultMemo("Memo")), FLines(Memo, {26, 33, 40}) {
 
-  auto button = [this](const char* Name, const char* Caption, const char* Method) {
-    return Named(new QPushButton(GetRes(Caption), this), Name, QString::fromUtf8(Method));
-  };
-  btnEcrStatus = button("btnEcrStatus", "Длинный запрос", "GetECRStatus");
-  btnShortEcrStatus = button("btnShortEcrStatus", "Краткий запрос", "GetShortECRStatus");
-  btnDeviceMetrics = button("btnDeviceMetrics", "Параметры устройства", "GetDeviceMetrics");
-  btnGetModelParams = button("btnGetModelParams", "Параметры модели", "ReadModelParam");
-  btnErrorList = button("btnErrorList", "Описания ошибок", "ReadErrorDescription");
-  btnDriverVersion = button("btnDriverVersion", "Версия драйвера", "");
-  btnResetPrinter = button("btnResetPrinter", "Сбросить состояние", "ResetECR");
-  btnTables = button("btnTables", "Таблицы...", "ShowTablesDlg");
-  btnSerial = button("btnSerial", "Заводской номер", "ReadSerialNumber");
+  btnEcrStatus = ActionButton("btnEcrStatus", "Длинный запрос", "GetECRStatus", &TfmDeviceStatus::btnEcrStatusClick);
+  btnShortEcrStatus = ActionButton("btnShortEcrStatus", "Краткий запрос", "GetShortECRStatus",
+                                   &TfmDeviceStatus::btnShortEcrStatusClick);
+  btnDeviceMetrics = ActionButton("btnDeviceMetrics", "Параметры устройства", "GetDeviceMetrics",
+                                  &TfmDeviceStatus::btnDeviceMetricsClick);
+  btnGetModelParams = ActionButton("btnGetModelParams", "Параметры модели", "ReadModelParam",
+                                   &TfmDeviceStatus::btnGetModelParamsClick);
+  btnErrorList =
+      ActionButton("btnErrorList", "Описания ошибок", "ReadErrorDescription", &TfmDeviceStatus::btnErrorListClick);
+  btnDriverVersion =
+      ActionButton("btnDriverVersion", "Версия драйвера", nullptr, &TfmDeviceStatus::btnDriverVersionClick);
+  btnResetPrinter =
+      ActionButton("btnResetPrinter", "Сбросить состояние", "ResetECR", &TfmDeviceStatus::btnResetPrinterClick);
+  btnTables = ActionButton("btnTables", "Таблицы...", "ShowTablesDlg", &TfmDeviceStatus::btnTablesClick);
+  btnSerial = ActionButton("btnSerial", "Заводской номер", "ReadSerialNumber", &TfmDeviceStatus::btnSerialClick);
 
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(Memo, 1);
-  auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {btnEcrStatus, btnShortEcrStatus, btnDeviceMetrics, btnGetModelParams, btnErrorList,
-                         btnDriverVersion, btnResetPrinter, btnTables, btnSerial})
-    buttons->addWidget(b);
-  buttons->addStretch(1);
-  layout->addLayout(buttons);
-
-  ConnectAction(btnEcrStatus, &TfmDeviceStatus::btnEcrStatusClick);
-  ConnectAction(btnShortEcrStatus, &TfmDeviceStatus::btnShortEcrStatusClick);
-  ConnectAction(btnDeviceMetrics, &TfmDeviceStatus::btnDeviceMetricsClick);
-  ConnectAction(btnGetModelParams, &TfmDeviceStatus::btnGetModelParamsClick);
-  ConnectAction(btnErrorList, &TfmDeviceStatus::btnErrorListClick);
-  ConnectAction(btnDriverVersion, &TfmDeviceStatus::btnDriverVersionClick);
-  ConnectAction(btnResetPrinter, &TfmDeviceStatus::btnResetPrinterClick);
-  ConnectAction(btnTables, &TfmDeviceStatus::btnTablesClick);
-  ConnectAction(btnSerial, &TfmDeviceStatus::btnSerialClick);
+  layout->addLayout(ButtonColumn({btnEcrStatus, btnShortEcrStatus, btnDeviceMetrics, btnGetModelParams, btnErrorList,
+                                  btnDriverVersion, btnResetPrinter, btnTables, btnSerial}));
 }
 
 void TfmDeviceStatus::CaretToStart() { Memo->moveCursor(QTextCursor::Start); }
@@ -211,7 +199,8 @@ void TfmDeviceStatus::AddShortEcrStatus() {
   if (d.GetModelID() == 254) {
     const int code = d.UpdateKeysResultCode();
     const int status = d.UpdateKeysStatus();
-    FLines.AddLine("Код ошибки при обновлении ключей", QString::number(code) + ", " + UpdateKeysErrorCodeToStr(code, status));
+    FLines.AddLine("Код ошибки при обновлении ключей",
+                   QString::number(code) + ", " + UpdateKeysErrorCodeToStr(code, status));
     FLines.AddLine("Статус обновления ключей", QString::number(status) + ", " + UpdateKeysStatusToStr(status));
     FLines.AddLine("Кол-во обновленных ключей", GetKeysCount(status));
   }
@@ -284,7 +273,8 @@ void TfmDeviceStatus::btnTablesClick() {
 
 void TfmDeviceStatus::btnSerialClick() {
   TDriver& d = Driver();
-  d.ReadSerialNumber();
+  const int rc = d.ReadSerialNumber();
   FLines.Clear();
-  FLines.AddLine("Заводской номер", GetSerialNumber(d.SerialNumber()));
+  // After a failure the property holds whatever an earlier call left in it.
+  if (rc == 0) FLines.AddLine("Заводской номер", GetSerialNumber(d.SerialNumber()));
 }

@@ -4,14 +4,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <stdexcept>
 
 #include "FileUtils.h"
 #include "LangUtils.h"
+#include "WholeFile.h"
 #include "untDialogs.h"
+#include "untPageControls.h"
 
 // The grid's cells worked out from the dump on demand, so a large dump costs no items:
 // row 0 and column 0 are the fixed header and addresses.
@@ -49,11 +50,9 @@ void SaveDumpFile(QWidget* Parent, const std::string& Dump) {
   const QString name =
       Dialogs().saveFileName(Parent, QString(), QString(), GetRes("Все файлы(*.*)") + QStringLiteral(" (*)"));
   if (name.isEmpty()) return;
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly) || file.write(Dump.data(), static_cast<qint64>(Dump.size())) !=
-                                              static_cast<qint64>(Dump.size()) ||
-      !file.commit())
-    throw std::runtime_error(("Cannot create file \"" + name + "\". " + file.errorString()).toStdString());
+  QString error;
+  if (!WriteWholeFile(name, QByteArray::fromStdString(Dump), error))
+    throw std::runtime_error(("Cannot create file \"" + name + "\". " + error).toStdString());
 }
 
 TfmDump::TfmDump(QWidget* Owner) : QDialog(Owner), TBaseForm(this) {
@@ -71,10 +70,8 @@ TfmDump::TfmDump(QWidget* Owner) : QDialog(Owner), TBaseForm(this) {
   Grid->setColumnWidth(0, 60);
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-  btnSave = new QPushButton(GetRes("Сохранить"), this);
-  btnSave->setObjectName("btnSave");
-  btnCompare = new QPushButton(GetRes("Сравнить с эталоном"), this);
-  btnCompare->setObjectName("btnCompare");
+  btnSave = PageButton("btnSave", "Сохранить");
+  btnCompare = PageButton("btnCompare", "Сравнить с эталоном");
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnSave);
   buttons->addWidget(btnCompare);
@@ -84,8 +81,8 @@ TfmDump::TfmDump(QWidget* Owner) : QDialog(Owner), TBaseForm(this) {
   layout->addLayout(buttons);
   resize(620, 480);
 
-  connect(btnSave, &QPushButton::clicked, this, [this] { Guarded([this] { btnSaveClick(); }, this); });
-  connect(btnCompare, &QPushButton::clicked, this, [this] { Guarded([this] { btnCompareClick(); }, this); });
+  ConnectGuarded(btnSave, this, [this] { btnSaveClick(); });
+  ConnectGuarded(btnCompare, this, [this] { btnCompareClick(); });
 }
 
 void TfmDump::SetDump(const std::string& Dump, const TDeviceRec& Device) {

@@ -9,66 +9,53 @@
 
 #include "BinUtils.h"
 #include "LangUtils.h"
+#include "ServicePassword.h"
 #include "untDriver.h"
+#include "untPageControls.h"
 
-TfmExtendedService::TfmExtendedService(QWidget* parent) : TPage(parent) {
-  setObjectName("fmExtendedService");
-  setWindowTitle(GetRes("Расширенное"));
-  cbLogSettings = new QComboBox(this);
-  cbLogSettings->setObjectName("cbLogSettings");
-  cbLogSettings->setToolTip("ValueOfFieldInteger");
-  for (const char* item : {"0 - Выключено ", "1 - COM порт ", "2 - По сети ", "3 - На SD"})
-    cbLogSettings->addItem(GetRes(item));
-  cbLogSettings->setCurrentIndex(0);
-  edtFwVersion = new QLineEdit(this);
-  edtFwVersion->setObjectName("edtFwVersion");
-  edtFwVersion->setReadOnly(true);
-  edtOSUSupport = new QLineEdit(this);
-  edtOSUSupport->setObjectName("edtOSUSupport");
-  edtOSUSupport->setReadOnly(true);
+TfmExtendedService::TfmExtendedService(QWidget* parent)
+    : TPage(parent, "fmExtendedService", "Расширенное") {
+  cbLogSettings = PageCombo("cbLogSettings", "ValueOfFieldInteger",
+                            {"0 - Выключено ", "1 - COM порт ", "2 - По сети ", "3 - На SD"});
+  edtFwVersion = ReadOnlyEdit("edtFwVersion");
+  edtOSUSupport = ReadOnlyEdit("edtOSUSupport");
 
+  // Table settings in columns 0 and 1, device commands in column 2.
   auto* grid = new QGridLayout(this);
   int tableRow = 0, commandRow = 0;
-  auto add = [&](const char* name, const char* caption, const char* method, void (TfmExtendedService::*handler)(),
-                 bool command) {
-    auto* b = new QPushButton(GetRes(caption), this);
-    b->setObjectName(name);
-    b->setToolTip(method);
-    ConnectAction(b, handler);
-    grid->addWidget(b, command ? commandRow++ : tableRow++, command ? 2 : 0, 1, command ? 1 : 2);
-    return b;
-  };
   using T = TfmExtendedService;
-  add("bntEnableClassicPrint", "Включить классическую форму печати", "WriteTable", &T::bntEnableClassicPrintClick,
-      false);
-  add("bntEnableCompactPrint", "Включить компактную форму печати", "WriteTable", &T::bntEnableCompactPrintClick,
-      false);
-  add("btnSetNarrowTape", "Включить узкую ленту", "WriteTable", &T::btnSetNarrowTapeClick, false);
-  add("btnSetWideTape", "Включить широкую ленту", "WriteTable", &T::btnSetWideTapeClick, false);
-  add("btnSetFNTimeout2sec", "Установить таймаут ФН 2 сек", "WriteTable", &T::btnSetFNTimeout2secClick, false);
-  add("btnSetFNTimeout30sec", "Установить таймаут ФН 30 сек", "WriteTable", &T::btnSetFNTimeout30secClick, false);
-  add("btnDecreaseReceiptSensorSensitive", "Понизить чувств. датчика чековой ленты", "WriteTable",
-      &T::btnDecreaseReceiptSensorSensitiveClick, false);
-  add("btnResetReceiptSensorSensitive", "Вернуть значение чувств. датчика чеков. ленты", "WriteTable",
-      &T::btnResetReceiptSensorSensitiveClick, false);
-  add("btnEnableWorkaroundBugFN", "Включить обход бага ФН 996044050x", "WriteTable",
-      &T::btnEnableWorkaroundBugFNClick, false);
-  add("DisableWorkaroundBugFN", "Выключить обход бага ФН", "WriteTable", &T::DisableWorkaroundBugFNClick, false);
+  auto table = [&](const char* Name, const char* Caption, void (T::*Handler)()) {
+    grid->addWidget(ActionButton(Name, Caption, "WriteTable", Handler), tableRow++, 0, 1, 2);
+  };
+  auto command = [&](const char* Name, const char* Caption, const char* Method, void (T::*Handler)()) {
+    grid->addWidget(ActionButton(Name, Caption, Method, Handler), commandRow++, 2);
+  };
+  table("bntEnableClassicPrint", "Включить классическую форму печати", &T::bntEnableClassicPrintClick);
+  table("bntEnableCompactPrint", "Включить компактную форму печати", &T::bntEnableCompactPrintClick);
+  table("btnSetNarrowTape", "Включить узкую ленту", &T::btnSetNarrowTapeClick);
+  table("btnSetWideTape", "Включить широкую ленту", &T::btnSetWideTapeClick);
+  table("btnSetFNTimeout2sec", "Установить таймаут ФН 2 сек", &T::btnSetFNTimeout2secClick);
+  table("btnSetFNTimeout30sec", "Установить таймаут ФН 30 сек", &T::btnSetFNTimeout30secClick);
+  table("btnDecreaseReceiptSensorSensitive", "Понизить чувств. датчика чековой ленты",
+        &T::btnDecreaseReceiptSensorSensitiveClick);
+  table("btnResetReceiptSensorSensitive", "Вернуть значение чувств. датчика чеков. ленты",
+        &T::btnResetReceiptSensorSensitiveClick);
+  table("btnEnableWorkaroundBugFN", "Включить обход бага ФН 996044050x", &T::btnEnableWorkaroundBugFNClick);
+  table("DisableWorkaroundBugFN", "Выключить обход бага ФН", &T::DisableWorkaroundBugFNClick);
   // The log setting's combo box sits beside its button.
-  QPushButton* btnSetLogging =
-      add("btnSetLogging", "Записать настроойку логирования", "WriteTable", &T::btnSetLoggingClick, false);
-  grid->removeWidget(btnSetLogging);
-  grid->addWidget(cbLogSettings, tableRow - 1, 0);
-  grid->addWidget(btnSetLogging, tableRow - 1, 1);
+  grid->addWidget(cbLogSettings, tableRow, 0);
+  grid->addWidget(
+      ActionButton("btnSetLogging", "Записать настроойку логирования", "WriteTable", &T::btnSetLoggingClick),
+      tableRow++, 1);
 
-  add("btnEnable100Mbit", "Включить 100 Мбит", "ExchangeBytes", &T::btnEnable100MbitClick, true);
-  add("btnDisable100Mbit", "Выключить 100 Мбит", "ExchangeBytes", &T::btnDisable100MbitClick, true);
-  add("btnFormatSD", "Отформатировать карту SD", "ExchangeBytes", &T::btnFormatSDClick, true);
-  add("btnSetDFU", "Перейти в режим DFU", "ExchangeBytes", &T::btnSetDFUClick, true);
-  add("SetLastFDDate", "Установить дату последнего ФД", "ExchangeBytes", &T::SetLastFDDateClick, true);
-  add("btnGetFwVersion", "Запрос версии прошивки платы", "ExchangeBytes", &T::btnGetFwVersionClick, true);
+  command("btnEnable100Mbit", "Включить 100 Мбит", "ExchangeBytes", &T::btnEnable100MbitClick);
+  command("btnDisable100Mbit", "Выключить 100 Мбит", "ExchangeBytes", &T::btnDisable100MbitClick);
+  command("btnFormatSD", "Отформатировать карту SD", "ExchangeBytes", &T::btnFormatSDClick);
+  command("btnSetDFU", "Перейти в режим DFU", "ExchangeBytes", &T::btnSetDFUClick);
+  command("SetLastFDDate", "Установить дату последнего ФД", "ExchangeBytes", &T::SetLastFDDateClick);
+  command("btnGetFwVersion", "Запрос версии прошивки платы", "ExchangeBytes", &T::btnGetFwVersionClick);
   grid->addWidget(edtFwVersion, commandRow++, 2);
-  add("btnFNOSUSupport", "Поддержка ФН-ом ОСУ:", "FNGetOSUSupportStatus", &T::btnFNOSUSupportClick, true);
+  command("btnFNOSUSupport", "Поддержка ФН-ом ОСУ:", "FNGetOSUSupportStatus", &T::btnFNOSUSupportClick);
   grid->addWidget(edtOSUSupport, commandRow++, 2);
   grid->setRowStretch(std::max(tableRow, commandRow) + 1, 1);
   grid->setColumnStretch(2, 1);
@@ -125,8 +112,7 @@ void TfmExtendedService::btnEnable100MbitClick() { SendExtended({"\xFE\x0E\x01\x
 void TfmExtendedService::btnDisable100MbitClick() { SendExtended({"\xFE\x0E\x01\x00\x00\x00", 6}); }
 void TfmExtendedService::btnFormatSDClick() { SendExtended({"\xFE\x04\x00\x00\x00\x00", 6}); }
 void TfmExtendedService::btnSetDFUClick() { SendExtended({"\xFE\xED\x00\x00\x00\x00", 6}); }
-// The last four bytes are the service password of the command.
-void TfmExtendedService::SetLastFDDateClick() { SendExtended({"\xFE\xE2\x5A\x17\xC3\x08", 6}); }
+void TfmExtendedService::SetLastFDDateClick() { SendExtended(ServiceCommand("\xFE\xE2")); }
 
 void TfmExtendedService::btnGetFwVersionClick() {
   TDriver& d = Driver();

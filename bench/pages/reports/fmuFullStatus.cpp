@@ -1,7 +1,6 @@
 #include "fmuFullStatus.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 
 #include "LangUtils.h"
 #include "SysUtils.h"
+#include "WholeFile.h"
 #include "untDateText.h"
 #include "untDialogs.h"
 #include "untDriver.h"
@@ -47,43 +47,33 @@ bool VariantToBool(const zentor::TVariant& Value) {
   return false;
 }
 
-// " %3d.%-44s : %s", padded by characters.
+// A register's line, its name in 44 characters.
 QString RegisterLine(int Number, const std::string& Name, const std::string& Value) {
-  return ' ' + QString::number(Number).rightJustified(3) + '.' + Q(Name).leftJustified(44) + " : " + Q(Value);
+  return RegisterLine(Number, Q(Name), Q(Value), 44);
 }
 
 }  // namespace
 
-TfmFullStatus::TfmFullStatus(QWidget* parent) : TPage(parent), Memo(CreateStatusMemo(this)), FLines(Memo, {24, 33, 52}) {
-  setObjectName("fmFullStatus");
-  setWindowTitle(GetRes("Полное состояние"));
+TfmFullStatus::TfmFullStatus(QWidget* parent)
+    : TPage(parent, "fmFullStatus", "Полное состояние"), Memo(ResultMemo("Memo", 0)), FLines(Memo, {24, 33, 52}) {
 
-  btnFullEcrStatus = Named(new QPushButton(GetRes("Получить"), this), "btnFullEcrStatus");
-  btnSaveToFile = Named(new QPushButton(GetRes("Сохранить"), this), "btnSaveToFile");
+  btnFullEcrStatus = ActionButton("btnFullEcrStatus", "Получить", nullptr, &TfmFullStatus::btnFullEcrStatusClick);
+  // Saving is no driver action: no bracket.
+  btnSaveToFile = PageButton("btnSaveToFile", "Сохранить");
   btnSaveToFile->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-  btnInterrupt = Named(new QPushButton(GetRes("Прервать"), this), "btnInterrupt");
+  ConnectGuarded(btnSaveToFile, &TfmFullStatus::btnSaveToFileClick);
+  btnInterrupt = StopButton("btnInterrupt");
 
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(Memo, 1);
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(btnFullEcrStatus);
-  buttons->addWidget(btnSaveToFile);
-  buttons->addWidget(btnInterrupt);
-  buttons->addStretch(1);
-  layout->addLayout(buttons);
-
-  ConnectAction(btnFullEcrStatus, &TfmFullStatus::btnFullEcrStatusClick);
-  // Saving is no driver action, and "Прервать" runs while the dump does: neither takes
-  // the bracket.
-  connect(btnSaveToFile, &QPushButton::clicked, this, [this] { Guarded([this] { btnSaveToFileClick(); }, this); });
-  connect(btnInterrupt, &QPushButton::clicked, this, &TfmFullStatus::btnInterruptClick);
+  layout->addLayout(ButtonColumn({btnFullEcrStatus, btnSaveToFile, btnInterrupt}));
 }
 
 void TfmFullStatus::CaretToStart() { Memo->moveCursor(QTextCursor::Start); }
 
 void TfmFullStatus::Check2(int ResultCode) {
   QCoreApplication::processEvents();
-  if (FStopFlag) AbortWith(GetRes("<Прервано пользователем>"));
+  if (FStopFlag) AbortWith(AbortedByUserText());
   Check(ResultCode);
 }
 
@@ -91,8 +81,6 @@ bool TfmFullStatus::HasFN() {
   if (FHasFN < 0) FHasFN = Driver().CapFN() ? 1 : 0;
   return FHasFN == 1;
 }
-
-void TfmFullStatus::btnInterruptClick() { FStopFlag = true; }
 
 void TfmFullStatus::btnFullEcrStatusClick() {
   FStopFlag = false;
@@ -261,13 +249,11 @@ void TfmFullStatus::AddCashTotalizers() {
   TDriver& d = Driver();
   FLines.Add(QString());
   FLines.Add(GetRes(" ДЕНЕЖНЫЕ РЕГИСТРЫ:"));
-  FLines.Add(' ' + QString(54, '-'));
+  FLines.AddMemoLine(SeparatorLine(54));
   for (int reg = 0; reg <= 255; ++reg) {
-    if (FStopFlag) AbortWith(GetRes("<Прервано пользователем>"));
+    if (FStopFlag) AbortWith(AbortedByUserText());
     d.setRegisterNumber(reg);
-    if (d.GetCashReg() != 0)
-      AbortWith(Q(Format(GetRes("<Прервано в результате ошибки: %d %s>").toStdString().c_str(), d.ResultCode(),
-                         d.ResultCodeDescription().c_str())));
+    if (d.GetCashReg() != 0) AbortWith(AbortedByErrorText(d.ResultCode(), d.ResultCodeDescription()));
     FLines.Add(RegisterLine(reg, d.NameCashReg(), d.AmountToStr(d.ContentsOfCashRegister())));
     QCoreApplication::processEvents();
   }
@@ -299,7 +285,8 @@ void TfmFullStatus::btnSaveToFileClick() {
   const QString name = Dialogs().saveFileName(this, QString(), QString(),
                                               GetRes("Текстовые файлы (*.txt)") + ";;" + GetRes("Все файлы (*.*)"));
   if (name.isEmpty()) return;
-  QFile file(name);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(MemoFileData(FLines.Lines())) < 0)
-    throw std::runtime_error(QString("Cannot create file \"%1\". %2").arg(name, file.errorString()).toStdString());
+  // Written whole or not at all: a full disk is an error, and the old file stays.
+  QString error;
+  if (!WriteWholeFile(name, MemoFileData(FLines.Lines()), error))
+    throw std::runtime_error(QString("Cannot create file \"%1\". %2").arg(name, error).toStdString());
 }

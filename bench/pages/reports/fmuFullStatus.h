@@ -19,7 +19,6 @@ class TfmFullStatus : public TPage {
 
   void btnFullEcrStatusClick();
   void btnSaveToFileClick();
-  void btnInterruptClick();
 
   // The memo lines as text in the system's ANSI code page, each ended by a line break.
   static QByteArray MemoFileData(const QStringList& Lines);
@@ -45,7 +44,6 @@ class TfmFullStatus : public TPage {
   QPushButton* btnFullEcrStatus;
   QPushButton* btnSaveToFile;
   QPushButton* btnInterrupt;
-  std::atomic<bool> FStopFlag{false};
   // Whether the device has an FN, read once a dump when first needed.
   int FHasFN = -1;
 };

@@ -1,7 +1,6 @@
 #include "fmuIBMPrinter.h"
 
-#include <QGridLayout>
-#include <QLocale>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -10,8 +9,10 @@
 #include "BinUtils.h"
 #include "LangUtils.h"
 #include "SysUtils.h"
+#include "untDateText.h"
 #include "untDriver.h"
-#include "untReportLines.h"
+#include "untMemoLines.h"
+#include "untPageControls.h"
 
 namespace {
 
@@ -37,33 +38,22 @@ const char* const kBitTexts[8][8] = {
 
 }  // namespace
 
-TfmIBMPrinter::TfmIBMPrinter(QWidget* parent) : TPage(parent) {
-  setObjectName("fmIBMPrinter");
-  setWindowTitle(GetRes("Принтер IBM"));
-  Memo = ReportMemo("Memo", this);
-  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+TfmIBMPrinter::TfmIBMPrinter(QWidget* parent)
+    : TPage(parent, "fmIBMPrinter", "Принтер IBM") {
+  Memo = ResultMemo("Memo");
 
-  auto* btnGetIBMStatus = new QPushButton(GetRes("Длинный запрос"), this);
-  btnGetIBMStatus->setObjectName("btnGetIBMStatus");
-  btnGetIBMStatus->setToolTip("GetIBMStatus");
-  auto* btnGetShortIBMStatus = new QPushButton(GetRes("Краткий запрос"), this);
-  btnGetShortIBMStatus->setObjectName("btnGetShortIBMStatus");
-  btnGetShortIBMStatus->setToolTip("GetShortIBMStatus");
-  auto* btnClear = new QPushButton(style()->standardIcon(QStyle::SP_DialogResetButton), GetRes("Очистить"), this);
-  btnClear->setObjectName("btnClear");
-  ConnectAction(btnGetIBMStatus, &TfmIBMPrinter::btnGetIBMStatusClick);
-  ConnectAction(btnGetShortIBMStatus, &TfmIBMPrinter::btnGetShortIBMStatusClick);
+  auto* btnGetIBMStatus =
+      ActionButton("btnGetIBMStatus", "Длинный запрос", "GetIBMStatus", &TfmIBMPrinter::btnGetIBMStatusClick);
+  auto* btnGetShortIBMStatus = ActionButton("btnGetShortIBMStatus", "Краткий запрос", "GetShortIBMStatus",
+                                            &TfmIBMPrinter::btnGetShortIBMStatusClick);
+  auto* btnClear = PageButton("btnClear", "Очистить");
+  btnClear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
   // No driver call: outside the bracket, the buttons untouched.
   connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
 
-  auto* grid = new QGridLayout(this);
-  grid->addWidget(Memo, 0, 0, 4, 1);
-  grid->addWidget(btnGetIBMStatus, 0, 1);
-  grid->addWidget(btnGetShortIBMStatus, 1, 1);
-  grid->addWidget(btnClear, 2, 1);
-  grid->setRowStretch(3, 1);
-  grid->setColumnStretch(0, 1);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(Memo, 1);
+  layout->addLayout(ButtonColumn({btnGetIBMStatus, btnGetShortIBMStatus, btnClear}));
 }
 
 QString TfmIBMPrinter::GetStatusByteText(int ByteNumber, int Value) {
@@ -87,7 +77,7 @@ void TfmIBMPrinter::AddBitText2(int Value, int BitNumber, const char* Text) {
   Memo->appendPlainText(QString("[%1] ").arg(Mark(Value, BitNumber)) + GetRes(Text));
 }
 
-void TfmIBMPrinter::AddSeparator() { Memo->appendPlainText(QString(37, '-')); }
+void TfmIBMPrinter::AddSeparator() { Memo->appendPlainText(SeparatorLine(37)); }
 
 int TfmIBMPrinter::StatusByte(int Number) {
   return Driver().get<zentor::PropType::Int>("IBMStatusByte" + std::to_string(Number));
@@ -120,10 +110,9 @@ void TfmIBMPrinter::btnGetIBMStatusClick() {
     QPlainTextEdit* memo;
     ~Resume() { memo->setUpdatesEnabled(true); }
   } resume{Memo};
-  const QLocale locale = QLocale::system();
   AddLine(QString::number(d.OperatorNumber()), GetRes("Номер оператора"));
-  AddLine(locale.toString(ToQDateTime(d.Date()).date(), QLocale::ShortFormat), GetRes("Текущая дата"));
-  AddLine(ToQDateTime(d.Time()).time().toString("hh:mm:ss"), GetRes("Текущее время"));
+  AddLine(DateToStr(d.Date()), GetRes("Текущая дата"));
+  AddLine(DriverToTime(d.Time()).toString("hh:mm:ss"), GetRes("Текущее время"));
   AddLine(QString::number(d.SessionNumber()), GetRes("Последняя закрытая смена"));
   AddLine(QString::number(d.IBMDocumentNumber()), GetRes("Номер документа"));
   AddLine(QString::number(d.IBMLastSaleReceiptNumber()), GetRes("Количество чеков продаж"));

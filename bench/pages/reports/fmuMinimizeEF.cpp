@@ -9,6 +9,7 @@
 
 #include "LangUtils.h"
 #include "untDriver.h"
+#include "untPageControls.h"
 
 namespace {
 
@@ -18,12 +19,9 @@ int BitOf(const QCheckBox* Box) { return Box->property("tag").toInt(); }
 
 }  // namespace
 
-TfmMinimizeEF::TfmMinimizeEF(QWidget* parent) : TPage(parent) {
-  setObjectName("fmMinimizeEF");
-  setWindowTitle(GetRes("Минимизация ЭФ"));
-  edtValue = new QLineEdit(this);
-  edtValue->setObjectName("edtValue");
-  edtValue->setReadOnly(true);
+TfmMinimizeEF::TfmMinimizeEF(QWidget* parent)
+    : TPage(parent, "fmMinimizeEF", "Минимизация ЭФ") {
+  edtValue = ReadOnlyEdit("edtValue");
 
   const struct {
     int bit;
@@ -41,46 +39,39 @@ TfmMinimizeEF::TfmMinimizeEF(QWidget* parent) : TPage(parent) {
   };
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  auto* lblValue = new QLabel(GetRes("Значение Т17 П28:"), this);
-  lblValue->setBuddy(edtValue);
-  top->addWidget(lblValue);
+  top->addWidget(Caption("Значение Т17 П28:", edtValue));
   top->addWidget(edtValue, 1);
-  auto* btnReadValue = new QPushButton(GetRes("Прочитать"), this);
-  btnReadValue->setObjectName("btnReadValue");
-  btnReadValue->setToolTip("ReadTable");
-  auto* btnWriteValue = new QPushButton(GetRes("Записать"), this);
-  btnWriteValue->setObjectName("btnWriteValue");
-  btnWriteValue->setToolTip("WriteTable");
-  top->addWidget(btnReadValue);
-  top->addWidget(btnWriteValue);
+  top->addWidget(ActionButton("btnReadValue", "Прочитать", "ReadTable", &TfmMinimizeEF::btnReadValueClick));
+  top->addWidget(ActionButton("btnWriteValue", "Записать", "WriteTable", &TfmMinimizeEF::btnWriteValueClick));
   layout->addLayout(top);
   for (const auto& b : boxes) {
-    auto* box = new QCheckBox(GetRes(b.caption), this);
-    box->setObjectName(QString("chkBit%1").arg(b.bit));
+    auto* box = PageCheckBox(QString("chkBit%1").arg(b.bit).toLatin1().constData(), b.caption, nullptr, false);
     box->setProperty("tag", b.bit);
+    FBoxBits |= uint32_t{1} << b.bit;
     // clicked comes from the user only, so SetValue's own changes never recompute the value.
     connect(box, &QCheckBox::clicked, this, [this] { edtValue->setText(QString::number(GetValue())); });
     layout->addWidget(box);
   }
   layout->addStretch(1);
-  ConnectAction(btnReadValue, &TfmMinimizeEF::btnReadValueClick);
-  ConnectAction(btnWriteValue, &TfmMinimizeEF::btnWriteValueClick);
 }
 
 uint32_t TfmMinimizeEF::GetValue() const {
-  uint32_t value = 0;
+  uint32_t value = FOtherBits;
   for (const QCheckBox* box : findChildren<QCheckBox*>())
     if (box->isChecked()) value |= uint32_t{1} << BitOf(box);
   return value;
 }
 
 void TfmMinimizeEF::SetValue(uint32_t Value) {
+  FOtherBits = Value & ~FBoxBits;
   edtValue->setText(QString::number(Value));
   for (QCheckBox* box : findChildren<QCheckBox*>()) box->setChecked((Value >> BitOf(box)) & 1);
 }
 
 void TfmMinimizeEF::btnReadValueClick() { SetValue(static_cast<uint32_t>(Driver().ReadTableInt(kTable, kRow, kField))); }
 
+// Bits no box shows go back as they were read: a write never clears what the operator
+// could not see.
 void TfmMinimizeEF::btnWriteValueClick() {
   Driver().WriteTableInt(kTable, kRow, kField, static_cast<int>(GetValue()));
 }

@@ -16,11 +16,13 @@ class TfmMinimizeEF : public TPage {
   void btnReadValueClick();
   void btnWriteValueClick();
 
-  // The mask of the checked boxes; the boxes' own bits only.
+  // The checked boxes' bits, with the bits no box shows kept as last read.
   uint32_t GetValue() const;
   // Shows Value and checks the boxes of its bits, without recomputing it from them.
   void SetValue(uint32_t Value);
 
  private:
   QLineEdit* edtValue;
+  uint32_t FBoxBits = 0;    // the bits the boxes stand for
+  uint32_t FOtherBits = 0;  // the rest of the last value read
 };

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -10,7 +9,8 @@
 #include "LangUtils.h"
 #include "SysUtils.h"
 #include "untDriver.h"
-#include "untReportLines.h"
+#include "untMemoLines.h"
+#include "untPageControls.h"
 
 namespace {
 
@@ -30,42 +30,27 @@ QString CheckTypeName(int CheckType) {
 
 }  // namespace
 
-TfmNonClearableSumm::TfmNonClearableSumm(QWidget* parent) : TPage(parent) {
-  setObjectName("fmNonClearableSumm");
-  setWindowTitle(GetRes("Необнуляемые суммы"));
-  cbCheckType = new QComboBox(this);
-  cbCheckType->setObjectName("cbCheckType");
-  cbCheckType->setToolTip("CheckType");
-  for (const char* item : {"Приход", "Возврат прихода", "Расход", "Возврат расхода", "Коррекция"})
-    cbCheckType->addItem(GetRes(item));
-  cbCheckType->setCurrentIndex(0);
-  Memo = ReportMemo("Memo", this);
-
-  auto button = [this](const char* name, const char* caption, const char* method) {
-    auto* b = new QPushButton(GetRes(caption), this);
-    b->setObjectName(name);
-    b->setToolTip(method);
-    return b;
-  };
+TfmNonClearableSumm::TfmNonClearableSumm(QWidget* parent)
+    : TPage(parent, "fmNonClearableSumm", "Необнуляемые суммы") {
+  cbCheckType = PageCombo("cbCheckType", "CheckType",
+                          {"Приход", "Возврат прихода", "Расход", "Возврат расхода", "Коррекция"});
+  Memo = ResultMemo("Memo");
   auto* btnFNGetNonClearableSumm =
-      button("btnFNGetNonClearableSumm", "Запрос необнуляемых сумм", "FNGetNonClearableSumm");
+      ActionButton("btnFNGetNonClearableSumm", "Запрос необнуляемых сумм", "FNGetNonClearableSumm",
+                   &TfmNonClearableSumm::btnFNGetNonClearableSummClick);
   auto* btnFNGetNonClearableSummEx =
-      button("btnFNGetNonClearableSummEx", "Запрос необнуляемых сумм (расш.)", "FNGetNonClearableSummEx");
+      ActionButton("btnFNGetNonClearableSummEx", "Запрос необнуляемых сумм (расш.)", "FNGetNonClearableSummEx",
+                   &TfmNonClearableSumm::btnFNGetNonClearableSummExClick);
   auto* btnReadAllNonClearableSumm =
-      button("btnReadAllNonClearableSumm", "Запрос всех необн. сумм (расш.)", "FNGetNonClearableSummEx");
-  ConnectAction(btnFNGetNonClearableSumm, &TfmNonClearableSumm::btnFNGetNonClearableSummClick);
-  ConnectAction(btnFNGetNonClearableSummEx, &TfmNonClearableSumm::btnFNGetNonClearableSummExClick);
-  ConnectAction(btnReadAllNonClearableSumm, &TfmNonClearableSumm::btnReadAllNonClearableSummClick);
+      ActionButton("btnReadAllNonClearableSumm", "Запрос всех необн. сумм (расш.)", "FNGetNonClearableSummEx",
+                   &TfmNonClearableSumm::btnReadAllNonClearableSummClick);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Memo, 0, 0, 1, 2);
-  grid->addWidget(new QLabel(GetRes("Тип:"), this), 1, 0);
-  grid->addWidget(cbCheckType, 1, 1);
-  auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {btnFNGetNonClearableSumm, btnFNGetNonClearableSummEx, btnReadAllNonClearableSumm})
-    buttons->addWidget(b);
-  buttons->addStretch(1);
-  grid->addLayout(buttons, 0, 2, 2, 1);
+  int row = 1;
+  AddRow(grid, row, "Тип:", cbCheckType);
+  grid->addLayout(ButtonColumn({btnFNGetNonClearableSumm, btnFNGetNonClearableSummEx, btnReadAllNonClearableSumm}),
+                  0, 2, 2, 1);
   grid->setRowStretch(0, 1);
   grid->setColumnStretch(1, 1);
 }
@@ -100,7 +85,7 @@ void TfmNonClearableSumm::ReadNonClearableSummEx(int CheckType) {
     AddSumm(PadRight("Summ" + QString::number(n), 6), value.toDouble());
     total.raw += value.raw;
   }
-  Memo->appendPlainText(QString(25, '-'));
+  Memo->appendPlainText(SeparatorLine(25));
   AddSumm("Total ", total.toDouble());
 }
 
@@ -118,7 +103,7 @@ void TfmNonClearableSumm::btnReadAllNonClearableSummClick() {
   } resume{Memo};
   for (int type = 1; type <= 4; ++type) {
     ReadNonClearableSummEx(type);
-    Memo->appendPlainText(QString(25, '-'));
+    Memo->appendPlainText(SeparatorLine(25));
   }
   Memo->moveCursor(QTextCursor::Start);
 }

@@ -19,7 +19,6 @@
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
-#include "untReportControls.h"
 #include "untUtil.h"
 
 namespace {
@@ -46,46 +45,57 @@ constexpr DeviceItem kDevices[] = {
 
 }  // namespace
 
-TfmReadDump::TfmReadDump(QWidget* parent) : TPage(parent) {
-  setObjectName("fmReadDump");
-  setWindowTitle(GetRes("Дамп"));
+TfmReadDump::TfmReadDump(QWidget* parent)
+    : TPage(parent, "fmReadDump", "Дамп") {
+  CreateControls();
+  CreateLayout();
+}
 
-  cbDeviceCode = Named(new QComboBox, "cbDeviceCode", "DeviceCode");
-  auto* lblDevice = new QLabel(GetRes("Устройство:"));
-  lblDevice->setBuddy(cbDeviceCode);
+void TfmReadDump::CreateControls() {
+  cbDeviceCode = PageCombo("cbDeviceCode", "DeviceCode");
+  btnDampRequest = ActionButton("btnDampRequest", "Запрос дампа", "DampRequest", &TfmReadDump::btnDampRequestClick);
+  edtBlockCount = ReadOnlyEdit("edtBlockCount", "DataBlockNumber");
+  btnGetData = ActionButton("btnGetData", "Получить данные", "GetData", &TfmReadDump::btnGetDataClick);
+  edtBlockNumber = ReadOnlyEdit("edtBlockNumber", "DataBlockNumber");
+  Memo = ResultMemo("Memo", 0);
+  Memo->setToolTip("DataBlock");
+  btnInterruptDataStream = ActionButton("btnInterruptDataStream", "Прервать выдачу данных", "InterruptDataStream",
+                                        &TfmReadDump::btnInterruptDataStreamClick);
 
-  btnDampRequest = Named(new QPushButton(GetRes("Запрос дампа")), "btnDampRequest", "DampRequest");
-  edtBlockCount = ResultEdit("edtBlockCount", "DataBlockNumber");
-  btnGetData = Named(new QPushButton(GetRes("Получить данные")), "btnGetData", "GetData");
-  edtBlockNumber = ResultEdit("edtBlockNumber", "DataBlockNumber");
-  Memo = Named(new QPlainTextEdit, "Memo", "DataBlock");
-  Memo->setReadOnly(true);
-  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  btnInterruptDataStream = Named(new QPushButton(GetRes("Прервать выдачу данных")), "btnInterruptDataStream",
-                                 "InterruptDataStream");
+  // The download runs on a worker and brackets its own parts; the file work is no driver action.
+  btnStart = PageButton("btnStart", "Закачать данные", "GetData");
+  ConnectGuarded(btnStart, &TfmReadDump::btnStartClick);
+  btnStop = PageButton("btnStop", "Прервать");
+  SetStopButton(btnStop);
+  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
+  btnViewData = PageButton("btnViewData", "Посмотреть...");
+  ConnectGuarded(btnViewData, &TfmReadDump::btnViewDataClick);
+  btnSaveDump = PageButton("btnSaveDump", "Сохранить");
+  ConnectGuarded(btnSaveDump, &TfmReadDump::btnSaveDumpClick);
+  ProgressBar = Named(new QProgressBar, "ProgressBar");
+  ProgressBar->hide();
+  lblProgress = Named(Caption("Получено блоков:"), "lblProgress");
+  lblProgress->hide();
 
+  Timer = new QTimer(this);
+  Timer->setObjectName("Timer");
+  Timer->setInterval(500);
+  connect(Timer, &QTimer::timeout, this, &TfmReadDump::UpdateProgress);
+}
+
+void TfmReadDump::CreateLayout() {
   auto* blockBox = new QGroupBox(GetRes("Поблочный доступ"));
   auto* block = new QGridLayout(blockBox);
   block->addWidget(btnDampRequest, 0, 0);
-  block->addWidget(new QLabel(GetRes("Количество блоков данных:")), 0, 1);
+  block->addWidget(Caption("Количество блоков данных:", edtBlockCount), 0, 1);
   block->addWidget(edtBlockCount, 0, 2);
   block->addWidget(btnGetData, 1, 0);
-  block->addWidget(new QLabel(GetRes("Номер блока данных:")), 1, 1);
+  block->addWidget(Caption("Номер блока данных:", edtBlockNumber), 1, 1);
   block->addWidget(edtBlockNumber, 1, 2);
-  block->addWidget(new QLabel(GetRes("Блок данных:")), 2, 0, 1, 3);
+  block->addWidget(Caption("Блок данных:", Memo), 2, 0, 1, 3);
   block->addWidget(Memo, 3, 0, 1, 3);
   block->addWidget(btnInterruptDataStream, 4, 0);
   block->setColumnStretch(2, 1);
-
-  btnStart = Named(new QPushButton(GetRes("Закачать данные")), "btnStart", "GetData");
-  btnStop = Named(new QPushButton(GetRes("Прервать")), "btnStop");
-  btnStop->setEnabled(false);
-  ProgressBar = Named(new QProgressBar, "ProgressBar");
-  ProgressBar->hide();
-  lblProgress = Named(new QLabel(GetRes("Получено блоков:")), "lblProgress");
-  lblProgress->hide();
-  btnViewData = Named(new QPushButton(GetRes("Посмотреть...")), "btnViewData");
-  btnSaveDump = Named(new QPushButton(GetRes("Сохранить")), "btnSaveDump");
 
   auto* allBox = new QGroupBox(GetRes("Загрузка всех блоков"));
   auto* all = new QGridLayout(allBox);
@@ -97,25 +107,12 @@ TfmReadDump::TfmReadDump(QWidget* parent) : TPage(parent) {
   all->addWidget(ProgressBar, 2, 0, 1, 4);
 
   auto* top = new QHBoxLayout;
-  top->addWidget(lblDevice);
+  top->addWidget(Caption("Устройство:", cbDeviceCode));
   top->addWidget(cbDeviceCode, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(blockBox, 1);
   layout->addWidget(allBox);
-
-  Timer = new QTimer(this);
-  Timer->setObjectName("Timer");
-  Timer->setInterval(500);
-  connect(Timer, &QTimer::timeout, this, &TfmReadDump::UpdateProgress);
-
-  ConnectAction(btnDampRequest, &TfmReadDump::btnDampRequestClick);
-  ConnectAction(btnGetData, &TfmReadDump::btnGetDataClick);
-  ConnectAction(btnInterruptDataStream, &TfmReadDump::btnInterruptDataStreamClick);
-  connect(btnStart, &QPushButton::clicked, this, [this] { Guarded([this] { btnStartClick(); }, this); });
-  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
-  connect(btnViewData, &QPushButton::clicked, this, [this] { Guarded([this] { btnViewDataClick(); }, this); });
-  connect(btnSaveDump, &QPushButton::clicked, this, [this] { Guarded([this] { btnSaveDumpClick(); }, this); });
 }
 
 TfmReadDump::~TfmReadDump() {
@@ -127,11 +124,6 @@ void TfmReadDump::Initialize() {
   cbDeviceCode->clear();
   for (const auto& item : kDevices) cbDeviceCode->addItem(GetRes(item.Text), item.Code);
   cbDeviceCode->setCurrentIndex(0);
-}
-
-void TfmReadDump::EnableButtons(bool Value) {
-  TPage::EnableButtons(Value);
-  if (Value) btnStop->setEnabled(false);
 }
 
 void TfmReadDump::WaitForWorker() {

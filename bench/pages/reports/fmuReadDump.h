@@ -26,8 +26,6 @@ class TfmReadDump : public TPage {
   ~TfmReadDump() override;
 
   void Initialize() override;
-  // "Прервать" is enabled only while a download runs.
-  void EnableButtons(bool Value) override;
 
   void btnDampRequestClick();
   void btnGetDataClick();
@@ -42,6 +40,8 @@ class TfmReadDump : public TPage {
   bool Downloading() const { return FThread != nullptr && !FCompleted; }
 
  private:
+  void CreateControls();
+  void CreateLayout();
   void ReadData(TDriver& d);
   void ThreadProc(TDriver& d);
   void OnCompleted(int Generation);
@@ -54,7 +54,6 @@ class TfmReadDump : public TPage {
   std::atomic<int> FBlockNumber{0};
   std::atomic<int> FResultCode{0};
   std::string FResultCodeDescription;
-  std::atomic<bool> FStopFlag{false};
   bool FCompleted = true;
   int FGeneration = 0;  // of the current worker
   std::unique_ptr<TNotifyThread> FThread;

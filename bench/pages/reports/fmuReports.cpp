@@ -1,15 +1,16 @@
 #include "fmuReports.h"
 
 #include <QGridLayout>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "LangUtils.h"
 #include "PrinterTypes.h"
 #include "SysUtils.h"
+#include "untDateText.h"
 #include "untDriver.h"
-#include "untReportLines.h"
+#include "untMemoLines.h"
+#include "untPageControls.h"
 
 namespace {
 
@@ -18,10 +19,9 @@ constexpr int kKeyUpdateModel = 254;
 
 }  // namespace
 
-TfmReports::TfmReports(QWidget* parent) : TPage(parent) {
-  setObjectName("fmReports");
-  setWindowTitle(GetRes("Отчеты"));
-  memResult = ReportMemo("memResult", this);
+TfmReports::TfmReports(QWidget* parent)
+    : TPage(parent, "fmReports", "Отчеты") {
+  memResult = ResultMemo("memResult");
 
   struct Item {
     const char* name;
@@ -54,11 +54,7 @@ TfmReports::TfmReports(QWidget* parent) : TPage(parent) {
   auto* grid = new QGridLayout(this);
   int row = 0;
   for (const Item& item : items) {
-    auto* b = new QPushButton(GetRes(item.caption), this);
-    b->setObjectName(item.name);
-    b->setToolTip(item.method);
-    ConnectAction(b, item.handler);
-    grid->addWidget(b, row / 2, row % 2);
+    grid->addWidget(ActionButton(item.name, item.caption, item.method, item.handler), row / 2, row % 2);
     ++row;
   }
   grid->addWidget(memResult, (row + 1) / 2, 0, 1, 2);
@@ -67,11 +63,9 @@ TfmReports::TfmReports(QWidget* parent) : TPage(parent) {
 
 void TfmReports::AddMemoLine(const QString& Text) { memResult->appendPlainText(" " + Text); }
 
-void TfmReports::AddLineWidth(int Width, const QString& Name, const QString& Value) {
-  AddMemoLine(PadRight(Name, Width) + ": " + Value);
+void TfmReports::AddLine(const QString& Name, const QString& Value) {
+  memResult->appendPlainText(NameValueLine(Name, Value));
 }
-
-void TfmReports::AddLine(const QString& Name, const QString& Value) { AddLineWidth(24, Name, Value); }
 
 void TfmReports::PrintReport(int (TDriver::*Method)()) {
   memResult->clear();
@@ -132,7 +126,5 @@ void TfmReports::btnBuildCalculationStateReportClick() {
   AddLine(GetRes("Номер ФД"), u32(d.DocumentNumber()));
   AddLine(GetRes("Фискальный признак"), u32(d.FiscalSign()));
   AddLine(GetRes("Кол-во неподтвержденных документов"), u32(d.DocumentCount()));
-  const zentor::TDateTime first{d.Date().value + d.Time().value};
-  AddLine(GetRes("Дата первого неподтвержденного документа"),
-          QLocale::system().toString(ToQDateTime(first), QLocale::ShortFormat));
+  AddLine(GetRes("Дата первого неподтвержденного документа"), DateTimeToStr(d.Date(), d.Time()));
 }

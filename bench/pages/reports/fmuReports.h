@@ -32,7 +32,6 @@ class TfmReports : public TPage {
 
  private:
   void AddMemoLine(const QString& Text);
-  void AddLineWidth(int Width, const QString& Name, const QString& Value);
   void AddLine(const QString& Name, const QString& Value);
   // Clears the memo and calls one report method, its result left to the result panel.
   void PrintReport(int (TDriver::*Method)());

@@ -24,18 +24,16 @@ QString LoadingText(int Percent) { return GetRes("Загрузка: ") + QString
 
 }  // namespace
 
-TfmSDCard::TfmSDCard(QWidget* parent) : TPage(parent) {
-  setObjectName("fmSDCard");
-  setWindowTitle(GetRes("SD-карта"));
-
-  btnWriteLoader = Named(new QPushButton(GetRes("Загрузить файл загрузчика на SD-карту...")), "btnWriteLoader",
-                         "LoadBlockOnSDCard");
-  btnWriteFirmware = Named(new QPushButton(GetRes("Загрузить файл прошивки на SD-карту...")), "btnWriteFirmware",
-                           "LoadBlockOnSDCard");
-  btnStop = Named(new QPushButton(GetRes("Прервать")), "btnStop");
-  btnStop->setEnabled(false);
+TfmSDCard::TfmSDCard(QWidget* parent)
+    : TPage(parent, "fmSDCard", "SD-карта") {
+  // Writing a file brackets its own blocks; "Прервать" stops it between blocks.
+  btnWriteLoader = PageButton("btnWriteLoader", "Загрузить файл загрузчика на SD-карту...", "LoadBlockOnSDCard");
+  ConnectGuarded(btnWriteLoader, &TfmSDCard::btnWriteLoaderClick);
+  btnWriteFirmware = PageButton("btnWriteFirmware", "Загрузить файл прошивки на SD-карту...", "LoadBlockOnSDCard");
+  ConnectGuarded(btnWriteFirmware, &TfmSDCard::btnWriteFirmwareClick);
+  btnStop = StopButton();
   btnFormatSDCard =
-      Named(new QPushButton(GetRes("Отформатировать SD-карту")), "btnFormatSDCard", "ExchangeBytes");
+      ActionButton("btnFormatSDCard", "Отформатировать SD-карту", "ExchangeBytes", &TfmSDCard::btnFormatSDCardClick);
   lblLoading = Named(new QLabel(LoadingText(0)), "lblLoading");
   Progress = Named(new QProgressBar, "Progress");
   Progress->setRange(0, 100);
@@ -53,12 +51,6 @@ TfmSDCard::TfmSDCard(QWidget* parent) : TPage(parent) {
   layout->addSpacing(12);
   layout->addWidget(btnFormatSDCard);
   layout->addStretch(1);
-
-  connect(btnWriteLoader, &QPushButton::clicked, this, [this] { Guarded([this] { btnWriteLoaderClick(); }, this); });
-  connect(btnWriteFirmware, &QPushButton::clicked, this,
-          [this] { Guarded([this] { btnWriteFirmwareClick(); }, this); });
-  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
-  ConnectAction(btnFormatSDCard, &TfmSDCard::btnFormatSDCardClick);
 }
 
 TfmSDCard::~TfmSDCard() { FStopFlag = true; }

@@ -21,7 +21,6 @@ class TfmSDCard : public TPage {
 
   void btnWriteLoaderClick();
   void btnWriteFirmwareClick();
-  void btnStopClick() { FStopFlag = true; }
   void btnFormatSDCardClick();
   // Writes the file onto the card; errors go to the application's error display.
   void WriteFile(const QString& FileName, int Kind);
@@ -32,7 +31,6 @@ class TfmSDCard : public TPage {
   void WriteEnded();
   QString ChooseFile();
 
-  std::atomic<bool> FStopFlag{false};
   QPushButton* btnWriteLoader;
   QPushButton* btnWriteFirmware;
   QPushButton* btnStop;

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,72 +40,58 @@ QString FieldValue(TDriver& d) {
 
 }  // namespace
 
-TfmTable::TfmTable(QWidget* parent) : TPage(parent) {
-  setObjectName("fmTable");
-  setWindowTitle(GetRes("Таблицы"));
+TfmTable::TfmTable(QWidget* parent)
+    : TPage(parent, "fmTable", "Таблицы") {
+  CreateInputs();
+  CreateButtons();
+  CreateLayout();
+}
 
+void TfmTable::CreateInputs() {
   seTableNumber = SpinEdit("seTableNumber", "TableNumber", 1);
   seRowNumber = SpinEdit("seRowNumber", "RowNumber", 1);
   seFieldNumber = SpinEdit("seFieldNumber", "FieldNumber", 1);
-  edtValue = Named(new QLineEdit("0123456789012345678901234567890123456789"), "edtValue", "ValueOfFieldString");
-  edtFileName = Named(new QLineEdit, "edtFileName", "FileName");
-  Memo = Named(new QPlainTextEdit, "Memo");
-  Memo->setReadOnly(true);
-  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  edtValue = PageEdit("edtValue", "ValueOfFieldString", "0123456789012345678901234567890123456789");
+  edtFileName = PageEdit("edtFileName", "FileName");
+  Memo = ResultMemo("Memo", 0);
+}
 
-  auto button = [](const char* Name, const char* Caption, const char* Method) {
-    return Named(new QPushButton(GetRes(Caption)), Name, Method);
-  };
-  btnGetTableStruct = button("btnGetTableStruct", "Получить структуру таблицы", "GetTableStruct");
-  btnGetFieldStruct = button("btnGetFieldStruct", "Получить структуру поля", "GetFieldStruct");
-  btnReadTable = button("btnReadTable", "Прочитать таблицу", "ReadTable");
-  btnWriteTable = button("btnWriteTable", "Записать таблицу", "WriteTable");
-  btnInitTable = button("btnInitTable", "Инициализировать таблицы", "InitTable");
-  btnShowTablesDlg = button("btnShowTablesDlg", "Редактирование таблиц...", "ShowTablesDlg");
-  btnOpenFile = Named(new QPushButton("..."), "btnOpenFile");
-  btnExportTables = button("btnExportTables", "Сохранить таблицы в файл", "ExportTables");
-  btnImportTables = button("btnImportTables", "Загрузить таблицы из файла", "ImportTables");
+void TfmTable::CreateButtons() {
+  btnGetTableStruct = ActionButton("btnGetTableStruct", "Получить структуру таблицы", "GetTableStruct",
+                                   &TfmTable::btnGetTableStructClick);
+  btnGetFieldStruct = ActionButton("btnGetFieldStruct", "Получить структуру поля", "GetFieldStruct",
+                                   &TfmTable::btnGetFieldStructClick);
+  btnReadTable = ActionButton("btnReadTable", "Прочитать таблицу", "ReadTable", &TfmTable::btnReadTableClick);
+  btnWriteTable = ActionButton("btnWriteTable", "Записать таблицу", "WriteTable", &TfmTable::btnWriteTableClick);
+  btnInitTable = ActionButton("btnInitTable", "Инициализировать таблицы", "InitTable", &TfmTable::btnInitTableClick);
+  btnShowTablesDlg = ActionButton("btnShowTablesDlg", "Редактирование таблиц...", "ShowTablesDlg",
+                                  &TfmTable::btnShowTablesDlgClick);
+  // Choosing a file name is no driver action.
+  btnOpenFile = PageButton("btnOpenFile", "...");
+  ConnectGuarded(btnOpenFile, &TfmTable::btnOpenFileClick);
+  btnExportTables = ActionButton("btnExportTables", "Сохранить таблицы в файл", "ExportTables",
+                                 &TfmTable::btnExportTablesClick);
+  btnImportTables = ActionButton("btnImportTables", "Загрузить таблицы из файла", "ImportTables",
+                                 &TfmTable::btnImportTablesClick);
+}
 
+void TfmTable::CreateLayout() {
   auto* grid = new QGridLayout(this);
   grid->addWidget(Memo, 0, 0, 1, 3);
   int row = 1;
-  auto addInput = [&](const char* Caption, QWidget* Input) {
-    auto* label = new QLabel(GetRes(Caption));
-    label->setBuddy(Input);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(Input, row, 1, 1, 2);
-    ++row;
-  };
-  addInput("Номер таблицы:", seTableNumber);
-  addInput("Номер ряда:", seRowNumber);
-  addInput("Номер поля:", seFieldNumber);
-  addInput("Значение:", edtValue);
-  auto* lblFileName = new QLabel(GetRes("Имя файла:"));
-  lblFileName->setBuddy(edtFileName);
-  grid->addWidget(lblFileName, row, 0);
-  grid->addWidget(edtFileName, row, 1);
-  grid->addWidget(btnOpenFile, row, 2);
+  AddRow(grid, row, "Номер таблицы:", seTableNumber);
+  AddRow(grid, row, "Номер ряда:", seRowNumber);
+  AddRow(grid, row, "Номер поля:", seFieldNumber);
+  AddRow(grid, row, "Значение:", edtValue);
+  AddRow(grid, row, "Имя файла:", edtFileName, btnOpenFile);
 
-  auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {btnGetTableStruct, btnGetFieldStruct, btnReadTable, btnWriteTable, btnInitTable,
-                         btnShowTablesDlg})
-    buttons->addWidget(b);
-  buttons->addStretch(1);
+  auto* buttons = ButtonColumn({btnGetTableStruct, btnGetFieldStruct, btnReadTable, btnWriteTable, btnInitTable,
+                                btnShowTablesDlg});
   buttons->addWidget(btnExportTables);
   buttons->addWidget(btnImportTables);
-  grid->addLayout(buttons, 0, 3, row + 1, 1);
+  grid->addLayout(buttons, 0, 3, row, 1);
   grid->setRowStretch(0, 1);
   grid->setColumnStretch(1, 1);
-
-  ConnectAction(btnGetTableStruct, &TfmTable::btnGetTableStructClick);
-  ConnectAction(btnGetFieldStruct, &TfmTable::btnGetFieldStructClick);
-  ConnectAction(btnReadTable, &TfmTable::btnReadTableClick);
-  ConnectAction(btnWriteTable, &TfmTable::btnWriteTableClick);
-  ConnectAction(btnInitTable, &TfmTable::btnInitTableClick);
-  ConnectAction(btnShowTablesDlg, &TfmTable::btnShowTablesDlgClick);
-  connect(btnOpenFile, &QPushButton::clicked, this, [this] { Guarded([this] { btnOpenFileClick(); }, this); });
-  ConnectAction(btnExportTables, &TfmTable::btnExportTablesClick);
-  ConnectAction(btnImportTables, &TfmTable::btnImportTablesClick);
 }
 
 void TfmTable::btnGetTableStructClick() {
@@ -174,10 +159,10 @@ void TfmTable::btnShowTablesDlgClick() {
 }
 
 void TfmTable::btnOpenFileClick() {
-  QString name = Dialogs().saveFileName(this, QString(), edtFileName->text(), "CSV (*.csv);;ALL (*.*)");
+  // The dialog's default extension; an existing file of that name is not replaced unasked.
+  const QString name = SaveNameWithExt(
+      this, Dialogs().saveFileName(this, QString(), edtFileName->text(), "CSV (*.csv);;ALL (*.*)"), ".csv");
   if (name.isEmpty()) return;
-  // The dialog's default extension.
-  if (QFileInfo(name).suffix().isEmpty()) name += ".csv";
   edtFileName->setText(name);
 }
 

@@ -26,6 +26,10 @@ class TfmTable : public TPage {
   void btnImportTablesClick();
 
  private:
+  void CreateInputs();
+  void CreateButtons();
+  void CreateLayout();
+
   QSpinBox* seTableNumber;
   QSpinBox* seRowNumber;
   QSpinBox* seFieldNumber;

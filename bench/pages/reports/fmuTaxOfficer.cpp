@@ -3,12 +3,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include "LangUtils.h"
 #include "SysUtils.h"
@@ -16,20 +14,12 @@
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
-#include "untReportControls.h"
 #include "untUtil.h"
 
 namespace {
 
-constexpr int kExcludeTag = 1000;
-
-// Digits and the point only, at most 100 characters.
-QLineEdit* NumberEdit(const char* Name, const char* Hint, const QString& Text) {
-  auto* e = Named(new QLineEdit(Text), Name, Hint);
-  e->setMaxLength(100);
-  e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), e));
-  return e;
-}
+// Digits and the point only.
+constexpr int kNumberMaxLength = 100;
 
 }  // namespace
 
@@ -48,34 +38,92 @@ bool ConfirmTaxPassword(QWidget* Page) {
 }
 
 void ConnectConfirmed(TPage* Page, QPushButton* Button, std::function<bool()> Confirm, std::function<void()> Handler) {
-  QObject::connect(Button, &QPushButton::clicked, Page, [Page, Confirm = std::move(Confirm), Handler = std::move(Handler)] {
-    Guarded([&] {
-      if (Confirm()) Page->Action(Handler);
-    }, Page);
+  ConnectGuarded(Button, Page, [Page, Confirm = std::move(Confirm), Handler = std::move(Handler)] {
+    if (Confirm()) Page->Action(Handler);
   });
 }
 
-TfmTaxOfficer::TfmTaxOfficer(QWidget* parent) : TPage(parent) {
-  setObjectName("fmTaxOfficer");
-  setWindowTitle(GetRes("НИ"));
+TSessionRange::TSessionRange(int FirstNumber)
+    : seFirstSessionNumber(SpinEdit("seFirstSessionNumber", "FirstSessionNumber", FirstNumber)),
+      seLastSessionNumber(SpinEdit("seLastSessionNumber", "LastSessionNumber", FirstNumber)),
+      dtpFirstSessionDate(DatePicker("dtpFirstSessionDate", "FirstSessionDate")),
+      dtpLastSessionDate(DatePicker("dtpLastSessionDate", "LastSessionDate")) {}
 
-  edtNewPasswordTI = NumberEdit("edtNewPasswordTI", "NewPasswordTI", "0");
+void TSessionRange::AddNumbers(QGridLayout* Grid, int& Row) const {
+  AddRow(Grid, Row, "Начальная смена:", seFirstSessionNumber);
+  AddRow(Grid, Row, "Конечная смена:", seLastSessionNumber);
+}
+
+void TSessionRange::AddDates(QGridLayout* Grid, int& Row) const {
+  AddRow(Grid, Row, "Начальная дата:", dtpFirstSessionDate);
+  AddRow(Grid, Row, "Конечная дата:", dtpLastSessionDate);
+}
+
+void TSessionRange::WriteNumbers(TDriver& d) const {
+  d.setFirstSessionNumber(seFirstSessionNumber->value());
+  d.setLastSessionNumber(seLastSessionNumber->value());
+}
+
+void TSessionRange::WriteDates(TDriver& d) const {
+  d.setFirstSessionDate(DateToDriver(dtpFirstSessionDate->date()));
+  d.setLastSessionDate(DateToDriver(dtpLastSessionDate->date()));
+}
+
+void TSessionRange::Read(TDriver& d) const {
+  seFirstSessionNumber->setValue(d.FirstSessionNumber());
+  seLastSessionNumber->setValue(d.LastSessionNumber());
+  dtpFirstSessionDate->setDate(DriverToDate(d.FirstSessionDate()));
+  dtpLastSessionDate->setDate(DriverToDate(d.LastSessionDate()));
+}
+
+TfmTaxOfficer::TfmTaxOfficer(QWidget* parent)
+    : TPage(parent, "fmTaxOfficer", "НИ") {
+  CreateInputs();
+  CreateButtons();
+  CreateLayout();
+}
+
+void TfmTaxOfficer::CreateInputs() {
   // The inspector's password is never stored and never shown.
-  edtNewPasswordTI->setProperty("tag", kExcludeTag);
+  edtNewPasswordTI = NumberEdit("edtNewPasswordTI", "NewPasswordTI", "0", kNumberMaxLength);
   edtNewPasswordTI->setEchoMode(QLineEdit::Password);
-  edtRNM = NumberEdit("edtRNM", "RNM", "0");
-  edtINN = NumberEdit("edtINN", "INN", "0");
+  edtNewPasswordTI->setProperty("tag", kNotStoredTag);
+  edtRNM = NumberEdit("edtRNM", "RNM", "0", kNumberMaxLength);
+  edtINN = NumberEdit("edtINN", "INN", "0", kNumberMaxLength);
   seRegistrationNumber = SpinEdit("seRegistrationNumber", "RegistrationNumber");
-  seFirstSessionNumber = SpinEdit("seFirstSessionNumber", "FirstSessionNumber");
-  seLastSessionNumber = SpinEdit("seLastSessionNumber", "LastSessionNumber");
-  dtpFirstSessionDate = DatePicker("dtpFirstSessionDate", "FirstSessionDate");
-  dtpLastSessionDate = DatePicker("dtpLastSessionDate", "LastSessionDate");
-  cbReportType = Named(new QComboBox, "cbReportType", "ReportType");
-  cbReportType->addItems({GetRes("короткий"), GetRes("длинный")});
-  edtFreeRegistration = ResultEdit("edtFreeRegistration", "FreeRegistration");
-  edtSessionNumber = ResultEdit("edtSessionNumber", "SessionNumber");
-  edtDate = ResultEdit("edtDate", "Date");
+  cbReportType = PageCombo("cbReportType", "ReportType", {"короткий", "длинный"});
+  edtFreeRegistration = ReadOnlyEdit("edtFreeRegistration", "FreeRegistration");
+  edtSessionNumber = ReadOnlyEdit("edtSessionNumber", "SessionNumber");
+  edtDate = ReadOnlyEdit("edtDate", "Date");
+}
 
+void TfmTaxOfficer::CreateButtons() {
+  // Fiscalisation asks its own question before the password's.
+  btnFiscalization = PageButton("btnFiscalization", "Фискализация", "Fiscalization");
+  ConnectGuarded(btnFiscalization, &TfmTaxOfficer::btnFiscalizationClick);
+  auto command = [this](const char* Name, const char* Caption, const char* Method, void (TfmTaxOfficer::*Handler)()) {
+    auto* button = PageButton(Name, Caption, Method);
+    ConnectConfirmed(this, button, Handler);
+    return button;
+  };
+  btnGetFiscalizationParameters =
+      command("btnGetFiscalizationParameters", "Параметры фискализации", "GetFiscalizationParameters",
+              &TfmTaxOfficer::btnGetFiscalizationParametersClick);
+  btnGetRangeDatesAndSessions = command("btnGetRangeDatesAndSessions", "Получить диапазон дат и смен",
+                                        "GetRangeDatesAndSessions", &TfmTaxOfficer::btnGetRangeDatesAndSessionsClick);
+  btnFiscalReportforDatesRange =
+      command("btnFiscalReportforDatesRange", "Отчёт по диапазону дат", "FiscalReportForDatesRange",
+              &TfmTaxOfficer::btnFiscalReportforDatesRangeClick);
+  btnFiscalReportforSessionRange =
+      command("btnFiscalReportforSessionRange", "Отчёт по диапазону смен", "FiscalReportForSessionRange",
+              &TfmTaxOfficer::btnFiscalReportforSessionRangeClick);
+  btnInterruptFullReport = command("btnInterruptFullReport", "Прервать полный отчёт", "InterruptFullReport",
+                                   &TfmTaxOfficer::btnInterruptFullReportClick);
+  btnOperationalTaxReport = command("btnOperationalTaxReport", "Оперативный отчет НИ", "PrintOperationalTaxReport",
+                                    &TfmTaxOfficer::btnOperationalTaxReportClick);
+}
+
+void TfmTaxOfficer::CreateLayout() {
   auto* grid = new QGridLayout;
   int row = 0;
   AddRow(grid, row, "Новый пароль НИ:", edtNewPasswordTI);
@@ -85,50 +133,16 @@ TfmTaxOfficer::TfmTaxOfficer(QWidget* parent) : TPage(parent) {
   AddRow(grid, row, "Количество оставшихся фискализаций:", edtFreeRegistration);
   AddRow(grid, row, "Номер смены перед фискализацией:", edtSessionNumber);
   AddRow(grid, row, "Дата фискализации:", edtDate);
-  AddRow(grid, row, "Начальная смена:", seFirstSessionNumber);
-  AddRow(grid, row, "Конечная смена:", seLastSessionNumber);
-  AddRow(grid, row, "Начальная дата:", dtpFirstSessionDate);
-  AddRow(grid, row, "Конечная дата:", dtpLastSessionDate);
+  Range.AddNumbers(grid, row);
+  Range.AddDates(grid, row);
   AddRow(grid, row, "Тип отчета:", cbReportType);
   grid->setRowStretch(row, 1);
 
-  auto button = [](const char* name, const char* caption, const char* method) {
-    return Named(new QPushButton(GetRes(caption)), name, method);
-  };
-  btnFiscalization = button("btnFiscalization", "Фискализация", "Fiscalization");
-  btnGetFiscalizationParameters =
-      button("btnGetFiscalizationParameters", "Параметры фискализации", "GetFiscalizationParameters");
-  btnGetRangeDatesAndSessions =
-      button("btnGetRangeDatesAndSessions", "Получить диапазон дат и смен", "GetRangeDatesAndSessions");
-  btnFiscalReportforDatesRange =
-      button("btnFiscalReportforDatesRange", "Отчёт по диапазону дат", "FiscalReportForDatesRange");
-  btnFiscalReportforSessionRange =
-      button("btnFiscalReportforSessionRange", "Отчёт по диапазону смен", "FiscalReportForSessionRange");
-  btnInterruptFullReport = button("btnInterruptFullReport", "Прервать полный отчёт", "InterruptFullReport");
-  btnOperationalTaxReport = button("btnOperationalTaxReport", "Оперативный отчет НИ", "PrintOperationalTaxReport");
-  auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {btnFiscalization, btnGetFiscalizationParameters, btnGetRangeDatesAndSessions,
-                         btnFiscalReportforDatesRange, btnFiscalReportforSessionRange, btnInterruptFullReport,
-                         btnOperationalTaxReport})
-    buttons->addWidget(b);
-  buttons->addStretch(1);
-
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(grid, 1);
-  layout->addLayout(buttons);
-
-  // Fiscalisation asks its own question before the password's.
-  connect(btnFiscalization, &QPushButton::clicked, this, [this] { Guarded([this] { btnFiscalizationClick(); }, this); });
-  Command(btnGetFiscalizationParameters, &TfmTaxOfficer::btnGetFiscalizationParametersClick);
-  Command(btnGetRangeDatesAndSessions, &TfmTaxOfficer::btnGetRangeDatesAndSessionsClick);
-  Command(btnFiscalReportforDatesRange, &TfmTaxOfficer::btnFiscalReportforDatesRangeClick);
-  Command(btnFiscalReportforSessionRange, &TfmTaxOfficer::btnFiscalReportforSessionRangeClick);
-  Command(btnInterruptFullReport, &TfmTaxOfficer::btnInterruptFullReportClick);
-  Command(btnOperationalTaxReport, &TfmTaxOfficer::btnOperationalTaxReportClick);
-}
-
-void TfmTaxOfficer::Command(QPushButton* Button, void (TfmTaxOfficer::*Handler)()) {
-  ConnectConfirmed(this, Button, [this] { return ConfirmNI(); }, [this, Handler] { (this->*Handler)(); });
+  layout->addLayout(ButtonColumn({btnFiscalization, btnGetFiscalizationParameters, btnGetRangeDatesAndSessions,
+                                  btnFiscalReportforDatesRange, btnFiscalReportforSessionRange, btnInterruptFullReport,
+                                  btnOperationalTaxReport}));
 }
 
 bool TfmTaxOfficer::ConfirmNI() {
@@ -183,32 +197,23 @@ void TfmTaxOfficer::btnGetFiscalizationParametersClick() {
   edtDate->setText(DateToStr(d.Date()));
 }
 
-void TfmTaxOfficer::ReadRange() {
-  TDriver& d = Driver();
-  seFirstSessionNumber->setValue(d.FirstSessionNumber());
-  seLastSessionNumber->setValue(d.LastSessionNumber());
-  dtpFirstSessionDate->setDate(DriverToDate(d.FirstSessionDate()));
-  dtpLastSessionDate->setDate(DriverToDate(d.LastSessionDate()));
-}
-
 void TfmTaxOfficer::btnGetRangeDatesAndSessionsClick() {
-  if (Driver().GetRangeDatesAndSessions() == 0) ReadRange();
+  TDriver& d = Driver();
+  if (d.GetRangeDatesAndSessions() == 0) Range.Read(d);
 }
 
 void TfmTaxOfficer::btnFiscalReportforDatesRangeClick() {
   TDriver& d = Driver();
   d.setReportType(cbReportType->currentIndex() == 1);
-  d.setFirstSessionDate(DateToDriver(dtpFirstSessionDate->date()));
-  d.setLastSessionDate(DateToDriver(dtpLastSessionDate->date()));
-  if (d.FiscalReportForDatesRange() == 0) ReadRange();
+  Range.WriteDates(d);
+  if (d.FiscalReportForDatesRange() == 0) Range.Read(d);
 }
 
 void TfmTaxOfficer::btnFiscalReportforSessionRangeClick() {
   TDriver& d = Driver();
   d.setReportType(cbReportType->currentIndex() == 1);
-  d.setFirstSessionNumber(seFirstSessionNumber->value());
-  d.setLastSessionNumber(seLastSessionNumber->value());
-  if (d.FiscalReportForSessionRange() == 0) ReadRange();
+  Range.WriteNumbers(d);
+  if (d.FiscalReportForSessionRange() == 0) Range.Read(d);
 }
 
 void TfmTaxOfficer::btnInterruptFullReportClick() { Driver().InterruptFullReport(); }

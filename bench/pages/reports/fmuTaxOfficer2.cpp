@@ -1,44 +1,51 @@
 #include "fmuTaxOfficer2.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
-#include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include "LangUtils.h"
-#include "fmuTaxOfficer.h"
 #include "untDateText.h"
-#include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
-#include "untReportControls.h"
 
-TfmTaxOfficer2::TfmTaxOfficer2(QWidget* parent) : TPage(parent) {
-  setObjectName("fmTaxOfficer2");
-  setWindowTitle(GetRes("НИ 2"));
+TfmTaxOfficer2::TfmTaxOfficer2(QWidget* parent)
+    : TPage(parent, "fmTaxOfficer2", "НИ 2") {
+  CreateInputs();
+  CreateButtons();
+  CreateLayout();
+}
 
-  seFirstSessionNumber = SpinEdit("seFirstSessionNumber", "FirstSessionNumber", 1);
-  seLastSessionNumber = SpinEdit("seLastSessionNumber", "LastSessionNumber", 1);
+void TfmTaxOfficer2::CreateInputs() {
   seRegistrationNumber = SpinEdit("seRegistrationNumber", "RegistrationNumber", 1);
-  dtpFirstSessionDate = DatePicker("dtpFirstSessionDate", "FirstSessionDate");
-  dtpLastSessionDate = DatePicker("dtpLastSessionDate", "LastSessionDate");
-  edtSumm1 = ResultEdit("edtSumm1", "Summ1");
-  edtSumm2 = ResultEdit("edtSumm2", "Summ2");
-  edtSumm3 = ResultEdit("edtSumm3", "Summ3");
-  edtSumm4 = ResultEdit("edtSumm4", "Summ4");
-  edtSessionNumber = ResultEdit("edtSessionNumber", "SessionNumber");
-  edtECRDate = ResultEdit("edtECRDate", "Date");
-  edtEKLZNumber = ResultEdit("edtEKLZNumber", "EKLZNumber");
+  edtSumm1 = ReadOnlyEdit("edtSumm1", "Summ1");
+  edtSumm2 = ReadOnlyEdit("edtSumm2", "Summ2");
+  edtSumm3 = ReadOnlyEdit("edtSumm3", "Summ3");
+  edtSumm4 = ReadOnlyEdit("edtSumm4", "Summ4");
+  edtSessionNumber = ReadOnlyEdit("edtSessionNumber", "SessionNumber");
+  edtECRDate = ReadOnlyEdit("edtECRDate", "Date");
+  edtEKLZNumber = ReadOnlyEdit("edtEKLZNumber", "EKLZNumber");
+}
 
+void TfmTaxOfficer2::CreateButtons() {
+  btnGetShortReportInSessionRange = PageButton(
+      "btnGetShortReportInSessionRange", "Запрос короткого отчета по диапазону смен", "GetShortReportInSessionRange");
+  btnGetShortReportInDatesRange = PageButton(
+      "btnGetShortReportInDatesRange", "Запрос короткого отчета по диапазону дат", "GetShortReportInDatesRange");
+  btnReadEKLZActivizationParams = PageButton("btnReadEKLZActivizationParams", "Чтение параметров активизации ЭКЛЗ",
+                                             "ReadEKLZActivizationParams");
+  ConnectConfirmed(this, btnGetShortReportInSessionRange, &TfmTaxOfficer2::btnGetShortReportInSessionRangeClick);
+  ConnectConfirmed(this, btnGetShortReportInDatesRange, &TfmTaxOfficer2::btnGetShortReportInDatesRangeClick);
+  ConnectConfirmed(this, btnReadEKLZActivizationParams, &TfmTaxOfficer2::btnReadEKLZActivizationParamsClick);
+}
+
+void TfmTaxOfficer2::CreateLayout() {
   auto* grid = new QGridLayout;
   int row = 0;
-  AddRow(grid, row, "Начальная смена:", seFirstSessionNumber);
-  AddRow(grid, row, "Конечная смена:", seLastSessionNumber);
-  AddRow(grid, row, "Начальная дата:", dtpFirstSessionDate);
-  AddRow(grid, row, "Конечная дата:", dtpLastSessionDate);
+  Range.AddNumbers(grid, row);
+  Range.AddDates(grid, row);
   AddRow(grid, row, "№ активизации:", seRegistrationNumber);
   AddRow(grid, row, "Продажа:", edtSumm1);
   AddRow(grid, row, "Покупка:", edtSumm2);
@@ -49,32 +56,10 @@ TfmTaxOfficer2::TfmTaxOfficer2(QWidget* parent) : TPage(parent) {
   AddRow(grid, row, "Регистр. номер:", edtEKLZNumber);
   grid->setRowStretch(row, 1);
 
-  btnGetShortReportInSessionRange =
-      Named(new QPushButton(GetRes("Запрос короткого отчета по диапазону смен")), "btnGetShortReportInSessionRange",
-            "GetShortReportInSessionRange");
-  btnGetShortReportInDatesRange =
-      Named(new QPushButton(GetRes("Запрос короткого отчета по диапазону дат")), "btnGetShortReportInDatesRange",
-            "GetShortReportInDatesRange");
-  btnReadEKLZActivizationParams =
-      Named(new QPushButton(GetRes("Чтение параметров активизации ЭКЛЗ")), "btnReadEKLZActivizationParams",
-            "ReadEKLZActivizationParams");
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(btnGetShortReportInSessionRange);
-  buttons->addWidget(btnGetShortReportInDatesRange);
-  buttons->addWidget(btnReadEKLZActivizationParams);
-  buttons->addStretch(1);
-
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(grid, 1);
-  layout->addLayout(buttons);
-
-  Command(btnGetShortReportInSessionRange, &TfmTaxOfficer2::btnGetShortReportInSessionRangeClick);
-  Command(btnGetShortReportInDatesRange, &TfmTaxOfficer2::btnGetShortReportInDatesRangeClick);
-  Command(btnReadEKLZActivizationParams, &TfmTaxOfficer2::btnReadEKLZActivizationParamsClick);
-}
-
-void TfmTaxOfficer2::Command(QPushButton* Button, void (TfmTaxOfficer2::*Handler)()) {
-  ConnectConfirmed(this, Button, [this] { return ConfirmNI(); }, [this, Handler] { (this->*Handler)(); });
+  layout->addLayout(
+      ButtonColumn({btnGetShortReportInSessionRange, btnGetShortReportInDatesRange, btnReadEKLZActivizationParams}));
 }
 
 bool TfmTaxOfficer2::ConfirmNI() { return ConfirmTaxPassword(this); }
@@ -86,10 +71,7 @@ void TfmTaxOfficer2::ClearPage() {
 
 void TfmTaxOfficer2::ReadReport() {
   TDriver& d = Driver();
-  seFirstSessionNumber->setValue(d.FirstSessionNumber());
-  seLastSessionNumber->setValue(d.LastSessionNumber());
-  dtpFirstSessionDate->setDate(DriverToDate(d.FirstSessionDate()));
-  dtpLastSessionDate->setDate(DriverToDate(d.LastSessionDate()));
+  Range.Read(d);
   edtSumm1->setText(QString::fromStdString(d.AmountToStr(d.Summ1())));
   edtSumm2->setText(QString::fromStdString(d.AmountToStr(d.Summ2())));
   edtSumm3->setText(QString::fromStdString(d.AmountToStr(d.Summ3())));
@@ -98,16 +80,14 @@ void TfmTaxOfficer2::ReadReport() {
 
 void TfmTaxOfficer2::btnGetShortReportInSessionRangeClick() {
   TDriver& d = Driver();
-  d.setFirstSessionNumber(seFirstSessionNumber->value());
-  d.setLastSessionNumber(seLastSessionNumber->value());
+  Range.WriteNumbers(d);
   if (d.GetShortReportInSessionRange() == 0) ReadReport();
   else ClearPage();
 }
 
 void TfmTaxOfficer2::btnGetShortReportInDatesRangeClick() {
   TDriver& d = Driver();
-  d.setFirstSessionDate(DateToDriver(dtpFirstSessionDate->date()));
-  d.setLastSessionDate(DateToDriver(dtpLastSessionDate->date()));
+  Range.WriteDates(d);
   if (d.GetShortReportInDatesRange() == 0) ReadReport();
   else ClearPage();
 }

@@ -2,9 +2,8 @@
 // TfmTaxOfficer2 ("НИ 2"): the EKLZ short reports by shift or date range and the EKLZ
 // activation parameters, under the tax inspector's password.
 
-#include "untPages.h"
+#include "fmuTaxOfficer.h"
 
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -22,15 +21,14 @@ class TfmTaxOfficer2 : public TPage {
   void btnReadEKLZActivizationParamsClick();
 
  private:
-  void Command(QPushButton* Button, void (TfmTaxOfficer2::*Handler)());
+  void CreateInputs();
+  void CreateButtons();
+  void CreateLayout();
   void ClearPage();
   void ReadReport();
 
-  QSpinBox* seFirstSessionNumber;
-  QSpinBox* seLastSessionNumber;
+  TSessionRange Range{1};
   QSpinBox* seRegistrationNumber;
-  QDateEdit* dtpFirstSessionDate;
-  QDateEdit* dtpLastSessionDate;
   QLineEdit* edtSumm1;
   QLineEdit* edtSumm2;
   QLineEdit* edtSumm3;

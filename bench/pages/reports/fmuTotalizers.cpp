@@ -10,40 +10,29 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmTotalizers::TfmTotalizers(QWidget* parent) : TPage(parent) {
-  setObjectName("fmTotalizers");
-  setWindowTitle(GetRes("Регистры"));
+TfmTotalizers::TfmTotalizers(QWidget* parent)
+    : TPage(parent, "fmTotalizers", "Регистры") {
   seRegisterNumber = SpinEdit("seRegisterNumber", "RegisterNumber");
-  seRegisterNumber->setParent(this);
-  edtRegName = Named(new QLineEdit(this), "edtRegName");
-  edtRegContent = Named(new QLineEdit(this), "edtRegContent");
-  edtRegName->setReadOnly(true);
-  edtRegContent->setReadOnly(true);
-
-  auto button = [this](const char* name, const char* caption, const char* method) {
-    auto* b = Named(new QPushButton(GetRes(caption), this), name, method);
-    return b;
-  };
-  auto* btnGetOperationReg = button("btnGetOperationReg", "Операционный регистр", "GetOperationReg");
-  auto* btnGetCashReg = button("btnGetCashReg", "Денежный регистр", "GetCashReg");
-  auto* btnGetCashRegEx = button("btnGetCashRegEx", "Денежный регистр (K)", "GetCashRegEx");
-  ConnectAction(btnGetOperationReg, &TfmTotalizers::btnGetOperationRegClick);
-  ConnectAction(btnGetCashReg, &TfmTotalizers::btnGetCashRegClick);
-  ConnectAction(btnGetCashRegEx, &TfmTotalizers::btnGetCashRegExClick);
+  edtRegName = ReadOnlyEdit("edtRegName");
+  edtRegContent = ReadOnlyEdit("edtRegContent");
+  auto* btnGetOperationReg = ActionButton("btnGetOperationReg", "Операционный регистр", "GetOperationReg",
+                                          &TfmTotalizers::btnGetOperationRegClick);
+  auto* btnGetCashReg =
+      ActionButton("btnGetCashReg", "Денежный регистр", "GetCashReg", &TfmTotalizers::btnGetCashRegClick);
+  auto* btnGetCashRegEx =
+      ActionButton("btnGetCashRegEx", "Денежный регистр (K)", "GetCashRegEx", &TfmTotalizers::btnGetCashRegExClick);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(GetRes("Номер регистра:"), this), 0, 0);
-  grid->addWidget(seRegisterNumber, 0, 1);
-  grid->addWidget(new QLabel(GetRes("Наименование:"), this), 1, 0);
-  grid->addWidget(edtRegName, 1, 1, 1, 2);
-  grid->addWidget(new QLabel(GetRes("Содержимое:"), this), 2, 0);
-  grid->addWidget(edtRegContent, 2, 1, 1, 2);
+  int row = 0;
+  AddRow(grid, row, "Номер регистра:", seRegisterNumber);
+  AddRow(grid, row, "Наименование:", edtRegName);
+  AddRow(grid, row, "Содержимое:", edtRegContent);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {btnGetOperationReg, btnGetCashReg, btnGetCashRegEx}) buttons->addWidget(b);
   buttons->addStretch(1);
-  grid->addLayout(buttons, 3, 0, 1, 3);
-  grid->setRowStretch(4, 1);
-  grid->setColumnStretch(2, 1);
+  grid->addLayout(buttons, row, 0, 1, 2);
+  grid->setRowStretch(row + 1, 1);
+  grid->setColumnStretch(1, 1);
 }
 
 void TfmTotalizers::ShowRegister(int ResultCode, const std::string& Name, const std::string& Content) {

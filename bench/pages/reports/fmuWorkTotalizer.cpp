@@ -6,7 +6,7 @@
 #include "LangUtils.h"
 #include "SysUtils.h"
 #include "untDriver.h"
-#include "untReportLines.h"
+#include "untMemoLines.h"
 
 namespace {
 
@@ -18,17 +18,15 @@ struct TRegisterPair {
 constexpr TRegisterPair kPairsWithFN[] = {{185, 186}, {196, 197}, {198, 199}};
 constexpr TRegisterPair kPairsWithoutFN[] = {{185, 186}, {195, 196}, {197, 198}};
 
-QString RegisterLine(int Number, const std::string& Name, int Content) {
-  return " " + QString("%1").arg(Number, 3) + "." + PadRight(QString::fromStdString(Name), 50) + " : " +
-         QString::number(Content);
-}
+// The width of a register's name in a line.
+constexpr int kNameWidth = 50;
 
 }  // namespace
 
 TfmWorkTotalizer::TfmWorkTotalizer(QWidget* parent) : TRegisterListPage(parent) {
   setObjectName("fmWorkTotalizer");
   setWindowTitle(GetRes("Операционные регистры"));
-  ConnectAction(AddButton("btnReadAll", "Прочитать все", "GetOperationReg"), &TfmWorkTotalizer::btnReadAllClick);
+  AddButton(ActionButton("btnReadAll", "Прочитать все", "GetOperationReg", &TfmWorkTotalizer::btnReadAllClick));
 }
 
 void TfmWorkTotalizer::btnReadAllClick() { AddAllRegisters(); }
@@ -44,7 +42,7 @@ void TfmWorkTotalizer::AddAllRegisters() {
     }
     const bool fn = d.CapFN();
     const int content = d.ContentsOfOperationRegister();
-    QString line = RegisterLine(r, d.NameOperationReg(), content);
+    QString line = RegisterLine(r, QString::fromStdString(d.NameOperationReg()), QString::number(content), kNameWidth);
     for (const TRegisterPair& p : fn ? kPairsWithFN : kPairsWithoutFN) {
       if (r == p.first) low = static_cast<uint32_t>(content) & 0xFFFF;
       if (r == p.second) {

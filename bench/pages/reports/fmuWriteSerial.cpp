@@ -16,62 +16,51 @@ namespace {
 
 constexpr int kPasswordMaxLength = 100;
 
-// A password edit: masked and never stored with the other inputs.
-QLineEdit* PasswordEdit(const char* Name, const char* Hint) {
-  auto* edit = Named(new QLineEdit("0"), Name, Hint);
-  edit->setMaxLength(kPasswordMaxLength);
-  edit->setEchoMode(QLineEdit::Password);
-  edit->setProperty("tag", 1000);
-  return edit;
-}
-
-QLabel* Label(const char* Caption, QWidget* Buddy) {
-  auto* label = new QLabel(GetRes(Caption));
-  label->setBuddy(Buddy);
-  return label;
-}
-
 }  // namespace
 
-TfmWriteSerial::TfmWriteSerial(QWidget* parent) : TPage(parent) {
-  setObjectName("fmWriteSerial");
-  setWindowTitle(GetRes("Программирование"));
+TfmWriteSerial::TfmWriteSerial(QWidget* parent)
+    : TPage(parent, "fmWriteSerial", "Программирование") {
+  CreateInputs();
+  CreateButtons();
+  CreateLayout();
+}
 
-  edtSerialNumber = Named(new QLineEdit("0"), "edtSerialNumber", "SerialNumber");
+void TfmWriteSerial::CreateInputs() {
+  edtSerialNumber = PageEdit("edtSerialNumber", "SerialNumber", "0");
   edtSerialNumber->setMaxLength(16);
-  cbPointPosition = Named(new QComboBox, "cbPointPosition", "PointPosition");
-  cbPointPosition->addItems({"0", "2"});
-  cbPointPosition->setCurrentIndex(0);
-  edtSCPassword = PasswordEdit("edtSCPassword", "SCPassword");
-  edtNewSCPassword = PasswordEdit("edtNewSCPassword", "NewSCPassword");
+  cbPointPosition = PageCombo("cbPointPosition", "PointPosition", {"0", "2"});
+  edtSCPassword = PasswordEdit("edtSCPassword", "SCPassword", "0", kPasswordMaxLength);
+  edtNewSCPassword = PasswordEdit("edtNewSCPassword", "NewSCPassword", "0", kPasswordMaxLength);
+}
 
-  btnSetSerialNumber = Named(new QPushButton(GetRes("Записать")), "btnSetSerialNumber", "SetSerialNumber");
-  btnSetPointPosition =
-      Named(new QPushButton(GetRes("Установить положение точки")), "btnSetPointPosition", "SetPointPosition");
-  btnSetSCPassword = Named(new QPushButton(GetRes("Установить пароль ЦТО")), "btnSetSCPassword", "SetSCPassword");
+void TfmWriteSerial::CreateButtons() {
+  btnSetSerialNumber =
+      ActionButton("btnSetSerialNumber", "Записать", "SetSerialNumber", &TfmWriteSerial::btnSetSerialNumberClick);
+  btnSetPointPosition = ActionButton("btnSetPointPosition", "Установить положение точки", "SetPointPosition",
+                                     &TfmWriteSerial::btnSetPointPositionClick);
+  btnSetSCPassword = ActionButton("btnSetSCPassword", "Установить пароль ЦТО", "SetSCPassword",
+                                  &TfmWriteSerial::btnSetSCPasswordClick);
+}
 
+void TfmWriteSerial::CreateLayout() {
   auto* gbSerial = Named(new QGroupBox(GetRes("Заводской номер")), "gbSerialNumber");
   auto* serialGrid = new QGridLayout(gbSerial);
-  serialGrid->addWidget(Label("Зав. номер:", edtSerialNumber), 0, 0);
-  serialGrid->addWidget(edtSerialNumber, 0, 1);
-  serialGrid->addWidget(btnSetSerialNumber, 0, 2);
+  int serialRow = 0;
+  AddRow(serialGrid, serialRow, "Зав. номер:", edtSerialNumber, btnSetSerialNumber);
   serialGrid->setColumnStretch(1, 1);
 
   auto* gbPoint = Named(new QGroupBox(GetRes("Десятичная точка")), "gbPointPosition");
   auto* pointGrid = new QGridLayout(gbPoint);
-  pointGrid->addWidget(Label("Количество знаков:", cbPointPosition), 0, 0);
-  pointGrid->addWidget(cbPointPosition, 0, 1);
-  pointGrid->addWidget(btnSetPointPosition, 0, 2);
+  int pointRow = 0;
+  AddRow(pointGrid, pointRow, "Количество знаков:", cbPointPosition, btnSetPointPosition);
   pointGrid->setColumnStretch(1, 1);
 
   auto* gbPassword = Named(new QGroupBox(GetRes("Пароль ЦТО")), "gbSCPassword");
   auto* passwordGrid = new QGridLayout(gbPassword);
-  passwordGrid->addWidget(Label("Пароль ЦТО:", edtSCPassword), 0, 0);
-  passwordGrid->addWidget(edtSCPassword, 0, 1);
-  passwordGrid->addWidget(Label("Новый пароль ЦТО:", edtNewSCPassword), 1, 0);
-  passwordGrid->addWidget(edtNewSCPassword, 1, 1);
-  passwordGrid->addWidget(btnSetSCPassword, 1, 2);
-  passwordGrid->addWidget(new QLabel(GetRes("Установка нового пароля ЦТО длиной до 8 символов")), 2, 0, 1, 3);
+  int passwordRow = 0;
+  AddRow(passwordGrid, passwordRow, "Пароль ЦТО:", edtSCPassword);
+  AddRow(passwordGrid, passwordRow, "Новый пароль ЦТО:", edtNewSCPassword, btnSetSCPassword);
+  passwordGrid->addWidget(Caption("Установка нового пароля ЦТО длиной до 8 символов"), passwordRow, 0, 1, 3);
   passwordGrid->setColumnStretch(1, 1);
 
   auto* grid = new QGridLayout(this);
@@ -79,10 +68,6 @@ TfmWriteSerial::TfmWriteSerial(QWidget* parent) : TPage(parent) {
   grid->addWidget(gbPoint, 1, 0);
   grid->addWidget(gbPassword, 2, 0);
   grid->setRowStretch(3, 1);
-
-  ConnectAction(btnSetSerialNumber, &TfmWriteSerial::btnSetSerialNumberClick);
-  ConnectAction(btnSetPointPosition, &TfmWriteSerial::btnSetPointPositionClick);
-  ConnectAction(btnSetSCPassword, &TfmWriteSerial::btnSetSCPasswordClick);
 }
 
 void TfmWriteSerial::btnSetSerialNumberClick() {

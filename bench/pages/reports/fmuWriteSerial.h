@@ -18,6 +18,10 @@ class TfmWriteSerial : public TPage {
   void btnSetSCPasswordClick();
 
  private:
+  void CreateInputs();
+  void CreateButtons();
+  void CreateLayout();
+
   QLineEdit* edtSerialNumber;
   QComboBox* cbPointPosition;
   QLineEdit* edtSCPassword;

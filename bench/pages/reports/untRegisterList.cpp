@@ -10,82 +10,48 @@
 #include "LangUtils.h"
 #include "SysUtils.h"
 #include "untDriver.h"
-#include "untReportLines.h"
+#include "untPageControls.h"
 
-TRegisterListPage::TRegisterListPage(QWidget* parent) : TPage(parent) {
-  Memo = ReportMemo("Memo", this);
-  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Buttons = new QVBoxLayout;
-  btnStop = new QPushButton(GetRes("Прервать"), this);
-  btnStop->setObjectName("btnStop");
-  btnStop->setEnabled(false);
-  // Outside the bracket: it must work while the walk's action runs.
-  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
+namespace {
+
+// The caption's underline.
+constexpr TLineShape kShape{0, 0, 54};
+
+}  // namespace
+
+TRegisterListPage::TRegisterListPage(QWidget* parent)
+    : TPage(parent), Memo(ResultMemo("Memo")), btnStop(StopButton()), Buttons(ButtonColumn({btnStop})),
+      FLines(Memo, kShape) {
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(Memo, 1);
   layout->addLayout(Buttons);
-  Buttons->addWidget(btnStop);
-  Buttons->addStretch(1);
 }
 
-QPushButton* TRegisterListPage::AddButton(const char* Name, const char* Caption, const char* Method) {
-  auto* b = new QPushButton(GetRes(Caption), this);
-  b->setObjectName(Name);
-  b->setToolTip(Method);
-  Buttons->insertWidget(Buttons->indexOf(btnStop), b);
-  return b;
-}
-
-void TRegisterListPage::EnableButtons(bool Value) {
-  TPage::EnableButtons(Value);
-  btnStop->setEnabled(FRunning);
-}
+void TRegisterListPage::AddButton(QPushButton* Button) { Buttons->insertWidget(Buttons->indexOf(btnStop), Button); }
 
 void TRegisterListPage::AddCaption(const QString& Title) {
   AddLine(QString());
   AddLine(Title);
-  AddLine(" " + QString(54, '-'));
+  FLines.AddSeparator();
 }
 
-void TRegisterListPage::AddLine(const QString& Line) {
-  // appendPlainText would fold a leading empty line into the empty document.
-  if (FLineCount++ == 0) {
-    Memo->setPlainText(Line);
-    return;
-  }
-  QTextCursor c(Memo->document());
-  c.movePosition(QTextCursor::End);
-  c.insertBlock();
-  c.insertText(Line);
-}
+void TRegisterListPage::AddLine(const QString& Line) { FLines.Add(Line); }
 
 QString TRegisterListPage::ErrorMessage() {
   TDriver& d = Driver();
-  const int code = d.ResultCode();
-  return QString::fromStdString(
-      Format(GetRes("<Прервано в результате ошибки: %d %s>").toStdString().c_str(), code,
-             d.ResultCodeDescription().c_str()));
+  return AbortedByErrorText(d.ResultCode(), d.ResultCodeDescription());
 }
 
 void TRegisterListPage::ReadRegisters(const QString& Caption, int First, int Last, const TRegisterStep& Step) {
-  Memo->clear();
-  FLineCount = 0;
+  FLines.Clear();
   FStopFlag = false;
-  FRunning = true;
   btnStop->setEnabled(true);
-  struct Done {
-    TRegisterListPage* page;
-    ~Done() {
-      page->FRunning = false;
-      page->btnStop->setEnabled(false);
-    }
-  } done{this};
   AddCaption(Caption);
   QString message;
   try {
     for (int r = First; r <= Last; ++r) {
       if (FStopFlag) {
-        message = GetRes("<Прервано пользователем>");
+        message = AbortedByUserText();
         break;
       }
       if (!Step(r, message)) break;

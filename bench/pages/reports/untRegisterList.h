@@ -2,9 +2,9 @@
 // The base of the pages that read every register of a kind into a memo, one register at a
 // time on the main thread, with a "Прервать" button that stops the walk.
 
-#include <atomic>
 #include <functional>
 
+#include "untMemoLines.h"
 #include "untPages.h"
 
 class QPlainTextEdit;
@@ -15,9 +15,6 @@ class TRegisterListPage : public TPage {
   Q_OBJECT
  public:
   explicit TRegisterListPage(QWidget* parent = nullptr);
-  // Keeps "Прервать" off unless a walk runs.
-  void EnableButtons(bool Value) override;
-  void btnStopClick() { FStopFlag = true; }
 
  protected:
   // One register: true to go on; false ends the walk, with Message (if any) as the memo's
@@ -29,16 +26,15 @@ class TRegisterListPage : public TPage {
   void ReadRegisters(const QString& Caption, int First, int Last, const TRegisterStep& Step);
   void AddCaption(const QString& Title);
   void AddLine(const QString& Line);
-  QPushButton* AddButton(const char* Name, const char* Caption, const char* Method);
+  // Puts a button of the page above "Прервать".
+  void AddButton(QPushButton* Button);
   // A walk's stop for a failed read: "<Прервано в результате ошибки: %d %s>".
   static QString ErrorMessage();
 
   QPlainTextEdit* Memo;
   QPushButton* btnStop;
   QVBoxLayout* Buttons;
-  std::atomic<bool> FStopFlag{false};
 
  private:
-  bool FRunning = false;
-  int FLineCount = 0;
+  TMemoLines FLines;
 };

@@ -4,6 +4,7 @@
 #include "../Behaviours.h"
 #include "../Emulator.h"
 #include "RawCommands.h"
+#include "SDCard.h"
 
 namespace zentor {
 
@@ -25,8 +26,13 @@ void registerExtendedServiceBehaviours(World& w) {
     s.ethernet100 = p[1] == 1;
     return static_cast<int>(kOk);
   }));
-  // FE 04 (SD card format) stays unanswered (55): the driver core's tests use it as the
-  // unsupported command.
+  // Formatting the SD card drops every file on it.
+  addRawCommand(w, "\xFE\x04", [](CallContext& c, std::string_view request, std::string&) {
+    if (request.size() != 6) return static_cast<int>(kBadParam);
+    c.device()->state<SDCard>() = SDCard{};
+    ++c.device()->state<SDCard>().formats;
+    return static_cast<int>(kOk);
+  });
   addRawCommand(w, "\xFE\xED", sixBytes([](ExtendedService& s, std::string_view, std::string&) {
     s.dfuMode = true;
     return static_cast<int>(kOk);

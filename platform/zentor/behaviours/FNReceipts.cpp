@@ -1,9 +1,521 @@
-// FN receipts: open, positions, tags, totals, correction receipts.
+// FN receipts: positions with their properties and tags, the close with sixteen payment
+// sums and ten tax sums, correction receipts, the receipt's requisites, tag descriptions.
+// Opening, the subtotal, cancelling, cash in and out and the copy are the receipt
+// behaviours' (Receipts.cpp); a receipt they open is the one positions go to.
+#include "FNReceipts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "FNDocuments.h"
+#include "FiscalStorage.h"
+#include "Receipts.h"
+#include "Registers.h"
+#include "Status.h"
 
 namespace zentor {
 
-void registerFNReceiptBehaviours(World& w) { (void)w; }
+namespace {
+
+constexpr int kReceiptDocument = 3;
+constexpr int kCorrectionDocument = 31;
+
+// The FN's receipt types 1 income, 2 return of income, 3 expense, 4 return of expense
+// against the older codes 0 sale, 1 buy, 2 return of sale, 3 return of buy.
+int olderType(int fnType) {
+  static const int older[] = {0, 2, 1, 3};
+  return older[(fnType - 1) & 3];
+}
+int fnType(int olderCode) {
+  static const int fn[] = {1, 3, 2, 4};
+  return fn[olderCode & 3];
+}
+const char* typeTitle(int fnType) {
+  static const char* titles[] = {"ПРИХОД", "ВОЗВРАТ ПРИХОДА", "РАСХОД", "ВОЗВРАТ РАСХОДА"};
+  return titles[(fnType - 1) & 3];
+}
+
+// ---- Tags the FN makes itself ----
+
+TagRecord unsignedTag(int number, int type, uint64_t value, int length) {
+  return {number, type, std::to_string(value), littleEndianBytes(value, length), {}};
+}
+TagRecord byteTag(int number, int value) { return unsignedTag(number, 0, static_cast<uint8_t>(value), 1); }
+TagRecord uint32Tag(int number, uint32_t value) { return unsignedTag(number, 2, value, 4); }
+// An amount as a VLN of whole kopecks, in the fewest bytes.
+TagRecord amountTag(int number, Currency amount) {
+  const uint64_t kopecks = static_cast<uint64_t>(std::max<int64_t>(0, amount.raw / 100));
+  int n = 1;
+  while (n < 6 && (kopecks >> (8 * n)) != 0) ++n;
+  return {number, 3, receiptAmountText(amount), littleEndianBytes(kopecks, n), {}};
+}
+TagRecord stringTag(int number, const std::string& value) { return {number, 7, value, value, {}}; }
+TagRecord timeTag(int number, TDateTime value) {
+  const double seconds = std::max(0.0, std::round((value.value - 25569.0) * 86400.0));
+  return {number, 6, valueText(PropType::DateTime, value), littleEndianBytes(static_cast<uint64_t>(seconds), 4), {}};
+}
+// A quantity: its decimals in the first byte, then its digits.
+TagRecord quantityTag(int number, double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  TagRecord t{number, 11, text, {}, {}};
+  fvlnBytes(value, 0, t.bytes);
+  return t;
+}
+TagRecord structuredTag(int number, std::vector<TagRecord> items) { return {number, 8, {}, {}, std::move(items)}; }
+
+// ---- Paper ----
+
+void printTag(CallContext& c, const TagRecord& t, const std::string& indent) {
+  const FnTagInfo* info = fnTagInfo(t.number);
+  // A tag the register does not know is kept, and shown, as its bytes.
+  const std::string name = std::to_string(t.number) + (info ? std::string(" ") + info->description : "");
+  if (t.type == 8) {
+    receiptLine(c, indent + name);
+    for (const TagRecord& item : t.items) printTag(c, item, indent + "  ");
+    return;
+  }
+  receiptLine(c, indent + name + ": " + (info ? t.value : hexText(t.bytes)));
+}
+
+// ---- The FN's document ----
+
+// Operation tags sent since the last position belong to it, and print below it; without
+// a position they go with the document.
+void bindOperationTags(CallContext& c) {
+  Device& d = *c.device();
+  FiscalTags& ft = d.state<FiscalTags>();
+  if (ft.operation.empty()) return;
+  auto& positions = fnReceipt(d).positions;
+  if (positions.empty()) {
+    ft.document.insert(ft.document.end(), ft.operation.begin(), ft.operation.end());
+  } else {
+    for (const TagRecord& t : ft.operation) printTag(c, t, "");
+    positions.back().tags.insert(positions.back().tags.end(), ft.operation.begin(), ft.operation.end());
+  }
+  ft.operation.clear();
+}
+
+struct DocumentHead {
+  int type = kReceiptDocument;
+  int operationType = 1;
+  Currency total;
+};
+
+// Ends the open document: its number, date and sign, the tags the client sent for it,
+// onto the paper and into the FN's documents. Answers the document number.
+int storeDocument(CallContext& c, const DocumentHead& head, std::vector<TagRecord> tags) {
+  Device& d = *c.device();
+  FiscalStorage& fs = d.state<FiscalStorage>();
+  FiscalTags& sent = d.state<FiscalTags>();
+  tags.insert(tags.end(), sent.document.begin(), sent.document.end());
+  for (const TagRecord& t : sent.document) printTag(c, t, "");
+  sent = {};
+
+  const int number = d.state<FnStatus>().documentNumber + 1;  // the number finishReceipt takes
+  const uint32_t sign = fnFiscalSign(number);
+  const TDateTime date = fnNow(c);
+  ++fs.receiptNumber;
+  tags.push_back(timeTag(1012, date));
+  tags.push_back(uint32Tag(1038, static_cast<uint32_t>(fs.sessionNumber)));
+  tags.push_back(uint32Tag(1042, static_cast<uint32_t>(fs.receiptNumber)));
+  tags.push_back(uint32Tag(1040, static_cast<uint32_t>(number)));
+  tags.push_back(stringTag(1041, d.state<FnStatus>().serialNumber));
+  tags.push_back(unsignedTag(1077, 9, sign, 4));
+  receiptLine(c, "ФД: " + std::to_string(number));
+  receiptLine(c, "ФП: " + std::to_string(sign));
+  const int taken = finishReceipt(c);
+
+  FnDocumentInfo info;
+  info.number = taken;
+  info.type = head.type;
+  info.operationType = head.operationType;
+  info.session = fs.sessionNumber;
+  info.sum = head.total;
+  info.date = date;
+  info.fiscalSign = sign;
+  for (const TagRecord& t : tags) info.tlv += tagTlv(t);
+  d.state<FnDocumentStore>().documents[taken] = std::move(info);
+
+  c.setInt("DocumentNumber", taken);
+  c.setInt("FiscalSign", static_cast<int>(sign));
+  c.setInt("ReceiptNumber", fs.receiptNumber);
+  return taken;
+}
+
+// The payment sums of a close, each printed when set: their tags and the sum paid.
+struct Payments {
+  Currency cash, electronic, advance, credit, other, paid;
+};
+
+bool readPayments(CallContext& c, Payments& p) {
+  for (int n = 1; n <= 16; ++n) {
+    const Currency s = c.get<PropType::Currency>("Summ" + std::to_string(n));
+    if (s.raw < 0) return false;
+    p.paid.raw += s.raw;
+    if (n == 1) p.cash = s;
+    else if (n <= 13) p.electronic.raw += s.raw;
+    else if (n == 14) p.advance = s;
+    else if (n == 15) p.credit = s;
+    else p.other = s;
+  }
+  return true;
+}
+
+void addPaymentTags(CallContext& c, const Payments& p, std::vector<TagRecord>& tags) {
+  const struct {
+    int tag;
+    const char* title;
+    Currency sum;
+  } rows[] = {{1031, "НАЛИЧНЫМИ", p.cash},  {1081, "БЕЗНАЛИЧНЫМИ", p.electronic}, {1215, "АВАНС", p.advance},
+              {1216, "КРЕДИТ", p.credit}, {1217, "ВСТР. ПРЕДОСТАВЛЕНИЕ", p.other}};
+  for (const auto& r : rows) {
+    tags.push_back(amountTag(r.tag, r.sum));
+    if (r.sum.raw != 0) receiptLine(c, std::string(r.title) + " =" + receiptAmountText(r.sum));
+  }
+}
+
+// The ten tax sums of a close (TaxValue1..10) or of a correction (Summ7..12, Summ17..20).
+std::vector<Currency> taxSums(CallContext& c, bool correction) {
+  std::vector<Currency> sums;
+  for (int i = 0; i < 10; ++i) {
+    const int n = correction ? (i < 6 ? 7 + i : 11 + i) : i + 1;
+    sums.push_back(c.get<PropType::Currency>((correction ? "Summ" : "TaxValue") + std::to_string(n)));
+  }
+  return sums;
+}
+bool validTaxes(const std::vector<Currency>& sums) {
+  return std::none_of(sums.begin(), sums.end(), [](Currency s) { return s.raw < 0; });
+}
+
+// The first six tax sums have tags of their own; the other four go out only when the
+// client asks for them.
+void addTaxes(CallContext& c, const std::vector<Currency>& sums, bool extra, std::vector<TagRecord>& tags) {
+  static const char* names[] = {"НДС 20%", "НДС 10%", "НДС 0%", "БЕЗ НДС", "НДС 20/120", "НДС 10/110",
+                                "НДС 5%",  "НДС 7%",  "НДС 5/105", "НДС 7/107"};
+  for (size_t i = 0; i < sums.size(); ++i) {
+    if (i >= 6 && !extra) break;
+    if (i < 6) tags.push_back(amountTag(1102 + static_cast<int>(i), sums[i]));
+    if (sums[i].raw != 0) receiptLine(c, std::string("СУММА ") + names[i] + " =" + receiptAmountText(sums[i]));
+  }
+}
+
+bool oneTaxSystem(int sno) { return sno > 0 && sno <= 0x20 && (sno & (sno - 1)) == 0; }
+
+// ---- Behaviours ----
+
+int fnOperation(CallContext& c) {
+  FnPosition p;
+  p.checkType = c.getInt("CheckType");
+  p.paymentTypeSign = c.getInt("PaymentTypeSign");
+  p.paymentItemSign = c.getInt("PaymentItemSign");
+  p.tax = c.getInt("Tax1");
+  p.department = c.getInt("Department");
+  p.measureUnit = c.getInt("MeasureUnit");
+  p.productAssignedStatus = c.getInt("ProductAssignedStatus");
+  p.price = c.get<PropType::Currency>("Price");
+  p.quantity = c.get<PropType::Double>("Quantity");
+  p.divisional = c.getBool("DivisionalQuantity");
+  p.name = c.getStr("StringForPrinting");
+  if (p.checkType < 1 || p.checkType > 4 || p.paymentTypeSign < 1 || p.paymentTypeSign > 7 || p.paymentItemSign < 1 ||
+      p.paymentItemSign > 33 || p.tax < 0 || p.tax > 10 || p.department < 0 || p.department > 16 ||
+      p.measureUnit < 0 || p.measureUnit > 255 || p.productAssignedStatus < 0 || p.productAssignedStatus > 255 ||
+      p.price.raw < 0)
+    return kBadParam;
+  // A fractional quantity is numerator over denominator, both whole numbers.
+  double factor = p.quantity;
+  if (p.divisional) {
+    p.numerator = c.getStr("Numerator");
+    p.denominator = c.getStr("Denominator");
+    auto digits = [](const std::string& s) {
+      return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    if (!digits(p.numerator) || !digits(p.denominator)) return kBadParam;
+    const double num = std::stod(p.numerator), den = std::stod(p.denominator);
+    if (num <= 0 || den <= 0 || num > den) return kBadParam;
+    factor = num / den;
+  } else if (!(p.quantity > 0 && p.quantity <= 1e9)) {
+    return kBadParam;
+  }
+  p.amount = c.getBool("Summ1Enabled")
+                 ? c.get<PropType::Currency>("Summ1")
+                 : Currency::fromRaw(std::llround(static_cast<double>(p.price.raw) * factor / 100.0) * 100);
+  if (p.amount.raw < 0) return kBadParam;
+  p.taxValueEnabled = c.getBool("TaxValueEnabled");
+  if (p.taxValueEnabled) p.taxValue = c.get<PropType::Currency>("TaxValue");
+
+  Device& d = *c.device();
+  ReceiptState& rs = receiptState(d);
+  if (!rs.open) {
+    if (const int rc = openReceipt(c, olderType(p.checkType), typeTitle(p.checkType))) return rc;
+  } else if (rs.type != olderType(p.checkType)) {
+    return kReceiptOpen;
+  }
+  bindOperationTags(c);
+
+  if (!p.name.empty()) receiptLine(c, p.name);
+  char line[96];
+  if (p.divisional)
+    std::snprintf(line, sizeof line, "%s/%s X %s", p.numerator.c_str(), p.denominator.c_str(),
+                  receiptAmountText(p.price).c_str());
+  else
+    std::snprintf(line, sizeof line, "%.3f X %s", p.quantity, receiptAmountText(p.price).c_str());
+  receiptLine(c, line);
+  receiptLine(c, "=" + receiptAmountText(p.amount));
+  rs.total.raw += p.amount.raw;
+  ++rs.items;
+  fnReceipt(d).positions.push_back(std::move(p));
+  return kOk;
+}
+
+// The tags of a position, in the order the FN keeps them.
+TagRecord positionTag(const FnPosition& p) {
+  std::vector<TagRecord> items{stringTag(1030, p.name), amountTag(1079, p.price)};
+  if (p.divisional)
+    items.push_back(structuredTag(1291, {stringTag(1293, p.numerator), stringTag(1294, p.denominator)}));
+  else
+    items.push_back(quantityTag(1023, p.quantity));
+  items.push_back(amountTag(1043, p.amount));
+  items.push_back(byteTag(1199, p.tax));
+  if (p.taxValueEnabled) items.push_back(amountTag(1200, p.taxValue));
+  items.push_back(byteTag(1214, p.paymentTypeSign));
+  items.push_back(byteTag(1212, p.paymentItemSign));
+  items.push_back(byteTag(2108, p.measureUnit));
+  if (p.productAssignedStatus != 0) items.push_back(byteTag(2110, p.productAssignedStatus));
+  items.insert(items.end(), p.tags.begin(), p.tags.end());
+  return structuredTag(1059, std::move(items));
+}
+
+int fnCloseCheckEx(CallContext& c) {
+  Device& d = *c.device();
+  ReceiptState& rs = receiptState(d);
+  if (!rs.open) return kWrongMode;
+  const int sno = c.getInt("TaxType");
+  if (!oneTaxSystem(sno)) return kBadParam;
+  Payments p;
+  if (!readPayments(c, p)) return kBadParam;
+  // Rounding to the rouble: whole kopecks taken off the total.
+  const int64_t rounding = std::llround(c.get<PropType::Currency>("RoundingSumm").toDouble());
+  if (rounding < 0 || rounding > 99) return kBadParam;
+  const Currency total = Currency::fromRaw(rs.total.raw - rounding * 100);
+  if (total.raw < 0) return kBadParam;
+  if (p.paid < total) return kPaymentTooSmall;
+  // Change comes out of the cash alone.
+  if (p.paid.raw - p.cash.raw > total.raw) return kBadParam;
+  const std::vector<Currency> taxes = taxSums(c, false);
+  if (!validTaxes(taxes)) return kBadParam;
+  const Currency change = Currency::fromRaw(p.paid.raw - total.raw);
+
+  FnReceipt& r = fnReceipt(d);
+  bindOperationTags(c);
+  const int type = fnType(rs.type);
+  std::vector<TagRecord> tags{byteTag(1054, type), amountTag(1020, total)};
+  for (const FnPosition& pos : r.positions) tags.push_back(positionTag(pos));
+  const std::string text = c.getStr("StringForPrinting");
+  if (!text.empty()) receiptLine(c, text);
+  if (rounding != 0) receiptLine(c, "ОКРУГЛЕНИЕ =" + receiptAmountText(Currency::fromRaw(rounding * 100)));
+  receiptLine(c, "ИТОГ =" + receiptAmountText(total));
+  addPaymentTags(c, p, tags);
+  if (change.raw != 0) receiptLine(c, "СДАЧА =" + receiptAmountText(change));
+  addTaxes(c, taxes, c.getBool("AddTaxesEnabled"), tags);
+  tags.push_back(byteTag(1055, sno));
+
+  // Cash comes in on income and returns of expense, and goes out on the other two.
+  const int64_t cash = p.cash.raw - change.raw;
+  rs.cash.raw += type == 1 || type == 4 ? cash : -cash;
+  if (!r.correction) {
+    static const size_t slot[] = {0, 1, 2, 3};  // sales, sale returns, buys, buy returns
+    Currency& sum = deviceRegisters(d).nonClearable[slot[type - 1]];
+    sum.raw += total.raw;
+  }
+  c.set<PropType::Currency>("Change", change);
+  storeDocument(c, {r.correction ? kCorrectionDocument : kReceiptDocument, type, total}, std::move(tags));
+  return kOk;
+}
+
+// A correction receipt built in one step; a receipt must not be open.
+int buildCorrection(CallContext& c, bool full) {
+  Device& d = *c.device();
+  if (receiptState(d).open) return kReceiptOpen;
+  const int sign = c.getInt(full ? "CalculationSign" : "CheckType");
+  if (sign < 1 || sign > 4) return kBadParam;
+  const Currency total = c.get<PropType::Currency>("Summ1");
+  if (total.raw < 0) return kBadParam;
+  int sno = 0, correctionType = 0;
+  Payments p;
+  const std::vector<Currency> taxes = taxSums(c, true);
+  if (full) {
+    sno = c.getInt("TaxType");
+    correctionType = c.getInt("CorrectionType");
+    if (!oneTaxSystem(sno) || correctionType < 0 || correctionType > 1) return kBadParam;
+    const char* names[] = {"Summ2", "Summ3", "Summ4", "Summ5", "Summ6"};
+    Currency* into[] = {&p.cash, &p.electronic, &p.advance, &p.credit, &p.other};
+    for (int i = 0; i < 5; ++i) {
+      *into[i] = c.get<PropType::Currency>(names[i]);
+      if (into[i]->raw < 0) return kBadParam;
+      p.paid.raw += into[i]->raw;
+    }
+    if (p.paid < total) return kPaymentTooSmall;
+    if (!validTaxes(taxes)) return kBadParam;
+  } else {
+    p.cash = p.paid = total;
+  }
+
+  if (const int rc = openReceipt(c, olderType(sign), std::string("ЧЕК КОРРЕКЦИИ ") + typeTitle(sign))) return rc;
+  std::vector<TagRecord> tags;
+  if (full) {
+    tags.push_back(byteTag(1173, correctionType));
+    receiptLine(c, correctionType == 0 ? "САМОСТОЯТЕЛЬНО" : "ПО ПРЕДПИСАНИЮ");
+  }
+  tags.push_back(byteTag(1054, sign));
+  tags.push_back(amountTag(1020, total));
+  receiptLine(c, "ИТОГ =" + receiptAmountText(total));
+  addPaymentTags(c, p, tags);
+  if (full) {
+    addTaxes(c, taxes, c.getBool("AddTaxesEnabled"), tags);
+    tags.push_back(byteTag(1055, sno));
+  }
+  fnReceipt(d).correctionBegun = false;
+  storeDocument(c, {kCorrectionDocument, sign, total}, std::move(tags));
+  return kOk;
+}
+
+int sendDocumentTag(CallContext& c, TagRecord t) {
+  c.device()->state<FiscalTags>().document.push_back(std::move(t));
+  return kOk;
+}
+
+const FnTagInfo kTags[] = {
+    {1005, 7, 256, "Адрес оператора перевода"},
+    {1008, 7, 64, "Телефон или электронный адрес покупателя"},
+    {1012, 6, 4, "Дата, время"},
+    {1016, 7, 12, "ИНН оператора перевода"},
+    {1020, 3, 6, "Сумма расчета, указанного в чеке (БСО)"},
+    {1023, 11, 8, "Количество предмета расчета"},
+    {1026, 7, 64, "Наименование оператора перевода"},
+    {1030, 7, 128, "Наименование предмета расчета"},
+    {1031, 3, 6, "Сумма по чеку (БСО) наличными"},
+    {1038, 2, 4, "Номер смены"},
+    {1040, 2, 4, "Номер ФД"},
+    {1041, 7, 16, "Номер ФН"},
+    {1042, 2, 4, "Номер чека за смену"},
+    {1043, 3, 6, "Стоимость предмета расчета"},
+    {1044, 7, 24, "Операция платежного агента"},
+    {1054, 0, 1, "Признак расчета"},
+    {1055, 0, 1, "Применяемая система налогообложения"},
+    {1057, 0, 1, "Признак агента"},
+    {1059, 8, 1024, "Предмет расчета"},
+    {1073, 7, 19, "Телефон платежного агента"},
+    {1074, 7, 19, "Телефон оператора по приему платежей"},
+    {1075, 7, 19, "Телефон оператора перевода"},
+    {1077, 9, 6, "ФПД"},
+    {1079, 3, 6, "Цена за единицу предмета расчета"},
+    {1081, 3, 6, "Сумма по чеку (БСО) безналичными"},
+    {1082, 3, 6, "Сумма оплаты безналичными"},
+    {1084, 8, 328, "Дополнительный реквизит пользователя"},
+    {1085, 7, 64, "Наименование дополнительного реквизита пользователя"},
+    {1086, 7, 256, "Значение дополнительного реквизита пользователя"},
+    {1102, 3, 6, "Сумма НДС чека по ставке 20%"},
+    {1103, 3, 6, "Сумма НДС чека по ставке 10%"},
+    {1104, 3, 6, "Сумма расчета по чеку с НДС по ставке 0%"},
+    {1105, 3, 6, "Сумма расчета по чеку без НДС"},
+    {1106, 3, 6, "Сумма НДС чека по расч. ставке 20/120"},
+    {1107, 3, 6, "Сумма НДС чека по расч. ставке 10/110"},
+    {1117, 7, 64, "Адрес электронной почты отправителя чека"},
+    {1171, 7, 19, "Телефон поставщика"},
+    {1173, 0, 1, "Тип коррекции"},
+    {1178, 6, 4, "Дата совершения корректируемого расчета"},
+    {1179, 7, 32, "Номер предписания налогового органа"},
+    {1199, 0, 1, "Ставка НДС"},
+    {1200, 3, 6, "Сумма НДС за предмет расчета"},
+    {1212, 0, 1, "Признак предмета расчета"},
+    {1214, 0, 1, "Признак способа расчета"},
+    {1215, 3, 6, "Сумма по чеку (БСО) предоплатой (зачетом аванса)"},
+    {1216, 3, 6, "Сумма по чеку (БСО) постоплатой (в кредит)"},
+    {1217, 3, 6, "Сумма по чеку (БСО) встречным предоставлением"},
+    {1222, 0, 1, "Признак агента по предмету расчета"},
+    {1223, 8, 512, "Данные агента"},
+    {1224, 8, 512, "Данные поставщика"},
+    {1225, 7, 256, "Наименование поставщика"},
+    {1226, 7, 12, "ИНН поставщика"},
+    {1227, 7, 256, "Покупатель (клиент)"},
+    {1228, 7, 12, "ИНН покупателя (клиента)"},
+    {1235, 8, 1024, "Сведения об оплате безналичными"},
+    {1236, 0, 1, "Признак способа оплаты безналичными"},
+    {1237, 7, 256, "Идентификаторы безналичной оплаты"},
+    {1238, 7, 256, "Дополнительные сведения о безналичной оплате"},
+    {1243, 7, 10, "Дата рождения покупателя (клиента)"},
+    {1244, 7, 3, "Гражданство"},
+    {1245, 7, 2, "Код вида документа, удостоверяющего личность"},
+    {1246, 7, 64, "Данные документа, удостоверяющего личность"},
+    {1254, 7, 256, "Адрес покупателя (клиента)"},
+    {1256, 8, 1024, "Сведения о покупателе (клиенте)"},
+    {1260, 8, 1024, "Отраслевой реквизит предмета расчета"},
+    {1261, 8, 1024, "Отраслевой реквизит чека"},
+    {1262, 7, 3, "Идентификатор ФОИВ"},
+    {1263, 7, 10, "Дата документа основания"},
+    {1264, 7, 32, "Номер документа основания"},
+    {1265, 7, 256, "Значение отраслевого реквизита"},
+    {1270, 8, 1024, "Операционный реквизит чека"},
+    {1271, 0, 1, "Идентификатор операции"},
+    {1272, 7, 64, "Данные операции"},
+    {1273, 6, 4, "Дата, время операции"},
+    {1291, 8, 48, "Дробное количество маркированного товара"},
+    {1293, 7, 8, "Числитель"},
+    {1294, 7, 8, "Знаменатель"},
+    {2108, 0, 1, "Мера количества предмета расчета"},
+    {2110, 0, 1, "Присвоенный статус товара"},
+};
+
+}  // namespace
+
+FnReceipt& fnReceipt(Device& d) { return d.state<FnReceipt>(); }
+
+const FnTagInfo* fnTagInfo(int number) {
+  for (const FnTagInfo& t : kTags)
+    if (t.number == number) return &t;
+  return nullptr;
+}
+
+void registerFNReceiptBehaviours(World& w) {
+  w.addBehaviour("FNOperation", fnOperation);
+  w.addBehaviour("FNCloseCheckEx", fnCloseCheckEx);
+  w.addBehaviour("FNOpenCheckCorrection", [](CallContext& c) -> int {
+    const int type = c.getInt("CheckType");
+    if (type < 0 || type > 3) return kBadParam;
+    if (receiptState(*c.device()).open) return kReceiptOpen;
+    if (const int rc = openReceipt(c, type, std::string("ЧЕК КОРРЕКЦИИ ") + typeTitle(fnType(type)))) return rc;
+    fnReceipt(*c.device()).correction = true;
+    return kOk;
+  });
+  w.addBehaviour("FNBeginCorrectionReceipt", [](CallContext& c) -> int {
+    if (receiptState(*c.device()).open) return kReceiptOpen;
+    fnReceipt(*c.device()).correctionBegun = true;
+    return kOk;
+  });
+  w.addBehaviour("FNBuildCorrectionReceipt", [](CallContext& c) { return buildCorrection(c, false); });
+  w.addBehaviour("FNBuildCorrectionReceipt2", [](CallContext& c) { return buildCorrection(c, true); });
+
+  w.addBehaviour("FNSendCustomerEmail",
+                 [](CallContext& c) { return sendDocumentTag(c, stringTag(1008, c.getStr("CustomerEmail"))); });
+  w.addBehaviour("FNSendSenderEmail",
+                 [](CallContext& c) { return sendDocumentTag(c, stringTag(1117, c.getStr("EmailAddress"))); });
+  w.addBehaviour("FNSendUserAttribute", [](CallContext& c) {
+    return sendDocumentTag(c, structuredTag(1084, {stringTag(1085, c.getStr("UserAttributeName")),
+                                                   stringTag(1086, c.getStr("UserAttributeValue"))}));
+  });
+
+  w.addBehaviour("FNGetTagDescription", [](CallContext& c) -> int {
+    const FnTagInfo* t = fnTagInfo(c.getInt("TagNumber"));
+    if (!t) return kUnknownTag;
+    c.setInt("TagType", t->type);
+    c.setInt("TagValueLength", t->length);
+    c.setStr("TagDescription", t->description);
+    return kOk;
+  });
+}
 
 }  // namespace zentor

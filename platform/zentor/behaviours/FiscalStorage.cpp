@@ -5,6 +5,7 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "ExtendedService.h"
 #include "RawCommands.h"
 #include "Status.h"
 #include "Tables.h"
@@ -15,18 +16,14 @@ namespace {
 
 FiscalStorage& fn(CallContext& c) { return c.device()->state<FiscalStorage>(); }
 
-// Fiscal signs are 32-bit values; any fixed rule of the document number will do here.
-int fiscalSign(int documentNumber) { return static_cast<int>(0x9E3779B1u * static_cast<uint32_t>(documentNumber)); }
+int fiscalSign(int documentNumber) { return static_cast<int>(fnFiscalSign(documentNumber)); }
 
 void setDateTime(CallContext& c, TDateTime dt) {
   c.set<PropType::DateTime>("Date", TDateTime{static_cast<double>(static_cast<int64_t>(dt.value))});
   c.set<PropType::DateTime>("Time", TDateTime{dt.value - static_cast<double>(static_cast<int64_t>(dt.value))});
 }
 
-TDateTime now(CallContext& c) {
-  // The world's clock counts milliseconds; the date is fixed so answers stay repeatable.
-  return TDateTime{encodeDateTime(2026, 12, 14, 10).value + static_cast<double>(c.world.nowMs() % 3600000) / 86400000.0};
-}
+TDateTime now(CallContext& c) { return fnNow(c); }
 
 int buildReport(CallContext& c, bool reregistration) {
   FiscalStorage& s = fn(c);
@@ -45,16 +42,23 @@ int buildReport(CallContext& c, bool reregistration) {
     r.innOfd = fs->strAt(1, 12);
     r.workModeEx = static_cast<int>(fs->intAt(1, 21));
     if (reregistration) r.reasonCodeEx = static_cast<int>(fs->intAt(1, 22));
+    // The table shows what the register is registered with.
+    fs->at(1, 2) = r.inn;
+    fs->at(1, 3) = r.rnm;
+    fs->at(1, 5) = int64_t{r.taxType};
+    fs->at(1, 6) = int64_t{r.workMode};
   }
   r.date = now(c);
   // Registration reports are FN documents: they take its next number, as receipts do.
-  r.documentNumber = ++c.device()->state<FnStatus>().documentNumber;
+  r.documentNumber = takeDocumentNumber(*c.device());
   r.fiscalSign = fiscalSign(r.documentNumber);
   s.registrations.push_back(r);
   if (reregistration) --s.freeRegistrations;
   s.registrationBegun = false;
+  c.device()->state<FnStatus>().lifeState = 3;  // fiscal mode
   c.setInt("DocumentNumber", r.documentNumber);
   c.setInt("FiscalSign", r.fiscalSign);
+  c.setStr("FiscalSignAsString", std::to_string(static_cast<uint32_t>(r.fiscalSign)));
   return kOk;
 }
 
@@ -70,6 +74,7 @@ void showRegistration(CallContext& c, const FnRegistration& r) {
   setDateTime(c, r.date);
   c.setInt("DocumentNumber", r.documentNumber);
   c.setInt("FiscalSign", r.fiscalSign);
+  c.setStr("FiscalSignAsString", std::to_string(static_cast<uint32_t>(r.fiscalSign)));
 }
 
 // The registration with the given number (from 1), or null.
@@ -80,6 +85,16 @@ const FnRegistration* registrationByNumber(CallContext& c) {
 }
 
 }  // namespace
+
+TDateTime fnNow(CallContext& c) {
+  // The world's clock counts milliseconds; the date is fixed so answers stay repeatable.
+  return TDateTime{encodeDateTime(2026, 12, 14, 10).value + static_cast<double>(c.world.nowMs() % 3600000) / 86400000.0};
+}
+
+// Fiscal signs are 32-bit values; any fixed rule of the document number will do here.
+int takeDocumentNumber(Device& d) { return ++d.state<FnStatus>().documentNumber; }
+
+uint32_t fnFiscalSign(int documentNumber) { return 0x9E3779B1u * static_cast<uint32_t>(documentNumber); }
 
 std::string fnTlv(int tag, const std::string& value) {
   std::string out;
@@ -166,7 +181,7 @@ void registerFiscalStorageBehaviours(World& w) {
   // OKP key update: FE E1 and the service password; the answer's first byte is the
   // number of keys updated, 254 or 255 for the failures.
   addRawCommand(w, "\xFE\xE1", [](CallContext& c, std::string_view request, std::string& data) {
-    if (request.size() != 6 || request.substr(2) != std::string_view("\x5A\x17\xC3\x08", 4)) return static_cast<int>(kBadParam);
+    if (request.size() != 6 || request.substr(2) != kServicePassword) return static_cast<int>(kBadParam);
     FiscalStorage& s = fn(c);
     ++s.keyUpdates;
     data = std::string(1, static_cast<char>(s.keysUpdated));

@@ -11,6 +11,8 @@
 
 namespace zentor {
 
+class CallContext;
+
 // One registration or re-registration report, as the FN keeps it.
 struct FnRegistration {
   std::string inn;
@@ -43,6 +45,18 @@ struct FiscalStorage {
   int keysUpdated = 2;  // first answer byte of the OKP key update
   int keyUpdates = 0;
 };
+
+class Device;
+
+// The register's one through count of documents: every document it issues (receipts,
+// reports, text documents, registration reports) takes the next number, so the FN status,
+// the FN's documents and the reports agree. Answers the number taken.
+int takeDocumentNumber(Device& d);
+
+// The FN's clock: a fixed day, so answers stay repeatable, with the world's time of day.
+TDateTime fnNow(CallContext& c);
+// The fiscal sign the FN gives a document of that number.
+uint32_t fnFiscalSign(int documentNumber);
 
 // The TLV of a registration document's tag: number and length little-endian, then the value.
 std::string fnTlv(int tag, const std::string& value);

@@ -7,8 +7,11 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "FiscalStorage.h"
+#include "FNReceipts.h"
 #include "Printing.h"
 #include "Status.h"
+#include "Tags.h"
 
 namespace zentor {
 
@@ -47,15 +50,17 @@ class Receipt {
   void setMode(int mode) { d_.state<EcrStatus>().ecrMode = mode; }
 
   // Opens a receipt of the type, or checks that the open one is of that type.
-  int ensureOpen(int type) {
+  int ensureOpen(int type) { return ensureOpen(type, typeTitle(type)); }
+  int ensureOpen(int type, const std::string& title) {
     if (s_.open) return s_.type == type ? kOk : kReceiptOpen;
     s_.open = true;
     s_.type = type;
     s_.total = {};
     s_.items = 0;
     s_.current.clear();
+    fnReceipt(d_) = {};
     setMode(kModeReceiptOpen);
-    line(typeTitle(type));
+    line(title);
     return kOk;
   }
 
@@ -143,13 +148,15 @@ class Receipt {
     s_.lastDocument = s_.current;
     s_.current.clear();
     s_.open = false;
-    // Each document takes the FN's next number, which FNGetStatus answers.
-    ++d_.state<FnStatus>().documentNumber;
+    takeDocumentNumber(d_);
     setMode(kModeShiftOpen);
   }
 
   int cancel() {
     if (!s_.open) return kWrongMode;
+    // The tags sent for the document go with it.
+    d_.state<FiscalTags>() = {};
+    fnReceipt(d_) = {};
     line("ЧЕК АННУЛИРОВАН");
     d_.paper.emplace_back(kFullCutLine);
     s_.current.clear();
@@ -196,6 +203,14 @@ void addCloseMethod(World& w, const char* method, int payments, bool bel = false
 }
 
 }  // namespace
+
+int openReceipt(CallContext& c, int type, const std::string& title) { return Receipt(c).ensureOpen(type, title); }
+void receiptLine(CallContext& c, const std::string& text) { Receipt(c).line(text); }
+int finishReceipt(CallContext& c) {
+  Receipt(c).finish();
+  return c.device()->state<FnStatus>().documentNumber;
+}
+std::string receiptAmountText(Currency c) { return amountText(c); }
 
 void registerReceiptBehaviours(World& w) {
   w.addDescription(kReceiptOpen, "Открыт чек - операция невозможна");
@@ -290,20 +305,6 @@ void registerReceiptBehaviours(World& w) {
     r.state().total.raw += amount.raw;
     return kOk;
   });
-
-  // The FN command set: receipt types 1 income, 2 return of income, 3 expense, 4 return
-  // of expense, which are the older codes 0, 2, 1, 3.
-  w.addBehaviour("FNOperation", [](CallContext& c) -> int {
-    static const int oldType[] = {0, 2, 1, 3};
-    const int type = c.getInt("CheckType");
-    const int method = c.getInt("PaymentTypeSign");
-    const int subject = c.getInt("PaymentItemSign");
-    if (type < 1 || type > 4 || method < 1 || method > 7 || subject < 1 || subject > 33) return kBadParam;
-    Receipt r(c);
-    const Currency amount = c.getBool("Summ1Enabled") ? c.get<PropType::Currency>("Summ1") : r.itemAmount();
-    return r.addItem(oldType[type - 1], amount);
-  });
-  w.addBehaviour("FNCloseCheckEx", [](CallContext& c) -> int { return Receipt(c).close(20, {}, {}, true); });
 }
 
 }  // namespace zentor

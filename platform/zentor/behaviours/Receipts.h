@@ -1,6 +1,6 @@
 #pragma once
 // The receipt on the register: items of the older command set (Sale, Buy, the returns,
-// Storno, discounts and charges) and of the FN set (FNOperation), the subtotal, the
+// Storno, discounts and charges; the FN set's positions are in FNReceipts), the subtotal, the
 // closes with their payments, cancelling, cash in and out, the copy of the last
 // document. Everything prints onto the paper record. Opening a receipt sets ECRMode 8,
 // closing or cancelling it 2 (shift open); every document closed takes the FN's next
@@ -34,5 +34,17 @@ struct ReceiptState {
 };
 
 ReceiptState& receiptState(Device& d);
+
+// For the FN receipts (FNReceipts.cpp), which keep their positions and tags apart.
+class CallContext;
+// Opens a receipt of the older type with the title as its first line, or checks that the
+// open one is of that type.
+int openReceipt(CallContext& c, int type, const std::string& title);
+// A line of the open document: onto the paper, and kept for the copy.
+void receiptLine(CallContext& c, const std::string& text);
+// Ends the open document; answers the FN document number it took.
+int finishReceipt(CallContext& c);
+// An amount as the register prints it: "12.50".
+std::string receiptAmountText(Currency c);
 
 }  // namespace zentor

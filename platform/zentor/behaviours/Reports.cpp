@@ -7,8 +7,10 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "FiscalStorage.h"
 #include "Printing.h"
 #include "Registers.h"
+#include "Status.h"
 
 namespace zentor {
 
@@ -17,6 +19,12 @@ namespace {
 void printReport(Device& d, std::string_view title) {
   printText(d, title);
   d.paper.emplace_back(kFullCutLine);
+}
+
+// A report that the FN keeps as a document.
+void printFnReport(Device& d, std::string_view title) {
+  takeDocumentNumber(d);
+  printReport(d, title);
 }
 
 void addReport(World& w, const char* method, const char* title) {
@@ -30,7 +38,14 @@ void addReport(World& w, const char* method, const char* title) {
 
 void registerReportBehaviours(World& w) {
   addReport(w, "PrintReportWithoutCleaning", "СУТОЧНЫЙ ОТЧЕТ БЕЗ ГАШЕНИЯ");
-  addReport(w, "PrintReportWithCleaning", "СУТОЧНЫЙ ОТЧЕТ С ГАШЕНИЕМ");
+  // The Z report closes the shift (not while a receipt is open).
+  w.addBehaviour("PrintReportWithCleaning", [](CallContext& c) -> int {
+    EcrStatus& s = c.device()->state<EcrStatus>();
+    if (s.ecrMode == 8) return kBadParam;
+    printFnReport(*c.device(), "СУТОЧНЫЙ ОТЧЕТ С ГАШЕНИЕМ");
+    s.ecrMode = 4;
+    return kOk;
+  });
   addReport(w, "PrintDepartmentReport", "ОТЧЕТ ПО ОТДЕЛАМ");
   addReport(w, "PrintTaxReport", "ОТЧЕТ ПО НАЛОГАМ");
   addReport(w, "PrintCashierReport", "ОТЧЕТ ПО КАССИРАМ");
@@ -56,13 +71,13 @@ void registerReportBehaviours(World& w) {
     Device& d = *c.device();
     ReportState& s = d.state<ReportState>();
     if (s.bufferedZReports == 0) return static_cast<int>(kEndOfData);
-    for (; s.bufferedZReports > 0; --s.bufferedZReports) printReport(d, "СУТОЧНЫЙ ОТЧЕТ С ГАШЕНИЕМ");
+    for (; s.bufferedZReports > 0; --s.bufferedZReports) printFnReport(d, "СУТОЧНЫЙ ОТЧЕТ С ГАШЕНИЕМ");
     return static_cast<int>(kOk);
   });
   w.addBehaviour("FNBuildCalculationStateReport", [](CallContext& c) {
     Device& d = *c.device();
     ReportState& s = d.state<ReportState>();
-    c.setInt("DocumentNumber", ++s.lastDocumentNumber);
+    c.setInt("DocumentNumber", takeDocumentNumber(d));
     c.setInt("FiscalSign", static_cast<int>(s.fiscalSign));
     c.setInt("DocumentCount", s.unconfirmedCount);
     // The date and the time of day travel apart, as the page adds them back together.

@@ -10,7 +10,6 @@ namespace zentor {
 
 struct ReportState {
   int bufferedZReports = 0;
-  int lastDocumentNumber = 0;   // the settlement report takes the next number
   uint32_t fiscalSign = 1234567890;
   int unconfirmedCount = 0;     // documents not yet confirmed by the OFD
   TDateTime firstUnconfirmed;   // date and time of the oldest of them

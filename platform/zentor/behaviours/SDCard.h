@@ -15,6 +15,7 @@ struct SDCard {
     bool closed = false; // an empty closing block came
   };
   File files[2];  // by FileType
+  int formats = 0;  // times the card was formatted
 };
 
 }  // namespace zentor

@@ -11,6 +11,7 @@
 #include "../Emulator.h"
 #include "Status.h"
 #include "TableFiles.h"
+#include "Wizard.h"
 
 namespace zentor {
 
@@ -101,7 +102,11 @@ void registerServiceBehaviours(World& w) {
   w.addBehaviour("SetSerialNumber", [](CallContext& c) -> int {
     const std::string serial = c.getStr("SerialNumber");
     if (!digitsOnly(serial)) return kInvalidValue;
-    c.device()->state<EcrStatus>().serialNumber = serial;
+    // The factory number is written once.
+    FactoryNumberLock& lock = c.device()->state<FactoryNumberLock>();
+    if (lock.written) return kBadParam;
+    setFactoryNumber(*c.device(), serial);
+    lock.written = true;
     return kOk;
   });
   w.addBehaviour("SetPointPosition", [](CallContext& c) -> int {

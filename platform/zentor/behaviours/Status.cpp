@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <ctime>
+#include <initializer_list>
+#include <utility>
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
@@ -72,43 +74,48 @@ void putModes(CallContext& c, const EcrStatus& s) {
   c.setInt("ECRModeStatus", s.ecrModeStatus);
 }
 
+// One Boolean property per bit of a flag word.
+void putBits(CallContext& c, int word, std::initializer_list<std::pair<const char*, int>> bits) {
+  for (const auto& [name, n] : bits) c.setBool(name, bit(word, n));
+}
+
 void putEcrFlags(CallContext& c, int flags) {
-  static const std::pair<const char*, int> kFlags[] = {
-      {"JournalRibbonIsPresent", kJournalRibbonIsPresent},
-      {"ReceiptRibbonIsPresent", kReceiptRibbonIsPresent},
-      {"SlipDocumentIsMoving", kSlipDocumentIsMoving},
-      {"SlipDocumentIsPresent", kSlipDocumentIsPresent},
-      {"PointPosition", kPointPosition},
-      {"EKLZIsPresent", kEKLZIsPresent},
-      {"JournalRibbonOpticalSensor", kJournalRibbonOpticalSensor},
-      {"ReceiptRibbonOpticalSensor", kReceiptRibbonOpticalSensor},
-      {"JournalRibbonLever", kJournalRibbonLever},
-      {"ReceiptRibbonLever", kReceiptRibbonLever},
-      {"LidPositionSensor", kLidPositionSensor},
-      {"IsDrawerOpen", kIsDrawerOpen},
-      {"IsEKLZOverflow", kIsEKLZOverflow},
-      {"PresenterIn", kPresenterIn},
-      {"PresenterOut", kPresenterOut},
-      {"QuantityPointPosition", kQuantityPointPosition},
-  };
   c.setInt("ECRFlags", flags & 0xFFFF);
-  for (const auto& [name, n] : kFlags) c.setBool(name, bit(flags, n));
+  putBits(c, flags,
+          {{"JournalRibbonIsPresent", kJournalRibbonIsPresent},
+           {"ReceiptRibbonIsPresent", kReceiptRibbonIsPresent},
+           {"SlipDocumentIsMoving", kSlipDocumentIsMoving},
+           {"SlipDocumentIsPresent", kSlipDocumentIsPresent},
+           {"PointPosition", kPointPosition},
+           {"EKLZIsPresent", kEKLZIsPresent},
+           {"JournalRibbonOpticalSensor", kJournalRibbonOpticalSensor},
+           {"ReceiptRibbonOpticalSensor", kReceiptRibbonOpticalSensor},
+           {"JournalRibbonLever", kJournalRibbonLever},
+           {"ReceiptRibbonLever", kReceiptRibbonLever},
+           {"LidPositionSensor", kLidPositionSensor},
+           {"IsDrawerOpen", kIsDrawerOpen},
+           {"IsEKLZOverflow", kIsEKLZOverflow},
+           {"PresenterIn", kPresenterIn},
+           {"PresenterOut", kPresenterOut},
+           {"QuantityPointPosition", kQuantityPointPosition}});
 }
 
 void putFmFlags(CallContext& c, int flags, int flagsEx) {
   c.setInt("FMFlags", flags & 0xFF);
-  c.setBool("FM1IsPresent", bit(flags, kFM1IsPresent));
-  c.setBool("FM2IsPresent", bit(flags, kFM2IsPresent));
-  c.setBool("FMOverflow", bit(flags, kFMOverflow));
-  c.setBool("IsBatteryLow", bit(flags, kIsBatteryLow));
-  c.setBool("IsLastFMRecordCorrupted", bit(flags, kIsLastFMRecordCorrupted));
-  c.setBool("IsFMSessionOpen", bit(flags, kIsFMSessionOpen));
-  c.setBool("IsFM24HoursOver", bit(flags, kIsFM24HoursOver));
+  putBits(c, flags,
+          {{"FM1IsPresent", kFM1IsPresent},
+           {"FM2IsPresent", kFM2IsPresent},
+           {"FMOverflow", kFMOverflow},
+           {"IsBatteryLow", kIsBatteryLow},
+           {"IsLastFMRecordCorrupted", kIsLastFMRecordCorrupted},
+           {"IsFMSessionOpen", kIsFMSessionOpen},
+           {"IsFM24HoursOver", kIsFM24HoursOver}});
   c.setInt("FMFlagsEx", flagsEx & 0xFF);
-  c.setBool("IsCorruptedFMRecords", bit(flagsEx, kIsCorruptedFMRecords));
-  c.setBool("IsCorruptedFiscalizationInfo", bit(flagsEx, kIsCorruptedFiscalizationInfo));
-  c.setBool("IsASPDMode", bit(flagsEx, kIsASPDMode));
-  c.setBool("IsBlockedByWrongTaxPassword", bit(flagsEx, kIsBlockedByWrongTaxPassword));
+  putBits(c, flagsEx,
+          {{"IsCorruptedFMRecords", kIsCorruptedFMRecords},
+           {"IsCorruptedFiscalizationInfo", kIsCorruptedFiscalizationInfo},
+           {"IsASPDMode", kIsASPDMode},
+           {"IsBlockedByWrongTaxPassword", kIsBlockedByWrongTaxPassword}});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "Network.h"
 
 namespace zentor {
 
@@ -129,7 +130,7 @@ void fillDefaults(Tables& ts) {
   }
   {
     Table& t = ts.add(kFSTable, "Фискальный накопитель", 1);
-    t.addStrField("Заводской номер ККТ", 20, "0000000000001234");
+    t.addStrField("Заводской номер ККТ", 20, "0012345678901234");  // the status's number
     t.addStrField("ИНН пользователя", 12, "7701234567");
     t.addStrField("РНМ", 20, "0000000001012345");
     t.addStrField("Заводской номер ФН", 16, "9999078900001234");
@@ -161,7 +162,6 @@ void fillDefaults(Tables& ts) {
   ts.add(13, "Параметры кассового ядра", 1).addIntField("Резерв", 1, 0, kU8, 0);
   ts.add(14, "SD-карта", 1).addIntField("Состояние", 1, 0, kU8, 0);
   ts.add(15, "Параметры модема", 1).addIntField("Режим", 1, 0, 1, 0);
-  ts.add(16, "Сетевые параметры", 1).addIntField("Статический IP-адрес", 1, 0, 1, 1);
   {
     Table& t = ts.add(17, "Региональные параметры", 1);
     t.addIntField("Язык", 1, 0, 1, 0);
@@ -177,13 +177,20 @@ void fillDefaults(Tables& ts) {
     for (int f = 29; f <= 55; ++f) t.addIntField("Резерв", 1, 0, kU8, 0);
     t.addIntField("Формат печати итогов", 1, 0, 6, 0);
     for (int f = 57; f <= 65; ++f) t.addIntField("Резерв", 1, 0, kU8, 0);
-    t.addIntField("Часовая зона", 1, 0, 11, 0);
+    t.addIntField("Часовая зона", 1, 1, 11, 2);  // zones 1 to 11; Moscow's until another is written
   }
   ts.add(18, "Параметры Bluetooth", 1).addIntField("Включен", 1, 0, 1, 0);
   ts.add(19, "Параметры сканера", 1).addIntField("Режим", 1, 0, 2, 0);
-  ts.add(20, "Статус обмена с ОФД", 1).addIntField("Признак ошибки", 1, 0, 1, 0);
-  ts.add(21, "Сетевые интерфейсы", 1).addIntField("Резерв", 1, 0, kU8, 0);
-  ts.add(22, "Параметры WiFi", 1).addIntField("Режим", 1, 0, kU8, 0);
+  {
+    // The OFD exchange log: the last answer's error flag and code, then ten lines of text.
+    Table& t = ts.add(20, "Статус обмена с ОФД", 1);
+    for (int f = 1; f <= 5; ++f) t.addIntField("Резерв", 1, 0, kU8, 0);
+    t.addIntField("Признак ошибки", 1, 0, 1, 0);
+    t.addIntField("Код ошибки ОФД", 1, 0, kU8, 0);
+    t.addStrField("Лог обмена", 64, "Соединение с ОФД установлено");
+    t.addStrField("Лог обмена", 64, "Передан документ, получена квитанция");
+    for (int f = 10; f <= 17; ++f) t.addStrField("Лог обмена", 64);
+  }
   ts.add(23, "Экран покупателя", 1).addIntField("Включен", 1, 0, 1, 0);
   ts.add(kAutomatTable, "Параметры автомата", 1).addStrField("Номер автомата", 20);
 }
@@ -268,6 +275,7 @@ Tables& deviceTables(Device& d) {
   Tables& ts = d.state<Tables>();
   if (!ts.filled) {
     fillDefaults(ts);
+    addNetworkTables(ts, d);  // 16, 21 and 22
     ts.filled = true;
   }
   return ts;
@@ -291,6 +299,7 @@ void registerTableBehaviours(World& w) {
     return static_cast<int>(kOk);
   });
   w.addBehaviour("ReadTable", [](CallContext& c) {
+    refreshNetworkTables(*c.device());
     Table* t;
     const TableField* f;
     FieldValue* cell;

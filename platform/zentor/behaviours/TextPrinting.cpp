@@ -6,7 +6,9 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "FiscalStorage.h"
 #include "ModelParams.h"
+#include "Network.h"
 #include "Printing.h"
 
 namespace zentor {
@@ -40,6 +42,13 @@ void printLines(Device& d, const std::vector<std::string>& lines) {
   for (const auto& l : lines) printText(d, l);
 }
 
+// The port an object's settings name: the serial port, or the TCP address and port.
+std::string portKey(const CallContext& c) {
+  if (c.getInt("ConnectionType") == 6)
+    return c.getStr(c.getBool("UseIPAddress") ? "IPAddress" : "ComputerName") + ":" + std::to_string(c.getInt("TCPPort"));
+  return "COM" + std::to_string(c.getInt("ComNumber"));
+}
+
 }  // namespace
 
 std::string rasterLineText(const std::string& bytes) {
@@ -58,18 +67,17 @@ void registerTextPrintingBehaviours(World& w) {
   w.addBehaviour("CloseNonFiscalDocument", [](CallContext& c) {
     Device& d = *c.device();
     d.state<TextDocuments>().nonFiscalOpen = false;
+    takeDocumentNumber(d);
     d.paper.emplace_back(kFullCutLine);
     return kOk;
   });
 
   w.addBehaviour("PrintDocumentTitle", [](CallContext& c) {
     Device& d = *c.device();
-    auto& docs = d.state<TextDocuments>();
     const int number = c.getInt("DocumentNumber");
     if (number < 0) return static_cast<int>(kBadParam);
-    ++docs.documentNumber;
     printText(d, c.getStr("DocumentName") + "  №" + std::to_string(number));
-    c.setInt("OpenDocumentNumber", docs.documentNumber);
+    c.setInt("OpenDocumentNumber", takeDocumentNumber(d));
     return static_cast<int>(kOk);
   });
   w.addBehaviour("PrintCliche", [](CallContext& c) {
@@ -163,15 +171,19 @@ void registerTextPrintingBehaviours(World& w) {
   // The port lock belongs to the driver, not to a device: no link needed.
   w.markLocal("LockPort");
   w.markLocal("UnlockPort");
+  // Each port has its own lock, so objects on different ports never refuse each other.
   w.addBehaviour("LockPort", [](CallContext& c) {
-    auto& lock = c.world.state<PortLock>();
-    if (lock.owner != 0 && lock.owner != c.state.id) return kPortLocked;
-    lock.owner = c.state.id;
+    const bool serial = c.getInt("ConnectionType") != 6;
+    if (serial && portHeld(c.world, c.getInt("ComNumber"))) return kPortLocked;
+    int& owner = c.world.state<PortLock>().owners[portKey(c)];
+    if (owner != 0 && owner != c.state.id) return kPortLocked;
+    owner = c.state.id;
     return static_cast<int>(kOk);
   });
   w.addBehaviour("UnlockPort", [](CallContext& c) {
-    auto& lock = c.world.state<PortLock>();
-    if (lock.owner == c.state.id) lock.owner = 0;
+    auto& owners = c.world.state<PortLock>().owners;
+    auto it = owners.find(portKey(c));
+    if (it != owners.end() && it->second == c.state.id) owners.erase(it);
     return kOk;
   });
 }

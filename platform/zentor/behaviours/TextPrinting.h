@@ -3,6 +3,7 @@
 // titles, cliché and advertising trailer, attributes, the print buffer, raster lines,
 // the technological run and the driver's port lock. Tests set the state directly.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,6 @@ inline constexpr int kPortLocked = -16;
 
 struct TextDocuments {
   bool nonFiscalOpen = false;
-  int documentNumber = 0;  // through number of the last document title
   std::vector<std::string> cliche = {"ООО \"КЕСТРОМ\"", "г. Москва"};
   std::vector<std::string> trailer = {"СПАСИБО ЗА ПОКУПКУ"};
   bool testRunning = false;  // technological run
@@ -24,9 +24,10 @@ struct PrintBuffer {
   size_t start = 0;
 };
 
-// The driver's port lock: the object that holds it, 0 for none.
+// The driver's port locks, one per port ("COM<n>" or "<address>:<port>"): the object
+// that holds each.
 struct PortLock {
-  int owner = 0;
+  std::map<std::string, int> owners;
 };
 
 // One paper line of a raster line: a character per byte, '█' all dots, ' ' none, '▒' some.

@@ -57,7 +57,6 @@ TEST_F(FirmwarePageTest, ControlsAndDefaults) {
   EXPECT_EQ(method->currentIndex(), 0);
   EXPECT_EQ(method->itemText(0), "DFU (подключение по USB)");
   EXPECT_EQ(method->itemText(1), "XMODEM (подключение по RS-232)");
-  EXPECT_EQ(Edit(page, "edtFileName")->maxLength(), 100);
   EXPECT_TRUE(Edit(page, "edtFWUpdateStatus")->isReadOnly());
   EXPECT_EQ(Find<QPushButton>(page, "btnUpdateFirmware")->toolTip(), "UpdateFirmware");
   EXPECT_EQ(timer()->interval(), 300);
@@ -227,6 +226,20 @@ TEST_F(FirmwarePageTest, CancelButtonCancelsTheRunningUpdate) {
   page->TimerTimer();
   EXPECT_EQ(Edit(page, "edtFWUpdateStatus")->text(), "3, Обновление прошивки прервано");
   EXPECT_FALSE(timer()->isActive());
+}
+
+TEST_F(FirmwarePageTest, ALongChosenPathGoesToTheDriverWhole) {
+  const std::string folder = dir.path(std::string(60, 'd') + "/" + std::string(60, 'e'));
+  std::filesystem::create_directories(folder);
+  file = folder + "/upd_app.bin";
+  writeAll(file, "firmware image");
+  ASSERT_GT(file.size(), 130u);
+  TestDialogs.files = {QString::fromStdString(file)};
+  Click(page, "btnOpenFile");
+  ClearJournal();
+  Click(page, "btnUpdateFirmware");
+  const Strings actions = Actions();
+  EXPECT_NE(std::ranges::find(actions, "FileName=" + file), actions.end());
 }
 
 TEST_F(FirmwarePageTest, OpenFileDialog) {

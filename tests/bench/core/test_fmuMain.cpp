@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScreen>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -134,6 +135,38 @@ TEST_F(MainTest, WindowGroupTabAndInputsSurviveARestartButNotThePassword) {
   EXPECT_EQ(Main->size(), QSize(800, 600));
   EXPECT_EQ(Main->pos(), QPoint(10, 20));
   for (const QString& key : OpenParamsKey(false)->allKeys()) EXPECT_FALSE(key.contains("Password")) << key.toStdString();
+}
+
+TEST_F(MainTest, AStoredGeometryOffEveryScreenComesBackOntoOne) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  struct {
+    QRect stored;
+    bool kept;
+  } cases[] = {
+      {{-5000, -4000, 700, 500}, false},                     // a screen that is gone
+      {{area.right() + 100, area.top() + 10, 700, 500}, false},
+      {{area.left() + 10, area.bottom() + 50, 700, 500}, false},
+      {{area.left() - 200, area.top() + 10, 700, 500}, true},  // partly on the screen: left as it is
+  };
+  for (const auto& c : cases) {
+    Main.reset();
+    ClearBriskoSettings();
+    {
+      auto key = OpenParamsKey(true);
+      key->setValue("MPLeft", c.stored.left());
+      key->setValue("MPTop", c.stored.top());
+      key->setValue("MPWidth", c.stored.width());
+      key->setValue("MPHeigth", c.stored.height());
+    }
+    Restart();
+    const QRect shown(Main->pos(), Main->size());
+    if (c.kept) {
+      EXPECT_EQ(shown, c.stored);
+    } else {
+      EXPECT_TRUE(area.contains(shown)) << shown.x() << "," << shown.y();
+      EXPECT_EQ(shown.size(), c.stored.size().boundedTo(area.size()));
+    }
+  }
 }
 
 TEST_F(MainTest, AnUnreadableStoredValueIsSkippedAndGoodValuesSurviveTheNextSave) {

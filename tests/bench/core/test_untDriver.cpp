@@ -225,8 +225,8 @@ TEST_F(DriverTest, SendCommandReturnsTheCodeUnchecked) {
   std::string response;
   EXPECT_EQ(d.SendCommand(std::string("\x13\x1E\x00\x00\x00", 5), response), kOk);
   EXPECT_EQ(response, std::string("\x13\x00\x1E", 3));
-  EXPECT_EQ(d.SendCommand(std::string("\xFE\x04\x00\x00\x00\x00", 6), response), kNotSupported);
-  EXPECT_EQ(response, std::string("\xFE\x04\x37", 3));
+  EXPECT_EQ(d.SendCommand(std::string("\xFE\x7F\x00\x00\x00\x00", 6), response), kNotSupported);
+  EXPECT_EQ(response, std::string("\xFE\x7F\x37", 3));
 }
 
 TEST_F(DriverTest, FreeDriverThenDriverGivesANewObject) {

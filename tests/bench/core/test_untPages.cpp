@@ -6,6 +6,7 @@
 #include "Emulator.h"
 #include "SysUtils.h"
 #include "TestDialogs.h"
+#include "untPageControls.h"
 #include "untPages.h"
 
 namespace {
@@ -104,6 +105,50 @@ TEST_F(PagesTest, AnErrorIsShownAfterThePanelIsUpdated) {
   EXPECT_EQ(events, (std::vector<std::string>{"start", "stop", "message: 'x' is not a valid integer value"}));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
+}
+
+// A page of loops: an action button whose loop turns "Прервать" on, and a guarded one.
+class TfmLoopPage : public TPage {
+ public:
+  TfmLoopPage() {
+    btnLoop = ActionButton("btnLoop", "Начать", "PrintString", &TfmLoopPage::btnLoopClick);
+    btnStop = StopButton();
+    btnFile = PageButton("btnFile", "Открыть файл");
+    ConnectGuarded(btnFile, [] { throw std::runtime_error("no file"); });
+    auto* layout = new QVBoxLayout(this);
+    for (QPushButton* b : {btnLoop, btnStop, btnFile}) layout->addWidget(b);
+  }
+  void btnLoopClick() {
+    FStopFlag = false;
+    btnStop->setEnabled(true);
+    stopEnabled = btnStop->isEnabled();
+    btnStop->click();  // the operator stops the loop while it runs
+    stopped = Stopping();
+  }
+  QPushButton* btnLoop;
+  QPushButton* btnStop;
+  QPushButton* btnFile;
+  bool stopEnabled = false;
+  bool stopped = false;
+};
+
+TEST_F(PagesTest, StopButtonWorksInsideTheActionAndIsOffAfterIt) {
+  TfmLoopPage page;
+  EXPECT_EQ(page.btnLoop->toolTip(), "PrintString");
+  EXPECT_EQ(page.btnStop->text(), "Прервать");
+  EXPECT_FALSE(page.btnStop->isEnabled());
+  page.btnLoop->click();
+  EXPECT_TRUE(page.stopEnabled);
+  EXPECT_TRUE(page.stopped);
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "stop"}));
+  EXPECT_FALSE(page.btnStop->isEnabled());
+  EXPECT_TRUE(page.btnLoop->isEnabled());
+}
+
+TEST_F(PagesTest, GuardedClickShowsItsErrorWithoutTheBracket) {
+  TfmLoopPage page;
+  page.btnFile->click();
+  EXPECT_EQ(events, (std::vector<std::string>{"message: no file"}));
 }
 
 TEST_F(PagesTest, NotifierWithoutAHandlerDoesNothing) {

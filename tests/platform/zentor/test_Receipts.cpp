@@ -47,6 +47,34 @@ TEST_F(ReceiptsTest, SaleSubtotalAndCloseWithChange) {
   EXPECT_EQ(d.DocumentNumber(), FnStatus{}.documentNumber + 1);
 }
 
+// Receipts, reports, text documents and registration reports count on one FN number.
+TEST_F(ReceiptsTest, EveryDocumentTakesTheFNsNextNumber) {
+  auto fnNumber = [&] {
+    EXPECT_EQ(d.FNGetStatus(), kOk);
+    return d.DocumentNumber();
+  };
+  const int first = fnNumber();
+  item("x", 10000, 1);
+  ASSERT_EQ(d.Sale(), kOk);
+  d.setSumm1(Currency::fromUnits(1));
+  ASSERT_EQ(d.CloseCheck(), kOk);
+  EXPECT_EQ(fnNumber(), first + 1);
+  ASSERT_EQ(d.PrintReportWithCleaning(), kOk);
+  EXPECT_EQ(fnNumber(), first + 2);
+  ASSERT_EQ(d.FNBuildCalculationStateReport(), kOk);
+  EXPECT_EQ(d.DocumentNumber(), first + 3);
+  ASSERT_EQ(d.OpenNonFiscalDocument(), kOk);
+  ASSERT_EQ(d.CloseNonFiscalDocument(), kOk);
+  EXPECT_EQ(fnNumber(), first + 4);
+  d.setDocumentName("Док");
+  ASSERT_EQ(d.PrintDocumentTitle(), kOk);
+  EXPECT_EQ(d.OpenDocumentNumber(), first + 5);
+  ASSERT_EQ(d.PrintZReportInBuffer(), kOk);
+  ASSERT_EQ(d.PrintZReportInBuffer(), kOk);
+  ASSERT_EQ(d.PrintZReportFromBuffer(), kOk);
+  EXPECT_EQ(fnNumber(), first + 7);
+}
+
 TEST_F(ReceiptsTest, ClosesRejectWhatTheRegisterCannotDo) {
   EXPECT_EQ(d.CloseCheck(), kWrongMode);
   EXPECT_EQ(d.CheckSubTotal(), kWrongMode);
@@ -131,7 +159,7 @@ TEST_F(ReceiptsTest, FnReceiptWithOneTaxSystem) {
   d.setCheckType(3);  // expense: the older 1, not the open receipt's kind
   EXPECT_EQ(d.FNOperation(), kReceiptOpen);
   d.setSumm1(Currency{});
-  d.setSumm20(Currency::fromUnits(100));
+  d.setSumm16(Currency::fromUnits(100));  // the last of the sixteen payment sums
   d.setTaxType(3);  // two systems
   EXPECT_EQ(d.FNCloseCheckEx(), kBadParam);
   d.setTaxType(4);

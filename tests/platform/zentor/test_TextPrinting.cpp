@@ -2,6 +2,7 @@
 
 #include "Emulator.h"
 #include "Zentor.h"
+#include "behaviours/Status.h"
 #include "behaviours/Printing.h"
 #include "behaviours/TextPrinting.h"
 
@@ -16,12 +17,12 @@ class TextPrintingTest : public ::testing::Test {
   TZentor d;
 };
 
-TEST_F(TextPrintingTest, TitlesCountThroughNumbers) {
+TEST_F(TextPrintingTest, TitlesTakeTheFNsThroughNumbers) {
   d.setDocumentName("Док");
   d.setDocumentNumber(5);
   ASSERT_EQ(d.PrintDocumentTitle(), kOk);
   ASSERT_EQ(d.PrintDocumentTitle(), kOk);
-  EXPECT_EQ(d.OpenDocumentNumber(), 2);
+  EXPECT_EQ(d.OpenDocumentNumber(), FnStatus{}.documentNumber + 2);
   EXPECT_EQ(paper(), (std::vector<std::string>{"Док  №5", "Док  №5"}));
 }
 

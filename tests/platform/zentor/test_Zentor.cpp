@@ -23,6 +23,19 @@ TEST_F(ZentorTest, WritesAndCallsAreJournaledInOrder) {
   EXPECT_THAT(journal().actions(), ElementsAre("Password=30", "StringForPrinting=abc", "Connect()"));
 }
 
+TEST_F(ZentorTest, ProgramsKeepARecentJournalWithSecretsMasked) {
+  journal().keepWhole(false);  // as a running program's world, which is never reset
+  TZentor d;
+  d.setAuthKey("0011223344");
+  d.setPassword(30);
+  EXPECT_THAT(journal().actions(), ElementsAre("AuthKey=***", "Password=***"));
+  for (size_t i = 0; i < Journal::kRecentEntries; ++i) d.setStringForPrinting("line");
+  d.Beep();
+  EXPECT_EQ(journal().size(), Journal::kRecentEntries);
+  EXPECT_EQ(journal().calls(), std::vector<std::string>{"Beep"});
+  journal().keepWhole(true);
+}
+
 TEST_F(ZentorTest, UnknownNameOrWrongTypeFailsLoudly) {
   TZentor d;
   EXPECT_THROW(d.get<PropType::Int>("NoSuchProperty"), std::logic_error);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "PageFixture.h"
+#include "ServicePassword.h"
 #include "behaviours/FiscalStorage.h"
 #include "fmuFN.h"
 
@@ -175,6 +176,13 @@ TEST_F(FNPageTest, KeyUpdateSendsTheFixedCommandAndDecodesTheAnswer) {
   EXPECT_EQ(fn().keyUpdates, 1);
 }
 
+TEST_F(FNPageTest, KeyUpdateSendsThePasswordOfTheSetting) {
+  OpenParamsKey(true)->setValue(kServicePasswordSetting, "01 02 03 04");
+  Click(page, "btnFNUpdateOKPKeys");
+  EXPECT_EQ(Actions(), (Strings{"BinaryConversion=1", "TransferBytes=FE E1 01 02 03 04", "ExchangeBytes()"}));
+  EXPECT_EQ(fn().keyUpdates, 0);  // the emulated register knows only its own
+}
+
 TEST_F(FNPageTest, OpenSessionShowsTheKeyUpdateState) {
   Answer("GetShortECRStatus", [](CallContext& c) {
     c.setInt("UpdateKeysResultCode", 0);
@@ -213,6 +221,16 @@ TEST_F(FNPageTest, SaveAsWritesTheMemoLinesInTheAnsiCodePage) {
   const QByteArray bytes = f.readAll();
   EXPECT_TRUE(bytes.startsWith(" \xCD\xEE\xEC\xE5\xF0 \xD4\xCD"));  // " Номер ФН" in windows-1251
   EXPECT_TRUE(bytes.endsWith("9999078900001234\r\n"));
+  f.close();
+
+  // The name typed again: the file of the final name is not replaced unasked.
+  TestDialogs.files = {dir.filePath("fn")};
+  TestDialogs.answers = {QMessageBox::No};
+  Click(page, "btnFNGetStatus");
+  Click(page, "btnSaveAs");
+  ASSERT_EQ(TestDialogs.messages.size(), 1u);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), bytes);
 }
 
 struct UpdateKeysCase {

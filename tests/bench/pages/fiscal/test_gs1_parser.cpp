@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         GTINCase{"AfterSSCC", "00" + std::string("123456789012345678") + "21abc", "12345678901234"},
         GTINCase{"AfterLaterAI01", "21abc" + GS + "01" + GTIN, GTIN},
         GTINCase{"NoGTINTakesCharacters3To16", "21ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMN"},
-        GTINCase{"ClampedToTheData", "21ABCDEFG", "ABCDEFG"},
+        GTINCase{"FewerThan14CharactersGiveNone", "21ABCDEFG", ""},
         GTINCase{"SevenCharacters", "0104607", ""},
         GTINCase{"Ean13", "4607012345678", ""},
         GTINCase{"ParseError", "01" + GTIN + "AB", ""},

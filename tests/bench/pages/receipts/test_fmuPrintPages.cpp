@@ -5,6 +5,7 @@
 #include <QSpinBox>
 
 #include "PageFixture.h"
+#include "behaviours/Status.h"
 #include "behaviours/Printing.h"
 #include "fmuPrintAttribute.h"
 #include "fmuPrintHeader.h"
@@ -22,7 +23,8 @@ TEST_F(PageTest, DocumentTitleShowsTheThroughNumber) {
   ClearJournal();
   Click(page, "btnPrintDocumentTitle");
   EXPECT_EQ(Actions(), (Strings{"DocumentNumber=7", "DocumentName=Заголовок документа", "PrintDocumentTitle()"}));
-  EXPECT_EQ(Edit(page, "edtOpenDocumentNumber")->text(), "1");
+  // The title's document takes the FN's next number.
+  EXPECT_EQ(Edit(page, "edtOpenDocumentNumber")->text(), QString::number(FnStatus{}.documentNumber + 1));
   World::instance().script("PrintDocumentTitle", {80});
   Click(page, "btnPrintDocumentTitle");
   EXPECT_EQ(Edit(page, "edtOpenDocumentNumber")->text(), "");

@@ -130,6 +130,23 @@ TEST_F(PrintTextTest, SaveAndOpenTextFile) {
   EXPECT_EQ(lineCount(), "3");
 }
 
+TEST_F(PrintTextTest, TextFilesInUtf8OrTheWindowsCodePage) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"utf-8", "Чек\r\n"},
+      {"utf-8 with a byte order mark", "\xEF\xBB\xBFЧек\r\n"},
+      {"windows-1251", "\xD7\xE5\xEA\r\n"},
+  };
+  for (const Case& c : cases) {
+    writeAll(dir.path("memo.txt"), c.bytes);
+    TestDialogs.files = {QString::fromStdString(dir.path("memo.txt"))};
+    Click(page, "btnOpen");
+    EXPECT_EQ(MemoLines(memo()), QStringList{"Чек"}) << c.name;
+  }
+}
+
 TEST_F(PrintTextTest, UnreadableFileShowsTheErrorAndKeepsTheMemo) {
   TestDialogs.files = {QString::fromStdString(dir.path("missing.txt"))};
   Click(page, "btnOpen");

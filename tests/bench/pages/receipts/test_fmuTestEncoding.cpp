@@ -57,6 +57,29 @@ TEST_F(TestEncodingTest, ButtonsFillTheMemoAndItsLineCount) {
   EXPECT_TRUE(Calls().empty());
 }
 
+TEST_F(TestEncodingTest, TheCodePageTableKeepsItsSixteenRowsAndPrintsThemExactly) {
+  Click(page, "edtFontCodepage");
+  const QStringList sample = TfmTestEncoding::FontCodePageLines();
+  const QStringList shown = MemoLines(memo());
+  ASSERT_EQ(shown.size(), 16);
+  EXPECT_EQ(Find<QLabel>(page, "lblLineCount")->text(), "16");
+  // CR and LF of the first row show as their pictures.
+  EXPECT_EQ(shown[0].mid(5, 16), QString::fromUcs4(U"\u2400\u2401\u2402\u2403\u2404\u2405\u2406\u2407"
+                                                   U"\u2408\u2409\u240A\u240B\u240C\u240D\u240E\u240F"));
+  EXPECT_EQ(shown[3], sample[3]);
+  Click(page, "btnPrint");
+  Strings printed;
+  for (const std::string& a : Actions())
+    if (a.starts_with("StringForPrinting=")) printed.push_back(a.substr(18));
+  ASSERT_EQ(printed.size(), 16u);
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(printed[k], sample[k].toStdString()) << k;
+  // An edited memo prints as it stands.
+  SetMemoLines(memo(), {"свой текст"});
+  ClearJournal();
+  Click(page, "btnPrint");
+  EXPECT_EQ(std::ranges::count(Actions(), std::string("StringForPrinting=свой текст")), 1);
+}
+
 TEST_F(TestEncodingTest, PrintsTheMemoWithTheFont) {
   SetMemoLines(memo(), {"0x0530: Ա", "второй"});
   Find<QSpinBox>(page, "seFontType")->setValue(2);

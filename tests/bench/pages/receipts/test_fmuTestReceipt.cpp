@@ -1,5 +1,9 @@
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
+#include <algorithm>
+
+#include "ClickLater.h"
 
 #include "PageFixture.h"
 #include "behaviours/Firmware.h"
@@ -55,6 +59,36 @@ TEST_F(TestReceiptPageTest, BusyRegisterIsAskedAgainAfterAPause) {
   EXPECT_EQ(pauses.size(), 3u);
   EXPECT_EQ(calls.back(), "UnlockPort");
   EXPECT_EQ(PanelText("edtResult"), "(0) Ошибок нет");
+}
+
+TEST_F(TestReceiptPageTest, WhileTheRegisterIsBusyTheWindowWorksAndStopEndsTheRun) {
+  auto* stop = Find<QPushButton>(page, "btnStop");
+  EXPECT_FALSE(stop->isEnabled());
+  World::instance().stick("Sale", 80);
+  // The click is an ordinary window event: it only gets through while the run processes them.
+  long salesAtClick = 0;
+  ClickWhenEnabled(page, "btnStop", [&] { salesAtClick = std::ranges::count(Calls(), "Sale"); });
+  Click(page, "btnTestReceipt");
+  const Strings calls = Calls();
+  EXPECT_EQ(salesAtClick, 1);
+  EXPECT_EQ(std::ranges::count(calls, "Sale"), 1);
+  EXPECT_EQ(std::ranges::count(calls, "CloseCheck"), 0);
+  EXPECT_EQ(calls.back(), "UnlockPort");
+  EXPECT_TRUE(TestDialogs.messages.empty());
+  EXPECT_FALSE(stop->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>(page, "btnTestReceipt")->isEnabled());
+}
+
+TEST_F(TestReceiptPageTest, ClosingTheWindowStopsTheRun) {
+  World::instance().stick("Sale", 80);
+  // The operator closes the window during the first pause; the close arrives as an event.
+  World::instance().sleepMs = [this](int) {
+    if (pauses.emplace_back(0); pauses.size() == 1) QTimer::singleShot(0, Main.get(), [this] { Main->close(); });
+  };
+  Click(page, "btnTestReceipt");
+  const Strings calls = Calls();
+  EXPECT_EQ(std::ranges::count(calls, "Sale"), 2);
+  EXPECT_EQ(calls.back(), "UnlockPort");
 }
 
 TEST_F(TestReceiptPageTest, OpenReceiptIsCancelledFirstAndAFailureEndsSilentlyUnlocked) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Emulator.h"
+#include "untDriver.h"
 #include "untTestReceipt.h"
 
 using zentor::Currency;

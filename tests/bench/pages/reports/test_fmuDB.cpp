@@ -123,6 +123,17 @@ TEST_F(DBPageTest, ControlTapePrintsEveryDocumentWithTwoBlankLinesAndFinishes) {
   EXPECT_TRUE(TestDialogs.messages.empty());
 }
 
+TEST_F(DBPageTest, AWalkThatFailsAfterADocumentIsFinishedAndReportsItsOwnError) {
+  auto* page = MakePageOnMain<TfmDBSession>();
+  Edit(page, "edtSessionNumber")->setText("7");
+  World::instance().script("DBPrintNextDocument", {0, -1});
+  ClearJournal();
+  Click(page, "btnDBPrintKL");
+  EXPECT_EQ(Calls(), (Strings{"DBQueryDocumentsInSession", "DBPrintNextDocument", "FeedDocument",
+                              "DBPrintNextDocument", "FinishDocument"}));
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"(-1) Нет связи"});
+}
+
 TEST_F(DBPageTest, EmptyShiftShowsTheBoxAndNoFinish) {
   auto* page = MakePageOnMain<TfmDBSession>();
   Edit(page, "edtSessionNumber")->setText("3");

@@ -56,11 +56,21 @@ TEST_F(DateTimePageTest, SetConfirmDateAndSetTime) {
   EXPECT_EQ(PanelText("edtResult"), "(51) Некорректный параметр в команде");
 }
 
-TEST_F(DateTimePageTest, CurrentDateTimeJustBeforeMidnightKeepsTheDateReadFirst) {
+TEST_F(DateTimePageTest, CurrentDateTimeSetAcrossMidnightSendsTheNewDateBeforeTheTime) {
   clock = {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 900)), QDateTime(QDate(2027, 1, 1), QTime(0, 0, 0, 100))};
   Click(page, "btnSetCurrentDateTime");
   EXPECT_EQ(Actions(), (Strings{"Date=2026-12-31 00:00:00.000", "SetDate()", "Date=2026-12-31 00:00:00.000",
-                                "ConfirmDate()", "Time=1899-12-30 00:00:00.100", "SetTime()"}));
+                                "ConfirmDate()", "Date=2027-01-01 00:00:00.000", "SetDate()",
+                                "Date=2027-01-01 00:00:00.000", "ConfirmDate()", "Time=1899-12-30 00:00:00.100",
+                                "SetTime()"}));
+  EXPECT_EQ(valueText(PropType::DateTime, *ecr().dateTime), "2027-01-01 00:00:00.100");
+}
+
+TEST_F(DateTimePageTest, CurrentDateTimeOnOneDaySendsTheDateOnce) {
+  clock = {QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)), QDateTime(QDate(2026, 12, 14), QTime(10, 20, 31))};
+  Click(page, "btnSetCurrentDateTime");
+  EXPECT_EQ(Actions(), (Strings{"Date=2026-12-14 00:00:00.000", "SetDate()", "Date=2026-12-14 00:00:00.000",
+                                "ConfirmDate()", "Time=1899-12-30 10:20:31.000", "SetTime()"}));
 }
 
 TEST_F(DateTimePageTest, CurrentDateTimeStopsAtTheFirstFailure) {

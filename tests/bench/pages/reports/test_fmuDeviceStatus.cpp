@@ -333,6 +333,12 @@ TEST_F(DeviceStatusTest, SerialNumberResetAndTables) {
   EXPECT_EQ(a[1].rfind("ParentWnd=", 0), 0u);
   EXPECT_EQ(a[2], "ShowTablesDlg()");
   EXPECT_EQ(text(), " Заводской номер           : не введен");
+
+  // A failed read shows no number, not what the property held from another call.
+  Driver().setSerialNumber("9999000011112222");
+  World::instance().script("ReadSerialNumber", {-1});
+  Click(page, "btnSerial");
+  EXPECT_EQ(text(), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QComboBox>
 
 #include "PageFixture.h"
+#include "ServicePassword.h"
 #include "behaviours/ExtendedService.h"
 #include "behaviours/Tables.h"
 #include "fmuExtendedService.h"
@@ -119,6 +120,21 @@ TEST_F(ExtendedServiceTest, ExtendedCommands) {
   EXPECT_EQ(Edit(page, "edtFwVersion")->text(), "QX-BOARD 2.4.17");
 }
 
+TEST_F(ExtendedServiceTest, LastDocumentDateCarriesThePasswordOfTheSetting) {
+  OpenParamsKey(true)->setValue(kServicePasswordSetting, "01 02 03 04");
+  ClearJournal();
+  Click(page, "SetLastFDDate");
+  EXPECT_EQ(Actions(), (Strings{"BinaryConversion=1", "TransferBytes=FE E2 01 02 03 04", "ExchangeBytes()"}));
+  EXPECT_EQ(service().lastFDDateSets, 0);
+  // A setting that is no password sends nothing and says which setting is wrong.
+  OpenParamsKey(true)->setValue(kServicePasswordSetting, "01 02");
+  ClearJournal();
+  Click(page, "SetLastFDDate");
+  EXPECT_TRUE(Actions().empty());
+  ASSERT_EQ(TestDialogs.messages.size(), 1u);
+  EXPECT_TRUE(TestDialogs.messages[0].text.contains("ServicePassword"));
+}
+
 TEST_F(ExtendedServiceTest, FailedFirmwareQueryShowsNothing) {
   World::instance().script("ExchangeBytes", {55});
   Click(page, "btnGetFwVersion");
@@ -151,7 +167,7 @@ class MinimizeEFTest : public PageTest {
   TfmMinimizeEF* page = nullptr;
 };
 
-TEST_F(MinimizeEFTest, ReadShowsTheWholeMaskAndWriteSendsOnlyTheBoxes) {
+TEST_F(MinimizeEFTest, ReadShowsTheWholeMaskAndWriteKeepsTheBitsWithoutABox) {
   mask() = int64_t{(1u << 0) | (1u << 2) | (1u << 11) | (1u << 20) | 0x80000000u};
   Click(page, "btnReadValue");
   EXPECT_EQ(Actions(), (Strings{"RowNumber=1", "TableNumber=17", "FieldNumber=28", "ReadTable()"}));
@@ -160,11 +176,14 @@ TEST_F(MinimizeEFTest, ReadShowsTheWholeMaskAndWriteSendsOnlyTheBoxes) {
     EXPECT_EQ(Find<QCheckBox>(page, ("chkBit" + std::to_string(bit)).c_str())->isChecked(), bit == 0 || bit == 2 || bit == 11)
         << bit;
 
+  // Box 2 cleared: bits 20 and 31, which no box shows, go back as they were read.
+  Find<QCheckBox>(page, "chkBit2")->click();
+  EXPECT_EQ(Edit(page, "edtValue")->text(), QString::number(0x80100801u));
   ClearJournal();
   Click(page, "btnWriteValue");
-  EXPECT_EQ(Actions(), (Strings{"TableNumber=17", "RowNumber=1", "FieldNumber=28", "ValueOfFieldInteger=2053",
-                                "WriteTable()"}));
-  EXPECT_EQ(std::get<int64_t>(mask()), 2053);
+  EXPECT_EQ(Actions(), (Strings{"TableNumber=17", "RowNumber=1", "FieldNumber=28",
+                                "ValueOfFieldInteger=" + std::to_string(static_cast<int>(0x80100801u)), "WriteTable()"}));
+  EXPECT_EQ(static_cast<uint32_t>(std::get<int64_t>(mask())), 0x80100801u);
 }
 
 TEST_F(MinimizeEFTest, ClickingABoxRecomputesTheValue) {

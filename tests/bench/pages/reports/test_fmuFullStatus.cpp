@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringDecoder>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "../../../common/TempDir.h"
 #include "PageFixture.h"
@@ -207,6 +209,28 @@ TEST_F(FullStatusTest, SaveWritesTheMemoInTheAnsiCodePage) {
   Click(page, "btnSaveToFile");
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
   EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("Cannot create file"));
+}
+
+TEST_F(FullStatusTest, AWriteThatDoesNotReachTheDiskIsAnErrorAndKeepsTheOldFile) {
+  TempDir dir;
+  const std::string file = dir.path("status.txt");
+  writeAll(file, "old content");
+  World::instance().script("GetECRStatus", {-1});
+  Click(page, "btnFullEcrStatus");
+  TestDialogs.files = {QString::fromStdString(file)};
+  // Files may not grow past 4 bytes now, as on a full disk: the data stays in the buffer
+  // until the file is closed, and only then does the write fail.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit tiny = old;
+  tiny.rlim_cur = 4;
+  setrlimit(RLIMIT_FSIZE, &tiny);
+  Click(page, "btnSaveToFile");
+  setrlimit(RLIMIT_FSIZE, &old);
+  ASSERT_EQ(TestDialogs.messages.size(), 1u);
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("Cannot create file")) << TestDialogs.messages[0].text.toStdString();
+  EXPECT_EQ(readAll(file), "old content");
 }
 
 }  // namespace

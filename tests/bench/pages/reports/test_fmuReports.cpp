@@ -8,6 +8,7 @@
 #include "behaviours/Printing.h"
 #include "behaviours/Registers.h"
 #include "behaviours/Reports.h"
+#include "behaviours/Status.h"
 #include "fmuNonClearableSumm.h"
 #include "fmuReports.h"
 
@@ -117,7 +118,7 @@ TEST(UpdateKeysResult, TextsByCodeAndStatusBits) {
 
 TEST_F(ReportsPageTest, CalculationStateReportShowsUnsignedNumbersAndTheDate) {
   ReportState& s = device().state<ReportState>();
-  s.lastDocumentNumber = 41;
+  device().state<FnStatus>().documentNumber = 41;
   s.fiscalSign = 3000000000u;
   s.unconfirmedCount = 2;
   s.firstUnconfirmed = encodeDateTime(2024, 3, 5, 14, 30, 0);

@@ -141,9 +141,16 @@ TEST_F(SDCardPageTest, StopEndsAfterTheBlockInProgress) {
   EXPECT_EQ(Label("lblSuccess"), "Запись прошла успешно");
 }
 
-TEST_F(SDCardPageTest, FormatSendsTheRawCommand) {
+TEST_F(SDCardPageTest, FormatSendsTheRawCommandAndEmptiesTheCard) {
+  TestDialogs.files = {File(0x7000)};
+  Click(page, "btnWriteLoader");
+  ASSERT_FALSE(CardFile(0).data.empty());
+  ClearJournal();
   Click(page, "btnFormatSDCard");
   EXPECT_EQ(Actions(), (Strings{"BinaryConversion=1", "TransferBytes=FE 04 00 00 00 00", "ExchangeBytes()"}));
+  EXPECT_EQ(Driver().ResultCode(), 0);
+  EXPECT_TRUE(CardFile(0).data.empty());
+  EXPECT_EQ(World::instance().device().state<SDCard>().formats, 1);
 }
 
 }  // namespace

@@ -125,6 +125,21 @@ TEST_F(TablePageTest, TableEditorGetsTheWindowHandle) {
   EXPECT_EQ(a[1], "ShowTablesDlg()");
 }
 
+TEST_F(TablePageTest, TheAddedExtensionDoesNotChooseAnExistingFileUnasked) {
+  TempDir dir;
+  writeAll(dir.path("tables.csv"), "kept");
+  Edit(page, "edtFileName")->setText("before.csv");
+  TestDialogs.files = {QString::fromStdString(dir.path("tables"))};
+  TestDialogs.answers = {QMessageBox::No};
+  Click(page, "btnOpenFile");
+  ASSERT_EQ(TestDialogs.messages.size(), 1u);
+  EXPECT_EQ(Edit(page, "edtFileName")->text(), "before.csv");
+  TestDialogs.files = {QString::fromStdString(dir.path("tables"))};
+  TestDialogs.answers = {QMessageBox::Yes};
+  Click(page, "btnOpenFile");
+  EXPECT_EQ(Edit(page, "edtFileName")->text().toStdString(), dir.path("tables.csv"));
+}
+
 TEST_F(TablePageTest, FileNameFromTheSaveDialogAndPassedAsTyped) {
   TempDir dir;
   TestDialogs.files = {QString::fromStdString(dir.path("tables"))};

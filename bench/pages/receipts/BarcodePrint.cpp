@@ -1,0 +1,67 @@
+#include "BarcodePrint.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <stdexcept>
+#include <string>
+
+#include "Clock.h"
+#include "LangUtils.h"
+#include "SysUtils.h"
+#include "untDialogs.h"
+#include "untDriver.h"
+#include "untPages.h"
+
+void PrintMaxWidthGraph() {
+  TDriver& d = Driver();
+  qx::sleepMs(100);
+  d.setLineData(std::string(80, '\xFF'));  // 640 dots
+  for (int n = 1; n <= 10; ++n) {
+    d.setLineNumber(n);
+    TPage::Check(d.LoadLineData());
+  }
+  d.setFirstLineNumber(1);
+  d.setLastLineNumber(10);
+  TPage::Check(d.Draw());
+}
+
+void PrintMaxWidthLine(int WaitAfter) {
+  TDriver& d = Driver();
+  d.setFontType(1);
+  TPage::Check(d.GetFontMetrics());
+  const int width = d.PrintWidth() / 8;
+  d.setLineNumber(10);
+  d.setLineData(std::string(static_cast<size_t>(std::max(width, 0)), '\xFF'));
+  TPage::Check(d.PrintLine());
+  if (WaitAfter > 0) qx::sleepMs(WaitAfter);
+}
+
+void CutPaper(int WaitBefore, int WaitAfter) {
+  TDriver& d = Driver();
+  if (WaitBefore > 0) qx::sleepMs(WaitBefore);
+  d.setUseJournalRibbon(false);
+  d.setUseReceiptRibbon(true);
+  d.setUseSlipDocument(false);
+  d.setStringQuantity(10);
+  TPage::Check(d.FeedDocument());
+  d.setCutType(true);
+  TPage::Check(d.CutCheck());
+  if (WaitAfter > 0) qx::sleepMs(WaitAfter);
+}
+
+QStringList AlignmentItems() { return GetRes("По центру\nВлево\nВправо").split('\n'); }
+
+bool OpenDataFile(QWidget* Parent, QByteArray& Data, qint64 MaxSize) {
+  const QString name = Dialogs().openFileName(Parent, QString(), QCoreApplication::applicationDirPath(), QString());
+  if (name.isEmpty()) return false;
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error((file.errorString() + ": " + name).toStdString());
+  if (MaxSize >= 0 && file.size() > MaxSize)
+    throw std::runtime_error(Format(GetRes("Файл слишком велик: %lld байт, допустимо не более %lld байт").toStdString().c_str(),
+                                    static_cast<long long>(file.size()), static_cast<long long>(MaxSize)));
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw std::runtime_error((file.errorString() + ": " + name).toStdString());
+  Data = std::move(bytes);
+  return true;
+}

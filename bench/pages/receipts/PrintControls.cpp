@@ -1,7 +1,0 @@
-#include "PrintControls.h"
-
-#include <QLabel>
-
-#include "PrintMemo.h"
-
-void ShowLineCount(QLabel* Label, const QPlainTextEdit* Memo) { Label->setText(QString::number(MemoLines(Memo).size())); }

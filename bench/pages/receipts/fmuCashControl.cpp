@@ -1,0 +1,208 @@
+#include "fmuCashControl.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QNetworkDatagram>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QUdpSocket>
+#include <iconv.h>
+#include <stdexcept>
+
+#include "LangUtils.h"
+#include "untDialogs.h"
+#include "untPageControls.h"
+#include "untUtil.h"
+
+namespace {
+
+// Code page 1251 to Unicode, built once; what iconv cannot map reads as '?'.
+const QString& Table1251() {
+  static const QString table = [] {
+    QString t(256, QChar('?'));
+    for (int i = 0; i < 128; ++i) t[i] = QChar(i);
+    iconv_t cd = iconv_open("UTF-8", "CP1251");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return t;
+    for (int i = 128; i < 256; ++i) {
+      char in = static_cast<char>(i);
+      char out[8];
+      char* pin = &in;
+      char* pout = out;
+      size_t inLeft = 1, outLeft = sizeof out;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &pin, &inLeft, &pout, &outLeft) != static_cast<size_t>(-1)) {
+        const QString s = QString::fromUtf8(out, static_cast<int>(pout - out));
+        if (s.size() == 1) t[i] = s[0];
+      }
+    }
+    iconv_close(cd);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+QString CashControlText(const QByteArray& Data, bool Cp866) {
+  const std::string bytes = Cp866 ? Str866To1251(std::string_view(Data.constData(), Data.size()))
+                                  : std::string(Data.constData(), Data.size());
+  const QString& table = Table1251();
+  QString text;
+  text.reserve(static_cast<qsizetype>(bytes.size()));
+  for (char c : bytes) text += table[static_cast<uint8_t>(c)];
+  return text;
+}
+
+int CashControlLineCount(const QString& Text) {
+  int count = 0;
+  qsizetype i = 0;
+  const qsizetype n = Text.size();
+  while (i < n) {
+    ++count;
+    while (i < n && Text[i] != '\r' && Text[i] != '\n') ++i;
+    if (i < n && Text[i] == '\r') ++i;
+    if (i < n && Text[i] == '\n') ++i;
+  }
+  return count;
+}
+
+TfmCashControl::TfmCashControl(QWidget* parent) : TPage(parent) {
+  setObjectName("fmCashControl");
+  setWindowTitle(GetRes("CashControl"));
+
+  FTCPServer = new QTcpServer(this);
+  FUDPServer = new QUdpSocket(this);
+  connect(FTCPServer, &QTcpServer::newConnection, this, &TfmCashControl::NewConnection);
+  connect(FUDPServer, &QUdpSocket::readyRead, this, &TfmCashControl::UdpReadyRead);
+
+  rbTCP = Named(new QRadioButton("TCP"), "rbTCP");
+  rbUDP = Named(new QRadioButton("UDP"), "rbUDP");
+  rbTCP->setChecked(true);
+  edtPort = PageEdit("edtPort", nullptr, "4000");
+  edtPort->setMaxLength(100);
+  chbShowData = PageCheckBox("chbShowData", "Отображать данные", nullptr, true);
+  chbCP866 = PageCheckBox("chbCP866", "Кодировка CP866", nullptr, true);
+  Memo = ResultMemo("Memo");
+  lblCount = Named(new QLabel("0"), "lblCount");
+
+  btnOpenPort = PageButton("btnOpenPort", "Открыть порт");
+  btnClosePort = PageButton("btnClosePort", "Закрыть порт");
+  btnClosePort->setEnabled(false);
+  auto* btnClear = PageButton("btnClear", "Очистить");
+  auto* btnSaveData = PageButton("btnSaveData", "Сохранить");
+  // Not driver actions: their own enabling must survive, so no page bracket.
+  ConnectGuarded(btnOpenPort, &TfmCashControl::btnOpenPortClick);
+  ConnectGuarded(btnClosePort, &TfmCashControl::btnClosePortClick);
+  ConnectGuarded(btnClear, &TfmCashControl::btnClearClick);
+  ConnectGuarded(btnSaveData, &TfmCashControl::btnSaveDataClick);
+
+  auto* protocol = new QHBoxLayout;
+  protocol->addWidget(rbTCP);
+  protocol->addWidget(rbUDP);
+  protocol->addStretch(1);
+  auto* grid = new QGridLayout;
+  int row = 0;
+  AddRow(grid, row, "Протокол:", new QWidget);
+  grid->addLayout(protocol, row - 1, 1);
+  AddRow(grid, row, "Порт:", edtPort);
+  grid->addWidget(chbShowData, row++, 1);
+  grid->addWidget(chbCP866, row++, 1);
+  auto* count = new QHBoxLayout;
+  count->addWidget(Caption("Количество пакетов: "));
+  count->addWidget(lblCount);
+  count->addStretch(1);
+
+  auto* left = new QVBoxLayout;
+  left->addLayout(grid);
+  left->addWidget(Memo, 1);
+  left->addLayout(count);
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(left, 1);
+  layout->addLayout(ButtonColumn({btnOpenPort, btnClosePort, btnClear, btnSaveData}));
+}
+
+quint16 TfmCashControl::ListeningPort() const {
+  if (FTCPServer->isListening()) return FTCPServer->serverPort();
+  if (FUDPServer->state() == QAbstractSocket::BoundState) return FUDPServer->localPort();
+  return 0;
+}
+
+void TfmCashControl::btnOpenPortClick() {
+  bool ok = false;
+  const uint port = edtPort->text().trimmed().toUInt(&ok);
+  if (!ok || port > 65535)
+    throw std::runtime_error((GetRes("Неверный номер порта") + ": " + edtPort->text()).toStdString());
+  FLineCount = 0;
+  if (rbTCP->isChecked()) {
+    FTCPServer->close();
+    if (!FTCPServer->listen(QHostAddress::Any, static_cast<quint16>(port)))
+      throw std::runtime_error(FTCPServer->errorString().toStdString());
+  } else {
+    FUDPServer->close();
+    if (!FUDPServer->bind(QHostAddress::Any, static_cast<quint16>(port)))
+      throw std::runtime_error(FUDPServer->errorString().toStdString());
+  }
+  btnOpenPort->setEnabled(false);
+  btnClosePort->setEnabled(true);
+  btnClosePort->setFocus();
+}
+
+void TfmCashControl::btnClosePortClick() {
+  FTCPServer->close();
+  for (auto* socket : FTCPServer->findChildren<QTcpSocket*>()) socket->abort();
+  FUDPServer->close();
+  btnClosePort->setEnabled(false);
+  btnOpenPort->setEnabled(true);
+  btnOpenPort->setFocus();
+}
+
+void TfmCashControl::btnClearClick() { Memo->clear(); }
+
+void TfmCashControl::btnSaveDataClick() {
+  const QString name = Dialogs().saveFileNameFilter(this, QString(), "CashControl", GetRes("Текстовый файл (*.txt)"));
+  if (name.isEmpty()) return;
+  QString path = name;
+  if (QFileInfo(path).suffix().isEmpty()) path += ".txt";
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw std::runtime_error(file.errorString().toStdString());
+  const QStringList lines = Memo->toPlainText().split('\n');
+  for (const QString& line : lines) file.write((line + "\r\n").toUtf8());
+}
+
+void TfmCashControl::NewConnection() {
+  while (QTcpSocket* socket = FTCPServer->nextPendingConnection()) {
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ServerData(socket->readAll()); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+  }
+}
+
+void TfmCashControl::UdpReadyRead() {
+  while (FUDPServer->hasPendingDatagrams()) ServerData(FUDPServer->receiveDatagram().data());
+}
+
+void TfmCashControl::ServerData(const QByteArray& Data) {
+  const QString text = CashControlText(Data, chbCP866->isChecked());
+  if (chbShowData->isChecked()) {
+    QTextCursor cursor(Memo->document());
+    cursor.movePosition(QTextCursor::End);
+    // The memo breaks lines at LF; CR LF and a lone CR show as one break each.
+    QString shown = text;
+    shown.replace("\r\n", "\n").replace('\r', '\n');
+    cursor.insertText(shown);
+    // Drop the oldest text once well beyond the cap, so trimming is rare.
+    const int excess = Memo->document()->characterCount() - MaxKeptChars;
+    if (excess > MaxKeptChars / 8) {
+      QTextCursor head(Memo->document());
+      head.setPosition(excess, QTextCursor::KeepAnchor);
+      head.removeSelectedText();
+    }
+  }
+  FLineCount += CashControlLineCount(text);
+  lblCount->setText(QString::number(FLineCount));
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The raster pages' picture work, pure functions over QImage: loading a bitmap, the two
+// black-and-white conversions, packing dot rows into the device's line format and the
+// number of lines a block command may carry.
+//
+// A printed dot is a pixel whose RGB colour is exactly 0 (alpha ignored). A line byte k
+// covers pixels 8k..8k+7, least significant bit first.
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Line sizes of the two graphics buffers: 320 and 512 dots.
+inline constexpr int LineSize40 = 40;
+inline constexpr int LineSize64 = 64;
+// "Загрузка изображения" loads at most this many rows.
+inline constexpr int MaxLineByLineRows = 200;
+
+// A picture with no pixels counts as none.
+bool HasPicture(const QImage& Image);
+
+// Reads a picture file; raises std::runtime_error with the reader's message.
+QImage LoadPicture(const QString& FileName);
+
+// Intensity of a colour: R² + G² + B².
+uint32_t GetPixelColor(QRgb Color);
+// Brightness of a colour: R + G + B.
+int ColorToInt(QRgb Color);
+// Mean intensity over all pixels; 0 for no picture.
+double GetAvColor(const QImage& Image);
+
+// Progress of a conversion: Position of Max (columns).
+using TProgress = std::function<void(int Position, int Max)>;
+
+// Average threshold: black where the mean intensity is above the pixel's, else white.
+// The result has one bit per pixel.
+QImage MonochromeImage(const QImage& Image, const TProgress& Progress = {});
+// Neighbours: an inner pixel is black when 8 times its brightness is below the sum of its
+// eight neighbours', else white; the last column and row are white. Row 0 and column 0
+// keep no colour of their own: only exact white stays white there, any other colour turns
+// black. The result has one bit per pixel.
+QImage MonochromeImage2(const QImage& Image, const TProgress& Progress = {});
+
+// Dot row Row as Size bytes (LimitWidth: min(Size, ceil(width / 8)) bytes); pixels at or
+// beyond the picture width, and rows outside it, give 0.
+std::string GetLineData(const QImage& Image, int Row, int Size, bool LimitWidth);
+// Rows First .. First + Count - 1 (those inside the picture) joined.
+std::string GetBlockData(const QImage& Image, int First, int Count, int Size, bool LimitWidth);
+
+// Lines per extended load command ((MaxCmdLength - 10) div 40); 0 means the rows go singly.
+int ExtendedBlockLines(int MaxCmdLength);
+// Lines per 512-buffer command ((MaxCmdLength - 12) div LineLength), at least one.
+int Graphics512BlockLines(int MaxCmdLength, int LineLength);

@@ -1,0 +1,59 @@
+#pragma once
+// The FN receipt of the emulated register: positions with every property the FN
+// command set writes and the tags sent for each of them, the close with sixteen
+// payment sums and ten tax sums, correction receipts (opened, begun or built in one
+// step), and the receipt's own requisites. A closed document takes the FN's next
+// document number and is kept among the FN's documents (FiscalStorage::documents)
+// with its tags; its lines go onto the paper record.
+
+#include <string>
+#include <vector>
+
+#include "../ZentorTypes.h"
+#include "Tags.h"
+
+namespace zentor {
+
+struct Device;
+
+// Result code of a tag the register has no description of.
+inline constexpr int kUnknownTag = 51;
+
+struct FnPosition {
+  int checkType = 0;  // 1 income, 2 return of income, 3 expense, 4 return of expense
+  std::string name;
+  Currency price;
+  double quantity = 0;
+  bool divisional = false;
+  std::string numerator, denominator;
+  Currency amount;
+  int tax = 0;  // 1 .. 10
+  bool taxValueEnabled = false;
+  Currency taxValue;
+  int paymentTypeSign = 0;
+  int paymentItemSign = 0;
+  int measureUnit = 0;
+  int productAssignedStatus = 0;
+  int department = 0;
+  std::vector<TagRecord> tags;  // sent for this position (agent, supplier, industry data)
+};
+
+struct FnReceipt {
+  bool correction = false;       // opened by FNOpenCheckCorrection
+  bool correctionBegun = false;  // FNBeginCorrectionReceipt, until the build
+  std::vector<FnPosition> positions;
+};
+
+FnReceipt& fnReceipt(Device& d);
+
+// The register's description of a tag: its type, its largest length and its name;
+// null for a tag it does not know.
+struct FnTagInfo {
+  int number;
+  int type;
+  int length;
+  const char* description;
+};
+const FnTagInfo* fnTagInfo(int number);
+
+}  // namespace zentor

@@ -1,0 +1,36 @@
+#include "PictureCodec.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+
+#include "behaviours/Graphics.h"
+
+void RegisterPictureCodec() {
+  zentor::setImageCodec(
+      [](const std::string& Path, zentor::RgbImage& Out, std::string& Error) {
+        QImageReader reader(QString::fromStdString(Path));
+        const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
+        if (image.isNull()) {
+          Error = reader.errorString().toStdString();
+          return false;
+        }
+        Out.width = image.width();
+        Out.height = image.height();
+        Out.pixels.resize(static_cast<size_t>(Out.width) * static_cast<size_t>(Out.height));
+        for (int y = 0; y < Out.height; ++y) {
+          const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+          for (int x = 0; x < Out.width; ++x)
+            Out.pixels[static_cast<size_t>(y) * static_cast<size_t>(Out.width) + static_cast<size_t>(x)] =
+                line[x] & 0xFFFFFF;
+        }
+        return true;
+      },
+      [](const std::string& Path, const zentor::Picture& Picture) {
+        QImage image(Picture.width, Picture.height, QImage::Format_Mono);
+        image.setColorTable({0xFF000000, 0xFFFFFFFF});
+        for (int y = 0; y < Picture.height; ++y)
+          for (int x = 0; x < Picture.width; ++x) image.setPixel(x, y, Picture.dot(x, y) ? 0 : 1);
+        return image.save(QString::fromStdString(Path), "PNG");
+      });
+}

@@ -1,0 +1,130 @@
+#include "fmuConnectionSettings.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "Emulator.h"
+#include "Translation.h"
+#include "untDialogs.h"
+
+namespace {
+
+struct TConnectionKind {
+  int code;
+  const char* name;
+};
+const TConnectionKind ConnectionKinds[] = {
+    {0, "Локально (COM-порт)"},
+    {1, "Удаленно (DCOM)"},
+    {2, "Удаленно (сервер ККТ)"},
+    {6, "TCP-сокет"},
+};
+
+// The driver's baud-rate codes 0 .. 9.
+const int BaudRates[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600};
+
+QString Tr(const char* Text) { return QString::fromStdString(Translate(Text)); }
+
+template <class T>
+T* Named(T* Control, const char* Name) {
+  Control->setObjectName(Name);
+  return Control;
+}
+
+QSpinBox* SpinBox(const char* Name, int Max) {
+  auto* se = Named(new QSpinBox, Name);
+  se->setRange(0, Max);
+  return se;
+}
+
+}  // namespace
+
+TfmConnectionSettings::TfmConnectionSettings(QWidget* parent) : QDialog(parent) {
+  setObjectName("fmConnectionSettings");
+  setWindowTitle(Tr("Свойства драйвера"));
+
+  cbConnectionType = Named(new QComboBox, "cbConnectionType");
+  for (const auto& k : ConnectionKinds) cbConnectionType->addItem(Tr(k.name), k.code);
+  seComNumber = SpinBox("seComNumber", 256);
+  seComNumber->setMinimum(1);
+  cbBaudRate = Named(new QComboBox, "cbBaudRate");
+  for (int code = 0; code <= 9; ++code) cbBaudRate->addItem(QString::number(BaudRates[code]), code);
+  seTimeout = SpinBox("seTimeout", 100000);
+  edtComputerName = Named(new QLineEdit, "edtComputerName");
+  edtIPAddress = Named(new QLineEdit, "edtIPAddress");
+  seTCPPort = SpinBox("seTCPPort", 65535);
+  edtPassword = Named(new QLineEdit, "edtPassword");
+  edtPassword->setEchoMode(QLineEdit::Password);
+  edtPassword->setValidator(new QIntValidator(0, 2147483647, edtPassword));
+
+  auto* form = new QFormLayout;
+  form->addRow(Tr("Тип подключения:"), cbConnectionType);
+  form->addRow(Tr("COM-порт:"), seComNumber);
+  form->addRow(Tr("Скорость:"), cbBaudRate);
+  form->addRow(Tr("Таймаут, мс:"), seTimeout);
+  form->addRow(Tr("Компьютер:"), edtComputerName);
+  form->addRow(Tr("IP-адрес:"), edtIPAddress);
+  form->addRow(Tr("TCP-порт:"), seTCPPort);
+  form->addRow(Tr("Пароль:"), edtPassword);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+}
+
+void TfmConnectionSettings::LoadFrom(const zentor::CallContext& Context) {
+  const int type = Context.getInt("ConnectionType");
+  int index = cbConnectionType->findData(type);
+  if (index < 0) {
+    cbConnectionType->addItem(QString::number(type), type);
+    index = cbConnectionType->count() - 1;
+  }
+  cbConnectionType->setCurrentIndex(index);
+  seComNumber->setValue(Context.getInt("ComNumber"));
+  const int baud = cbBaudRate->findData(Context.getInt("BaudRate"));
+  cbBaudRate->setCurrentIndex(baud < 0 ? 1 : baud);
+  seTimeout->setValue(Context.getInt("Timeout"));
+  edtComputerName->setText(QString::fromStdString(Context.getStr("ComputerName")));
+  edtIPAddress->setText(QString::fromStdString(Context.getStr("IPAddress")));
+  seTCPPort->setValue(Context.getInt("TCPPort"));
+  edtPassword->setText(QString::number(Context.getInt("Password")));
+}
+
+void TfmConnectionSettings::SaveTo(zentor::CallContext& Context) const {
+  Context.setInt("ConnectionType", cbConnectionType->currentData().toInt());
+  Context.setInt("ComNumber", seComNumber->value());
+  Context.setInt("BaudRate", cbBaudRate->currentData().toInt());
+  Context.setInt("Timeout", seTimeout->value());
+  Context.setStr("ComputerName", edtComputerName->text().toStdString());
+  Context.setStr("IPAddress", edtIPAddress->text().trimmed().toStdString());
+  Context.setInt("TCPPort", seTCPPort->value());
+  bool ok = false;
+  const int password = edtPassword->text().toInt(&ok);
+  if (ok) Context.setInt("Password", password);
+}
+
+void RegisterConnectionSettingsDialog() {
+  zentor::World::instance().replaceBehaviour("ShowProperties", [](zentor::CallContext& c) {
+    TfmConnectionSettings dialog;
+    dialog.LoadFrom(c);
+    if (Dialogs().exec(&dialog) != QDialog::Accepted) return int(zentor::kOk);
+    dialog.SaveTo(c);
+    // The driver keeps what its dialog confirmed for the objects that come after.
+    for (const auto& name : zentor::World::settingNames()) {
+      auto it = c.state.values.find(name);
+      if (it != c.state.values.end()) c.world.settings()[name] = it->second;
+    }
+    // A changed address applies at the next connection.
+    c.disconnect();
+    return int(zentor::kOk);
+  });
+}

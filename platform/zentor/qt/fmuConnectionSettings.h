@@ -1,0 +1,38 @@
+#pragma once
+// TfmConnectionSettings: the emulated driver's own settings dialog, which its
+// ShowProperties opens, as the installed driver opens its own. The programs reach it only
+// through the driver contract (ShowProperties); a program's start installs it once.
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+namespace zentor {
+class CallContext;
+}
+
+class TfmConnectionSettings : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfmConnectionSettings(QWidget* parent = nullptr);
+
+  // Fills the inputs from the driver object's settings, and back.
+  void LoadFrom(const zentor::CallContext& Context);
+  void SaveTo(zentor::CallContext& Context) const;
+
+ private:
+  QComboBox* cbConnectionType;
+  QSpinBox* seComNumber;
+  QComboBox* cbBaudRate;
+  QSpinBox* seTimeout;
+  QLineEdit* edtComputerName;
+  QLineEdit* edtIPAddress;
+  QSpinBox* seTCPPort;
+  QLineEdit* edtPassword;
+};
+
+// Makes the driver's ShowProperties open the dialog (through the dialogs interface). OK
+// applies the settings to the object and to the driver's store, as the driver keeps them.
+void RegisterConnectionSettingsDialog();

@@ -1,0 +1,227 @@
+// The presenter, print server and cash-control pages.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+
+#include "PageFixture.h"
+#include "behaviours/Peripherals.h"
+#include "behaviours/Status.h"
+#include "behaviours/TextPrinting.h"
+#include "fmuCashControl.h"
+#include "fmuConnectionTest.h"
+#include "fmuPresenter.h"
+#include "fmuPrintServer.h"
+
+using namespace zentor;
+
+namespace {
+
+QString MemoText(QWidget* page, const char* name) {
+  auto* memo = page->findChild<QPlainTextEdit*>(QString::fromUtf8(name));
+  return memo ? memo->toPlainText() : QString("<no memo>");
+}
+
+TEST_F(PageTest, PresenterOperationsAndSensors) {
+  auto* page = MakePageOnMain<TfmPresenter>();
+  ClearJournal();
+  Click(page, "btnOutputReceipt1");
+  Click(page, "btnOutputReceipt2");
+  Click(page, "btnOpenScreen");
+  Click(page, "btnCloseScreen");
+  EXPECT_EQ(Actions(), (Strings{"ReceiptOutputType=1", "OutputReceipt()", "ReceiptOutputType=2", "OutputReceipt()",
+                                "OpenScreen()", "CloseScreen()"}));
+  EXPECT_EQ(World::instance().device().state<Presenter>().outputs, (std::vector<int>{1, 2}));
+
+  Click(page, "btnGetECRStatus");
+  EXPECT_EQ(MemoText(page, "Memo"), "Бумага на входе в накопитель [нет]\nБумага на выходе из накопителя [да]");
+  Click(page, "btnOutputReceipt1");
+  Click(page, "btnGetECRStatus");
+  EXPECT_EQ(MemoText(page, "Memo"), "Бумага на входе в накопитель [да]\nБумага на выходе из накопителя [нет]");
+
+  // A failed status query leaves the memo empty.
+  World::instance().script("GetECRStatus", {-1});
+  Click(page, "btnGetECRStatus");
+  EXPECT_TRUE(MemoText(page, "Memo").isEmpty());
+  EXPECT_TRUE(PanelText("edtResult").startsWith("(-1)"));
+}
+
+TEST_F(PageTest, PrintServerConnectAndPortLocks) {
+  auto* page = MakePageOnMain<TfmPrintServer>();
+  ClearJournal();
+  Edit(page, "edtComputerName")->setText("KASSA1");
+  Click(page, "btnServerConnect");
+  Find<QComboBox>(page, "cbCOMNumber")->setCurrentIndex(4);
+  Click(page, "btnLockPort");
+  EXPECT_EQ(Actions(), (Strings{"ComputerName=KASSA1", "ServerConnect()", "ComNumber=5", "LockPort()"}));
+  EXPECT_EQ(World::instance().state<PrintServer>().connected.size(), 1u);
+  auto& owners = World::instance().state<PortLock>().owners;
+  EXPECT_EQ(owners.count("COM5"), 1u);
+
+  ClearJournal();
+  Click(page, "btnAdminUnlockPort");
+  Click(page, "btnUnlockPort");
+  Click(page, "btnAdminUnlockPorts");
+  Click(page, "btnServerDisconnect");
+  EXPECT_EQ(Actions(), (Strings{"AdminUnlockPort()", "UnlockPort()", "AdminUnlockPorts()", "ServerDisconnect()"}));
+  EXPECT_TRUE(owners.empty());
+  EXPECT_TRUE(World::instance().state<PrintServer>().connected.empty());
+}
+
+// Showing the page reads an existing driver object only; a port number beyond the list
+// selects nothing.
+TEST_F(PageTest, PrintServerShowsTheDriversSettings) {
+  auto* page = MakePage<TfmPrintServer>();
+  Edit(page, "edtComputerName")->setText("stored");
+  page->show();
+  EXPECT_FALSE(DriverExists());
+  EXPECT_EQ(Edit(page, "edtComputerName")->text(), "stored");
+  page->hide();
+
+  Driver().setComNumber(3);
+  Driver().setComputerName("HOST");
+  page->show();
+  EXPECT_EQ(Find<QComboBox>(page, "cbCOMNumber")->currentIndex(), 2);
+  EXPECT_EQ(Edit(page, "edtComputerName")->text(), "HOST");
+  page->hide();
+
+  Driver().setComNumber(300);
+  page->show();
+  EXPECT_EQ(Find<QComboBox>(page, "cbCOMNumber")->currentIndex(), -1);
+}
+
+TEST_F(PageTest, PrintServerCreateAndDeleteDriver) {
+  auto* page = MakePage<TfmPrintServer>();
+  Click(page, "btnCreateDriver");
+  ASSERT_TRUE(DriverExists());
+  Driver().setComputerName("old object");
+  Click(page, "btnDeleteDriver");
+  EXPECT_FALSE(DriverExists());
+  Click(page, "btnDeleteDriver");
+  EXPECT_FALSE(DriverExists());
+  Click(page, "btnCreateDriver");
+  EXPECT_TRUE(DriverExists());
+  EXPECT_EQ(Driver().ComputerName(), "");
+  EXPECT_TRUE(TestDialogs.messages.empty());
+}
+
+// The driver object is not freed under a worker that runs calls on it.
+TEST_F(PageTest, DeleteDriverRefusedWhileAWorkerRuns) {
+  World::instance().sleepMs = [](int) {};
+  auto* test = MakePage<TfmConnectionTest>();
+  auto* page = MakePage<TfmPrintServer>();
+  Click(test, "btnStart");
+  ASSERT_TRUE(test->Running());
+  Click(page, "btnDeleteDriver");
+  EXPECT_TRUE(DriverExists());
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"Драйвер используется тестом: остановите тест и повторите"});
+  Click(test, "btnStop");
+  ASSERT_TRUE(WaitFor([&] { return !test->Running(); }));
+  Click(page, "btnDeleteDriver");
+  EXPECT_FALSE(DriverExists());
+}
+
+TEST(CashControlText, LinesAndCodePages) {
+  struct Case {
+    QByteArray data;
+    int lines;
+  } cases[] = {{"abc", 1}, {"a\r\nb", 2}, {"a\r\nb\r\n", 2}, {"a\rb\nc", 3}, {"\r\n\r\n", 2}, {"", 0}};
+  for (const Case& c : cases) EXPECT_EQ(CashControlLineCount(CashControlText(c.data, false)), c.lines) << c.data.data();
+  // "Тест" in code page 866 and in 1251.
+  EXPECT_EQ(CashControlText(QByteArray("\x92\xA5\xE1\xE2"), true), "Тест");
+  EXPECT_EQ(CashControlText(QByteArray("\xD2\xE5\xF1\xF2"), false), "Тест");
+}
+
+class CashControlTest : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    page = MakePage<TfmCashControl>();
+    Edit(page, "edtPort")->setText("0");  // any free port
+  }
+  void open(const char* protocol) {
+    Find<QRadioButton>(page, protocol)->setChecked(true);
+    Click(page, "btnOpenPort");
+    ASSERT_NE(page->ListeningPort(), 0);
+  }
+  QString count() { return Find<QLabel>(page, "lblCount")->text(); }
+
+  TfmCashControl* page = nullptr;
+};
+
+TEST_F(CashControlTest, TcpPacketsFromARealSocket) {
+  open("rbTCP");
+  EXPECT_FALSE(Find<QWidget>(page, "btnOpenPort")->isEnabled());
+  EXPECT_TRUE(Find<QWidget>(page, "btnClosePort")->isEnabled());
+  QTcpSocket peer;
+  peer.connectToHost(QHostAddress::LocalHost, page->ListeningPort());
+  ASSERT_TRUE(WaitFor([&] { return peer.state() == QAbstractSocket::ConnectedState; }));
+  peer.write("\x8F\xE0\xA8\xA2\xA5\xE2\r\nline 2\r\n");  // "Привет" in code page 866
+  ASSERT_TRUE(WaitFor([&] { return page->LineCount() == 2; }));
+  EXPECT_EQ(MemoText(page, "Memo"), "Привет\nline 2\n");
+  EXPECT_EQ(count(), "2");
+
+  Click(page, "btnClosePort");
+  EXPECT_EQ(page->ListeningPort(), 0);
+  EXPECT_TRUE(Find<QWidget>(page, "btnOpenPort")->isEnabled());
+  EXPECT_FALSE(Find<QWidget>(page, "btnClosePort")->isEnabled());
+}
+
+TEST_F(CashControlTest, UdpDatagramsRunOnOneLine) {
+  Find<QCheckBox>(page, "chbCP866")->setChecked(false);
+  open("rbUDP");
+  QUdpSocket peer;
+  peer.writeDatagram("abc", QHostAddress::LocalHost, page->ListeningPort());
+  peer.writeDatagram("def", QHostAddress::LocalHost, page->ListeningPort());
+  ASSERT_TRUE(WaitFor([&] { return page->LineCount() == 2; }));
+  EXPECT_EQ(MemoText(page, "Memo"), "abcdef");
+
+  // Hidden data still counts; clearing keeps the counter.
+  Find<QCheckBox>(page, "chbShowData")->setChecked(false);
+  Click(page, "btnClear");
+  page->ServerData("x\ny");
+  EXPECT_TRUE(MemoText(page, "Memo").isEmpty());
+  EXPECT_EQ(count(), "4");
+}
+
+TEST_F(CashControlTest, BadPortLeavesTheButtons) {
+  Edit(page, "edtPort")->setText("port");
+  Click(page, "btnOpenPort");
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"Неверный номер порта: port"});
+  EXPECT_TRUE(Find<QWidget>(page, "btnOpenPort")->isEnabled());
+  EXPECT_EQ(page->ListeningPort(), 0);
+}
+
+// A flooding peer: the memo keeps only the newest text, within the cap.
+TEST_F(CashControlTest, KeptTextIsCapped) {
+  QByteArray chunk;
+  for (int i = 0; i < 512; ++i) chunk += QByteArray(127, 'z') + '\n';
+  const int chunks = TfmCashControl::MaxKeptChars / chunk.size() * 2;
+  for (int i = 0; i < chunks; ++i) page->ServerData(chunk);
+  page->ServerData("END");
+  const QString text = MemoText(page, "Memo");
+  EXPECT_LE(text.size(), TfmCashControl::MaxKeptChars + TfmCashControl::MaxKeptChars / 8 + 1);
+  EXPECT_GE(text.size(), TfmCashControl::MaxKeptChars - 1);
+  EXPECT_TRUE(text.endsWith("zz\nEND"));
+}
+
+TEST_F(CashControlTest, SaveWritesTheMemoLines) {
+  page->ServerData("one\r\ntwo");
+  QTemporaryDir dir;
+  const QString path = dir.filePath("out");
+  TestDialogs.files.push_back(path);
+  Click(page, "btnSaveData");
+  ASSERT_EQ(TestDialogs.saveDialogs.size(), 1u);
+  EXPECT_EQ(TestDialogs.saveDialogs[0].dir, "CashControl");
+  QFile file(path + ".txt");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("one\r\ntwo\r\n"));
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// Fenmar's main window on a fresh emulated register, as the page tests drive it.
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Emulator.h"
+#include "TestDialogs.h"
+#include "WizardJournal.h"
+#include "fmuMain.h"
+#include "fmuOFDParams.h"
+#include "untController.h"
+
+class WizardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& w = zentor::World::instance();
+    w.reset();
+    w.sleepMs = [this](int ms) { Slept += ms; };
+    Controller() = TController();
+    SetTemplatesRoot(Folder.path() + "/data");
+  }
+  void TearDown() override {
+    Main.reset();
+    SetTemplatesRoot({});
+    zentor::World::instance().reset();
+  }
+
+  // The main window as the program starts it, with the program folder in a temporary dir.
+  void Start(bool q7 = false) {
+    if (q7) {
+      QFile marker(Folder.path() + "/Q7.ini");
+      ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
+    Main = std::make_unique<TfmMain>(QDir(Folder.path()).absolutePath().toStdString() + "/");
+    Main->show();
+  }
+
+  template <class W = QWidget>
+  W* Find(const char* name, QWidget* parent = nullptr) {
+    W* w = (parent ? parent : static_cast<QWidget*>(Main.get()))->findChild<W*>(QString::fromUtf8(name));
+    EXPECT_NE(w, nullptr) << "no control " << name;
+    return w;
+  }
+  // A control of the page on screen.
+  template <class W = QWidget>
+  W* OnPage(const char* name) {
+    return Find<W>(name, Shown());
+  }
+  QPushButton* NextButton() { return Find<QPushButton>("btnNext"); }
+  QPushButton* PrevButton() { return Find<QPushButton>("btnPrev"); }
+  void ClickNext() { NextButton()->click(); }
+  TParamPage* Shown() { return Main->CurrentPageOnScreen(); }
+  QString ShownClass() { return Shown() ? Shown()->metaObject()->className() : QString(); }
+  QString Title() { return Find<QLabel>("pnlTop")->text(); }
+
+  // Puts page T on screen as "Далее >" would.
+  template <class T>
+  T* GoTo() {
+    T* page = Main->Pages().PageByClass<T>();
+    EXPECT_NE(page, nullptr);
+    Controller().CurrentPage = page;
+    Main->ShowPageByIndex(Main->Pages().IndexOfPage(page));
+    return page;
+  }
+
+  QTemporaryDir Folder;
+  TTestDialogs TestDialogs;
+  std::unique_ptr<TfmMain> Main;
+  int Slept = 0;
+};

@@ -1,0 +1,163 @@
+// The factory number page, the customer-mode pages and the archive closing pages on the
+// main window against the emulated register.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "WizardFixture.h"
+#include "behaviours/Status.h"
+#include "behaviours/Wizard.h"
+#include "fmuBeforeCloseFN.h"
+#include "fmuEnterSerial.h"
+#include "fmuKKTParamsQ7.h"
+#include "fmuOpenRegParamsQ7.h"
+#include "fmuRegParamsQ7.h"
+#include "untDriverObject.h"
+
+namespace {
+
+using zentor::World;
+
+class CustomerPagesTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    Start(true);
+    ClearRegParams(Controller().RegParams);
+  }
+  QLineEdit* Edit(const char* name) { return OnPage<QLineEdit>(name); }
+  void Key(QWidget* w, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+  }
+};
+
+TEST_F(CustomerPagesTest, FactoryNumberIsWrittenOnce) {
+  zentor::setFactoryNumber(World::instance().device(), "0000");
+  ClearJournal();
+  GoTo<TfmEnterSerial>();
+  EXPECT_EQ(Title(), "Введите заводской номер");
+  EXPECT_EQ(Actions(), (Strings{"ReadSerialNumber()", "Disconnect()"}));
+  auto* edit = Edit("edtSerial");
+  EXPECT_TRUE(edit->isEnabled());
+  EXPECT_FALSE(OnPage<QLabel>("lblInfo")->isVisible());
+  // Keys a scanner sends pass, others are dropped; Enter keeps the third field only.
+  edit->setFocus();
+  for (const char* ch : {"1", ";", "a", "-", ";", "7", "7", "+", " ", "*"}) Key(edit, 0, QString::fromUtf8(ch));
+  EXPECT_EQ(edit->text(), "1;a-;77");
+  Key(edit, Qt::Key_Return, "\r");
+  EXPECT_EQ(edit->text(), "77");
+  EXPECT_EQ(edit->cursorPosition(), 2);
+  EXPECT_EQ(ShownClass(), "TfmEnterSerial");  // Enter in the edit does not press "Далее >"
+
+  ClearJournal();
+  ClickNext();
+  EXPECT_EQ(Actions(), (Strings{"ReadSerialNumber()", "Disconnect()", "ReadSerialNumber()", "SerialNumber=77",
+                                "SetSerialNumber()", "Disconnect()"}));
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"Заводской номер успешно введен!\nПерезагрузите устройство"});
+  EXPECT_EQ(ShownClass(), "TfmKKTParamsQ7");
+  EXPECT_EQ(World::instance().device().state<zentor::EcrStatus>().serialNumber, "77");
+
+  // Shown again, the page shows the number it just read, greyed.
+  GoTo<TfmEnterSerial>();
+  EXPECT_FALSE(Edit("edtSerial")->isEnabled());
+  EXPECT_EQ(Edit("edtSerial")->text(), "77");
+  EXPECT_TRUE(OnPage<QLabel>("lblInfo")->isVisible());
+  // The register refuses a second number, whoever asks.
+  auto& d = DriverObject();
+  d.setSerialNumber("88");
+  EXPECT_EQ(d.SetSerialNumber(), zentor::kBadParam);
+  d.ReadSerialNumber();
+  EXPECT_EQ(d.SerialNumber(), "77");
+}
+
+TEST_F(CustomerPagesTest, ParameterFilePageReadsTheRegisterAndCancelStays) {
+  Controller().NextPageClass = "TfmKKTParamsQ7";
+  GoTo<TfmKKTParamsQ7>();
+  Edit("edtFactoryCode")->setText("0/7");
+  Edit("edtAutomatNumber")->setText("12");
+  OnPage<QComboBox>("cbbModelFN")->setCurrentIndex(2);
+  ClearJournal();
+  ClickNext();  // the save dialog is cancelled
+  EXPECT_EQ(Actions(), (Strings{"ReadSerialNumber()", "GetDeviceMetrics()", "FNGetSerial()", "Disconnect()"}));
+  EXPECT_EQ(ShownClass(), "TfmKKTParamsQ7");
+  EXPECT_TRUE(TestDialogs.texts().isEmpty());
+  EXPECT_EQ(Controller().RegParams.Q7FactoryCode, "0/7");
+  EXPECT_EQ(Controller().RegParams.AutomatNumber, "12");
+}
+
+TEST_F(CustomerPagesTest, RegistrationFileErrorsKeepThePage) {
+  GoTo<TfmOpenRegParamsQ7>();
+  ClearJournal();
+  ClickNext();  // cancelled
+  EXPECT_EQ(ShownClass(), "TfmOpenRegParamsQ7");
+  EXPECT_TRUE(Actions().empty());
+  QFile f(Folder.path() + "/bad.txt");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\xED\xE0\xE8\xEC\xE5\xED\xEE\xE2\xE0\xED\xE8\xE5 \xEF\xEE\xEB\xFC\xE7\xEE\xE2\xE0\xF2\xE5\xEB\xFF: X\r\n");
+  f.close();
+  TestDialogs.files.push_back(f.fileName());
+  ClickNext();
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"Не найден атрибут файла: Адрес"});
+  EXPECT_EQ(Controller().RegParams.User, "X");  // read before the failure
+  EXPECT_EQ(ShownClass(), "TfmOpenRegParamsQ7");
+  EXPECT_TRUE(Actions().empty());
+}
+
+TEST_F(CustomerPagesTest, CustomerRegistrationPageChecksTheCashier) {
+  auto& P = Controller().RegParams;
+  for (bool newFN : {true, false}) {
+    P.FirstTime = false;
+    P.NewFN = newFN;
+    GoTo<TfmOpenRegParamsQ7>();
+    GoTo<TfmRegParamsQ7>();
+    EXPECT_EQ(OnPage<QComboBox>("cbbReasonCode")->isVisible(), !newFN);
+    EXPECT_EQ(OnPage<QLabel>("lblReasonCode")->isVisible(), !newFN);
+  }
+  EXPECT_EQ(Edit("edtFNSSite")->text(), "www.nalog.gov.ru");
+  struct Case {
+    const char* name;
+    const char* position;
+    const char* inn;
+    const char* error;
+  } cases[] = {
+      {"", "Кассир", "", "Введите ФИО кассира!"},
+      {"Иванов", "", "", "Введите должность кассира!"},
+      {"Иванов", "Кассир", "500100732258", "Некорректный ИНН кассира!"},
+      {"Иванов", "Кассир", "5001007322", "Некорректный ИНН кассира!"},
+  };
+  for (const auto& c : cases) {
+    Edit("edtCashierName")->setText(c.name);
+    Edit("edtCashierPosition")->setText(c.position);
+    Edit("edtCashierINN")->setText(c.inn);
+    TestDialogs.messages.clear();
+    ClickNext();
+    EXPECT_EQ(TestDialogs.texts(), QStringList{c.error}) << c.error;
+  }
+  Edit("edtCashierINN")->setText("500100732259");
+  OnPage<QComboBox>("cbbFFD")->setCurrentIndex(2);
+  OnPage<QComboBox>("cbbReasonCode")->setCurrentIndex(2);
+  Edit("edtSenderEmail")->setText("a@b.ru");
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmFiscalizationBefore");
+  EXPECT_EQ(P.Cashier, "Кассир Иванов");
+  EXPECT_EQ(P.CashierINN, "500100732259");
+  EXPECT_EQ(P.FFD, 2);
+  EXPECT_EQ(P.ReasonCode, 4);
+  EXPECT_EQ(P.SenderEmail, "a@b.ru");
+  EXPECT_EQ(P.TaxOfficeURL, "www.nalog.gov.ru");
+}
+
+TEST_F(CustomerPagesTest, CashierBeforeTheArchiveClosing) {
+  GoTo<TfmBeforeCloseFN>();
+  Edit("edtCashier")->setText("Кассир Сидорова А.Б.");
+  ClearJournal();
+  Shown()->Next();
+  EXPECT_EQ(Actions(), (Strings{"TableNumber=2", "RowNumber=30", "FieldNumber=2",
+                                "ValueOfFieldString=Кассир Сидорова А.Б.", "WriteTable()", "Disconnect()"}));
+  EXPECT_EQ(Controller().NextPageClass, "TfmCloseFN");
+}
+
+}  // namespace

@@ -1,0 +1,345 @@
+// The OFD link setup: network type, the Ethernet, WiFi and RNDIS settings pages with
+// their table writes in order, the network check task and the check pages.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CheckLanWorkTask.h"
+#include "Emulator.h"
+#include "SysUtils.h"
+#include "TestDialogs.h"
+#include "WizardJournal.h"
+#include "WizardWait.h"
+#include "behaviours/Network.h"
+#include "behaviours/Tables.h"
+#include "fmuCheckEthernet.h"
+#include "fmuEthernetParams.h"
+#include "fmuRNDISParams.h"
+#include "fmuSelectNetType.h"
+#include "fmuWiFiParams.h"
+#include "untController.h"
+#include "untDriverObject.h"
+
+namespace {
+
+using zentor::World;
+
+// The table writes of the journal, in order, as "table.field=value".
+Strings TableWrites() {
+  Strings out;
+  std::string table, field, value;
+  for (const auto& a : Actions()) {
+    auto take = [&](const char* prefix, std::string& to) {
+      if (a.rfind(prefix, 0) != 0) return false;
+      to = a.substr(std::string(prefix).size());
+      return true;
+    };
+    if (take("TableNumber=", table) || take("FieldNumber=", field) || take("ValueOfFieldInteger=", value) ||
+        take("ValueOfFieldString=", value))
+      continue;
+    if (a == "WriteTable()") out.push_back(table + "." + field + "=" + value);
+  }
+  return out;
+}
+
+zentor::Table& Table(int n) { return *zentor::deviceTables(World::instance().device()).find(n); }
+
+class NetworkPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::instance().reset();
+    Controller() = TController();
+    CreateDriverObject();
+  }
+  void TearDown() override {
+    Pages.clear();
+    FreeDriverObject();
+    World::instance().reset();
+  }
+  template <class T>
+  T* Make() {
+    Pages.emplace_back(new T);
+    return static_cast<T*>(Pages.back().get());
+  }
+  template <class W = QWidget>
+  static W* Find(QWidget* page, const char* name) {
+    W* w = page->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  static QLineEdit* Edit(QWidget* page, const char* name) { return Find<QLineEdit>(page, name); }
+  // A clock that the check's 50 ms pauses move on, so DHCP waits cost no real time.
+  void FakeClock() {
+    World::instance().nowMs = [this] { return Now.load(); };
+    World::instance().sleepMs = [this](int ms) { Now += ms; };
+  }
+
+  std::atomic<int64_t> Now{100000};
+  TTestDialogs Dialogs;
+  std::vector<std::unique_ptr<QWidget>> Pages;
+};
+
+TEST_F(NetworkPagesTest, NetworkTypeChoosesTheSettingsPage) {
+  auto* page = Make<TfmSelectNetType>();
+  page->FormShow();
+  auto* list = Find<QListWidget>(page, "listBox");
+  EXPECT_EQ(list->currentRow(), 0);
+  const struct {
+    int row;
+    const char* next;
+    bool rndis;
+  } cases[] = {{0, "TfmEthernetParams", false}, {1, "TfmWiFiParams", false}, {2, "TfmRNDISParams", true}};
+  for (const auto& c : cases) {
+    Controller().IsRNDIS = !c.rndis;
+    list->setCurrentRow(c.row);
+    page->Next();
+    EXPECT_EQ(Controller().NextPageClass, c.next);
+    EXPECT_EQ(Controller().IsRNDIS, c.rndis);
+    EXPECT_EQ(Controller().NetType, c.row);
+  }
+}
+
+TEST_F(NetworkPagesTest, EthernetPageShowsTheRegistersSettings) {
+  Table(16).at(1, 1) = int64_t{0};  // DHCP
+  auto* page = Make<TfmEthernetParams>();
+  ClearJournal();
+  page->FormShow();
+  EXPECT_TRUE(Find<QCheckBox>(page, "chkDHCP")->isChecked());
+  EXPECT_EQ(Edit(page, "ipStatic")->text(), "0.0.0.0");  // no address from DHCP yet
+  EXPECT_EQ(Edit(page, "ipMask")->text(), "255.255.255.0");
+  EXPECT_EQ(Edit(page, "ipGateway")->text(), "127.0.0.1");
+  EXPECT_EQ(Edit(page, "ipDNS")->text(), "127.0.0.1");
+  EXPECT_EQ(Edit(page, "edtTCPPort")->text(), "7778");
+  for (const char* name : {"ipStatic", "ipMask", "ipGateway", "ipDNS", "lbl1", "lbl2", "lbl3", "lbl4"})
+    EXPECT_FALSE(Find(page, name)->isEnabled()) << name;
+  EXPECT_EQ(Calls().back(), "Disconnect");
+  Find<QCheckBox>(page, "chkDHCP")->click();
+  EXPECT_TRUE(Edit(page, "ipStatic")->isEnabled());
+}
+
+TEST_F(NetworkPagesTest, EthernetWritesInOrder) {
+  auto* page = Make<TfmEthernetParams>();
+  page->FormShow();
+  // Static: every address, the DNS the page shows included.
+  Edit(page, "ipStatic")->setText("192.168.1.20");
+  Edit(page, "ipGateway")->setText("192.168.1.1");
+  Edit(page, "ipMask")->setText("255.255.0.0");
+  Edit(page, "ipDNS")->setText("8.8.4.4");
+  Edit(page, "edtTCPPort")->setText("7790");
+  ClearJournal();
+  page->Next();
+  EXPECT_EQ(TableWrites(), (Strings{"21.3=1", "21.6=0", "16.1=1", "16.3=192", "16.4=168", "16.5=1", "16.6=20",
+                                    "16.7=192", "16.8=168", "16.9=1", "16.10=1", "16.11=255", "16.12=255",
+                                    "16.13=0", "16.14=0", "16.15=8", "16.16=8", "16.17=4", "16.18=4", "21.4=7790",
+                                    "21.9=0"}));
+  EXPECT_EQ(Calls().back(), "Disconnect");
+  EXPECT_EQ(Controller().NextPageClass, "TfmCheckEthernet");
+  EXPECT_FALSE(Controller().DHCP);
+  EXPECT_EQ(Controller().IP, "192.168.1.20");
+  EXPECT_EQ(Controller().TCPPort, 7790);
+  EXPECT_EQ(Dialogs.texts(),
+            QStringList{"Настройки Ethernet успешно записаны.\nПерезагрузите устройство и нажмите \"ОК\""});
+  EXPECT_EQ(Table(16).intAt(1, 18), 4);
+
+  // DHCP: the address fields stay as they are.
+  Find<QCheckBox>(page, "chkDHCP")->setChecked(true);
+  ClearJournal();
+  page->Next();
+  EXPECT_EQ(TableWrites(), (Strings{"21.3=1", "21.6=0", "16.1=0", "21.4=7790", "21.9=0"}));
+  EXPECT_TRUE(Controller().DHCP);
+}
+
+TEST_F(NetworkPagesTest, BadInputStopsTheWrites) {
+  auto* page = Make<TfmEthernetParams>();
+  page->FormShow();
+  Controller().NextPageClass = "TfmEthernetParams";
+  // An address that is not one: nothing written.
+  Edit(page, "ipGateway")->setText("192.168.1");
+  ClearJournal();
+  try {
+    page->Next();
+    FAIL();
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "Некорректный IP адрес: \"192.168.1\"");
+  }
+  EXPECT_TRUE(TableWrites().empty());
+  // An empty port: what comes before it stays written, then the conversion error.
+  Edit(page, "ipGateway")->setText("192.168.1.1");
+  Edit(page, "edtTCPPort")->setText("");
+  ClearJournal();
+  EXPECT_THROW(page->Next(), EConvertError);
+  EXPECT_EQ(TableWrites().size(), 19u);
+  EXPECT_EQ(TableWrites().back(), "16.18=1");
+  EXPECT_EQ(Calls().back(), "Disconnect");
+  EXPECT_TRUE(Dialogs.messages.empty());
+  EXPECT_EQ(Controller().NextPageClass, "TfmEthernetParams");
+  // A register that refuses a write: its error.
+  Edit(page, "edtTCPPort")->setText("7778");
+  World::instance().script("WriteTable", {0, 93});
+  ClearJournal();
+  EXPECT_THROW(page->Next(), EDriverError);
+  EXPECT_EQ(TableWrites(), (Strings{"21.3=1", "21.6=0"}));  // the second one refused
+}
+
+TEST_F(NetworkPagesTest, RNDISWritesAStaticAddress) {
+  Table(16).at(1, 1) = int64_t{0};
+  auto* page = Make<TfmRNDISParams>();
+  page->FormShow();
+  EXPECT_EQ(page->findChild<QCheckBox*>("chkDHCP"), nullptr);
+  Edit(page, "ipStatic")->setText("10.0.0.2");
+  ClearJournal();
+  page->Next();
+  EXPECT_EQ(TableWrites(), (Strings{"21.3=1", "21.6=0", "16.1=1", "16.3=10", "16.4=0", "16.5=0", "16.6=2",
+                                    "16.7=127", "16.8=0", "16.9=0", "16.10=1", "16.11=255", "16.12=255",
+                                    "16.13=255", "16.14=0", "16.15=127", "16.16=0", "16.17=0", "16.18=1",
+                                    "21.4=7778", "21.9=1"}));
+  EXPECT_EQ(Controller().IP, "10.0.0.2");
+  EXPECT_EQ(Controller().TCPPort, 7778);
+  EXPECT_EQ(Controller().NextPageClass, "TfmCheckRNDIS");
+  EXPECT_EQ(Dialogs.texts(),
+            QStringList{"Настройки RNDIS успешно записаны.\nПерезагрузите устройство и нажмите \"ОК\""});
+}
+
+TEST_F(NetworkPagesTest, WiFiWritesItsTextsAndMovesOn) {
+  Table(21).at(1, 7) = std::string("Office");
+  Table(21).at(1, 8) = std::string("secret-1");
+  Table(22).at(1, 1) = int64_t{1};
+  Table(22).at(1, 2) = std::string("192.168.5.5");
+  auto* page = Make<TfmWiFiParams>();
+  page->FormShow();
+  EXPECT_EQ(Edit(page, "edtWiFiSSID")->text(), "Office");
+  EXPECT_EQ(Edit(page, "edtWiFiPass")->echoMode(), QLineEdit::Password);
+  EXPECT_FALSE(Find<QCheckBox>(page, "chkDHCP")->isChecked());
+  EXPECT_FALSE(Edit(page, "ipStatic")->isVisibleTo(page));
+  Edit(page, "edtWiFiPass")->setText("n3w-pass");
+  Edit(page, "ipMask")->setText("255.255.255.0");
+  Edit(page, "ipGateway")->setText("192.168.5.1");
+  Edit(page, "ipDNS")->setText("192.168.5.1");
+  ClearJournal();
+  page->Next();
+  EXPECT_EQ(TableWrites(), (Strings{"21.3=1", "21.6=1", "21.7=Office", "21.8=n3w-pass", "22.1=1", "22.2=192.168.5.5",
+                                    "22.3=255.255.255.0", "22.4=192.168.5.1", "22.5=192.168.5.1", "21.9=0",
+                                    "21.4=7778"}));
+  // The wizard moves on to the OFD exchange, and the password is in no message.
+  EXPECT_EQ(Controller().NextPageClass, "TfmOFDExchangeState");
+  EXPECT_EQ(Dialogs.texts(), QStringList{"Настройки WiFi успешно записаны.\nПерезагрузите устройство и нажмите \"ОК\""});
+  Find<QCheckBox>(page, "chkDHCP")->setChecked(true);
+  ClearJournal();
+  page->Next();
+  EXPECT_EQ(TableWrites(), (Strings{"21.3=1", "21.6=1", "21.7=Office", "21.8=n3w-pass", "22.1=0", "21.9=0",
+                                    "21.4=7778"}));
+}
+
+class CheckTaskTest : public NetworkPagesTest {
+ protected:
+  TTaskState& Run() {
+    Completed = 0;
+    Task.OnCompleted = [this](TWorkThread*) { ++Completed; };
+    Task.Execute();
+    EXPECT_TRUE(WaitFor([&] { return Completed == 1; }));
+    EXPECT_FALSE(Task.Started());
+    return Task.State();
+  }
+  int Completed = 0;
+  TCheckLANWorkTask Task;
+};
+
+TEST_F(CheckTaskTest, RNDISTestsTheTypedAddressWithoutReadingTables) {
+  Controller().IsRNDIS = true;
+  Controller().IP = "127.0.0.1";
+  Controller().TCPPort = 7778;
+  ClearJournal();
+  const TTaskState& s = Run();
+  EXPECT_TRUE(s.Succeeded());
+  EXPECT_EQ(s.Text(), "Связь успешно установлена: 127.0.0.1:7778\nНажмите \"Далее\"");
+  EXPECT_EQ(s.ItemNumber(), 1);
+  EXPECT_EQ(Actions(), (Strings{"Disconnect()", "ConnectionType=6", "ComputerName=127.0.0.1", "UseIPAddress=False",
+                                "TCPPort=7778", "TCPConnectionTimeout=10000", "GetECRStatus()", "Disconnect()"}));
+}
+
+TEST_F(CheckTaskTest, StaticAddressIsReadAtOnce) {
+  ClearJournal();
+  const TTaskState& s = Run();
+  EXPECT_TRUE(s.Succeeded()) << s.Text();
+  EXPECT_EQ(s.ItemNumber(), 2);
+  EXPECT_EQ(s.Percents(), 100);
+  const Strings calls = Calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "ReadTable"), 6);  // 16.1, 16.3-6, 21.4
+}
+
+TEST_F(CheckTaskTest, DhcpOutcomes) {
+  FakeClock();
+  const struct {
+    int delayMs;
+    bool succeeded;
+    const char* text;
+  } cases[] = {
+      {3000, true, "Связь успешно установлена: 127.0.0.1:7778\nНажмите \"Далее\""},
+      {0, true, "Связь успешно установлена: 127.0.0.1:7778\nНажмите \"Далее\""},
+      {-1, false, "Не удается получить IP по DHCP 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delayMs);
+    Table(16).at(1, 1) = int64_t{0};
+    World::instance().device().state<zentor::NetworkState>() = {c.delayMs, std::nullopt};
+    const int64_t start = Now;
+    const TTaskState& s = Run();
+    EXPECT_EQ(s.Succeeded(), c.succeeded);
+    EXPECT_EQ(s.Text(), c.text);
+    if (!c.succeeded) {
+      EXPECT_EQ(s.FailedInfo(), c.text);
+      EXPECT_GT(Now - start, 60000);
+      EXPECT_LT(Now - start, 60200);
+    }
+  }
+}
+
+TEST_F(CheckTaskTest, FailuresBecomeTheOutcome) {
+  Table(21).at(1, 4) = int64_t{7779};  // nobody there
+  EXPECT_EQ(Run().Text(), "Ошибка подключения к : 127.0.0.1:7779, Нет связи \nПроверьте настройки сети");
+  World::instance().script("ReadTable", {-1});
+  const TTaskState& s = Run();
+  EXPECT_FALSE(s.Succeeded());
+  EXPECT_EQ(s.Text(), "Ошибка -1, Нет связи");
+}
+
+TEST_F(CheckTaskTest, StopDuringTheDhcpWaitCancels) {
+  Table(16).at(1, 1) = int64_t{0};
+  World::instance().device().state<zentor::NetworkState>().dhcpDelayMs = -1;
+  Task.OnCompleted = [this](TWorkThread*) { ++Completed; };
+  Task.Execute();
+  ASSERT_TRUE(WaitFor([&] { return Task.State().Text() == "Ожидание получения IP адреса..."; }));
+  Task.Stop();  // waits for the worker
+  const TTaskState& s = Task.State();
+  EXPECT_FALSE(s.IsRunning());
+  EXPECT_TRUE(s.Completed());
+  EXPECT_TRUE(s.UserCancelled());
+  EXPECT_EQ(s.Text(), "Операция отменена");
+  EXPECT_EQ(s.FailedInfo(), "Операция отменена");
+  EXPECT_TRUE(WaitFor([&] { return Completed == 1; }));
+  Task.Stop();  // nothing runs: nothing happens
+  EXPECT_EQ(s.Text(), "Операция отменена");
+}
+
+TEST_F(NetworkPagesTest, CheckPageRunsTheCheckAndReportsItsEnd) {
+  auto* page = Make<TfmCheckEthernet>();
+  page->show();
+  page->FormShow();
+  EXPECT_EQ(Find<QLabel>(page, "lblStatus")->text(), "Проверка соединения...");
+  ASSERT_TRUE(WaitFor([&] { return page->Task().State().Completed() && !page->Task().Started(); }));
+  EXPECT_EQ(Find<QLabel>(page, "lblStatus")->text(),
+            "Связь успешно установлена: 127.0.0.1:7778\nНажмите \"Далее\"");
+  EXPECT_TRUE(Find<QPushButton>(page, "btnStart")->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(page, "btnStop")->isEnabled());
+  EXPECT_FALSE(Find<QTimer>(page, "Timer")->isActive());
+  page->Next();
+  EXPECT_EQ(Controller().NextPageClass, "TfmOFDExchangeState");
+}
+
+}  // namespace

@@ -1,0 +1,316 @@
+// The registration input pages (FFD version, OFD settings with their templates, place of
+// use), driven on the main window against the emulated register.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <vector>
+
+#include "WizardFixture.h"
+#include "behaviours/Status.h"
+#include "behaviours/Tables.h"
+#include "fmuFFD.h"
+#include "fmuOFDParams.h"
+#include "fmuUserParams.h"
+#include "untDriverObject.h"
+#include "untOFDTemplates.h"
+
+namespace {
+
+using zentor::World;
+
+zentor::Table& FSTable() { return *zentor::deviceTables(World::instance().device()).find(zentor::kFSTable); }
+
+// The journal of reading one table field through the logical table number.
+Strings ReadField(int table, int row, int field, const char* param = nullptr) {
+  Strings s;
+  if (param) s = {std::string("ModelParamNumber=") + param, "ReadModelParamValue()"};
+  s.insert(s.end(), {"TableNumber=" + std::to_string(table), "RowNumber=" + std::to_string(row),
+                     "FieldNumber=" + std::to_string(field), "ReadTable()"});
+  return s;
+}
+Strings operator+(Strings a, const Strings& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+const Strings kIsCashCore = {"GetDeviceMetrics()", "ModelParamNumber=28", "ReadModelParamValue()"};
+
+class InputPagesTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    Start();
+    ClearRegParams(Controller().RegParams);
+    Controller().RegParams.FirstTime = true;
+    Controller().RegParams.OFDEnabled = true;
+  }
+  QLineEdit* Edit(const char* name) { return OnPage<QLineEdit>(name); }
+  QString Edited(const char* name) { return Edit(name)->text(); }
+
+  // One edit changed from good values; "Далее >" shows the error and stays.
+  struct ErrorCase {
+    const char* edit;
+    const char* value;
+    const char* error;
+  };
+  void ExpectErrors(const std::vector<ErrorCase>& cases, const std::function<void()>& fillGood) {
+    const QString page = ShownClass();
+    for (const auto& c : cases) {
+      fillGood();
+      Edit(c.edit)->setText(QString::fromUtf8(c.value));
+      TestDialogs.messages.clear();
+      ClickNext();
+      EXPECT_EQ(TestDialogs.texts(), QStringList{QString::fromUtf8(c.error)}) << c.edit << " " << c.value;
+      EXPECT_EQ(ShownClass(), page);
+    }
+  }
+};
+
+TEST_F(InputPagesTest, FFDPageAsksBeforeFFD12OnOlderFirmware) {
+  ClearJournal();
+  GoTo<TfmFFD>();
+  EXPECT_EQ(Title(), "Версия ФФД");
+  EXPECT_EQ(Actions(), kIsCashCore + ReadField(17, 1, 17) + Strings({"Disconnect()"}));
+  auto* combo = OnPage<QComboBox>("cbbFFD");
+  EXPECT_EQ(combo->currentText(), "ФФД 1.2");  // the register's table 17 field 17 is 4
+
+  ClearJournal();
+  ClickNext();  // the default answer is Cancel
+  EXPECT_EQ(Actions(), kIsCashCore + Strings({"GetECRStatus()", "Disconnect()"}));
+  ASSERT_EQ(TestDialogs.messages.size(), 1u);
+  EXPECT_EQ(TestDialogs.messages[0].caption, "Внимание!");
+  EXPECT_EQ(TestDialogs.messages[0].text,
+            "Установленная в ККТ версия прошивки\nскорее всего несовместима ФФД 1.2\nВы уверены, что хотите продолжить?");
+  EXPECT_EQ(ShownClass(), "TfmFFD");
+
+  TestDialogs.answers.push_back(QMessageBox::Ok);
+  ClickNext();
+  EXPECT_EQ(Controller().RegParams.FFD, 4);
+  EXPECT_EQ(ShownClass(), "TfmOFDParams");
+
+  // FFD 1.05 and a known firmware pass without a question.
+  for (const char* version : {"C.1", "D.7", "C.4"}) {
+    World::instance().device().state<zentor::EcrStatus>().softVersion = version;
+    GoTo<TfmFFD>();
+    OnPage<QComboBox>("cbbFFD")->setCurrentIndex(std::string(version) == "C.1" ? 0 : 1);
+    const size_t asked = TestDialogs.messages.size();
+    ClickNext();
+    EXPECT_EQ(TestDialogs.messages.size(), asked) << version;
+    EXPECT_EQ(ShownClass(), "TfmOFDParams") << version;
+  }
+}
+
+class OFDPageTest : public InputPagesTest {
+ protected:
+  QString Templates() { return TemplatesFolder(); }
+  void WriteTemplate(const QString& name, const TOFDTemplate& values) {
+    SaveOFDTemplate((Templates() + name).toStdString(), values);
+  }
+  QStringList ComboItems() {
+    QStringList items;
+    auto* combo = OnPage<QComboBox>("cbTemplate");
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    return items;
+  }
+  void Choose(int index) {
+    auto* combo = OnPage<QComboBox>("cbTemplate");
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+  void Fill(const char* server, const char* port, const char* name, const char* url, const char* inn,
+            const char* tax, const char* email) {
+    const char* values[] = {server, port, name, url, inn, tax, email};
+    const char* edits[] = {"edtOFDServer", "edtOFDPort", "edtOFDName", "edtOFDUrl", "edtINNOFD", "edtTaxOfficeURL",
+                           "edtSenderEmail"};
+    for (int i = 0; i < 7; ++i) Edit(edits[i])->setText(QString::fromUtf8(values[i]));
+  }
+};
+
+TEST_F(OFDPageTest, FreshInstallStillReadsTheRegister) {
+  FSTable().at(1, 10) = std::string("ООО Такском");
+  Controller().RegParams.FFD = 4;
+  ClearJournal();
+  GoTo<TfmOFDParams>();
+  EXPECT_EQ(Title(), "Настройки ОФД");
+  EXPECT_EQ(Actions(), ReadField(12, 1, 1, "73") + ReadField(12, 1, 2, "73") + ReadField(11, 1, 10, "72") +
+                           ReadField(11, 1, 11, "72") + ReadField(11, 1, 12, "72") + ReadField(12, 1, 5, "73") +
+                           ReadField(12, 1, 6, "73") + ReadField(11, 1, 15, "72") + Strings({"Disconnect()"}));
+  EXPECT_EQ(ComboItems(), QStringList{"--Выбрать шаблон--"});
+  EXPECT_EQ(Edited("edtOFDServer"), "ofd.example.org");
+  EXPECT_EQ(Edited("edtOFDPort"), "7777");
+  EXPECT_EQ(Edited("edtOFDName"), "ООО Такском");
+  EXPECT_EQ(Edited("edtTaxOfficeURL"), "www.nalog.gov.ru");
+  EXPECT_EQ(Edited("edtPortKM"), "0");
+  EXPECT_TRUE(Edit("edtServerKM")->isEnabled());
+
+  // Values in the registration data win over the register's; without an OFD table its
+  // server and port are neither read nor required, and FFD 1.05 has no marking server.
+  auto& P = Controller().RegParams;
+  P.OFDEnabled = false;
+  P.FFD = 2;
+  P.OFDName = "Из данных";
+  ClearJournal();
+  GoTo<TfmUserParams>();
+  GoTo<TfmOFDParams>();
+  EXPECT_FALSE(Edit("edtOFDServer")->isEnabled());
+  EXPECT_FALSE(Edit("edtServerKM")->isEnabled());
+  EXPECT_EQ(Edited("edtOFDName"), "Из данных");
+  Fill("", "", "Из данных", "taxcom.ru", "7704211201", "www.nalog.gov.ru", "a@b");
+  ClickNext();
+  EXPECT_TRUE(TestDialogs.texts().isEmpty()) << TestDialogs.texts().join("|").toStdString();
+  EXPECT_EQ(ShownClass(), "TfmUserParams");
+  EXPECT_EQ(P.OFDPort, 0);
+}
+
+TEST_F(OFDPageTest, TemplatesListLoadRestoreAndSave) {
+  const TOFDTemplate a = {"a.ofd", "1", "A", "a.ru", "7704211201", "www.nalog.gov.ru", "", "", "a@a"};
+  const TOFDTemplate viron = {"v.ofd", "2", "В", "v.ru", "7704211201", "www.nalog.gov.ru", "", "", "v@v"};
+  WriteTemplate("A.xml", a);
+  WriteTemplate("ВИРОН (ОФД-В).xml", viron);
+  WriteTemplate("Z.xml", a);
+  GoTo<TfmOFDParams>();
+  EXPECT_EQ(ComboItems(), (QStringList{"--Выбрать шаблон--", "ВИРОН (ОФД-В)", "A", "Z"}));
+  const QString shown = Edited("edtOFDServer");
+  ClearJournal();
+  Choose(1);
+  EXPECT_EQ(Edited("edtOFDServer"), "v.ofd");
+  EXPECT_EQ(Edited("edtSenderEmail"), "v@v");
+  Choose(0);  // back to what the page showed when it opened
+  EXPECT_EQ(Edited("edtOFDServer"), shown);
+  EXPECT_TRUE(Actions().empty());
+
+  // Saving into a templates folder that is not there yet makes it.
+  QDir(Templates()).removeRecursively();
+  Edit("edtOFDName")->setText("Новый & <ОФД>");
+  TestDialogs.files.push_back(Templates() + "new");
+  OnPage<QPushButton>("btnSaveFile")->click();
+  TOFDTemplate saved;
+  ASSERT_TRUE(LoadOFDTemplate((Templates() + "new.xml").toStdString(), saved));
+  EXPECT_EQ(saved[tfOFDName], "Новый & <ОФД>");
+  EXPECT_TRUE(TestDialogs.texts().isEmpty());
+
+  // A broken file is reported and changes nothing; one without the root changes nothing.
+  QFile broken(Templates() + "broken.xml");
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("<OFDParams><OFDName>x</OFDParams>");
+  broken.close();
+  QFile other(Templates() + "other.xml");
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("<Other><OFDName>x</OFDName></Other>");
+  other.close();
+  for (const char* name : {"broken.xml", "other.xml"}) {
+    TestDialogs.files.push_back(Templates() + name);
+    OnPage<QPushButton>("btnOpenFile")->click();
+    EXPECT_EQ(Edited("edtOFDName"), "Новый & <ОФД>") << name;
+  }
+  ASSERT_EQ(TestDialogs.texts().size(), 1);
+  EXPECT_TRUE(TestDialogs.texts()[0].startsWith("Ошибка в файле шаблона: "));
+}
+
+TEST_F(OFDPageTest, NextValidatesAndStores) {
+  Controller().RegParams.FFD = 4;
+  GoTo<TfmOFDParams>();
+  const std::vector<ErrorCase> cases = {
+      {"edtOFDServer", "", "Введите значение \"Сервер ОФД\"!"},
+      {"edtOFDPort", "", "Введите значение \"Порт сервера ОФД\"!"},
+      {"edtOFDName", "", "Введите значение \"Имя ОФД\"!"},
+      {"edtOFDUrl", "", "Введите значение \"URL ОФД\"!"},
+      {"edtINNOFD", "", "Введите значение \"ИНН ОФД\"!"},
+      {"edtTaxOfficeURL", "", "Введите значение \"URL налог. органа\"!"},
+      {"edtServerKM", "", "Введите значение \"Сервер KM\"!"},
+      {"edtPortKM", "", "Введите значение \"Порт сервера KM\"!"},
+      {"edtSenderEmail", "", "Введите значение \"E-mail отправителя\"!"},
+      {"edtSenderEmail", "@nobody", "Введен некорректный E-mail отправителя"},
+      {"edtINNOFD", "7704211202", "ИНН ОФД не валидный!"},
+      {"edtINNOFD", "77042112O1", "Ошибка в ИНН ОФД"},
+      {"edtOFDPort", "порт", "'порт' is not a valid integer value"},
+  };
+  auto fillGood = [&] {
+    Fill("f1.taxcom.ru", "7777", "Такском", "taxcom.ru", " 7704211201 ", "www.nalog.gov.ru", "kkt@taxcom.ru");
+    Edit("edtServerKM")->setText("km.taxcom.ru");
+    Edit("edtPortKM")->setText("7790");
+  };
+  ExpectErrors(cases, fillGood);
+  // Another tax site is asked about; Cancel is an error to correct.
+  fillGood();
+  Edit("edtTaxOfficeURL")->setText("nalog.example");
+  TestDialogs.messages.clear();
+  ClickNext();
+  EXPECT_EQ(TestDialogs.texts(), (QStringList{"URL налогового органа отличается от \n\"www.nalog.gov.ru\"\nПродолжить?",
+                                              "Исправьте URL налогового органа"}));
+  TestDialogs.answers.push_back(QMessageBox::Ok);
+  ClearJournal();
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmUserParams");
+  const auto& P = Controller().RegParams;
+  EXPECT_EQ(P.OFDServer, "f1.taxcom.ru");
+  EXPECT_EQ(P.OFDPort, 7777);
+  EXPECT_EQ(P.OFDINN, " 7704211201 ");
+  EXPECT_EQ(P.TaxOfficeURL, "nalog.example");
+  EXPECT_EQ(P.ServerKM, "km.taxcom.ru");
+  EXPECT_EQ(P.PortKM, 7790);
+  EXPECT_EQ(P.SenderEmail, "kkt@taxcom.ru");
+
+  Controller().IsOFDSettingMode = true;
+  GoTo<TfmOFDParams>();
+  OFDPageTest::Fill("f1.taxcom.ru", "7777", "Такском", "taxcom.ru", "7704211201", "www.nalog.gov.ru", "k@t");
+  Controller().CurrentPage->Next();
+  EXPECT_EQ(Controller().NextPageClass, "TfmSelectNetType");
+}
+
+TEST_F(InputPagesTest, UserPageFillsValidatesAndStores) {
+  auto& P = Controller().RegParams;
+  P.FFD = 4;
+  P.Cashier = "Петров";
+  ClearJournal();
+  GoTo<TfmUserParams>();
+  EXPECT_EQ(Title(), "Настройки места установки ККТ");
+  EXPECT_EQ(Actions(), ReadField(11, 1, 7, "72") + ReadField(11, 1, 9, "72") + ReadField(11, 1, 14, "72") +
+                           Strings{"Disconnect()"});
+  EXPECT_EQ(Edited("edtUser"), "ООО \"ЭМУЛЯТОР\"");
+  EXPECT_EQ(Edited("edtOperator"), "Петров");
+  EXPECT_EQ(Edited("edtPaymentPlace"), "Торговый зал");
+
+  const std::vector<ErrorCase> cases = {
+      {"edtUser", "", "Введите значение \"Наименование организации\"!"},
+      {"edtOperator", "", "Введите значение \"Имя оператора\"!"},
+      {"edtAddress", "", "Введите значение \"Адрес организации\"!"},
+      {"edtSenderEmail", "", "Введите значение \"E-mail отправителя\"!"},
+      {"edtSenderEmail", "kkt@", "Введен некорректный E-mail отправителя"},
+      {"edtCashierINN", "500100732258", "Введен невалидный \"ИНН кассира\" !"},
+      {"edtCashierINN", "50010073225x", "Введен невалидный \"ИНН кассира\" !"},
+  };
+  auto fillGood = [&] {
+    Edit("edtUser")->setText("ООО Ромашка");
+    Edit("edtOperator")->setText("Иванов");
+    Edit("edtAddress")->setText("г. Москва");
+    Edit("edtPaymentPlace")->setText("Зал");
+    Edit("edtSenderEmail")->setText("kkt@romashka.ru");
+    Edit("edtCashierINN")->setText("500100732259");
+  };
+  ExpectErrors(cases, fillGood);
+  // An empty payment place is asked about; Cancel makes it required.
+  fillGood();
+  Edit("edtPaymentPlace")->clear();
+  TestDialogs.messages.clear();
+  TestDialogs.answers.push_back(QMessageBox::Cancel);
+  ClickNext();
+  EXPECT_EQ(TestDialogs.texts(),
+            (QStringList{"Не введено место расчета\nПродолжить?\n", "Введите значение \"Место расчетов\"!"}));
+  // With neither address nor place the question and the address check are skipped.
+  Edit("edtAddress")->clear();
+  TestDialogs.messages.clear();
+  ClearJournal();
+  ClickNext();
+  EXPECT_TRUE(TestDialogs.texts().isEmpty());
+  EXPECT_EQ(ShownClass(), "TfmINN");
+  EXPECT_EQ(P.User, "ООО Ромашка");
+  EXPECT_EQ(P.Cashier, "Иванов");
+  EXPECT_EQ(P.Address, "");
+  EXPECT_EQ(P.CashierINN, "500100732259");
+  EXPECT_EQ(P.SenderEmail, "kkt@romashka.ru");
+}
+
+}  // namespace

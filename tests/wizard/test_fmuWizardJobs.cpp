@@ -1,0 +1,331 @@
+// Every job of the wizard from its first page to its last, driving the real main window
+// with "Далее >" against the emulated register, outside and inside customer mode. The
+// search page is a stand-in that "finds" the register at once; each road compares what
+// the wizard shows or saves with what the register recorded.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "WizardFixture.h"
+#include "behaviours/FNDocuments.h"
+#include "behaviours/FiscalStorage.h"
+#include "behaviours/Status.h"
+#include "behaviours/Tables.h"
+#include "behaviours/Wizard.h"
+#include "fmuCloseFN.h"
+#include "fmuSearchDevice.h"
+#include "fmuSelectWorkType.h"
+#include "untChecks.h"
+#include "untDriverObject.h"
+#include "untQ7Files.h"
+
+namespace {
+
+using zentor::World;
+
+zentor::Device& Register() { return World::instance().device(); }
+zentor::Table& Table(int n) { return *zentor::deviceTables(Register()).find(n); }
+
+// The search page, finding the register on its port at once.
+class TStandInSearch : public TfmSearchDevice {
+ public:
+  void FormShow() override {
+    TDisconnectGuard disconnect;
+    auto& d = DriverObject();
+    CheckDriverResult(d.GetDeviceMetrics());
+    Controller().KKTName = d.UDescription();
+    CheckDriverResult(d.ReadSerialNumber());
+    Controller().KKTSN = d.SerialNumber();
+  }
+  void Next() override { Controller().NextPageClass = "TfmSelectWorkType"; }
+  void Prev() override {}
+  void Home() override {}
+  void CloseEvent() override {}
+};
+
+const std::string kINN = "7701234560";
+const std::string kSerial = "0012345678901234";
+
+std::string ReadFile(const QString& name) {
+  QFile f(name);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+  return f.readAll().toStdString();
+}
+
+class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    // A register fresh from the factory: no number, an FN never registered; the OFD has
+    // every document.
+    zentor::setFactoryNumber(Register(), "");
+    zentor::replaceFN(Register(), "9999078900007777");
+    Start(GetParam());
+    auto* real = Main->Pages().PageByClass<TfmSearchDevice>();
+    ASSERT_NE(real, nullptr);
+    auto* site = real->parentWidget();
+    delete real;
+    auto* standIn = new TStandInSearch;
+    standIn->SetOwner(&Main->Pages());
+    standIn->setParent(site);
+    standIn->hide();
+    site->layout()->addWidget(standIn);
+  }
+
+  void Next(const char* expectedAfter) {
+    ClickNext();
+    ASSERT_EQ(ShownClass().toStdString(), expectedAfter) << TestDialogs.texts().join(" | ").toStdString();
+  }
+  void Type(const char* edit, const QString& text) { OnPage<QLineEdit>(edit)->setText(text); }
+  QString Memo() { return OnPage<QPlainTextEdit>("Memo")->toPlainText(); }
+
+  // From the first page to the job page, then the job.
+  void ChooseJob(int job) {
+    if (ShownClass() != "TfmSelectWorkType") {
+      ASSERT_EQ(ShownClass(), "TfmConnectDevice");
+      Next("TfmSelectPortType");
+      Next("TfmSearchDevice");
+      Next("TfmSelectWorkType");
+    }
+    EXPECT_EQ(OnPage<QLabel>("lblDevice")->text(),
+              QString::fromStdString(Controller().KKTName + ", зав. номер " + Controller().KKTSN));
+    OnPage<QListWidget>("listBox")->setCurrentRow(job);
+  }
+
+  // The registration data pages of the roads outside customer mode.
+  void InputPages(bool firstTime) {
+    Next("TfmFFD");
+    TestDialogs.answers.push_back(QMessageBox::Ok);  // FFD 1.2 on this firmware: go on
+    Next("TfmOFDParams");
+    if (firstTime) {
+      Type("edtOFDName", "ООО Такском");
+      Type("edtOFDUrl", "taxcom.ru");
+      Type("edtINNOFD", "7704211201");
+      Type("edtServerKM", "km.taxcom.ru");
+      Type("edtPortKM", "7790");
+      Type("edtSenderEmail", "kkt@romashka.ru");
+    }
+    Next("TfmUserParams");
+    if (firstTime) {
+      Type("edtUser", "ООО Ромашка");
+      Type("edtOperator", "Иванов И.И.");
+      Type("edtSenderEmail", "kkt@romashka.ru");
+    }
+    Next("TfmINN");
+    if (firstTime) {
+      Type("edtINN", QString::fromStdString(kINN));
+      Type("edtRNM", QString::fromStdString(MakeRNM("1", kINN, kSerial)));
+    }
+    Next("TfmWorkMode");
+    OnPage<QCheckBox>("chkTax2")->setChecked(true);
+    if (!firstTime) Type("edtReasonCodes", "2147483649");  // bits 0 and 31
+    OnPage<QComboBox>("cbTimeZone")->setCurrentIndex(2);
+    Next("TfmFiscalizationBefore");
+  }
+
+  // The registration and its result, compared with what the FN recorded.
+  void RegisterAndCompare(const char* heading) {
+    EXPECT_TRUE(Memo().contains("ЗН ККТ:                 : " + QString::fromStdString(kSerial)));
+    Next("TfmFiscalizationInfo");
+    const auto& fn = Register().state<zentor::FiscalStorage>();
+    ASSERT_FALSE(fn.registrations.empty());
+    const zentor::FnRegistration& r = fn.registrations.back();
+    const auto& P = Controller().RegParams;
+    EXPECT_EQ(OnPage<QLabel>("lbl1")->text(), heading);
+    EXPECT_EQ(P.DocNumber, r.documentNumber);
+    EXPECT_EQ(P.FiscalSign, std::to_string(static_cast<uint32_t>(r.fiscalSign)));
+    EXPECT_EQ(P.RNM, r.rnm);
+    EXPECT_EQ(P.INN, r.inn);
+    EXPECT_EQ(P.TaxSystem, r.taxType);
+    EXPECT_EQ(P.FNSerial, Register().state<zentor::FnStatus>().serialNumber);
+    const QString memo = Memo();
+    for (const std::string& value : {std::to_string(r.documentNumber), P.FiscalSign, r.rnm, r.inn, P.FNSerial})
+      EXPECT_TRUE(memo.contains(QString::fromStdString(value))) << value;
+    EXPECT_TRUE(memo.contains("[УСН доход минус расход]"));
+  }
+
+  void FirstRegistration() {
+    ChooseJob(0);
+    Next("TFmCheckStatusBeforeRegistration");
+    Next("TfmEnterSerial");
+    auto* serial = OnPage<QLineEdit>("edtSerial");
+    EXPECT_TRUE(serial->isEnabled());
+    serial->setText("1;2;" + QString::fromStdString(kSerial));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QCoreApplication::sendEvent(serial, &enter);
+    EXPECT_EQ(serial->text(), QString::fromStdString(kSerial));
+    if (GetParam()) {
+      Next("TfmKKTParamsQ7");
+      EXPECT_EQ(TestDialogs.texts().last(), "Заводской номер успешно введен!\nПерезагрузите устройство");
+      CustomerPages("q7-reg-params-1251.txt");
+    } else {
+      Next("TfmSelectClientType");
+      EXPECT_EQ(TestDialogs.texts().last(), "Заводской номер успешно введен!\nПерезагрузите устройство");
+      InputPages(true);
+    }
+    RegisterAndCompare("Произведена фискализация ККТ со следующими параметрами:");
+    EXPECT_EQ(Register().state<zentor::EcrStatus>().serialNumber, kSerial);
+    EXPECT_EQ(Table(zentor::kFSTable).strAt(1, 1), kSerial);
+  }
+
+  // The customer pages: the register's parameter file saved, the registration file read.
+  void CustomerPages(const char* regFile) {
+    Type("edtFactoryCode", "077");
+    TestDialogs.files.push_back(Folder.path() + "/kkt");
+    Next("TfmOpenRegParamsQ7");
+    const TFileLines kkt = DecodeCustomerText(ReadFile(Folder.path() + "/kkt.txt"));
+    EXPECT_EQ(GetFileValue(kkt, "зав. номер ККТ"), Register().state<zentor::EcrStatus>().serialNumber);
+    EXPECT_EQ(GetFileValue(kkt, "зав. номер ФН"), Register().state<zentor::FnStatus>().serialNumber);
+    EXPECT_EQ(GetFileValue(kkt, "Код завода"), "077");
+    TestDialogs.files.push_back(QString(QX_TEST_FIXTURES) + "/" + regFile);
+    Next("TfmRegParamsQ7");
+    Type("edtCashierName", "Иванов И.И.");
+    Type("edtCashierPosition", "Кассир");
+    OnPage<QComboBox>("cbbFFD")->setCurrentIndex(2);
+    Next("TfmFiscalizationBefore");
+  }
+
+  // The customer registration file of the result page, compared with the FN's record.
+  void SaveCustomerRegistration() {
+    auto* save = OnPage<QPushButton>("btnSaveQ7");
+    ASSERT_TRUE(save->isVisible());
+    TestDialogs.files.push_back(Folder.path() + "/reg");
+    save->click();
+    const TFileLines lines = DecodeCustomerText(ReadFile(Folder.path() + "/reg.txt"));
+    const auto& r = Register().state<zentor::FiscalStorage>().registrations.back();
+    EXPECT_EQ(GetFileValue(lines, "рег. номер ККТ"), r.rnm);
+    EXPECT_EQ(GetFileValue(lines, "ФП документа"), std::to_string(static_cast<uint32_t>(r.fiscalSign)));
+    EXPECT_EQ(GetFileInt(lines, "порядковый номер ФД"), r.documentNumber);
+    EXPECT_EQ(GetFileValue(lines, "кассир"), "Кассир Иванов И.И.");
+  }
+
+  void Finish() {
+    Next("TfmFinalMessage");
+    Next("TfmConnectDevice");
+  }
+};
+
+TEST_P(JobTest, FirstRegistrationThenReRegistrations) {
+  FirstRegistration();
+  if (GetParam()) SaveCustomerRegistration();
+  EXPECT_EQ(Table(17).intAt(1, 66), GetParam() ? 2 : 3);  // the customer road keeps the zone
+  Finish();
+
+  // Re-registration with the same FN.
+  ChooseJob(1);
+  if (GetParam()) {
+    Next("TfmKKTParamsQ7");
+    CustomerPages("q7-reg-params-utf16.txt");
+  } else {
+    Next("TFmCheckStatusBeforeReRegistration");
+    Next("TfmSelectClientType");
+    InputPages(false);
+  }
+  EXPECT_TRUE(Memo().contains("Причина перерегистр."));
+  RegisterAndCompare("Произведена перерегистрация ККТ со следующими параметрами:");
+  const auto& fn = Register().state<zentor::FiscalStorage>();
+  EXPECT_EQ(fn.registrations.size(), 2u);
+  EXPECT_EQ(fn.registrations.back().reasonCode, 2);
+  if (!GetParam()) {
+    EXPECT_EQ(fn.registrations.back().reasonCodeEx, static_cast<int>(0x80000001u));
+  }
+  // Back from the result page, "Далее >" asks before registering again; Cancel stays.
+  PrevButton()->click();
+  ASSERT_EQ(ShownClass(), "TfmFiscalizationBefore");
+  ClickNext();
+  EXPECT_EQ(TestDialogs.texts().last(), "Регистрация уже выполнена.\nВыполнить регистрацию повторно?");
+  EXPECT_EQ(ShownClass(), "TfmFiscalizationBefore");
+  EXPECT_EQ(fn.registrations.size(), 2u);
+  GoTo<TfmSelectWorkType>();
+
+  // Re-registration with a new FN.
+  zentor::replaceFN(Register(), "9999078900008888");
+  ChooseJob(2);
+  if (GetParam()) {
+    Next("TfmKKTParamsQ7");
+    CustomerPages("q7-reg-params-1251.txt");
+  } else {
+    Next("TFmCheckStatusBeforeReRegistration");
+    Next("TfmSelectClientType");
+    InputPages(false);
+  }
+  RegisterAndCompare("Произведена перерегистрация ККТ со следующими параметрами:");
+  EXPECT_EQ(Controller().RegParams.FNSerial, "9999078900008888");
+  if (GetParam()) SaveCustomerRegistration();
+  Finish();
+}
+
+TEST_P(JobTest, SettlementReport) {
+  ChooseJob(3);
+  Next("TfmCalculationStateReport");
+  const size_t paper = Register().paper.size();
+  Next("TfmSelectWorkType");
+  EXPECT_EQ(TestDialogs.texts().last(), "Отчет успешно распечатан");
+  std::vector<std::string> printed(Register().paper.begin() + static_cast<long>(paper), Register().paper.end());
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "ОТЧЕТ О ТЕКУЩЕМ СОСТОЯНИИ РАСЧЕТОВ"), printed.end());
+}
+
+TEST_P(JobTest, ArchiveClosingAfterTheShiftIsClosed) {
+  FirstRegistration();
+  Finish();
+  Register().state<zentor::EcrStatus>().ecrMode = 2;  // a shift was opened since
+  ChooseJob(4);
+  Next("TFmCheckStatusBeforeCloseFN");
+  EXPECT_FALSE(NextButton()->isEnabled());
+  OnPage<QPushButton>("btnCloseSession")->click();  // the Z report closes it
+  ASSERT_TRUE(NextButton()->isEnabled());
+  Next("TfmBeforeCloseFN");
+  Next("TfmBeforeCloseFN");
+  EXPECT_EQ(TestDialogs.texts().last(), "Введите имя и должность кассира");
+  Type("edtCashier", "Кассир Петров");
+  Next("TfmCloseFN");
+  EXPECT_EQ(Table(2).strAt(30, 2), "Кассир Петров");
+  EXPECT_EQ(OnPage<QLabel>("lblStatus")->text(), "Архив ФН успешно закрыт ");
+  EXPECT_EQ(Register().state<zentor::FnStatus>().lifeState, 7);
+  auto* save = OnPage<QPushButton>("btnSaveQ7");
+  EXPECT_EQ(save->isVisible(), GetParam());
+  if (GetParam()) {
+    Type("edtQ7FactoryCode", "077");
+    TestDialogs.files.push_back(Folder.path() + "/close");
+    save->click();
+    const TFileLines lines = DecodeCustomerText(ReadFile(Folder.path() + "/close.txt"));
+    zentor::FnDocumentInfo doc;
+    ASSERT_TRUE(zentor::fnDocument(Register(), Register().state<zentor::FnStatus>().documentNumber, doc));
+    EXPECT_EQ(doc.type, 6);
+    EXPECT_EQ(GetFileInt(lines, "порядковый номер ФД"), doc.number);
+    EXPECT_EQ(GetFileValue(lines, "ФП документа"), std::to_string(doc.fiscalSign));
+    EXPECT_EQ(GetFileValue(lines, "дата, время"), RegDateTimeToStr(doc.date));
+    EXPECT_EQ(GetFileValue(lines, "зав. номер ККТ"), kSerial);
+    EXPECT_EQ(GetFileValue(lines, "кассир"), "Кассир Иванов И.И.");  // the registered one
+  }
+  // The archive closes once: shown again, the page reports the FN's refusal.
+  Next("TfmSelectWorkType");
+  GoTo<TfmCloseFN>();
+  EXPECT_EQ(OnPage<QLabel>("lblStatus")->text(), "Ошибка при закрытии архива ФН: 2, Неверное состояние ФН");
+  EXPECT_FALSE(OnPage<QPushButton>("btnSaveQ7")->isVisible());
+}
+
+TEST_P(JobTest, OfdLinkSetupLeadsToTheNetworkPages) {
+  ChooseJob(5);
+  Next("TfmOFDParams");
+  Type("edtOFDName", "ООО Такском");
+  Type("edtOFDUrl", "taxcom.ru");
+  Type("edtINNOFD", "7704211201");
+  Type("edtServerKM", "km.taxcom.ru");
+  Type("edtPortKM", "7790");
+  Type("edtSenderEmail", "kkt@romashka.ru");
+  Next("TfmSelectNetType");
+  EXPECT_EQ(Controller().RegParams.OFDServer, "ofd.example.org");
+  EXPECT_TRUE(Controller().IsOFDSettingMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizard, JobTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "CustomerMode" : "Plain"; });
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The work mode and INN pages on the main window against the emulated register.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "WizardFixture.h"
+#include "behaviours/ExtendedService.h"
+#include "behaviours/FiscalStorage.h"
+#include "behaviours/Status.h"
+#include "behaviours/Tables.h"
+#include "fmuINN.h"
+#include "fmuReasonCodes.h"
+#include "fmuWorkMode.h"
+#include "untChecks.h"
+#include "untDriverObject.h"
+
+namespace {
+
+using zentor::World;
+
+zentor::Table& Table(int n) { return *zentor::deviceTables(World::instance().device()).find(n); }
+
+class WorkModeTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    Start();
+    ClearRegParams(Controller().RegParams);
+  }
+  QCheckBox* Box(const char* name) { return OnPage<QCheckBox>(name); }
+  QString Errors() { return TestDialogs.texts().join(" | "); }
+};
+
+TEST_F(WorkModeTest, EnableStatesFollowTheFFDAndTheJob) {
+  auto& P = Controller().RegParams;
+  P.FirstTime = true;
+  for (int ffd : {2, 4}) {
+    P.FFD = ffd;
+    GoTo<TfmINN>();
+    ClearJournal();
+    GoTo<TfmWorkMode>();
+    EXPECT_EQ(Title(), "Тип налогообложения и режим работы ККТ");
+    // A first registration reads only the agent sign (not yet set) from the register.
+    EXPECT_EQ(Actions(), (Strings{"ModelParamNumber=72", "ReadModelParamValue()", "TableNumber=11", "RowNumber=1",
+                                  "FieldNumber=16", "ReadTable()", "Disconnect()"}));
+    EXPECT_EQ(Box("chkWorkModeEx4")->isEnabled(), ffd == 4);
+    EXPECT_EQ(Box("chkWorkMode7")->isEnabled(), ffd == 4);
+    EXPECT_EQ(Box("chkAgent0")->isEnabled(), ffd == 2);
+    EXPECT_FALSE(OnPage<QLineEdit>("edtReasonCodes")->isEnabled());
+    EXPECT_FALSE(OnPage<QComboBox>("cbReasonCode")->isVisible());
+  }
+  // Checking the automatic mode enables its number and clears the zone.
+  auto* zone = OnPage<QComboBox>("cbTimeZone");
+  zone->setCurrentIndex(3);
+  EXPECT_TRUE(zone->toolTip().startsWith("4-я часовая зона (МСК+2, московское время плюс 2 часа, UTC+5):\n"));
+  EXPECT_FALSE(OnPage<QLineEdit>("edtAutomatNumber")->isEnabled());
+  Box("chkWorkMode2")->click();
+  EXPECT_TRUE(OnPage<QLineEdit>("edtAutomatNumber")->isEnabled());
+  EXPECT_EQ(zone->currentIndex(), -1);
+  EXPECT_EQ(zone->toolTip(), "Выберите часовой пояс, если необходимо");
+  EXPECT_EQ(TimeZoneDescription(1), "1-я часовая зона (МСК-1, московское время минус 1 час, UTC+2):\nКалининградская область");
+  EXPECT_TRUE(TimeZoneDescription(2).startsWith("2-я часовая зона (МСК, московское время, UTC+3):\n"));
+  EXPECT_EQ(TimeZoneDescription(11),
+            "11-я часовая зона (МСК+9, московское время плюс 9 часов, UTC+12): Камчатский край и Чукотский автономный "
+            "округ");
+
+  // A re-registration without a new FN shows the register's registration.
+  auto& fn = World::instance().device().state<zentor::FiscalStorage>();
+  zentor::FnRegistration r;
+  r.taxType = 0b100001;
+  r.workMode = 0b10;
+  fn.registrations.push_back(r);
+  Table(zentor::kFSTable).at(1, 21) = int64_t{0b10000001};
+  Table(zentor::kAutomatTable).at(1, 1) = std::string("A-17");
+  World::instance().device().state<zentor::DeviceMetrics>().model = 1;  // model 19 keeps the table unread
+  P = {};
+  ClearRegParams(P);
+  P.FFD = 2;
+  P.OFDEnabled = true;
+  GoTo<TfmINN>();
+  GoTo<TfmWorkMode>();
+  EXPECT_TRUE(TestDialogs.texts().isEmpty()) << Errors().toStdString();
+  EXPECT_TRUE(OnPage<QComboBox>("cbReasonCode")->isVisible());
+  EXPECT_TRUE(OnPage<QLineEdit>("edtReasonCodes")->isEnabled());
+  EXPECT_TRUE(Box("chkTax0")->isChecked());
+  EXPECT_TRUE(Box("chkTax5")->isChecked());
+  EXPECT_FALSE(Box("chkTax1")->isChecked());
+  EXPECT_TRUE(Box("chkWorkMode1")->isChecked());
+  EXPECT_TRUE(Box("chkWorkModeEx0")->isChecked());
+  EXPECT_FALSE(Box("chkWorkModeEx7")->isChecked());  // bits 4 to 7 only for FFD 1.2
+  EXPECT_EQ(OnPage<QLineEdit>("edtAutomatNumber")->text(), "A-17");
+}
+
+TEST_F(WorkModeTest, NextChecksAndStores) {
+  auto& P = Controller().RegParams;
+  P.FirstTime = false;
+  P.NewFN = true;
+  P.FFD = 4;
+  GoTo<TfmWorkMode>();
+  ClickNext();
+  EXPECT_EQ(Errors(), "Внимание!\nВыберите систему налогообложения");
+  Box("chkTax1")->setChecked(true);
+  Box("chkTax4")->setChecked(true);
+  TestDialogs.messages.clear();
+  ClickNext();
+  EXPECT_EQ(Errors(), "Внимание!\nНе выбрана ни один из расширенных кодов\nпричин изменения сведений о ККТ.\nЕсли "
+                      "причины нет в списке, укажите \"32. Иные причины\"");
+  for (const char* bad : {"4294967296", "99999999999999999999", ""}) {
+    OnPage<QLineEdit>("edtReasonCodes")->setText(bad);
+    TestDialogs.messages.clear();
+    ClickNext();
+    EXPECT_EQ(Errors(), QString("Некорректные расширенные коды причин изменения сведений о ККТ: ") + bad);
+  }
+  // The reasons dialog edits the mask; bit 31 is kept whole.
+  TestDialogs.onExec = [](QDialog* d) {
+    static_cast<TfmReasonCodes*>(d)->SetCode(0x80000004u);
+    return int(QDialog::Accepted);
+  };
+  OnPage<QLineEdit>("edtReasonCodes")->setText("1");
+  OnPage<QPushButton>("btnSelectReasonCodes")->click();
+  EXPECT_EQ(OnPage<QLineEdit>("edtReasonCodes")->text(), "2147483652");
+
+  // A machine mode on an FN without OSU support is asked about; Cancel stays silently.
+  World::instance().device().state<zentor::ExtendedService>().osuSupport = 255;
+  Box("chkWorkModeEx7")->setChecked(true);
+  TestDialogs.messages.clear();
+  ClearJournal();
+  ClickNext();
+  EXPECT_EQ(Actions(), (Strings{"FNGetOSUSupportStatus()", "Disconnect()"}));
+  ASSERT_EQ(TestDialogs.messages.size(), 1u);
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("ФН не поддерживает ОСУ.\n"));
+  EXPECT_EQ(ShownClass(), "TfmWorkMode");
+
+  // OK goes on and writes the chosen zone; the empty twelfth entry writes nothing.
+  for (int zone : {2, 11}) {
+    OnPage<QComboBox>("cbTimeZone")->setCurrentIndex(zone);
+    TestDialogs.answers.push_back(QMessageBox::Ok);
+    ClearJournal();
+    ClickNext();
+    Strings expected = {"FNGetOSUSupportStatus()", "Disconnect()"};
+    if (zone == 2)
+      expected.insert(expected.end(), {"TableNumber=17", "RowNumber=1", "FieldNumber=66", "GetFieldStruct()",
+                                       "ValueOfFieldInteger=3", "WriteTable()", "Disconnect()"});
+    // Then the preview page reads the serial numbers.
+    expected.insert(expected.end(), {"ReadSerialNumber()", "FNGetSerial()", "Disconnect()"});
+    EXPECT_EQ(Actions(), expected) << zone;
+    EXPECT_EQ(ShownClass(), "TfmFiscalizationBefore");
+    GoTo<TfmWorkMode>();
+  }
+  EXPECT_EQ(Table(17).intAt(1, 66), 3);
+  EXPECT_EQ(P.TaxSystem, 0b10010);
+  EXPECT_EQ(P.WorkModeEx, 0b10000000);
+  EXPECT_EQ(P.ReasonCodesEx, 0x80000004u);
+  EXPECT_EQ(P.ReasonCode, 2);
+}
+
+class INNPageTest : public WorkModeTest {};
+
+TEST_F(INNPageTest, ReRegistrationShowsTheRegistersValuesGreyed) {
+  auto& P = Controller().RegParams;
+  P.FirstTime = false;
+  P.NewFN = false;
+  ClearJournal();
+  GoTo<TfmINN>();
+  EXPECT_EQ(Actions(), (Strings{"ModelParamNumber=72", "ReadModelParamValue()", "TableNumber=11", "RowNumber=1",
+                                "FieldNumber=2", "ReadTable()", "ModelParamNumber=72", "ReadModelParamValue()",
+                                "TableNumber=11", "RowNumber=1", "FieldNumber=3", "ReadTable()", "Disconnect()"}));
+  EXPECT_EQ(OnPage<QLineEdit>("edtINN")->text(), "7701234567");
+  EXPECT_EQ(OnPage<QLineEdit>("edtRNM")->text(), "0000000001012345");
+  EXPECT_FALSE(OnPage<QLineEdit>("edtINN")->isEnabled());
+  EXPECT_TRUE(OnPage<QLabel>("lblInfo")->isVisible());
+  ClickNext();  // still checked: this register's INN has a wrong check digit
+  EXPECT_EQ(Errors(), "Введен некорректный ИНН!");
+
+  P.NewFN = true;
+  Controller().Yur = true;
+  GoTo<TfmWorkMode>();
+  GoTo<TfmINN>();
+  EXPECT_TRUE(OnPage<QLineEdit>("edtINN")->isEnabled());
+  EXPECT_FALSE(OnPage<QLabel>("lblInfo")->isVisible());
+  EXPECT_EQ(OnPage<QLineEdit>("edtINN")->maxLength(), 10);
+}
+
+TEST_F(INNPageTest, NextChecksTheNumbers) {
+  auto& P = Controller().RegParams;
+  P.FirstTime = true;
+  GoTo<TfmINN>();
+  EXPECT_EQ(OnPage<QLineEdit>("edtINN")->maxLength(), 12);
+  auto* inn = OnPage<QLineEdit>("edtINN");
+  auto* rnm = OnPage<QLineEdit>("edtRNM");
+  inn->setText("500100732258");
+  ClickNext();
+  inn->setText("500100732259");
+  ClickNext();
+  EXPECT_EQ(Errors(), "Введен некорректный ИНН! | Введите РНМ!");
+  // A number that does not belong to this register is asked about.
+  rnm->setText("0000000001000000");
+  TestDialogs.messages.clear();
+  ClearJournal();
+  ClickNext();
+  EXPECT_EQ(Actions(), (Strings{"ReadSerialNumber()", "Disconnect()"}));
+  EXPECT_EQ(Errors(), "Введен некорректный РНМ для данной ККТ\nВсе равно продолжить?");
+  EXPECT_EQ(ShownClass(), "TfmINN");
+  TestDialogs.answers.push_back(QMessageBox::Ok);
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmWorkMode");
+  EXPECT_EQ(P.RNM, "0000000001000000");
+  // The right number passes without a question.
+  GoTo<TfmINN>();
+  OnPage<QLineEdit>("edtINN")->setText("500100732259");
+  OnPage<QLineEdit>("edtRNM")->setText(QString::fromStdString(MakeRNM("7", "500100732259", "0012345678901234")));
+  TestDialogs.messages.clear();
+  ClickNext();
+  EXPECT_TRUE(TestDialogs.messages.empty());
+  EXPECT_EQ(ShownClass(), "TfmWorkMode");
+}
+
+}  // namespace

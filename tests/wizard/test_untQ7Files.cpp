@@ -1,0 +1,240 @@
+// The customer's text files: reading in any of their encodings, the lookups by name, the
+// three writers against golden files in Windows-1251, names and scanned serials.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "untQ7Files.h"
+
+namespace {
+
+std::string Fixture(const char* name) {
+  std::ifstream f(std::string(QX_TEST_FIXTURES) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(f) << name;
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+std::string TempFile(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+// Text as UTF-16 bytes with their byte-order mark.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t c : text) {
+    const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+    out += bigEndian ? hi : lo;
+    out += bigEndian ? lo : hi;
+  }
+  return out;
+}
+
+TEST(Q7Files, DecodesByTheByteOrderMark) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"ansi", std::string("\xC0\xE4\xF0\xE5\xF1: 1\r\nb: 2", 14)},
+      {"utf-8", "\xEF\xBB\xBF" "Адрес: 1\nb: 2\n"},
+      {"utf-16le", Utf16(u"Адрес: 1\rb: 2", false)},
+      {"utf-16be", Utf16(u"Адрес: 1\r\nb: 2\r\n", true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeCustomerText(c.bytes), (TFileLines{"Адрес: 1", "b: 2"}));
+  }
+  // Bytes no encoding can read still give text, and never more than there is.
+  EXPECT_EQ(DecodeCustomerText(std::string("\xFF\xFE" "a", 3)).size(), 1u);
+  EXPECT_EQ(DecodeCustomerText("\xEF\xBB\xBF" "a\xFF" "b"), (TFileLines{"a\xEF\xBF\xBD" "b"}));
+  // Old five-byte forms, surrogates and overlong forms are not characters.
+  const std::string bad = "\xEF\xBF\xBD";
+  EXPECT_EQ(DecodeCustomerText("\xEF\xBB\xBF\xFB\xA5\xA5\xA5\xA5" "a\xED\xA0\x80\xC0\xAF"),
+            (TFileLines{bad + bad + bad + bad + bad + "a" + bad + bad + bad + bad + bad}));
+  EXPECT_TRUE(DecodeCustomerText("").empty());
+}
+
+TEST(Q7Files, LooksUpValuesByName) {
+  const TFileLines lines = {"адрес сайта ФНС: www.nalog.gov.ru", "АДРЕС: г. Москва: центр", "Порт:7777",
+                            "пусто:", "два:  2 ", "флаг: 1 ", "флаг2: 11"};
+  EXPECT_EQ(GetFileValue(lines, "Адрес"), "г. Москва: центр");  // not the tax site's line
+  EXPECT_EQ(GetFileValue(lines, "порт"), "7777");
+  EXPECT_EQ(GetFileValue(lines, "пусто"), "");
+  EXPECT_EQ(GetFileValue(lines, "два"), " 2 ");  // one blank less, no more
+  EXPECT_EQ(GetFileInt(lines, "два"), 2);
+  EXPECT_TRUE(GetFileFlag(lines, "флаг"));
+  EXPECT_FALSE(GetFileFlag(lines, "флаг2"));
+  EXPECT_EQ(ErrorOf([&] { GetFileValue(lines, "Сервер ОФД"); }), "Не найден атрибут файла: Сервер ОФД");
+  EXPECT_EQ(ErrorOf([&] { GetFileInt(lines, "Адрес"); }),
+            "Некорректное значение атрибута файла\"Адрес\": г. Москва: центр");
+}
+
+TEST(Q7Files, ReadsTheRegistrationParameterFile) {
+  for (const char* name : {"q7-reg-params-utf16.txt", "q7-reg-params-1251.txt"}) {
+    SCOPED_TRACE(name);
+    TRegParams P;
+    P.WorkModeEx = 255;
+    ParseRegFile(DecodeCustomerText(Fixture(name)), P);
+    EXPECT_EQ(P.User, "ООО Ромашка");
+    EXPECT_EQ(P.Address, "г. Москва, ул. Тестовая, д. 1");
+    EXPECT_EQ(P.INN, "7701234567");
+    EXPECT_EQ(P.RNM, "0000000001012345");
+    EXPECT_EQ(P.TaxSystem, 4);
+    EXPECT_EQ(P.Agent, 0b0101);
+    EXPECT_EQ(P.WorkMode, 0b11001);  // encryption, services, BSO
+    EXPECT_TRUE(P.LotterySign);
+    EXPECT_TRUE(P.ExciseSign);
+    EXPECT_FALSE(P.GameSign);
+    EXPECT_TRUE(P.PrinterInAutomat);
+    EXPECT_EQ(P.PayPlace, "Торговый зал");
+    EXPECT_EQ(P.OFDName, "ООО Такском");
+    EXPECT_EQ(P.OFDINN, "7704211201");
+    EXPECT_EQ(P.OFDServer, "f1.taxcom.ru");
+    EXPECT_EQ(P.OFDPort, 7777);
+    EXPECT_EQ(P.WorkModeEx, 255);  // not in the file
+  }
+}
+
+TEST(Q7Files, RegistrationFileErrors) {
+  TFileLines lines = DecodeCustomerText(Fixture("q7-reg-params-1251.txt"));
+  struct Case {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"системы налогообложения: 6", "Некорректная система налогообложения: 6"},
+      {"системы налогообложения: -1", "Некорректная система налогообложения: -1"},
+      {"системы налогообложения: УСН", "Некорректное значение атрибута файла\"системы налогообложения\": УСН"},
+  };
+  for (const auto& c : cases) {
+    TFileLines changed = lines;
+    for (auto& l : changed)
+      if (l.rfind("системы", 0) == 0) l = c.line;
+    TRegParams P;
+    EXPECT_EQ(ErrorOf([&] { ParseRegFile(changed, P); }), c.error);
+    EXPECT_EQ(P.User, "ООО Ромашка");  // read before the failure, kept
+  }
+  lines.pop_back();  // no port
+  TRegParams P;
+  EXPECT_EQ(ErrorOf([&] { ParseRegFile(lines, P); }), "Не найден атрибут файла: Порт");
+}
+
+TEST(Q7Files, WritersMatchTheGoldenFiles) {
+  TQ7KKTParamsRec k{"077", "0012345678901234", "ККТ ЭМУЛЯТОР-Ф", "9999078900001234", FNModelText(1), "19", "42"};
+  const std::string kkt = TempFile("h16-kkt.txt");
+  WriteKKTParamsFile(kkt, k);
+  EXPECT_EQ(ReadBytes(kkt), Fixture("q7-kkt-params.txt"));
+
+  TQ7CloseFNRec c;
+  c.UserName = "ООО \"Ромашка\"";
+  c.Address = "г. Москва, ул. Тестовая, д. 1";
+  c.PayPlace = "Торговый зал";
+  c.INN = "7701234567";
+  c.RNM = "0000000001012345";
+  c.KKTSerial = "0012345678901234";
+  c.FFD = 4;
+  c.SessionNumber = 17;
+  c.Cashier = "Кассир Иванов";
+  c.FNSerial = "9999078900001234";
+  c.DateTime = zentor::encodeDateTime(2026, 12, 14, 11, 5, 9);
+  c.DocNumber = 12;
+  c.FiscalSign = "3141592653";
+  const std::string close = TempFile("h16-close.txt");
+  WriteCloseFNFile(close, c);
+  EXPECT_EQ(ReadBytes(close), Fixture("q7-close-fn.txt"));
+
+  TRegParams P;
+  P.FirstTime = false;
+  P.User = "ООО Ромашка";
+  P.Address = "г. Москва";
+  P.INN = "7701234567";
+  P.RNM = "0000000001012345";
+  P.KKTSerial = "0012345678901234";
+  P.TaxSystem = 0b10100;  // the lowest set bit names the system
+  P.LotterySign = true;
+  P.Agent = 0b0101;
+  P.PayTerminalSign = true;
+  P.DocType = 2;
+  P.WorkMode = 0b10111;
+  P.AutomatNumber = "42";
+  P.OFDINN = "7704211201";
+  P.ReasonCode = 3;
+  P.PrinterInAutomat = true;
+  P.PayPlace = "Зал";
+  P.OFDName = "ООО Такском";
+  P.VersionKKT = "001";
+  P.FFD = 2;
+  P.FNSerial = "9999078900001234";
+  P.DateTime = zentor::encodeDateTime(2026, 2, 1, 3, 4, 5);
+  P.DocNumber = 7;
+  P.FiscalSign = "123456";
+  P.Cashier = "Кассир Иванов";
+  const std::string reg = TempFile("h16-reg.txt");
+  WriteRegFile(reg, P);
+  EXPECT_EQ(ReadBytes(reg), Fixture("q7-registration.txt"));
+
+  // A first registration has no reason line; a character the code page lacks is one "?".
+  P.FirstTime = true;
+  P.NewFN = false;
+  P.User = "Ромашка ☺";
+  const TFileLines lines = RegFileLines(P);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.rfind("Код причины", 0) == 0; }), 0);
+  EXPECT_EQ(EncodeCustomerText({P.User}), "\xD0\xEE\xEC\xE0\xF8\xEA\xE0 ?\r\n");
+  P.FirstTime = false;
+  P.NewFN = true;
+  const TFileLines newFN = RegFileLines(P);
+  EXPECT_EQ(std::count(newFN.begin(), newFN.end(), "Код причины перерегистрации: 3"), 1);
+  EXPECT_EQ(std::count(newFN.begin(), newFN.end(), "системы налогообложения: 2"), 1);
+  P.TaxSystem = 0b1000000;
+  const TFileLines noTax = RegFileLines(P);
+  EXPECT_EQ(std::count(noTax.begin(), noTax.end(), "системы налогообложения: "), 1);
+}
+
+TEST(Q7Files, WritingToAMissingFolderFails) {
+  EXPECT_EQ(ErrorOf([] { WriteKKTParamsFile("/nonexistent/h16/a.txt", {}); }),
+            "Не удалось записать файл: /nonexistent/h16/a.txt");
+  TRegParams P;
+  EXPECT_EQ(ErrorOf([&] { ReadRegFile("/nonexistent/h16/a.txt", P); }), "Не удалось открыть файл: /nonexistent/h16/a.txt");
+}
+
+TEST(Q7Files, FileNamesAndSerials) {
+  const auto date = zentor::encodeDateTime(2026, 3, 9, 23, 59);
+  EXPECT_EQ(CustomerFileName(4, "0012345678901234", date, "077"), "20260309_04_077_0012345678901234.txt");
+  // Text typed by the user or read from the register never leaves the folder.
+  EXPECT_EQ(CustomerFileName(3, "../12\\34", date, "a/b:c*?\"<>|\x01"), "20260309_03_abc_..1234.txt");
+
+  struct Case {
+    const char* scanned;
+    const char* serial;
+  } cases[] = {
+      {"12;34;0012345678", "0012345678"},
+      {"12;34;0012345678;99", "0012345678"},
+      {"12 34 56", "56"},
+      {"\"1;2\";x;777", "777"},
+      {"12;34", "12;34"},
+      {"0012345678", "0012345678"},
+      {";;5", "5"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExtractSerial(c.scanned), c.serial) << c.scanned;
+  for (const char* empty : {"", "0", "0000000000"}) EXPECT_TRUE(IsEmptySerial(empty)) << empty;
+  for (const char* set : {"1", "0001", "00a"}) EXPECT_FALSE(IsEmptySerial(set)) << set;
+  EXPECT_EQ(FNModelText(2),
+            "ФН Шифровальное (криптографическое) средство защиты фискальных данных фискальный накопитель ФН-1.1");
+  EXPECT_EQ(FNModelText(3),
+            "ФН Шифровальное (криптографическое) средство защиты фискальных данных фискальный накопитель ФН-");
+}
+
+}  // namespace

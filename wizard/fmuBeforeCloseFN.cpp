@@ -1,0 +1,28 @@
+#include "fmuBeforeCloseFN.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "untController.h"
+#include "untDriverObject.h"
+#include "untWizardControls.h"
+
+TfmBeforeCloseFN::TfmBeforeCloseFN(QWidget* parent) : TParamPage(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 20, 24, 20);
+  NewNote(this, layout, Tr("Введите имя и должность кассира и нажмите \"Далее\", \r\nчтобы закрыть архив ФН"), "lblInfo");
+  layout->addSpacing(8);
+  auto* grid = NewFormGrid(layout);
+  edtCashier = NewEdit(this, grid, "edtCashier", Tr("Имя и должность кассира:"), 64);
+  layout->addStretch(1);
+}
+
+void TfmBeforeCloseFN::Next() {
+  if (edtCashier->text().isEmpty()) throw std::runtime_error(Tr("Введите имя и должность кассира").toStdString());
+  {
+    TDisconnectGuard disconnect;
+    TableWriteStr(2, 30, 2, edtCashier->text().toStdString());
+  }
+  Controller().NextPageClass = "TfmCloseFN";
+}

@@ -1,0 +1,48 @@
+#include "fmuFFD.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+#include "SysUtils.h"
+#include "untController.h"
+#include "untDriverObject.h"
+#include "untWizardControls.h"
+
+TfmFFD::TfmFFD(QWidget* parent) : TParamPage(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 20, 24, 20);
+  auto* grid = NewFormGrid(layout);
+  cbbFFD = NewCombo(this, grid, "cbbFFD", Tr("Версия ФФД:"));
+  cbbFFD->addItem(Tr("ФФД 1.05"), 2);
+  cbbFFD->addItem(Tr("ФФД 1.2"), 4);
+  cbbFFD->setFixedWidth(200);
+  layout->addStretch(1);
+}
+
+void TfmFFD::FormShow() {
+  TDisconnectGuard disconnect;
+  const int index = cbbFFD->findData(ReadFFDVersion());
+  cbbFFD->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void TfmFFD::Next() {
+  const int Code = cbbFFD->currentData().toInt();
+  {
+    TDisconnectGuard disconnect;
+    auto& d = DriverObject();
+    CheckDriverResult(d.GetDeviceMetrics());
+    if (d.UModel() != 152 && !ReadCashCoreParam()) {
+      CheckDriverResult(d.GetECRStatus());
+      const std::string version = d.ECRSoftVersion();
+      const bool known = (!version.empty() && version[0] == 'D') || version == "C.4" || version == "C.3" ||
+                         version == "E.3";
+      if (!known && Code == 4 &&
+          !AskOkCancel(this, Tr("Внимание!"),
+                       Tr("Установленная в ККТ версия прошивки\r\nскорее всего несовместима ФФД 1.2\r\n"
+                          "Вы уверены, что хотите продолжить?")))
+        Abort();
+    }
+  }
+  Controller().RegParams.FFD = Code;
+  Controller().NextPageClass = "TfmOFDParams";
+}

@@ -1,0 +1,74 @@
+#include "fmuINN.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "SysUtils.h"
+#include "untChecks.h"
+#include "untController.h"
+#include "untDriverObject.h"
+#include "untWizardControls.h"
+
+TfmINN::TfmINN(QWidget* parent) : TParamPage(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 20, 24, 20);
+  auto* grid = NewFormGrid(layout);
+  edtINN = NewEdit(this, grid, "edtINN", Tr("ИНН:"), 12);
+  edtRNM = NewEdit(this, grid, "edtRNM", Tr("РНМ:"), 20);
+  DigitsOnly(edtINN);
+  DigitsOnly(edtRNM);
+  layout->addSpacing(8);
+  lblInfo = NewNote(this, layout, Tr("Внимание! Менять ИНН и РНМ при перерегистрации без замены ФН нельзя!"), "lblInfo");
+  SetLabelColor(lblInfo, Qt::red);
+  NewNote(this, layout, Tr("Нажмите \"Далее\" для продолжения"), "lbl2");
+  layout->addStretch(1);
+}
+
+void TfmINN::FormShow() {
+  const auto& c = Controller();
+  const auto& P = c.RegParams;
+  const bool fixed = !P.FirstTime && !P.NewFN;
+  lblInfo->setVisible(fixed);
+  edtINN->setEnabled(!fixed);
+  edtRNM->setEnabled(!fixed);
+  edtINN->clear();
+  edtRNM->clear();
+  edtINN->setMaxLength(c.Yur ? 10 : 12);
+  if (!P.FirstTime) {
+    TDisconnectGuard disconnect;
+    edtINN->setText(QString::fromStdString(Trim(TableReadStr(18, 1, 2))));
+    edtRNM->setText(QString::fromStdString(Trim(TableReadStr(18, 1, 3))));
+  }
+  if (edtINN->isEnabled()) {
+    edtINN->setFocus();
+    edtINN->setCursorPosition(0);
+  }
+}
+
+void TfmINN::Next() {
+  const std::string inn = edtINN->text().toStdString();
+  const std::string rnm = edtRNM->text().toStdString();
+  bool valid = false;
+  try {
+    valid = IsValidINN(inn);
+  } catch (const std::exception&) {
+  }
+  if (!valid) throw std::runtime_error(Tr("Введен некорректный ИНН!").toStdString());
+  if (rnm.empty()) throw std::runtime_error(Tr("Введите РНМ!").toStdString());
+  std::string serial;
+  {
+    TDisconnectGuard disconnect;
+    auto& d = DriverObject();
+    CheckDriverResult(d.ReadSerialNumber());
+    serial = d.SerialNumber();
+  }
+  if (!CheckRNM(Trim(rnm), Trim(inn), Trim(serial)) &&
+      !AskOkCancel(this, Tr("Внимание!"), Tr("Введен некорректный РНМ для данной ККТ\r\nВсе равно продолжить?")))
+    Abort();
+  auto& P = Controller().RegParams;
+  P.INN = inn;
+  P.RNM = rnm;
+  Controller().NextPageClass = "TfmWorkMode";
+}

@@ -1,0 +1,21 @@
+#pragma once
+// TfmKKTParamsQ7: saves the register's parameters as the customer's text file.
+
+#include "untPages.h"
+#include "untQ7Files.h"
+
+class QComboBox;
+class QLineEdit;
+
+class TfmKKTParamsQ7 : public TParamPage {
+  Q_OBJECT
+ public:
+  explicit TfmKKTParamsQ7(QWidget* parent = nullptr);
+  void Next() override;
+
+ private:
+  QLineEdit* edtFactoryCode;
+  QLineEdit* edtAutomatNumber;
+  QComboBox* cbbModelFN;
+  TQ7KKTParamsRec FParams;
+};

@@ -1,0 +1,209 @@
+#include "fmuOFDParams.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "SysUtils.h"
+#include "untChecks.h"
+#include "untController.h"
+#include "untDialogs.h"
+#include "untDriverObject.h"
+#include "untQ7Files.h"
+#include "untWizardControls.h"
+
+namespace {
+
+QString FTemplatesRoot;
+constexpr int kNoTemplate = 1000;
+const char* const kXmlFilter = "*.xml (*.xml);;*.* (*)";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QLineEdit* e) { return e->text().toStdString(); }
+[[noreturn]] void Fail(const char* text) { throw std::runtime_error(Tr(text).toStdString()); }
+
+}  // namespace
+
+QString GetTemplatesRoot() {
+  QString root = FTemplatesRoot;
+  if (root.isEmpty())
+    root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/TestZentor";
+  QDir().mkpath(root);
+  return QDir(root).absolutePath() + "/";
+}
+
+void SetTemplatesRoot(const QString& Root) { FTemplatesRoot = Root; }
+
+QString TemplatesFolder() { return GetTemplatesRoot() + "Fenmar/Templates/"; }
+
+TfmOFDParams::TfmOFDParams(QWidget* parent) : TParamPage(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 12, 24, 12);
+  auto* grid = NewFormGrid(layout);
+  edtOFDServer = NewEdit(this, grid, "edtOFDServer", Tr("Сервер ОФД (URL):"));
+  edtOFDPort = NewEdit(this, grid, "edtOFDPort", Tr("Порт сервера ОФД:"));
+  edtOFDName = NewEdit(this, grid, "edtOFDName", Tr("Имя ОФД:"));
+  edtOFDUrl = NewEdit(this, grid, "edtOFDUrl", Tr("URL ОФД:"));
+  edtINNOFD = NewEdit(this, grid, "edtINNOFD", Tr("ИНН ОФД:"));
+  edtTaxOfficeURL = NewEdit(this, grid, "edtTaxOfficeURL", Tr("URL налог. органа:"));
+  edtServerKM = NewEdit(this, grid, "edtServerKM", Tr("Сервер КМ:"), 64);
+  edtPortKM = NewEdit(this, grid, "edtPortKM", Tr("Порт сервера КМ:"));
+  edtSenderEmail = NewEdit(this, grid, "edtSenderEmail", Tr("E-mail отправителя:"), 64);
+  cbTemplate = NewCombo(this, grid, "cbTemplate", Tr("Шаблоны:"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  btnOpenFile = new QPushButton(Tr("Открыть шаблон..."), this);
+  btnOpenFile->setObjectName("btnOpenFile");
+  btnSaveFile = new QPushButton(Tr("Сохранить шаблон..."), this);
+  btnSaveFile->setObjectName("btnSaveFile");
+  buttons->addWidget(btnOpenFile);
+  buttons->addWidget(btnSaveFile);
+  layout->addLayout(buttons);
+  layout->addStretch(1);
+  connect(btnOpenFile, &QPushButton::clicked, this, [this] { Guarded([this] { btnOpenFileClick(); }, this); });
+  connect(btnSaveFile, &QPushButton::clicked, this, [this] { Guarded([this] { btnSaveFileClick(); }, this); });
+  connect(cbTemplate, &QComboBox::activated, this, [this](int i) { Guarded([this, i] { cbTemplateChange(i); }, this); });
+}
+
+void TfmOFDParams::FormShow() {
+  const QSignalBlocker block(cbTemplate);
+  cbTemplate->clear();
+  FFileList.clear();
+  cbTemplate->addItem(Tr("--Выбрать шаблон--"), kNoTemplate);
+  std::vector<std::string> files = FindTemplateFiles(TemplatesFolder().toStdString(), "*.xml");
+  // Without templates (a fresh install) only the list stays empty; the values are still read.
+  OrderTemplates(files);
+  for (const auto& path : files) {
+    FFileList << Q(path);
+    cbTemplate->addItem(QFileInfo(Q(path)).completeBaseName(), FFileList.size() - 1);
+  }
+  cbTemplate->setCurrentIndex(0);
+  const auto& P = Controller().RegParams;
+  edtOFDServer->setEnabled(P.OFDEnabled);
+  edtOFDPort->setEnabled(P.OFDEnabled);
+  for (QLineEdit* e : {edtServerKM, edtPortKM}) {
+    e->setEnabled(P.FFD == 4);
+    CaptionOf(e)->setEnabled(P.FFD == 4);
+  }
+  ReadFromKKT();
+  SaveDefParams();
+}
+
+void TfmOFDParams::ReadFromKKT() {
+  TDisconnectGuard disconnect;
+  const auto& P = Controller().RegParams;
+  if (P.OFDEnabled) {
+    edtOFDServer->setText(Q(!P.OFDServer.empty() ? P.OFDServer : TableReadStr(19, 1, 1)));
+    edtOFDPort->setText(QString::number(P.OFDPort != 0 ? P.OFDPort : TableReadInt(19, 1, 2)));
+  }
+  edtOFDName->setText(Q(!P.OFDName.empty() ? P.OFDName : TableReadStr(18, 1, 10)));
+  edtOFDUrl->setText(Q(!P.OFDUrl.empty() ? P.OFDUrl : TableReadStr(18, 1, 11)));
+  edtINNOFD->setText(Q(!P.OFDINN.empty() ? P.OFDINN : TableReadStr(18, 1, 12)));
+  edtTaxOfficeURL->setText(Q(!P.TaxOfficeURL.empty() ? P.TaxOfficeURL : std::string(kTaxServiceURL)));
+  if (P.FFD == 4) {
+    if (P.ServerKM.empty()) edtServerKM->setText(Q(TableReadStr(19, 1, 5)));
+    if (P.PortKM == 0) edtPortKM->setText(QString::number(TableReadInt(19, 1, 6)));
+  }
+  edtSenderEmail->setText(Q(!P.SenderEmail.empty() ? P.SenderEmail : TableReadStrOrEmpty(18, 1, 15)));
+}
+
+TOFDTemplate TfmOFDParams::EditValues() const {
+  TOFDTemplate values;
+  for (int f = 0; f < tfCount; ++f) values[f] = S(FEdits[f]);
+  return values;
+}
+
+void TfmOFDParams::SetEditValues(const TOFDTemplate& Values) {
+  for (int f = 0; f < tfCount; ++f) FEdits[f]->setText(Q(Values[f]));
+}
+
+void TfmOFDParams::SaveDefParams() { FDefRegParams = EditValues(); }
+void TfmOFDParams::RestoreDefParams() { SetEditValues(FDefRegParams); }
+
+void TfmOFDParams::cbTemplateChange(int Index) {
+  if (cbTemplate->count() <= 1) return;
+  const int object = cbTemplate->itemData(Index).toInt();
+  if (object == kNoTemplate) RestoreDefParams();
+  else if (object >= 0 && object < FFileList.size()) LoadTemplate(FFileList[object]);
+}
+
+void TfmOFDParams::LoadTemplate(const QString& FileName) {
+  TOFDTemplate values;
+  if (LoadOFDTemplate(FileName.toStdString(), values)) SetEditValues(values);
+}
+
+void TfmOFDParams::SaveTemplate(const QString& FileName) { SaveOFDTemplate(FileName.toStdString(), EditValues()); }
+
+void TfmOFDParams::btnOpenFileClick() {
+  const QString name = Dialogs().openFileName(this, Tr("Открыть шаблон..."), TemplatesFolder(), kXmlFilter);
+  if (!name.isEmpty()) LoadTemplate(name);
+}
+
+void TfmOFDParams::btnSaveFileClick() {
+  // The folder exists before the dialog opens in it.
+  QDir().mkpath(TemplatesFolder());
+  QString name = Dialogs().saveFileName(this, Tr("Сохранить шаблон..."), TemplatesFolder(), kXmlFilter);
+  if (name.isEmpty()) return;
+  if (QFileInfo(name).suffix().isEmpty()) name += ".xml";
+  SaveTemplate(name);
+}
+
+void TfmOFDParams::ValidateOFDParams() {
+  const auto& P = Controller().RegParams;
+  if (P.OFDEnabled) {
+    RequireValue(edtOFDServer->text(), "Сервер ОФД");
+    RequireValue(edtOFDPort->text(), "Порт сервера ОФД");
+  }
+  RequireValue(edtOFDName->text(), "Имя ОФД");
+  RequireValue(edtOFDUrl->text(), "URL ОФД");
+  RequireValue(edtINNOFD->text(), "ИНН ОФД");
+  RequireValue(edtTaxOfficeURL->text(), "URL налог. органа");
+  if (S(edtTaxOfficeURL) != kTaxServiceURL &&
+      !AskOkCancel(this, Tr("Внимание!"),
+                   Tr("URL налогового органа отличается от ") + "\n\"" + Q(kTaxServiceURL) + "\"\n" + Tr("Продолжить?")))
+    Fail("Исправьте URL налогового органа");
+  if (P.FFD == 4) {
+    RequireValue(edtServerKM->text(), "Сервер KM");
+    RequireValue(edtPortKM->text(), "Порт сервера KM");
+  }
+  RequireValue(edtSenderEmail->text(), "E-mail отправителя");
+  if (!IsValidEmail(S(edtSenderEmail))) Fail("Введен некорректный E-mail отправителя");
+}
+
+void TfmOFDParams::CheckOFDINN() {
+  bool valid;
+  try {
+    valid = IsValidINN(Trim(S(edtINNOFD)));
+  } catch (const EConvertError&) {
+    Fail("Ошибка в ИНН ОФД");
+  }
+  if (!valid) Fail("ИНН ОФД не валидный!");
+}
+
+void TfmOFDParams::SaveToKKT() {
+  auto& P = Controller().RegParams;
+  // Without an OFD table the port edit is greyed and may be empty: nothing to convert then.
+  const int port = P.OFDEnabled ? StrToInt(S(edtOFDPort)) : StrToIntDef(S(edtOFDPort), 0);
+  P.OFDServer = S(edtOFDServer);
+  P.OFDPort = port;
+  P.OFDName = S(edtOFDName);
+  P.OFDUrl = S(edtOFDUrl);
+  P.OFDINN = S(edtINNOFD);
+  P.TaxOfficeURL = S(edtTaxOfficeURL);
+  P.ServerKM = S(edtServerKM);
+  P.PortKM = StrToIntDef(S(edtPortKM), 0);
+  P.SenderEmail = S(edtSenderEmail);
+}
+
+void TfmOFDParams::Next() {
+  ValidateOFDParams();
+  CheckOFDINN();
+  SaveToKKT();
+  Controller().NextPageClass = Controller().IsOFDSettingMode ? "TfmSelectNetType" : "TfmUserParams";
+}

@@ -1,0 +1,34 @@
+#include "fmuSelectNetType.h"
+
+#include <QVBoxLayout>
+
+#include "untController.h"
+#include "untWizardControls.h"
+
+TfmSelectNetType::TfmSelectNetType(QWidget* parent) : TParamPage(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 20, 24, 20);
+  listBox = NewChoiceList(this, layout, {"Ethernet", "WiFi", "RNDIS"});
+}
+
+void TfmSelectNetType::FormShow() { SelectFirst(listBox); }
+
+void TfmSelectNetType::Next() {
+  auto& c = Controller();
+  const int index = listBox->currentRow();
+  if (index < 0) return;  // nothing chosen: the next page stays
+  c.NetType = index;
+  c.IsRNDIS = false;
+  switch (index) {
+    case 0:
+      c.NextPageClass = "TfmEthernetParams";
+      break;
+    case 1:
+      c.NextPageClass = "TfmWiFiParams";
+      break;
+    case 2:
+      c.NextPageClass = "TfmRNDISParams";
+      c.IsRNDIS = true;
+      break;
+  }
+}

@@ -1,0 +1,81 @@
+#include "fmuUserParams.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "untChecks.h"
+#include "untController.h"
+#include "untDriverObject.h"
+#include "untWizardControls.h"
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QLineEdit* e) { return e->text().toStdString(); }
+}  // namespace
+
+TfmUserParams::TfmUserParams(QWidget* parent) : TParamPage(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 20, 24, 20);
+  auto* grid = NewFormGrid(layout);
+  edtUser = NewEdit(this, grid, "edtUser", Tr("Наименование организации:"));
+  edtOperator = NewEdit(this, grid, "edtOperator", Tr("Имя оператора:"));
+  edtAddress = NewEdit(this, grid, "edtAddress", Tr("Адрес расчетов:"));
+  edtPaymentPlace = NewEdit(this, grid, "edtPaymentPlace", Tr("Место расчетов:"), 256);
+  edtSenderEmail = NewEdit(this, grid, "edtSenderEmail", Tr("E-mail отправителя:"), 64);
+  edtCashierINN = NewEdit(this, grid, "edtCashierINN", Tr("ИНН кассира*:"), 64);
+  layout->addSpacing(8);
+  NewNote(this, layout, Tr("* Если нет необходимости передавать ИНН кассира, поле можно оставить пустым"), "lblNote");
+  layout->addStretch(1);
+}
+
+void TfmUserParams::FormShow() { FillUserParams(); }
+
+void TfmUserParams::FillUserParams() {
+  TDisconnectGuard disconnect;
+  const auto& P = Controller().RegParams;
+  edtUser->setText(Q(!P.User.empty() ? P.User : TableReadStr(18, 1, 7)));
+  edtOperator->setText(Q(!P.Cashier.empty() ? P.Cashier : TableReadStr(18, 1, 8)));
+  edtAddress->setText(Q(!P.Address.empty() ? P.Address : TableReadStr(18, 1, 9)));
+  edtPaymentPlace->setText(Q(!P.PayPlace.empty() ? P.PayPlace : TableReadStrOrEmpty(18, 1, 14)));
+  edtSenderEmail->setText(Q(P.SenderEmail));
+}
+
+void TfmUserParams::ValidateUserParams() {
+  const bool NoPlace = edtAddress->text().isEmpty() && edtPaymentPlace->text().isEmpty();
+  RequireValue(edtUser->text(), "Наименование организации");
+  RequireValue(edtOperator->text(), "Имя оператора");
+  if (!NoPlace) RequireValue(edtAddress->text(), "Адрес организации");
+  if (Controller().RegParams.FFD > 1) {
+    if (!NoPlace && edtPaymentPlace->text().isEmpty() &&
+        !AskOkCancel(this, Tr("Внимание"), Tr("Не введено место расчета\r\nПродолжить?\r\n"), false))
+      RequireValue({}, "Место расчетов");
+    RequireValue(edtSenderEmail->text(), "E-mail отправителя");
+    if (!IsValidEmail(S(edtSenderEmail))) throw std::runtime_error(Tr("Введен некорректный E-mail отправителя").toStdString());
+  }
+  if (!edtCashierINN->text().isEmpty()) {
+    bool valid = false;
+    try {
+      valid = IsValidINN(S(edtCashierINN));
+    } catch (const std::exception&) {
+    }
+    if (!valid) throw std::runtime_error(Tr("Введен невалидный \"ИНН кассира\" !").toStdString());
+  }
+}
+
+void TfmUserParams::StoreUserParams() {
+  TDisconnectGuard disconnect;
+  auto& P = Controller().RegParams;
+  P.User = S(edtUser);
+  P.Cashier = S(edtOperator);
+  P.Address = S(edtAddress);
+  P.PayPlace = S(edtPaymentPlace);
+  P.SenderEmail = S(edtSenderEmail);
+  P.CashierINN = S(edtCashierINN);
+}
+
+void TfmUserParams::Next() {
+  ValidateUserParams();
+  StoreUserParams();
+  Controller().NextPageClass = "TfmINN";
+}

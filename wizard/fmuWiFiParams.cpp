@@ -1,0 +1,56 @@
+#include "fmuWiFiParams.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "untController.h"
+#include "untDriverObject.h"
+#include "untNetworkControls.h"
+
+TfmWiFiParams::TfmWiFiParams(QWidget* parent) : TNetParamsPage(true, parent) {
+  edtWiFiSSID = AddTextRow("edtWiFiSSID", "lblSerial", Tr("Точка доступа WiFI:"));
+  edtWiFiPass = AddTextRow("edtWiFiPass", "lbl5", Tr("Пароль WiFi:"));
+  edtWiFiPass->setEchoMode(QLineEdit::Password);
+  AddAddressRows();
+  ipStatic->hide();
+  lbl1->hide();
+  AddHint("lbl6", Tr("Введите параметры подключения и нажмите \"Далее\""));
+  EnableAddressControls();
+}
+
+void TfmWiFiParams::FormShow() {
+  TDisconnectGuard disconnect;
+  edtWiFiSSID->setText(QString::fromStdString(TableReadStr(21, 1, 7)));
+  edtWiFiPass->setText(QString::fromStdString(TableReadStr(21, 1, 8)));
+  chkDHCP->setChecked(TableReadInt(22, 1, 1) == 0);
+  EnableAddressControls();
+  ipStatic->setText(QString::fromStdString(TableReadStr(22, 1, 2)));
+  ipMask->setText(QString::fromStdString(TableReadStr(22, 1, 3)));
+  ipGateway->setText(QString::fromStdString(TableReadStr(22, 1, 4)));
+  ipDNS->setText(QString::fromStdString(TableReadStr(22, 1, 5)));
+  edtTCPPort->setText(QString::number(TableReadInt(21, 1, 4)));
+}
+
+void TfmWiFiParams::Next() {
+  TDisconnectGuard disconnect;
+  TableWriteValue(21, 1, 3, 1);
+  TableWriteValue(21, 1, 6, 1);
+  TableWriteStr(21, 1, 7, edtWiFiSSID->text().toStdString());
+  TableWriteStr(21, 1, 8, edtWiFiPass->text().toStdString());
+  if (chkDHCP->isChecked()) {
+    TableWriteValue(22, 1, 1, 0);
+  } else {
+    TableWriteValue(22, 1, 1, 1);
+    TableWriteStr(22, 1, 2, ipStatic->text().toStdString());
+    TableWriteStr(22, 1, 3, ipMask->text().toStdString());
+    TableWriteStr(22, 1, 4, ipGateway->text().toStdString());
+    TableWriteStr(22, 1, 5, ipDNS->text().toStdString());
+  }
+  TableWriteValue(21, 1, 9, 0);
+  TableWriteValue(21, 1, 4, PortNumber());
+  DriverObject().Disconnect();
+  // No link check follows a WiFi setup; the OFD exchange state comes next.
+  Controller().NextPageClass = "TfmOFDExchangeState";
+  ShowWritten(Tr("Настройки WiFi успешно записаны."));
+}

@@ -1,0 +1,275 @@
+#include "fmuWorkMode.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <charconv>
+#include <memory>
+#include <stdexcept>
+
+#include "SysUtils.h"
+#include "fmuReasonCodes.h"
+#include "untController.h"
+#include "untDialogs.h"
+#include "untDriverObject.h"
+#include "untWizardControls.h"
+
+namespace {
+
+struct TZone {
+  const char* offset;  // from Moscow time, in words
+  const char* utc;
+  const char* regions;
+  bool sameLine;  // the regions follow the heading after a blank
+};
+
+const TZone kZones[11] = {
+    {"МСК-1, московское время минус 1 час", "UTC+2", "Калининградская область", false},
+    {"МСК, московское время", "UTC+3",
+     "г. Москва, г. Санкт-Петербург, г. Севастополь, Республика Крым и другие субъекты европейской части России",
+     false},
+    {"МСК+1, московское время плюс 1 час", "UTC+4",
+     "Астраханская, Самарская, Саратовская и Ульяновская области, Удмуртская Республика", false},
+    {"МСК+2, московское время плюс 2 часа", "UTC+5",
+     "Республика Башкортостан, Пермский край, Курганская, Оренбургская, Свердловская, Тюменская и Челябинская "
+     "области, Ханты-Мансийский и Ямало-Ненецкий автономные округа",
+     false},
+    {"МСК+3, московское время плюс 3 часа", "UTC+6", "Омская область", true},
+    {"МСК+4, московское время плюс 4 часа", "UTC+7",
+     "Республики Алтай, Тыва и Хакасия, Алтайский и Красноярский края, Кемеровская, Новосибирская и Томская области",
+     false},
+    {"МСК+5, московское время плюс 5 часов", "UTC+8", "Республика Бурятия и Иркутская область", true},
+    {"МСК+6, московское время плюс 6 часов", "UTC+9",
+     "Республика Саха (Якутия) (часть), Забайкальский край, Амурская область", false},
+    {"МСК+7, московское время плюс 7 часов", "UTC+10",
+     "Республика Саха (Якутия) (часть), Приморский и Хабаровский края, Еврейская автономная область", false},
+    {"МСК+8, московское время плюс 8 часов", "UTC+11",
+     "Республика Саха (Якутия) (часть), Магаданская и Сахалинская области", false},
+    {"МСК+9, московское время плюс 9 часов", "UTC+12", "Камчатский край и Чукотский автономный округ", true},
+};
+
+const char* const kZoneEntries[11] = {
+    "1-я часовая зона (МСК-1, UTC+2)",   "2-я часовая зона (МСК, UTC+3)",    "3-я часовая зона (МСК+1, UTC+4)",
+    "4-я часовая зона (МСК+2, UTC+5)",   "5-я часовая зона (МСК+3, UTC+6)",  "6-я часовая зона (МСК+4, UTC+7)",
+    "7-я часовая зона (МСК+5, UTC+8)",   "8-я часовая зона (МСК+6, UTC+9)",  "9-я часовая зона (МСК+7, UTC+10)",
+    "10-я часовая зона (МСК+8, UTC+11)", "11-я часовая зона (МСК+9, UTC+12)",
+};
+
+QCheckBox* Box(QWidget* page, QGridLayout* grid, const QString& name, const char* text, int index, int columns) {
+  auto* box = new QCheckBox(Tr(text), page);
+  box->setObjectName(name);
+  grid->addWidget(box, index / columns, index % columns);
+  return box;
+}
+
+}  // namespace
+
+QString TimeZoneDescription(int Zone) {
+  if (Zone < 1 || Zone > 11) return {};
+  const TZone& z = kZones[Zone - 1];
+  return QString::number(Zone) + Tr("-я часовая зона (") + Tr(z.offset) + ", " + z.utc + "):" +
+         (z.sameLine ? " " : "\n") + Tr(z.regions);
+}
+
+TfmWorkMode::TfmWorkMode(QWidget* parent) : TParamPage(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 8, 16, 8);
+  layout->setSpacing(4);
+  auto section = [&](QLabel*& label, const char* name, const char* text) {
+    label = new QLabel(Tr(text), this);
+    label->setObjectName(name);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    layout->addWidget(label);
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(8, 0, 0, 0);
+    grid->setVerticalSpacing(2);
+    layout->addLayout(grid);
+    return grid;
+  };
+  auto* tax = section(lblTax, "lblTax", "Системы налогообложения");
+  const char* taxTexts[5] = {"ОСН", "УСН доход", "УСН доход минус расход", "ЕСХН", "ПСН"};
+  for (int i = 0; i < 5; ++i) chkTax[i] = Box(this, tax, QString("chkTax%1").arg(kTaxBits[i]), taxTexts[i], i, 5);
+  auto* modes = section(lbl1, "lbl1", "Режим работы");
+  const char* modeTexts[8] = {"Шифрование", "Автономный режим", "Автоматический режим", "Применение в сфере услуг",
+                              "Режим БСО", "Применение в Интернет", "ККТ в общественном питании (ФФД 1.2 + ОСУ)",
+                              "Опт. торговля с организациями и ИП (ФФД 1.2 + ОСУ)"};
+  for (int i = 0; i < 8; ++i) chkWorkMode[i] = Box(this, modes, QString("chkWorkMode%1").arg(i), modeTexts[i], i, 3);
+  const char* exTexts[8] = {"Продажа подакцизных товаров", "Проведение азартных игр", "Проведение лотереи",
+                            "Установка принтера в автомате", "Торговля маркиров. товарами (ФФД 1.2)",
+                            "Ломбардная деятельность (ФФД 1.2)", "Страховая деятельность (ФФД 1.2)",
+                            "ККТ с торговым автоматом (ФФД 1.2 + ОСУ)"};
+  for (int i = 0; i < 8; ++i)
+    chkWorkModeEx[i] = Box(this, modes, QString("chkWorkModeEx%1").arg(i), exTexts[i], 9 + i, 3);
+  auto* agents = section(lblAgent, "lblAgent", "Признак агента (ФФД 1.05)");
+  const char* agentTexts[7] = {"Банк. плат. агент", "Банк. плат. субагент", "Плат. агент", "Плат. субагент",
+                               "Поверенный", "Комиссионер", "Агент"};
+  for (int i = 0; i < 7; ++i) chkAgent[i] = Box(this, agents, QString("chkAgent%1").arg(i), agentTexts[i], i, 4);
+
+  auto* grid = NewFormGrid(layout);
+  edtAutomatNumber = NewEdit(this, grid, "edtAutomatNumber", Tr("Номер автомата:"), 20);
+  cbReasonCode = NewCombo(this, grid, "cbReasonCode", Tr("Код причины перерегистрации:"),
+                          {Tr("2. Замена ОФД"), Tr("3. Изменение реквизитов"), Tr("4. Изменение настроек ККТ")});
+  lblReasonCode = CaptionOf(cbReasonCode);
+  edtReasonCodes = new QLineEdit("0", this);
+  edtReasonCodes->setObjectName("edtReasonCodes");
+  edtReasonCodes->setMaxLength(20);
+  DigitsOnly(edtReasonCodes);
+  btnSelectReasonCodes = new QPushButton(Tr("Выбрать коды..."), this);
+  btnSelectReasonCodes->setObjectName("btnSelectReasonCodes");
+  lblReasonCodexEx = new QLabel(Tr("Расширенн. коды причин изменения сведений о ККТ (ФФД 1.2):"), this);
+  lblReasonCodexEx->setObjectName("lblReasonCodexEx");
+  auto* codes = new QHBoxLayout;
+  codes->addWidget(edtReasonCodes, 1);
+  codes->addWidget(btnSelectReasonCodes);
+  const int row = grid->rowCount();
+  grid->addWidget(lblReasonCodexEx, row, 0);
+  grid->addLayout(codes, row, 1);
+  cbTimeZone = NewCombo(this, grid, "cbTimeZone", Tr("Часовая зона:"));
+  for (const char* entry : kZoneEntries) cbTimeZone->addItem(Tr(entry));
+  cbTimeZone->addItem(QString());
+  cbTimeZone->setCurrentIndex(-1);
+  NewNote(this, layout, Tr("Укажите нужные параметры и нажмите \"Далее\""), "lbl2");
+
+  connect(chkWorkMode[2], &QCheckBox::clicked, this, [this] { UpdateAutomatNumberEdit(); });
+  connect(cbTimeZone, &QComboBox::currentIndexChanged, this, [this] { cbTimeZoneChange(); });
+  connect(btnSelectReasonCodes, &QPushButton::clicked, this,
+          [this] { Guarded([this] { btnSelectReasonCodesClick(); }, this); });
+  cbTimeZoneChange();
+}
+
+void TfmWorkMode::SetBits(QCheckBox* const* Boxes, int Count, unsigned Value, int FromBit, int ToBit) {
+  for (int i = FromBit; i < Count && i <= ToBit; ++i) Boxes[i]->setChecked((Value >> i) & 1);
+}
+
+unsigned TfmWorkMode::GetBits(QCheckBox* const* Boxes, int Count) {
+  unsigned value = 0;
+  for (int i = 0; i < Count; ++i)
+    if (Boxes[i]->isChecked()) value |= 1u << i;
+  return value;
+}
+
+void TfmWorkMode::UpdateAutomatNumberEdit() {
+  cbTimeZone->setCurrentIndex(-1);
+  edtAutomatNumber->setEnabled(chkWorkMode[2]->isChecked());
+}
+
+void TfmWorkMode::cbTimeZoneChange() {
+  const int index = cbTimeZone->currentIndex();
+  cbTimeZone->setToolTip(index >= 0 && index < 11 ? TimeZoneDescription(index + 1)
+                                                  : Tr("Выберите часовой пояс, если необходимо"));
+}
+
+std::uint32_t TfmWorkMode::ReasonCodes() const {
+  const std::string text = edtReasonCodes->text().toStdString();
+  std::uint32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    throw std::runtime_error(
+        (Tr("Некорректные расширенные коды причин изменения сведений о ККТ: ") + edtReasonCodes->text()).toStdString());
+  return value;
+}
+
+void TfmWorkMode::btnSelectReasonCodesClick() {
+  const std::uint32_t code = ReasonCodes();
+  std::unique_ptr<TfmReasonCodes> own;
+  TfmReasonCodes* dialog = fmReasonCodes;
+  if (!dialog) {
+    own = std::make_unique<TfmReasonCodes>(this);
+    dialog = own.get();
+  }
+  dialog->SetCode(code);
+  if (Dialogs().exec(dialog) == QDialog::Accepted) edtReasonCodes->setText(QString::number(dialog->GetCode()));
+}
+
+void TfmWorkMode::FormShow() {
+  const auto& c = Controller();
+  const auto& P = c.RegParams;
+  UpdateAutomatNumberEdit();
+  for (int i = 4; i < 8; ++i) chkWorkModeEx[i]->setEnabled(P.FFD > 3);
+  chkWorkMode[6]->setEnabled(P.FFD > 3);
+  chkWorkMode[7]->setEnabled(P.FFD > 3);
+  for (QWidget* w : std::initializer_list<QWidget*>{cbReasonCode, lblReasonCode, edtReasonCodes, lblReasonCodexEx,
+                                                    btnSelectReasonCodes})
+    w->setEnabled(!P.FirstTime);
+  lblAgent->setEnabled(P.FFD == 2);
+  for (auto* b : chkAgent) b->setEnabled(P.FFD == 2);
+
+  for (int i = 0; i < 5; ++i) chkTax[i]->setChecked(P.TaxSystem != 255 && ((P.TaxSystem >> kTaxBits[i]) & 1));
+  SetBits(chkWorkMode, 8, P.WorkMode == 255 ? 0 : P.WorkMode);
+  if (P.WorkModeEx == 255) SetBits(chkWorkModeEx, 8, 0);
+  else SetBits(chkWorkModeEx, 8, P.WorkModeEx, 0, P.FFD > 3 ? 7 : 3);
+  if (P.Agent != 255) SetBits(chkAgent, 7, P.Agent);
+  else {
+    TDisconnectGuard disconnect;
+    SetBits(chkAgent, 7, static_cast<unsigned>(TableReadIntOrZero(18, 1, 16)));
+  }
+  const bool reason = !P.FirstTime && !P.NewFN;
+  lblReasonCode->setVisible(reason);
+  cbReasonCode->setVisible(reason);
+  if (!P.FirstTime) {
+    TDisconnectGuard disconnect;
+    if (P.OFDEnabled && !IsModel19()) edtAutomatNumber->setText(QString::fromStdString(TableReadStr(24, 1, 1)));
+    if (!IsModel19())
+      SetBits(chkWorkModeEx, 8, static_cast<unsigned>(TableReadIntOrZero(18, 1, 21)), 0, P.FFD > 3 ? 7 : 3);
+    auto& d = DriverObject();
+    if (d.FNGetFiscalizationResult() == 0) {
+      if (P.WorkMode == 255) SetBits(chkWorkMode, 8, static_cast<unsigned>(d.WorkMode()));
+      if (P.TaxSystem == 255)
+        for (int i = 0; i < 5; ++i) chkTax[i]->setChecked((d.TaxType() >> kTaxBits[i]) & 1);
+    }
+  }
+  UpdateAutomatNumberEdit();
+}
+
+bool TfmWorkMode::CheckOSUSupport() {
+  TDisconnectGuard disconnect;
+  if (!chkWorkModeEx[7]->isChecked() && !chkWorkMode[6]->isChecked() && !chkWorkMode[7]->isChecked()) return true;
+  auto& d = DriverObject();
+  const int code = d.FNGetOSUSupportStatus();
+  const char* question = nullptr;
+  if (code == 55 || code == 51)
+    question = "Текущая прошивка ККТ \r\nне поддерживает следующие параметры: \r\n ККТ в обществ. питании,\r\n Опт. "
+               "торговля с организациями и ИП,\r\n ККТ с торговым автоматом.\r\nПродолжить в любом случае?";
+  else if (d.FNOSUSupportStatus() == 255)
+    question = "ФН не поддерживает ОСУ.\r\nСледующие параметры не поддерживаются:\r\n ККТ в обществ. питании,\r\n Опт. "
+               "торговля с организациями и ИП,\r\n ККТ с торговым автоматом.\r\nПродолжить в любом случае?";
+  return !question || AskOkCancel(this, Tr("Внимание"), Tr(question));
+}
+
+void TfmWorkMode::Next() {
+  auto& P = Controller().RegParams;
+  bool anyTax = false;
+  for (auto* b : chkTax) anyTax = anyTax || b->isChecked();
+  if (!anyTax) throw std::runtime_error(Tr("Внимание!\r\nВыберите систему налогообложения").toStdString());
+  const std::uint32_t codes = ReasonCodes();
+  if (P.FFD == 4 && codes == 0 && !P.FirstTime)
+    throw std::runtime_error(Tr("Внимание!\r\nНе выбрана ни один из расширенных кодов\r\nпричин изменения сведений о "
+                                "ККТ.\r\nЕсли причины нет в списке, укажите \"32. Иные причины\"")
+                                 .toStdString());
+  if (!CheckOSUSupport()) Abort();
+  // The empty last entry names no zone: nothing is written for it.
+  const int zone = cbTimeZone->currentIndex();
+  if (zone >= 0 && zone < 11) {
+    TDisconnectGuard disconnect;
+    TableWriteValue(17, 1, 66, zone + 1);
+  }
+  P.WorkMode = static_cast<std::uint8_t>(GetBits(chkWorkMode, 8));
+  P.WorkModeEx = static_cast<std::uint8_t>(GetBits(chkWorkModeEx, 8));
+  unsigned tax = 0;
+  for (int i = 0; i < 5; ++i)
+    if (chkTax[i]->isChecked()) tax |= 1u << kTaxBits[i];
+  P.TaxSystem = static_cast<std::uint8_t>(tax);
+  P.AutomatNumber = edtAutomatNumber->text().toStdString();
+  P.ReasonCode = cbReasonCode->currentIndex() + 2;
+  P.Agent = static_cast<std::uint8_t>(GetBits(chkAgent, 7));
+  P.ReasonCodesEx = codes;
+  Controller().NextPageClass = "TfmFiscalizationBefore";
+}

@@ -1,0 +1,51 @@
+#pragma once
+// TfmWorkMode: tax systems, work modes, extended work modes, agent signs, the automatic
+// device number, the re-registration reasons and the register's time zone.
+
+#include <cstdint>
+
+#include "untPages.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The hint of a time-zone entry: the zone's heading and its regions; Zone from 1 to 11.
+QString TimeZoneDescription(int Zone);
+
+class TfmWorkMode : public TParamPage {
+  Q_OBJECT
+ public:
+  explicit TfmWorkMode(QWidget* parent = nullptr);
+  void FormShow() override;
+  void Next() override;
+
+  void UpdateAutomatNumberEdit();
+  bool CheckOSUSupport();
+
+ private:
+  static constexpr int kTaxBits[5] = {0, 1, 2, 4, 5};
+  void cbTimeZoneChange();
+  void btnSelectReasonCodesClick();
+  // The mask in edtReasonCodes; a text that is no unsigned 32-bit number raises.
+  std::uint32_t ReasonCodes() const;
+  static void SetBits(QCheckBox* const* Boxes, int Count, unsigned Value, int FromBit = 0, int ToBit = 7);
+  static unsigned GetBits(QCheckBox* const* Boxes, int Count);
+
+  QCheckBox* chkTax[5];
+  QCheckBox* chkWorkMode[8];
+  QCheckBox* chkWorkModeEx[8];
+  QCheckBox* chkAgent[7];
+  QLabel* lblTax;
+  QLabel* lbl1;
+  QLabel* lblAgent;
+  QLineEdit* edtAutomatNumber;
+  QComboBox* cbReasonCode;
+  QLabel* lblReasonCode;
+  QLineEdit* edtReasonCodes;
+  QLabel* lblReasonCodexEx;
+  QPushButton* btnSelectReasonCodes;
+  QComboBox* cbTimeZone;
+};
