@@ -23,8 +23,7 @@ constexpr int kTcpSocketPort = 128;
 
 }  // namespace
 
-TfmConnection::TfmConnection(QWidget* parent)
-    : TPage(parent, "fmConnection", "Связь") {
+TfmConnection::TfmConnection(QWidget* parent) : TPage(parent, "fmConnection", "Связь") {
   CreateInputs();
   CreateButtons();
   CreateLayout();

@@ -25,8 +25,7 @@ constexpr int kPrintLines = 100;
 
 }  // namespace
 
-TfmConnectionTest::TfmConnectionTest(QWidget* parent)
-    : TPage(parent, "fmConnectionTest", "Проверка связи") {
+TfmConnectionTest::TfmConnectionTest(QWidget* parent) : TPage(parent, "fmConnectionTest", "Проверка связи") {
   // The loop brackets its own parts; "Прервать" follows the loop's state.
   btnStart = PageButton("btnStart", "Начать");
   ConnectGuarded(btnStart, &TfmConnectionTest::btnStartClick);

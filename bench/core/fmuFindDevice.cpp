@@ -29,8 +29,7 @@ QString FormatInts(QString Format, std::initializer_list<int> Values) {
 
 }  // namespace
 
-TfmFindDevice::TfmFindDevice(QWidget* parent)
-    : TPage(parent, "fmFindDevice", "Поиск устройства") {
+TfmFindDevice::TfmFindDevice(QWidget* parent) : TPage(parent, "fmFindDevice", "Поиск устройства") {
   Memo = ResultMemo("Memo", 0);
   btnRead = ActionButton("btnRead", "Поиск", "FindDevice", &TfmFindDevice::btnReadClick);
 

@@ -18,8 +18,7 @@ bool IsFNCompatibleToFFD12(const std::string& Version) {
   return Version.find("fn 1.2") != std::string::npos || Version.find("fn_v_1_2") != std::string::npos;
 }
 
-TfmFirmwareUpdate::TfmFirmwareUpdate(QWidget* parent)
-    : TPage(parent, "fmFirmwareUpdate", "Прошивка") {
+TfmFirmwareUpdate::TfmFirmwareUpdate(QWidget* parent) : TPage(parent, "fmFirmwareUpdate", "Прошивка") {
   // No length limit: a chosen path goes to the driver whole.
   edtFileName = PageEdit("edtFileName", "FileName");
   // Choosing a file is no driver action.

@@ -36,8 +36,7 @@ void AddMetrics(QStringList& Lines, TDriver& d, bool WithFontCount) {
 
 }  // namespace
 
-TfmFont::TfmFont(QWidget* parent)
-    : TPage(parent, "fmFont", "Шрифты") {
+TfmFont::TfmFont(QWidget* parent) : TPage(parent, "fmFont", "Шрифты") {
   seFontType = SpinEdit("seFontType", "FontType", 1, 0, 255);
   Memo = ResultMemo("Memo", 0);
 

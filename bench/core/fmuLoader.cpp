@@ -8,8 +8,7 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmLoader::TfmLoader(QWidget* parent)
-    : TPage(parent, "fmLoader", "Загрузчик") {
+TfmLoader::TfmLoader(QWidget* parent) : TPage(parent, "fmLoader", "Загрузчик") {
   btnReadLoaderVersion = ActionButton("btnReadLoaderVersion", "Прочитать версию загрузчика", "ReadLoaderVersion",
                                       &TfmLoader::btnReadLoaderVersionClick);
   edtLoaderVersion = ReadOnlyEdit("edtLoaderVersion", "LoaderVersion");

@@ -22,8 +22,7 @@ constexpr int kComputerNameHelpContext = 1;
 
 }  // namespace
 
-TfmLogicDevice::TfmLogicDevice(QWidget* parent)
-    : TPage(parent, "fmLogicDevice", "ЛУ") {
+TfmLogicDevice::TfmLogicDevice(QWidget* parent) : TPage(parent, "fmLogicDevice", "ЛУ") {
   seLDIndex = SpinEdit("seLDIndex", "LDIndex", 0);
   edtLDCount = ReadOnlyEdit("edtLDCount", "LDCount");
   seLDNumber = SpinEdit("seLDNumber", "LDNumber", 1);

@@ -1,6 +1,5 @@
 #include "fmuMain.h"
 
-#include <QAbstractScrollArea>
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +17,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -436,18 +436,20 @@ void TfmMain::showEvent(QShowEvent* event) {
 }
 
 QSize TfmMain::PagesFitSize() const {
-  auto* sheet = FPage ? qobject_cast<QAbstractScrollArea*>(FPage->PageControl()->currentWidget()) : nullptr;
-  if (!sheet) return size();
+  // The room of every tab sheet: the tab widget's page area (the sheets have no frame).
+  auto* area = FPage ? FPage->PageControl()->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!area) return size();
+  const QSize room = area->size();
   QSize need(0, 0);
   for (TfmTabbedPage* group : FGroups)
     for (int i = 0; i < group->PageControl()->count(); ++i)
       if (TPage* page = group->TabPage(i)) need = need.expandedTo(PageNeededSize(page));
   // Heights that depend on the width, at the width the window gives.
-  const int width = qMax(need.width(), sheet->maximumViewportSize().width());
+  const int width = qMax(need.width(), room.width());
   for (TfmTabbedPage* group : FGroups)
     for (int i = 0; i < group->PageControl()->count(); ++i)
       if (TPage* page = group->TabPage(i)) need = need.expandedTo(PageNeededSize(page, width));
-  return size() - sheet->maximumViewportSize() + need;
+  return size() - room + need;
 }
 
 void TfmMain::FitToPages(const QRect& Available) {

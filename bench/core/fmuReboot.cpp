@@ -7,8 +7,7 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmReboot::TfmReboot(QWidget* parent)
-    : TPage(parent, "fmReboot", "Перезагрузка") {
+TfmReboot::TfmReboot(QWidget* parent) : TPage(parent, "fmReboot", "Перезагрузка") {
   btnReboot = ActionButton("btnReboot", "Перезагрузить ККТ", "RebootKKT", &TfmReboot::btnRebootClick);
 
   auto* grid = new QGridLayout(this);

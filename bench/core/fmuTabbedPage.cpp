@@ -1,8 +1,6 @@
 #include "fmuTabbedPage.h"
 
-#include <QEvent>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -10,55 +8,11 @@
 #include "untDialogs.h"
 #include "untPageControls.h"
 
-namespace {
-
-// A tab's sheet: the page fills it and scrolls only when the sheet is smaller than the
-// page's minimum size. QScrollArea's own resizing takes the preferred size of a page whose
-// height depends on its width (a word-wrapped note) as its minimum, and so scrolls pages
-// that fit.
-class TPageSheet : public QScrollArea {
- public:
-  TPageSheet() {
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(false);
-  }
-  // What the page needs at the least: for a page whose height depends on its width, the
-  // height at Width (its minimum width when Width is 0).
-  static QSize NeededSize(const QWidget* Page, int Width = 0) {
-    QSize need = Page->minimumSizeHint().expandedTo(Page->minimumSize());
-    if (Page->hasHeightForWidth()) need.setHeight(qMax(need.height(), Page->heightForWidth(qMax(Width, need.width()))));
-    return need;
-  }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QScrollArea::resizeEvent(event);
-    Fit();
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == widget() && event->type() == QEvent::LayoutRequest) Fit();
-    return QScrollArea::eventFilter(watched, event);
-  }
-
- private:
-  void Fit() {
-    QWidget* page = widget();
-    if (!page) return;
-    const QSize room = maximumViewportSize();
-    int width = qMax(room.width(), NeededSize(page).width());
-    int height = qMax(room.height(), NeededSize(page, width).height());
-    if (height > room.height() && width == room.width()) {
-      // The vertical scroll bar takes its width from the page.
-      width = qMax(room.width() - verticalScrollBar()->sizeHint().width(), NeededSize(page).width());
-      height = qMax(room.height(), NeededSize(page, width).height());
-    }
-    page->resize(width, height);
-  }
-};
-
-}  // namespace
-
-QSize PageNeededSize(const QWidget* Page, int Width) { return TPageSheet::NeededSize(Page, Width); }
+QSize PageNeededSize(const QWidget* Page, int Width) {
+  QSize need = Page->minimumSizeHint().expandedTo(Page->minimumSize());
+  if (Page->hasHeightForWidth()) need.setHeight(qMax(need.height(), Page->heightForWidth(qMax(Width, need.width()))));
+  return need;
+}
 
 TfmTabbedPage::TfmTabbedPage(QWidget* parent) : TPage(parent) {
   setObjectName("fmTabbedPage");
@@ -75,11 +29,12 @@ TfmTabbedPage::TfmTabbedPage(QWidget* parent) : TPage(parent) {
 
 QWidget* TfmTabbedPage::AddPage(TPage* Page, const QString& Caption) {
   // The sheet scrolls a page taller or wider than the window instead of growing it.
-  auto* sheet = new TPageSheet;
+  auto* sheet = new QScrollArea;
+  sheet->setFrameShape(QFrame::NoFrame);
+  sheet->setWidgetResizable(true);
   Page->setWindowFlags(Qt::Widget);
   FitPageControls(Page);
   sheet->setWidget(Page);
-  Page->installEventFilter(sheet);
   FSilent = true;
   FPageControl->addTab(sheet, Caption);
   FSilent = false;

@@ -169,8 +169,7 @@ void TFNMemo::AddRegistrationReasonCodeEx(uint32_t Value) {
   }
 }
 
-TfmFN::TfmFN(QWidget* parent)
-    : TPage(parent, "fmFN", "Состояние ФН"), M(nullptr) {
+TfmFN::TfmFN(QWidget* parent) : TPage(parent, "fmFN", "Состояние ФН"), M(nullptr) {
   Memo = ResultMemo("Memo", 0);
   M = TFNMemo(Memo);
   edtRequestType = NumberEdit("edtRequestType", "RequestType", "0");

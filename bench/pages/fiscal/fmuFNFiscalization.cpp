@@ -236,7 +236,8 @@ void TfmFNFiscalization::CreateButtons() {
 }
 
 void TfmFNFiscalization::CreateLayout() {
-  // Inputs on the left, boxes in the middle, buttons and memo on the right.
+  // Two columns, so that the page fits a 1366x768 screen: the inputs above the memo on the
+  // left; the boxes in two columns above the buttons on the right.
   auto* inputs = new QGridLayout;
   int row = 0;
   AddRow(inputs, row, "Тип ИНН:", cbINNType);
@@ -252,23 +253,39 @@ void TfmFNFiscalization::CreateLayout() {
   AddRow(inputs, row, "Код причины перерегистрации:", cbReasonCode);
   AddRow(inputs, row, "Номер фискализации:", edtRegistrationNumber);
   AddRow(inputs, row, "Номер тега:", edtTagNumber);
-  inputs->setRowStretch(row, 1);
+  btn1->setMaximumWidth(btn1->fontMetrics().horizontalAdvance(btn1->text()) + 20);
+  // The long lists open at full width; closed, they need not be as wide as their items.
+  for (QComboBox* combo : {cbINNType, cbTimeZone, cbReportTypeInt, cbReasonCode}) {
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(20);
+  }
+  // The hint of the time zones' list would make room for its whole placeholder text.
+  cbTimeZone->setMinimumWidth(cbReasonCode->minimumSizeHint().width());
 
-  auto* boxes = new QVBoxLayout;
-  for (QCheckBox* b : chbTax) boxes->addWidget(b);
-  for (QCheckBox* b : chbWorkMode) boxes->addWidget(b);
-  for (QCheckBox* b : chkWorkModeEx) boxes->addWidget(b);
-  boxes->addWidget(lblInfosupport);
-  boxes->addStretch(1);
+  auto* buttons = new QGridLayout;
+  for (int i = 0; i < static_cast<int>(FButtons.size()); ++i) buttons->addWidget(FButtons[i], i / 2, i % 2);
+
+  // Taxation systems and work modes in one column, the extended modes and their note in the other.
+  auto* boxes = new QGridLayout;
+  int first = 0;
+  for (QCheckBox* b : chbTax) boxes->addWidget(b, first++, 0);
+  for (QCheckBox* b : chbWorkMode) boxes->addWidget(b, first++, 0);
+  int second = 0;
+  for (QCheckBox* b : chkWorkModeEx) boxes->addWidget(b, second++, 1);
+  boxes->addWidget(lblInfosupport, second, 1);
+
+  auto* left = new QVBoxLayout;
+  left->addLayout(inputs);
+  left->addWidget(Memo, 1);
 
   auto* right = new QVBoxLayout;
-  for (QPushButton* b : FButtons) right->addWidget(b);
-  right->addWidget(Memo, 1);
+  right->addLayout(boxes);
+  right->addLayout(buttons);
+  right->addStretch(1);
 
   auto* top = new QHBoxLayout(this);
-  top->addLayout(inputs);
-  top->addLayout(boxes);
-  top->addLayout(right, 1);
+  top->addLayout(left, 1);
+  top->addLayout(right);
 }
 
 void TfmFNFiscalization::showEvent(QShowEvent* event) {

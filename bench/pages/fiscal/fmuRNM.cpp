@@ -23,8 +23,7 @@ std::string ToAnsi(const QString& Text) {
 
 }  // namespace
 
-TfmRNM::TfmRNM(QWidget* parent)
-    : TPage(parent, "fmRNM", "РНМ") {
+TfmRNM::TfmRNM(QWidget* parent) : TPage(parent, "fmRNM", "РНМ") {
   // Digits and the point only, as typed; what is set in code passes untouched.
   edtNumber = NumberEdit("edtNumber", "", {}, 10);
   edtINN = NumberEdit("edtINN", "", {}, 12);

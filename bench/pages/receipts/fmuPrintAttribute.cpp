@@ -11,8 +11,7 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmPrintAttribute::TfmPrintAttribute(QWidget* parent)
-    : TPage(parent, "fmPrintAttribute", "Реквизиты") {
+TfmPrintAttribute::TfmPrintAttribute(QWidget* parent) : TPage(parent, "fmPrintAttribute", "Реквизиты") {
   seAttributeNumber = SpinEdit("seAttributeNumber", "AttributeNumber", 1, 0, 255);
   memAttributeValue = TextMemo("memAttributeValue");
   memAttributeValue->setToolTip("AttributeValue");

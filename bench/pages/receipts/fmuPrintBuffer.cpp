@@ -15,8 +15,7 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmPrintBuffer::TfmPrintBuffer(QWidget* parent)
-    : TPage(parent, "fmPrintBuffer", "Буфер") {
+TfmPrintBuffer::TfmPrintBuffer(QWidget* parent) : TPage(parent, "fmPrintBuffer", "Буфер") {
   cbPrintBufferFormat =
       PageCombo("cbPrintBufferFormat", "PrintBufferFormat", {"Без изменений", "Только текст", "Все символы"}, 2);
   seLineNumber = SpinEdit("seLineNumber", "LineNumber", 0, 0, 65535);

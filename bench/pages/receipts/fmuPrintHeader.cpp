@@ -13,8 +13,7 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmPrintHeader::TfmPrintHeader(QWidget* parent)
-    : TPage(parent, "fmPrintHeader", "Клише") {
+TfmPrintHeader::TfmPrintHeader(QWidget* parent) : TPage(parent, "fmPrintHeader", "Клише") {
   seDocumentNumber = SpinEdit("seDocumentNumber", "DocumentNumber", 0, 0);
   edtDocumentName = PageEdit("edtDocumentName", "DocumentName", GetRes("Заголовок документа"));
   edtDocumentName->setMaxLength(MaxTextLength);

@@ -15,8 +15,7 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmPrintLine::TfmPrintLine(QWidget* parent)
-    : TPage(parent, "fmPrintLine", "Линия") {
+TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent, "fmPrintLine", "Линия") {
   chbUseReceiptRibbon = PageCheckBox("chbUseReceiptRibbon", "Чековая лента", "UseReceiptRibbon", true);
   chbUseJournalRibbon = PageCheckBox("chbUseJournalRibbon", "Контрольная лента", "UseJournalRibbon", true);
   chbUseSlipDocument = PageCheckBox("chbUseSlipDocument", "ПД", "UseSlipDocument", true);

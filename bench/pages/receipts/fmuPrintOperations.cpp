@@ -14,8 +14,7 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmPrintOperations::TfmPrintOperations(QWidget* parent)
-    : TPage(parent, "fmPrintOperations", "Операции") {
+TfmPrintOperations::TfmPrintOperations(QWidget* parent) : TPage(parent, "fmPrintOperations", "Операции") {
   chbUseReceiptRibbon = PageCheckBox("chbUseReceiptRibbon", "Чековая лента", "UseReceiptRibbon", true);
   chbUseJournalRibbon = PageCheckBox("chbUseJournalRibbon", "Контрольная лента", "UseJournalRibbon", true);
   chbUseSlipDocument = PageCheckBox("chbUseSlipDocument", "Подкладной документ", "UseSlipDocument", false);

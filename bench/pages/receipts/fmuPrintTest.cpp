@@ -35,8 +35,7 @@ void Wait(int Ms) {
 
 }  // namespace
 
-TfmPrintTest::TfmPrintTest(QWidget* parent)
-    : TPage(parent, "fmPrintTest", "Тесты") {
+TfmPrintTest::TfmPrintTest(QWidget* parent) : TPage(parent, "fmPrintTest", "Тесты") {
   // The lock test manages its own two buttons and never reports to the result panel.
   btnStartPrintWithLock = PageButton("btnStartPrintWithLock", "Начать", "LockPort");
   ConnectGuarded(btnStartPrintWithLock, &TfmPrintTest::btnStartPrintWithLockClick);

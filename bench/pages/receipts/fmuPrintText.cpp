@@ -29,8 +29,7 @@ const char* const SampleVerse[] = {
 
 }  // namespace
 
-TfmPrintText::TfmPrintText(QWidget* parent)
-    : TPage(parent, "fmPrintText", "Текст") {
+TfmPrintText::TfmPrintText(QWidget* parent) : TPage(parent, "fmPrintText", "Текст") {
   CreateInputs();
   CreateButtons();
   CreateLayout();

@@ -48,8 +48,7 @@ std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
 
 }  // namespace
 
-TfmReceipt::TfmReceipt(QWidget* parent)
-    : TPage(parent, "fmReceipt", "Регистрация (устаревш.)") {
+TfmReceipt::TfmReceipt(QWidget* parent) : TPage(parent, "fmReceipt", "Регистрация (устаревш.)") {
   CreateInputs();
   CreateButtons();
   CreateLayout();

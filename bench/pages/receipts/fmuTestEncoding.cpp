@@ -13,8 +13,7 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmTestEncoding::TfmTestEncoding(QWidget* parent)
-    : TPage(parent, "fmTestEncoding", "Кодировки") {
+TfmTestEncoding::TfmTestEncoding(QWidget* parent) : TPage(parent, "fmTestEncoding", "Кодировки") {
   seFontType = SpinEdit("seFontType", "FontType", 1, 1, 10);
   Memo = TextMemo("Memo");
   lblLineCount = Named(new QLabel, "lblLineCount");

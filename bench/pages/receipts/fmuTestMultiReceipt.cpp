@@ -39,8 +39,7 @@ QCheckBox* CheckBox(const char* Name, const char* Caption, bool Checked = false)
 
 }  // namespace
 
-TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent)
-    : TPage(parent, "fmTestMultiReceipt", "Тестовые чеки") {
+TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent, "fmTestMultiReceipt", "Тестовые чеки") {
   CreateInputs();
   CreateButtons();
   CreateLayout();

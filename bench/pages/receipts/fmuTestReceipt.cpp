@@ -12,8 +12,7 @@
 #include "untPageControls.h"
 #include "untTestReceipt.h"
 
-TfmTestReceipt::TfmTestReceipt(QWidget* parent)
-    : TPage(parent, "fmTestReceipt", "Тестовый чек") {
+TfmTestReceipt::TfmTestReceipt(QWidget* parent) : TPage(parent, "fmTestReceipt", "Тестовый чек") {
   seSaleCount = SpinEdit("seSaleCount", "", 3);
   seLineCount = SpinEdit("seLineCount", "", 5);
   // The receipt brackets itself with the port locked.

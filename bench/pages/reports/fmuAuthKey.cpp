@@ -8,8 +8,7 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmAuthKey::TfmAuthKey(QWidget* parent)
-    : TPage(parent, "fmAuthKey", "Авторизация") {
+TfmAuthKey::TfmAuthKey(QWidget* parent) : TPage(parent, "fmAuthKey", "Авторизация") {
   // The key is masked and never stored with the other inputs.
   edtAuthKey = PasswordEdit("edtAuthKey", "AuthKey");
   btnWriteAuthKey = ActionButton("btnWriteAuthKey", "Записать ключ авторизации", "WriteAuthKey",

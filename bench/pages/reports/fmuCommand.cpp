@@ -28,8 +28,7 @@ QString LowerHex(int Value) {
 
 }  // namespace
 
-TfmCommand::TfmCommand(QWidget* parent)
-    : TPage(parent, "fmCommand", "Команда") {
+TfmCommand::TfmCommand(QWidget* parent) : TPage(parent, "fmCommand", "Команда") {
   // Beep with the operator password, little-endian.
   edtTxData = PageEdit("edtTxData", "TransferBytes", "13 6C 3A 9E 05");
   edtRxData = PageEdit("edtRxData", "TransferBytes");

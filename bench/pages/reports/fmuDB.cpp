@@ -30,8 +30,7 @@ void WriteDBQuery(TDriver& Driver, const QLineEdit* edtDBFilePath, const QLineEd
   Driver.setSerialNumber(edtSerialNumber->text().toStdString());
 }
 
-TfmDB::TfmDB(QWidget* parent)
-    : TPage(parent, "fmDB", "БД чеков") {
+TfmDB::TfmDB(QWidget* parent) : TPage(parent, "fmDB", "БД чеков") {
   auto* grid = new QGridLayout;
   int row = AddDBQueryInputs(grid, 0, edtSerialNumber, edtDBFilePath);
   edtDocumentNumber = PageEdit("edtDocumentNumber", "DocumentNumber", "0");

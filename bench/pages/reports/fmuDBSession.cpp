@@ -33,8 +33,7 @@ QString DBDocTypeToStr(int DocType) {
   }
 }
 
-TfmDBSession::TfmDBSession(QWidget* parent)
-    : TPage(parent, "fmDBSession", "Контрольная лента") {
+TfmDBSession::TfmDBSession(QWidget* parent) : TPage(parent, "fmDBSession", "Контрольная лента") {
   auto* grid = new QGridLayout;
   int row = AddDBQueryInputs(grid, 0, edtSerialNumber, edtDBFilePath);
   edtSessionNumber = PageEdit("edtSessionNumber", "SessionNumber", "1");

@@ -13,8 +13,7 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmDateTime::TfmDateTime(QWidget* parent)
-    : TPage(parent, "fmDateTime", "Дата и время") {
+TfmDateTime::TfmDateTime(QWidget* parent) : TPage(parent, "fmDateTime", "Дата и время") {
   dtpDate = DatePicker("dtpDate", "Date");
   dtpTime = Named(new QTimeEdit(QTime::currentTime()), "dtpTime", "Time");
   dtpTime->setDisplayFormat(LongTimeFormat());

@@ -13,8 +13,7 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmExtendedService::TfmExtendedService(QWidget* parent)
-    : TPage(parent, "fmExtendedService", "Расширенное") {
+TfmExtendedService::TfmExtendedService(QWidget* parent) : TPage(parent, "fmExtendedService", "Расширенное") {
   cbLogSettings = PageCombo("cbLogSettings", "ValueOfFieldInteger",
                             {"0 - Выключено ", "1 - COM порт ", "2 - По сети ", "3 - На SD"});
   edtFwVersion = ReadOnlyEdit("edtFwVersion");

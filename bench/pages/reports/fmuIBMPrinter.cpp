@@ -38,8 +38,7 @@ const char* const kBitTexts[8][8] = {
 
 }  // namespace
 
-TfmIBMPrinter::TfmIBMPrinter(QWidget* parent)
-    : TPage(parent, "fmIBMPrinter", "Принтер IBM") {
+TfmIBMPrinter::TfmIBMPrinter(QWidget* parent) : TPage(parent, "fmIBMPrinter", "Принтер IBM") {
   Memo = ResultMemo("Memo");
 
   auto* btnGetIBMStatus =

@@ -19,8 +19,7 @@ int BitOf(const QCheckBox* Box) { return Box->property("tag").toInt(); }
 
 }  // namespace
 
-TfmMinimizeEF::TfmMinimizeEF(QWidget* parent)
-    : TPage(parent, "fmMinimizeEF", "Минимизация ЭФ") {
+TfmMinimizeEF::TfmMinimizeEF(QWidget* parent) : TPage(parent, "fmMinimizeEF", "Минимизация ЭФ") {
   edtValue = ReadOnlyEdit("edtValue");
 
   const struct {

@@ -30,8 +30,7 @@ QString CheckTypeName(int CheckType) {
 
 }  // namespace
 
-TfmNonClearableSumm::TfmNonClearableSumm(QWidget* parent)
-    : TPage(parent, "fmNonClearableSumm", "Необнуляемые суммы") {
+TfmNonClearableSumm::TfmNonClearableSumm(QWidget* parent) : TPage(parent, "fmNonClearableSumm", "Необнуляемые суммы") {
   cbCheckType = PageCombo("cbCheckType", "CheckType",
                           {"Приход", "Возврат прихода", "Расход", "Возврат расхода", "Коррекция"});
   Memo = ResultMemo("Memo");

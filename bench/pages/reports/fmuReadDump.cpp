@@ -45,8 +45,7 @@ constexpr DeviceItem kDevices[] = {
 
 }  // namespace
 
-TfmReadDump::TfmReadDump(QWidget* parent)
-    : TPage(parent, "fmReadDump", "Дамп") {
+TfmReadDump::TfmReadDump(QWidget* parent) : TPage(parent, "fmReadDump", "Дамп") {
   CreateControls();
   CreateLayout();
 }

@@ -19,8 +19,7 @@ constexpr int kKeyUpdateModel = 254;
 
 }  // namespace
 
-TfmReports::TfmReports(QWidget* parent)
-    : TPage(parent, "fmReports", "Отчеты") {
+TfmReports::TfmReports(QWidget* parent) : TPage(parent, "fmReports", "Отчеты") {
   memResult = ResultMemo("memResult");
 
   struct Item {

@@ -8,8 +8,7 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmResetSettings::TfmResetSettings(QWidget* parent)
-    : TPage(parent, "fmResetSettings", "Обнуление") {
+TfmResetSettings::TfmResetSettings(QWidget* parent) : TPage(parent, "fmResetSettings", "Обнуление") {
   btnResetSettings = ActionButton("btnResetSettings", "Технологическое обнуление", "ResetSettings",
                                   &TfmResetSettings::btnResetSettingsClick);
   btnResetSummary =

@@ -24,8 +24,7 @@ QString LoadingText(int Percent) { return GetRes("Загрузка: ") + QString
 
 }  // namespace
 
-TfmSDCard::TfmSDCard(QWidget* parent)
-    : TPage(parent, "fmSDCard", "SD-карта") {
+TfmSDCard::TfmSDCard(QWidget* parent) : TPage(parent, "fmSDCard", "SD-карта") {
   // Writing a file brackets its own blocks; "Прервать" stops it between blocks.
   btnWriteLoader = PageButton("btnWriteLoader", "Загрузить файл загрузчика на SD-карту...", "LoadBlockOnSDCard");
   ConnectGuarded(btnWriteLoader, &TfmSDCard::btnWriteLoaderClick);

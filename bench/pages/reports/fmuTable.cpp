@@ -40,8 +40,7 @@ QString FieldValue(TDriver& d) {
 
 }  // namespace
 
-TfmTable::TfmTable(QWidget* parent)
-    : TPage(parent, "fmTable", "Таблицы") {
+TfmTable::TfmTable(QWidget* parent) : TPage(parent, "fmTable", "Таблицы") {
   CreateInputs();
   CreateButtons();
   CreateLayout();

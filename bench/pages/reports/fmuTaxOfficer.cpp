@@ -76,8 +76,7 @@ void TSessionRange::Read(TDriver& d) const {
   dtpLastSessionDate->setDate(DriverToDate(d.LastSessionDate()));
 }
 
-TfmTaxOfficer::TfmTaxOfficer(QWidget* parent)
-    : TPage(parent, "fmTaxOfficer", "НИ") {
+TfmTaxOfficer::TfmTaxOfficer(QWidget* parent) : TPage(parent, "fmTaxOfficer", "НИ") {
   CreateInputs();
   CreateButtons();
   CreateLayout();

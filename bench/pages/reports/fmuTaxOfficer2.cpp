@@ -11,8 +11,7 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmTaxOfficer2::TfmTaxOfficer2(QWidget* parent)
-    : TPage(parent, "fmTaxOfficer2", "НИ 2") {
+TfmTaxOfficer2::TfmTaxOfficer2(QWidget* parent) : TPage(parent, "fmTaxOfficer2", "НИ 2") {
   CreateInputs();
   CreateButtons();
   CreateLayout();

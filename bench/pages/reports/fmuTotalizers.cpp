@@ -10,8 +10,7 @@
 #include "untDriver.h"
 #include "untPageControls.h"
 
-TfmTotalizers::TfmTotalizers(QWidget* parent)
-    : TPage(parent, "fmTotalizers", "Регистры") {
+TfmTotalizers::TfmTotalizers(QWidget* parent) : TPage(parent, "fmTotalizers", "Регистры") {
   seRegisterNumber = SpinEdit("seRegisterNumber", "RegisterNumber");
   edtRegName = ReadOnlyEdit("edtRegName");
   edtRegContent = ReadOnlyEdit("edtRegContent");

@@ -18,8 +18,7 @@ constexpr int kPasswordMaxLength = 100;
 
 }  // namespace
 
-TfmWriteSerial::TfmWriteSerial(QWidget* parent)
-    : TPage(parent, "fmWriteSerial", "Программирование") {
+TfmWriteSerial::TfmWriteSerial(QWidget* parent) : TPage(parent, "fmWriteSerial", "Программирование") {
   CreateInputs();
   CreateButtons();
   CreateLayout();

@@ -1,8 +1,15 @@
+// Every page rendered in the real window, at the design size and as the window opens on a
+// 1366x768 screen, its minimum size against the room the window gives it.
 #include <QApplication>
+#include <QFontInfo>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <cstdio>
+#include <algorithm>
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "PageFixture.h"
@@ -11,44 +18,155 @@
 
 namespace {
 
-class PageLayoutTest : public PageTest {};
+constexpr QSize kDesignSize(745, 510);
 
-TEST_F(PageLayoutTest, Measure) {
-  for (int points : {9, 11}) {
-    QFont font = QApplication::font();
-    font.setPointSize(points);
+struct TPageFit {
+  QString Name;
+  QSize Need;  // the page's least size without scroll bars
+  QSize Room;  // its sheet's
+  bool Horizontal = false;
+  bool Vertical = false;
+  int BarWidth = 0;          // the vertical scroll bar's
+  int MemoChars = INT_MAX;   // characters that fit across its narrowest memo
+  bool ColumnsAlign = true;  // its memos in "Courier New" show a fixed-pitch font
+};
+
+class PageLayoutTest : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    FFont = QApplication::font();
+    QFont font = FFont;
+    font.setPointSize(9);
     QApplication::setFont(font);
     Main = std::make_unique<TfmMain>(BriskoPageTree());
     Main->show();
     QApplication::processEvents();
-    std::printf("%dpt first show %dx%d fit %dx%d\n", points, Main->width(), Main->height(), Main->PagesFitSize().width(),
-                Main->PagesFitSize().height());
-    for (int pass = 0; pass < 2; ++pass) {
-      if (pass == 0)
-        Main->resize(745, 510);
-      else
-        Main->FitToPages(QRect(0, 0, 1366, 768));
-      QApplication::processEvents();
-      const QSize size = Main->size();
-      for (int g = 0; g < Main->GroupCount(); ++g) {
-        Main->ShowPage(Main->Group(g));
-        QTabWidget* tabs = Main->Group(g)->PageControl();
-        for (int t = 0; t < tabs->count(); ++t) {
-          tabs->setCurrentIndex(t);
-          QApplication::processEvents();
-          auto* sheet = qobject_cast<QScrollArea*>(tabs->widget(t));
-          QWidget* page = sheet->widget();
-          const QSize min = PageNeededSize(page, sheet->width());
-          std::printf("%dpt %dx%d %-28s min %4dx%-4d room %4dx%-4d %s%s\n", points, size.width(), size.height(),
-                      page->metaObject()->className(), min.width(), min.height(), sheet->width(), sheet->height(),
-                      sheet->horizontalScrollBar()->isVisible() ? "H" : "",
-                      sheet->verticalScrollBar()->isVisible() ? "V" : "");
+  }
+  void TearDown() override {
+    PageTest::TearDown();
+    QApplication::setFont(FFont);
+  }
+
+  // Shows every page in turn and notes how it fits.
+  std::vector<TPageFit> RenderEveryPage() {
+    std::vector<TPageFit> fits;
+    for (int g = 0; g < Main->GroupCount(); ++g) {
+      Main->ShowPage(Main->Group(g));
+      QTabWidget* tabs = Main->Group(g)->PageControl();
+      for (int t = 0; t < tabs->count(); ++t) {
+        tabs->setCurrentIndex(t);
+        QApplication::processEvents();
+        auto* sheet = qobject_cast<QScrollArea*>(tabs->widget(t));
+        QWidget* page = sheet->widget();
+        const QSize room = sheet->maximumViewportSize();
+        TPageFit fit{page->metaObject()->className(), PageNeededSize(page, room.width()), room,
+                     sheet->horizontalScrollBar()->isVisible(), sheet->verticalScrollBar()->isVisible(),
+                     sheet->verticalScrollBar()->sizeHint().width()};
+        for (QPlainTextEdit* memo : page->findChildren<QPlainTextEdit*>()) {
+          const int text = memo->viewport()->width() - 2 * static_cast<int>(memo->document()->documentMargin());
+          fit.MemoChars = std::min(fit.MemoChars, text / QFontMetrics(memo->font()).horizontalAdvance('0'));
+          if (memo->font().family() == "Courier New" && !QFontInfo(memo->font()).fixedPitch()) fit.ColumnsAlign = false;
         }
+        fits.push_back(fit);
       }
     }
-    Main.reset();
-    ClearBriskoSettings();
+    return fits;
   }
+  // A page scrolls only where it does not fit: a page that fits shows no scroll bar, and
+  // one that fits across (beside the vertical bar) shows no horizontal one.
+  static void ExpectScrollOnlyWhereNeeded(const TPageFit& f) {
+    const bool fitsAcross = f.Need.width() <= f.Room.width() - (f.Vertical ? f.BarWidth : 0);
+    if (f.Need.width() <= f.Room.width() && f.Need.height() <= f.Room.height()) {
+      EXPECT_FALSE(f.Horizontal || f.Vertical) << "scrolls although it fits";
+    } else if (fitsAcross) {
+      EXPECT_FALSE(f.Horizontal) << "scrolls sideways although it fits across";
+    }
+  }
+
+  QFont FFont;
+};
+
+TEST_F(PageLayoutTest, OnA1366x768ScreenEveryPageFitsAcrossAndTheRegistrationPageWhole) {
+  const QRect screen(0, 0, 1366, 768);
+  Main->FitToPages(screen);
+  QApplication::processEvents();
+  EXPECT_TRUE(screen.contains(Main->geometry()));
+  EXPECT_GE(Main->width(), kDesignSize.width());
+  EXPECT_GE(Main->height(), kDesignSize.height());
+  EXPECT_EQ(Find<QListWidget>(Main.get(), "ListBox")->width(), 165);
+  int pages = 0;
+  for (const TPageFit& f : RenderEveryPage()) {
+    SCOPED_TRACE(f.Name.toStdString() + " needs " + std::to_string(f.Need.width()) + "x" +
+                 std::to_string(f.Need.height()) + ", room " + std::to_string(f.Room.width()) + "x" +
+                 std::to_string(f.Room.height()));
+    ++pages;
+    EXPECT_LE(f.Need.width(), f.Room.width()) << "its buttons would hide behind a horizontal scroll bar";
+    ExpectScrollOnlyWhereNeeded(f);
+    if (f.Name == "TfmFNFiscalization") {
+      EXPECT_LE(f.Need.height(), f.Room.height());
+    }
+    EXPECT_GE(f.MemoChars, 40);
+    EXPECT_TRUE(f.ColumnsAlign);
+  }
+  EXPECT_GT(pages, 40);
+}
+
+TEST_F(PageLayoutTest, AtTheDesignSizePagesScrollOnlyWhereTheyDoNotFit) {
+  Main->resize(kDesignSize);
+  QApplication::processEvents();
+  for (const TPageFit& f : RenderEveryPage()) {
+    SCOPED_TRACE(f.Name.toStdString());
+    ExpectScrollOnlyWhereNeeded(f);
+    // A narrow window scrolls the page rather than squeezing its memos.
+    EXPECT_GE(f.MemoChars, 40);
+  }
+  // A screen with room for little more than the design size: the window opens at the most
+  // the screen gives, never below the design size.
+  Main->FitToPages(QRect(0, 0, 800, 600));
+  EXPECT_EQ(Main->size(), QSize(784, 560));
+}
+
+// Each page in a window that gives it just the room it needs shows whole, without a scroll
+// bar: at its minimum width, and in a wide window whose height is just what the page takes at
+// that width (a word-wrapped note must not make a page ask for its preferred height).
+TEST_F(PageLayoutTest, APageInJustTheRoomItNeedsDoesNotScroll) {
+  for (int g = 0; g < Main->GroupCount(); ++g) {
+    Main->ShowPage(Main->Group(g));
+    QTabWidget* tabs = Main->Group(g)->PageControl();
+    for (int t = 0; t < tabs->count(); ++t) {
+      tabs->setCurrentIndex(t);
+      auto* sheet = qobject_cast<QScrollArea*>(tabs->widget(t));
+      QWidget* page = sheet->widget();
+      SCOPED_TRACE(page->metaObject()->className());
+      for (int wide : {0, 1}) {
+        Main->resize(1600, 1000);
+        QApplication::processEvents();
+        const QSize need = PageNeededSize(page, wide ? sheet->maximumViewportSize().width() : 0);
+        const QSize target = wide ? QSize(sheet->maximumViewportSize().width(), need.height()) : need;
+        Main->resize(Main->size() - sheet->maximumViewportSize() + target);
+        QApplication::processEvents();
+        // Just that room, unless the window's own controls keep it larger.
+        const QSize room = sheet->maximumViewportSize();
+        ASSERT_TRUE(room.width() >= target.width() && room.height() >= target.height());
+        EXPECT_FALSE(sheet->horizontalScrollBar()->isVisible() || sheet->verticalScrollBar()->isVisible())
+            << (wide ? "wide" : "narrow") << " room " << room.width() << "x" << room.height();
+      }
+    }
+  }
+}
+
+TEST_F(PageLayoutTest, TheFirstStartOpensLargeEnoughForThePagesAndALaterStartAsLeft) {
+  const QRect area = Main->screen()->availableGeometry();
+  const QSize expected = Main->PagesFitSize().expandedTo(kDesignSize).boundedTo(area.size() - QSize(16, 40));
+  EXPECT_EQ(Main->size(), expected);
+  EXPECT_GT(Main->width(), kDesignSize.width());
+  Main->resize(760, 520);
+  Main.reset();
+  Main = std::make_unique<TfmMain>(BriskoPageTree());
+  Main->show();
+  QApplication::processEvents();
+  EXPECT_EQ(Main->size(), QSize(760, 520));
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ TEST(ServicePassword, TheRegistersDefaultOrTheSetting) {
     } catch (const std::runtime_error& e) {
       // The message names the setting, never its value.
       EXPECT_TRUE(std::string(e.what()).starts_with("Некорректное значение настройки ServicePassword")) << e.what();
-      if (*c.stored) EXPECT_EQ(std::string(e.what()).find(c.stored), std::string::npos);
+      if (*c.stored) {
+        EXPECT_EQ(std::string(e.what()).find(c.stored), std::string::npos);
+      }
     }
   }
   ClearBriskoSettings();

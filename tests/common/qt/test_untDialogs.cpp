@@ -28,7 +28,9 @@ TEST(SaveNameWithExt, TheExtensionNeverReplacesAnExistingFileUnasked) {
     const QString expected = *c.expected ? base + "/" + c.expected : QString();
     EXPECT_EQ(SaveNameWithExt(nullptr, name, ".txt"), expected) << c.name;
     ASSERT_EQ(dialogs.messages.size(), c.asked ? 1u : 0u) << c.name;
-    if (c.asked) EXPECT_TRUE(dialogs.messages[0].text.startsWith(base + "/kept.txt уже существует.")) << c.name;
+    if (c.asked) {
+      EXPECT_TRUE(dialogs.messages[0].text.startsWith(base + "/kept.txt уже существует.")) << c.name;
+    }
   }
   TTestDialogs dialogs;
   EXPECT_EQ(SaveNameWithExt(nullptr, QString(), ".txt"), QString());  // a cancelled dialog
