@@ -175,6 +175,13 @@ void FillBaudRates(QComboBox* Combo) {
   for (int code = 0; code <= 9; ++code) Combo->addItem(QString::number(IntToBaudRate(code)));
 }
 
+void FillNumbered(QComboBox* Combo, const QStringList& Items) {
+  Combo->clear();
+  for (const QString& item : Items)
+    Combo->addItem(GetRes(item.toUtf8().constData()), item.section('.', 0, 0).trimmed().toInt());
+  Combo->setCurrentIndex(0);
+}
+
 void SetItemIndex(QComboBox* Combo, int Index) {
   Combo->setCurrentIndex(Index >= 0 && Index < Combo->count() ? Index : -1);
 }

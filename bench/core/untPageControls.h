@@ -73,6 +73,8 @@ void FitPageControls(QWidget* Page);
 void FillComNumbers(QComboBox* Combo);
 // The ten rates "2400" .. "921600"; the item index is the driver's baud-rate code.
 void FillBaudRates(QComboBox* Combo);
+// Items written "N. text" (through the translation layer), each carrying N; the first selected.
+void FillNumbered(QComboBox* Combo, const QStringList& Items);
 // Selects Index, or no item when Index is not one of the combo's.
 void SetItemIndex(QComboBox* Combo, int Index);
 

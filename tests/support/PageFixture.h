@@ -21,7 +21,9 @@
 #include <QSettings>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,20 @@
 #include "untDriver.h"
 
 using Strings = std::vector<std::string>;
+
+// Failures show texts as texts.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+// What another unit's behaviour answers, fixed for a test: the method succeeds after
+// setting the given properties.
+inline void Answer(const char* method, std::function<void(zentor::CallContext&)> set) {
+  zentor::World::instance().replaceBehaviour(method, [set](zentor::CallContext& c) {
+    set(c);
+    return 0;
+  });
+}
 
 // Forgets everything the test bench stored.
 inline void ClearBriskoSettings() {

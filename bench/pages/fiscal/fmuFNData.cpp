@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QStringEncoder>
 #include <QTreeWidget>
@@ -19,6 +18,7 @@
 #include "LangUtils.h"
 #include "NotifyThread.h"
 #include "SysUtils.h"
+#include "WholeFile.h"
 #include "fmuFN.h"
 #include "fmuSelectFNDocumentRange.h"
 #include "untDialogs.h"
@@ -51,9 +51,9 @@ void SaveTextAnsi(const QString& FileName, const QString& Text) {
   QByteArray bytes;
   if (!Text.isEmpty())
     for (const QString& line : Text.split('\n')) bytes += AnsiBytes(line) + "\r\n";
-  QSaveFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw std::runtime_error((GetRes("Ошибка записи файла") + " " + FileName + ": " + file.errorString()).toStdString());
+  QString error;
+  if (!WriteWholeFile(FileName, bytes, error))
+    throw std::runtime_error((GetRes("Ошибка записи файла") + " " + FileName + ": " + error).toStdString());
 }
 
 QString FNDocumentTypeToStr(const TDocumentRec& Rec) {

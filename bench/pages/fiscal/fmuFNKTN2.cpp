@@ -22,6 +22,7 @@
 #include "Notifications.h"
 #include "SysUtils.h"
 #include "fmuFN.h"
+#include "fmuFNOperation.h"
 #include "gs1_parser.h"
 #include "untDriver.h"
 #include "untFNTexts.h"
@@ -186,19 +187,7 @@ TfmFNKTN2::TfmFNKTN2(QWidget* parent) : TPage(parent) {
   UpdateForm();
 }
 
-void TfmFNKTN2::CreateMeasureUnit() {
-  static const char* const Units[] = {
-      "0. шт. или ед.", "10. Грамм", "11. Килограмм", "12. Тонна", "20. Сантиметр", "21. Дециметр", "22. Метр",
-      "30. Квадратный сантиметр", "31. Квадратный дециметр", "32. Квадратный метр", "40. Миллилитр", "41. Литр",
-      "42. Кубический метр", "50. Киловатт час", "51. Гигакалория", "70. Сутки", "71. Час", "72. Минута",
-      "73. Секунда", "80. Килобайт", "81. Мегабайт", "82. Гигабайт", "83. Терабайт", "255. Иное"};
-  cbMeasureUnit->clear();
-  for (const char* unit : Units) {
-    const QString text = GetRes(unit);
-    cbMeasureUnit->addItem(text, QString(unit).section('.', 0, 0).toInt());
-  }
-  cbMeasureUnit->setCurrentIndex(0);
-}
+void TfmFNKTN2::CreateMeasureUnit() { FillNumbered(cbMeasureUnit, MeasureUnitItems()); }
 
 void TfmFNKTN2::UpdateForm() {
   const int status = cbItemStatus->currentIndex();

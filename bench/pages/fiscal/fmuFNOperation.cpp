@@ -30,17 +30,19 @@ namespace {
 std::string Text(const QLineEdit* Edit) { return Edit->text().toStdString(); }
 
 // Items whose code is the number in front of their text ("10. Грамм" is 10).
-void FillNumbered(QComboBox* Combo, const QStringList& Items) {
-  Combo->clear();
-  for (const QString& item : Items) Combo->addItem(item, item.section('.', 0, 0).trimmed().toInt());
-  Combo->setCurrentIndex(0);
-}
-
 int Code(const QComboBox* Combo) { return Combo->currentData().toInt(); }
 
 QLineEdit* SumEdit(const char* Name, const char* Hint) { return PageEdit(Name, Hint, "0"); }
 
 }  // namespace
+
+QStringList MeasureUnitItems() {
+  return {"0. шт. или ед.", "10. Грамм", "11. Килограмм", "12. Тонна", "20. Сантиметр", "21. Дециметр",
+          "22. Метр", "30. Квадратный сантиметр", "31. Квадратный дециметр", "32. Квадратный метр",
+          "40. Миллилитр", "41. Литр", "42. Кубический метр", "50. Киловатт час", "51. Гигакалория",
+          "70. Сутки", "71. Час", "72. Минута", "73. Секунда", "80. Килобайт", "81. Мегабайт",
+          "82. Гигабайт", "83. Терабайт", "255. Иное"};
+}
 
 TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent) {
   setObjectName("fmFNOperation");
@@ -211,12 +213,7 @@ void TfmFNOperation::FormCreate() {
                 "17. Торговый сбор", "18. Туристический налог", "19. Залог", "20. Расход", "21. Взносы на ОПС ИП",
                 "22. Взносы на ОПС", "23. Взносы на ОМС ИП", "24. Взносы на ОМС", "25. Взносы на ОСС",
                 "26. Платеж казино", "27. Выдача ДС", "30. АТНМ", "31. АТМ", "32. ТНМ", "33. ТМ"});
-  FillNumbered(cbMeasureUnit,
-               {"0. шт. или ед.", "10. Грамм", "11. Килограмм", "12. Тонна", "20. Сантиметр", "21. Дециметр",
-                "22. Метр", "30. Квадратный сантиметр", "31. Квадратный дециметр", "32. Квадратный метр",
-                "40. Миллилитр", "41. Литр", "42. Кубический метр", "50. Киловатт час", "51. Гигакалория",
-                "70. Сутки", "71. Час", "72. Минута", "73. Секунда", "80. Килобайт", "81. Мегабайт",
-                "82. Гигабайт", "83. Терабайт", "255. Иное"});
+  FillNumbered(cbMeasureUnit, MeasureUnitItems());
   FillNumbered(cbProductAssignedStatus,
                {"0. Автоматический выбор", "1. Штучный товар реализован", "2. Мерный товар в стадии реализации",
                 "3. Штучный товар возвращен", "4. Часть товара возвращена", "5. Штучный товар, в стадии реализации",

@@ -4,10 +4,14 @@
 // the sixteen payment sums and ten tax sums, and the small actions around a receipt
 // (subtotal, cancel, cash in and out, continue printing, copy, non-clearable sums).
 
+#include <QStringList>
 #include <array>
 
 #include "ZentorTypes.h"
 #include "untPages.h"
+
+// The measure units of a position (tag 2108) as "code. name" items.
+QStringList MeasureUnitItems();
 
 class QCheckBox;
 class QComboBox;

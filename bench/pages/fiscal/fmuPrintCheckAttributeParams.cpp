@@ -4,24 +4,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "LangUtils.h"
-#include "untDriver.h"
 #include "untPageControls.h"
 
-namespace {
-
-constexpr int kTable = 17, kRow = 1, kField = 12;
-
-int BitOf(const QCheckBox* Box) { return Box->property("tag").toInt(); }
-
-}  // namespace
-
-TfmPrintCheckAttributeParams::TfmPrintCheckAttributeParams(QWidget* parent) : TPage(parent) {
-  setObjectName("fmPrintCheckAttributeParams");
-  setWindowTitle(GetRes("Печать реквизитов"));
+TfmPrintCheckAttributeParams::TfmPrintCheckAttributeParams(QWidget* parent)
+    : TMaskPage(parent, "fmPrintCheckAttributeParams", "Печать реквизитов", 17, 1, 12) {
   edtValue = ReadOnlyEdit("edtValue", "ValueOfFieldInteger");
   auto* btnReadValue = PageButton("btnReadValue", "Прочитать", "ReadTable");
   auto* btnWriteValue = PageButton("btnWriteValue", "Записать", "WriteTable");
@@ -61,40 +49,9 @@ TfmPrintCheckAttributeParams::TfmPrintCheckAttributeParams(QWidget* parent) : TP
   };
   for (int bit = 0; bit < static_cast<int>(std::size(captions)); ++bit) {
     const QByteArray name = "chkAttribute" + QByteArray::number(bit);
-    auto* box = PageCheckBox(name.constData(), captions[bit], nullptr, false);
-    box->setProperty("tag", bit);
-    FBoxBits |= uint32_t{1} << bit;
-    // clicked comes from the user only, so SetValue's own changes never recompute the value.
-    connect(box, &QCheckBox::clicked, this, [this] { edtValue->setText(QString::number(GetValue())); });
-    layout->addWidget(box);
+    layout->addWidget(BitBox(name.constData(), captions[bit], bit));
   }
   layout->addStretch(1);
   ConnectAction(btnReadValue, &TfmPrintCheckAttributeParams::btnReadValueClick);
   ConnectAction(btnWriteValue, &TfmPrintCheckAttributeParams::btnWriteValueClick);
-}
-
-uint32_t TfmPrintCheckAttributeParams::GetValue() const {
-  uint32_t value = FOtherBits;
-  for (const QCheckBox* box : findChildren<QCheckBox*>())
-    if (box->isChecked()) value |= uint32_t{1} << BitOf(box);
-  return value;
-}
-
-void TfmPrintCheckAttributeParams::SetValue(uint32_t Value) {
-  FOtherBits = Value & ~FBoxBits;
-  edtValue->setText(QString::number(Value));
-  for (QCheckBox* box : findChildren<QCheckBox*>()) {
-    const QSignalBlocker blocker(box);
-    box->setChecked((Value >> BitOf(box)) & 1);
-  }
-}
-
-void TfmPrintCheckAttributeParams::btnReadValueClick() {
-  SetValue(static_cast<uint32_t>(Driver().ReadTableInt(kTable, kRow, kField)));
-}
-
-void TfmPrintCheckAttributeParams::btnWriteValueClick() {
-  // Bits no box shows go back as they were read: a write never clears what the operator
-  // could not see.
-  Driver().WriteTableInt(kTable, kRow, kField, static_cast<int>(GetValue()));
 }

@@ -19,11 +19,6 @@ TPicturePage::TPicturePage(QWidget* parent) : TPage(parent) {
   sbPicture->setMinimumSize(160, 120);
   seFirstLineNumber = SpinEdit("seFirstLineNumber", "FirstLineNumber", 1, 0, 65535);
   seLastLineNumber = SpinEdit("seLastLineNumber", "LastLineNumber", 200, 0, 65535);
-  chbUseReceiptRibbon = PageCheckBox("chbUseReceiptRibbon", "Чековая лента", "UseReceiptRibbon", true);
-  chbUseJournalRibbon = PageCheckBox("chbUseJournalRibbon", "Контрольная лента", "UseJournalRibbon", true);
-  chbUseSlipDocument = PageCheckBox("chbUseSlipDocument", "ПД", "UseSlipDocument", true);
-  chbDelayedPrint = PageCheckBox("chbDelayedPrint", "Отложенная печать", "DelayedPrint", false);
-  chbUseSlipCheck = PageCheckBox("chbUseSlipCheck", "Слип-чек", "UseSlipCheck", false);
 }
 
 QString TPicturePage::OpenPictureDialog(const QString& StartDir) {
@@ -34,22 +29,13 @@ QString TPicturePage::OpenPictureDialog(const QString& StartDir) {
 void TPicturePage::ShowPicture(const QImage& Image) { imgPicture->setPixmap(QPixmap::fromImage(Image)); }
 
 void TPicturePage::AddRibbonBoxes(QGridLayout* Grid, int& Row) {
-  Grid->addWidget(chbUseReceiptRibbon, Row, 0);
-  Grid->addWidget(chbUseJournalRibbon, Row, 1);
-  Grid->addWidget(chbUseSlipDocument, Row, 2);
-  ++Row;
-  Grid->addWidget(chbDelayedPrint, Row, 0);
-  Grid->addWidget(chbUseSlipCheck, Row, 1);
-  ++Row;
+  FRibbons.AddTo(Grid, Row);
+  Row += 2;
 }
 
 void TPicturePage::WriteDrawExParams() {
   TDriver& d = Driver();
-  d.setUseReceiptRibbon(chbUseReceiptRibbon->isChecked());
-  d.setUseJournalRibbon(chbUseJournalRibbon->isChecked());
-  d.setUseSlipDocument(chbUseSlipDocument->isChecked());
-  d.setDelayedPrint(chbDelayedPrint->isChecked());
-  d.setUseSlipCheck(chbUseSlipCheck->isChecked());
+  FRibbons.Write(d);
   d.setFirstLineNumber(seFirstLineNumber->value());
   d.setLastLineNumber(seLastLineNumber->value());
 }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include "RibbonBoxes.h"
 #include "untPages.h"
 
 class QCheckBox;
@@ -35,9 +36,5 @@ class TPicturePage : public TPage {
   QLabel* imgPicture;
   QSpinBox* seFirstLineNumber;
   QSpinBox* seLastLineNumber;
-  QCheckBox* chbUseReceiptRibbon;
-  QCheckBox* chbUseJournalRibbon;
-  QCheckBox* chbUseSlipDocument;
-  QCheckBox* chbDelayedPrint;
-  QCheckBox* chbUseSlipCheck;
+  TRibbonBoxes FRibbons;
 };

@@ -6,12 +6,12 @@
 #include <QHBoxLayout>
 #include <QNetworkDatagram>
 #include <QRadioButton>
+#include <QStringDecoder>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QUdpSocket>
-#include <iconv.h>
 #include <stdexcept>
 
 #include "LangUtils.h"
@@ -19,42 +19,13 @@
 #include "untPageControls.h"
 #include "untUtil.h"
 
-namespace {
-
-// Code page 1251 to Unicode, built once; what iconv cannot map reads as '?'.
-const QString& Table1251() {
-  static const QString table = [] {
-    QString t(256, QChar('?'));
-    for (int i = 0; i < 128; ++i) t[i] = QChar(i);
-    iconv_t cd = iconv_open("UTF-8", "CP1251");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return t;
-    for (int i = 128; i < 256; ++i) {
-      char in = static_cast<char>(i);
-      char out[8];
-      char* pin = &in;
-      char* pout = out;
-      size_t inLeft = 1, outLeft = sizeof out;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-      if (iconv(cd, &pin, &inLeft, &pout, &outLeft) != static_cast<size_t>(-1)) {
-        const QString s = QString::fromUtf8(out, static_cast<int>(pout - out));
-        if (s.size() == 1) t[i] = s[0];
-      }
-    }
-    iconv_close(cd);
-    return t;
-  }();
-  return table;
-}
-
-}  // namespace
-
 QString CashControlText(const QByteArray& Data, bool Cp866) {
   const std::string bytes = Cp866 ? Str866To1251(std::string_view(Data.constData(), Data.size()))
                                   : std::string(Data.constData(), Data.size());
-  const QString& table = Table1251();
-  QString text;
-  text.reserve(static_cast<qsizetype>(bytes.size()));
-  for (char c : bytes) text += table[static_cast<uint8_t>(c)];
+  // A byte that has no character in 1251 reads as '?'.
+  QStringDecoder decode("windows-1251");
+  QString text = decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  text.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
   return text;
 }
 

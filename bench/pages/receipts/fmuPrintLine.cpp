@@ -16,11 +16,6 @@
 #include "untPageControls.h"
 
 TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent, "fmPrintLine", "Линия") {
-  chbUseReceiptRibbon = PageCheckBox("chbUseReceiptRibbon", "Чековая лента", "UseReceiptRibbon", true);
-  chbUseJournalRibbon = PageCheckBox("chbUseJournalRibbon", "Контрольная лента", "UseJournalRibbon", true);
-  chbUseSlipDocument = PageCheckBox("chbUseSlipDocument", "ПД", "UseSlipDocument", true);
-  chbDelayedPrint = PageCheckBox("chbDelayedPrint", "Отложенная печать", "DelayedPrint", false);
-  chbUseSlipCheck = PageCheckBox("chbUseSlipCheck", "Слип-чек", "UseSlipCheck", false);
   edtLineData = PageEdit("edtLineData", "LineDataHex", "FF FF FF FF FF FF FF FF FF FF FF FF ");
   edtLineData->setMaxLength(MaxTextLength);
   seLineNumber = SpinEdit("seLineNumber", "LineNumber", 10, 1, 65535);
@@ -32,11 +27,7 @@ TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent, "fmPrintLine", "Ли
 
   auto* lineBox = new QGroupBox(GetRes("Печать произвольной линии"));
   auto* line = new QGridLayout(lineBox);
-  line->addWidget(chbUseReceiptRibbon, 0, 0);
-  line->addWidget(chbUseJournalRibbon, 0, 1);
-  line->addWidget(chbUseSlipDocument, 0, 2);
-  line->addWidget(chbDelayedPrint, 1, 0);
-  line->addWidget(chbUseSlipCheck, 1, 1);
+  FRibbons.AddTo(line, 0);
   line->addWidget(Caption("Данные линии:"), 2, 0);
   line->addWidget(edtLineData, 2, 1, 1, 2);
   line->addWidget(Caption("Количество линий:"), 3, 0);
@@ -62,11 +53,7 @@ TfmPrintLine::TfmPrintLine(QWidget* parent) : TPage(parent, "fmPrintLine", "Ли
 
 void TfmPrintLine::btnPrintLineClick() {
   TDriver& d = Driver();
-  d.setUseReceiptRibbon(chbUseReceiptRibbon->isChecked());
-  d.setUseJournalRibbon(chbUseJournalRibbon->isChecked());
-  d.setUseSlipDocument(chbUseSlipDocument->isChecked());
-  d.setDelayedPrint(chbDelayedPrint->isChecked());
-  d.setUseSlipCheck(chbUseSlipCheck->isChecked());
+  FRibbons.Write(d);
   d.setLineDataHex(edtLineData->text().toStdString());
   d.setLineNumber(seLineNumber->value());
   d.setLineSwapBytes(chbLineSwapBytes->isChecked());

@@ -2,6 +2,7 @@
 // TfmPrintLine ("Линия"): a raster line of any bytes typed as hex, and a black line whose
 // length is checked against the printer's line width first.
 
+#include "RibbonBoxes.h"
 #include "untPages.h"
 
 class QCheckBox;
@@ -18,11 +19,7 @@ class TfmPrintLine : public TPage {
   void btnBlackLineClick();
 
  private:
-  QCheckBox* chbUseReceiptRibbon;
-  QCheckBox* chbUseJournalRibbon;
-  QCheckBox* chbUseSlipDocument;
-  QCheckBox* chbDelayedPrint;
-  QCheckBox* chbUseSlipCheck;
+  TRibbonBoxes FRibbons;
   QLineEdit* edtLineData;
   QSpinBox* seLineNumber;
   QCheckBox* chbLineSwapBytes;

@@ -1,25 +1,15 @@
 #include "fmuMinimizeEF.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "LangUtils.h"
-#include "untDriver.h"
 #include "untPageControls.h"
 
-namespace {
-
-constexpr int kTable = 17, kRow = 1, kField = 28;
-
-int BitOf(const QCheckBox* Box) { return Box->property("tag").toInt(); }
-
-}  // namespace
-
-TfmMinimizeEF::TfmMinimizeEF(QWidget* parent) : TPage(parent, "fmMinimizeEF", "Минимизация ЭФ") {
+TfmMinimizeEF::TfmMinimizeEF(QWidget* parent)
+    : TMaskPage(parent, "fmMinimizeEF", "Минимизация ЭФ", 17, 1, 28) {
   edtValue = ReadOnlyEdit("edtValue");
 
   const struct {
@@ -44,33 +34,7 @@ TfmMinimizeEF::TfmMinimizeEF(QWidget* parent) : TPage(parent, "fmMinimizeEF", "�
   top->addWidget(ActionButton("btnWriteValue", "Записать", "WriteTable", &TfmMinimizeEF::btnWriteValueClick));
   layout->addLayout(top);
   for (const auto& b : boxes) {
-    auto* box = PageCheckBox(QString("chkBit%1").arg(b.bit).toLatin1().constData(), b.caption, nullptr, false);
-    box->setProperty("tag", b.bit);
-    FBoxBits |= uint32_t{1} << b.bit;
-    // clicked comes from the user only, so SetValue's own changes never recompute the value.
-    connect(box, &QCheckBox::clicked, this, [this] { edtValue->setText(QString::number(GetValue())); });
-    layout->addWidget(box);
+    layout->addWidget(BitBox(QString("chkBit%1").arg(b.bit).toLatin1().constData(), b.caption, b.bit));
   }
   layout->addStretch(1);
-}
-
-uint32_t TfmMinimizeEF::GetValue() const {
-  uint32_t value = FOtherBits;
-  for (const QCheckBox* box : findChildren<QCheckBox*>())
-    if (box->isChecked()) value |= uint32_t{1} << BitOf(box);
-  return value;
-}
-
-void TfmMinimizeEF::SetValue(uint32_t Value) {
-  FOtherBits = Value & ~FBoxBits;
-  edtValue->setText(QString::number(Value));
-  for (QCheckBox* box : findChildren<QCheckBox*>()) box->setChecked((Value >> BitOf(box)) & 1);
-}
-
-void TfmMinimizeEF::btnReadValueClick() { SetValue(static_cast<uint32_t>(Driver().ReadTableInt(kTable, kRow, kField))); }
-
-// Bits no box shows go back as they were read: a write never clears what the operator
-// could not see.
-void TfmMinimizeEF::btnWriteValueClick() {
-  Driver().WriteTableInt(kTable, kRow, kField, static_cast<int>(GetValue()));
 }

@@ -11,20 +11,7 @@
 
 using namespace zentor;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace {
-
-// What another unit's behaviour answers, fixed for this suite: the method succeeds
-// after setting the given properties.
-void Answer(const char* method, std::function<void(CallContext&)> set) {
-  World::instance().replaceBehaviour(method, [set](CallContext& c) {
-    set(c);
-    return 0;
-  });
-}
 
 class FNPageTest : public PageTest {
  protected:

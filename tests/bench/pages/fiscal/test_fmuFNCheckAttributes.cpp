@@ -13,10 +13,6 @@
 
 using namespace zentor;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace {
 
 class FNCheckAttributesTest : public PageTest {

@@ -14,18 +14,7 @@
 
 using namespace zentor;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace {
-
-void Answer(const char* method, std::function<void(CallContext&)> set) {
-  World::instance().replaceBehaviour(method, [set](CallContext& c) {
-    set(c);
-    return 0;
-  });
-}
 
 // A DataMatrix code with a 44-character crypto tail, as it reaches the driver.
 const std::string Tail44 = "YWCXbmK6SN8vvwoxZFk7WAY8WoJNMGGr6Cgtiuja04c=";

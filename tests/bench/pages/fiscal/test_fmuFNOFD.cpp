@@ -10,18 +10,7 @@
 
 using namespace zentor;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace {
-
-void Answer(const char* method, std::function<void(CallContext&)> set) {
-  World::instance().replaceBehaviour(method, [set](CallContext& c) {
-    set(c);
-    return 0;
-  });
-}
 
 const QString Sep = " " + QString(40, '-');
 

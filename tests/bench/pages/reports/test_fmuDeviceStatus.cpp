@@ -10,10 +10,6 @@
 
 using namespace zentor;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace {
 
 // The default register: FN, no cash core, no SKNO, shift closed, on RS-232.
