@@ -63,6 +63,7 @@
 #include "fmuPrintServer.h"
 #include "fmuCashControl.h"
 #include "fmuTest.h"
+#include "fmuTollex.h"
 #include "fmuPrintOperations.h"
 #include "fmuTestEncoding.h"
 #include "fmuPrintTest.h"
@@ -170,6 +171,8 @@ TPageTree BriskoPageTree() {
           {"Тест", &CreatePage<TfmTest>},
           {"Связь", &CreatePage<TfmConnection>},
       }},
-      {"Tollex", false, {}},
+      {"Tollex", false, {
+          {"Tollex", &CreatePage<TfmTollex>},
+      }},
   };
 }

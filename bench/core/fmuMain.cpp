@@ -276,6 +276,7 @@ void TfmMain::FormCreate() {
     InitializePages();
     LoadParams();
     SetApplicationTitle(QStringLiteral("Brisko"));
+    Driver();
     UpdateCaption();
     UpdateLanguage();
     edtPassword->setText(QString::number(Driver().Password()));
@@ -474,12 +475,16 @@ void TfmMain::PagesChanged(TPageNotifier*, TChangeType ChangeType) {
       for (QLineEdit* e : {edtInput, edtOutput, edtResult, edtTime, edtOperator}) e->clear();
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     } else {
-      TDriver& d = Driver();
-      edtInput->setText(QString::fromStdString(d.ECRInput()));
-      edtOutput->setText(QString::fromStdString(d.ECROutput()));
-      edtResult->setText(QString::fromStdString(Format("(%d) %s", d.ResultCode(), d.ResultCodeDescription().c_str())));
       edtTime->setText(QString::number(qx::tickCountMs() - FTickCount) + ' ' + GetRes("мс"));
-      edtOperator->setText(QString::number(d.OperatorNumber()));
+      // An action that freed the driver object leaves it freed: reading the panel must not
+      // create a new one behind the user's back.
+      if (DriverExists()) {
+        TDriver& d = Driver();
+        edtInput->setText(QString::fromStdString(d.ECRInput()));
+        edtOutput->setText(QString::fromStdString(d.ECROutput()));
+        edtResult->setText(QString::fromStdString(Format("(%d) %s", d.ResultCode(), d.ResultCodeDescription().c_str())));
+        edtOperator->setText(QString::number(d.OperatorNumber()));
+      }
       UpdateCaption();
     }
   } catch (...) {
@@ -488,6 +493,11 @@ void TfmMain::PagesChanged(TPageNotifier*, TChangeType ChangeType) {
 
 void TfmMain::UpdateCaption() {
   QString caption = QStringLiteral("Brisko ") + QString::fromStdString(GetFileVersionInfoStr()) + " (64-bit)";
+  // Without a driver object the caption names no connection (and creates no object).
+  if (!DriverExists()) {
+    setWindowTitle(caption);
+    return;
+  }
   TDriver& d = Driver();
   switch (d.ConnectionType()) {
     case 0:

@@ -36,6 +36,7 @@ void registerBehaviours(World& w) {
   registerGraphicsBehaviours(w);
   registerPeripheralBehaviours(w);
   registerNetworkBehaviours(w);
+  registerTollexBehaviours(w);
 }
 
 }  // namespace zentor

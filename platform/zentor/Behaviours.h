@@ -40,4 +40,5 @@ void registerPeripheralBehaviours(World& w);
 void registerGraphicsBehaviours(World& w);
 void registerFNDocumentBehaviours(World& w);
 void registerFNReceiptBehaviours(World& w);
+void registerTollexBehaviours(World& w);
 }  // namespace zentor

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <cstdio>
 #include <thread>
 
@@ -257,13 +258,15 @@ World::World() {
   descriptions_[kNoLink] = "Нет связи";
   registerBehaviours(*this);
   registered_ = behaviours_;
+  registeredDescriptions_ = descriptions_;
   resetLocked();
 }
 
 const std::vector<std::string>& World::settingNames() {
   static const std::vector<std::string> names = {
       "ConnectionType", "ComNumber", "BaudRate", "Timeout", "IPAddress", "TCPPort", "ComputerName",
-      "UseIPAddress", "Password", "SysAdminPassword", "TCPConnectionTimeout", "ProtocolType"};
+      "UseIPAddress", "Password", "SysAdminPassword", "TCPConnectionTimeout", "ProtocolType",
+      "TollexCashRegisterCode"};
   return names;
 }
 
@@ -276,6 +279,7 @@ void World::reset() {
 
 void World::resetLocked() {
   behaviours_ = registered_;
+  descriptions_ = registeredDescriptions_;
   journal_.clear();
   devices_.clear();
   devices_.push_back(std::make_shared<Device>());
@@ -359,6 +363,14 @@ void World::markLocal(std::string method) {
 bool World::isLocal(std::string_view method) const { return local_.count(method) != 0; }
 
 void World::addDescription(int code, std::string text) {
+  std::lock_guard l(mutex_);
+  // Two behaviours giving one code two meanings is a programming error.
+  auto [it, added] = descriptions_.try_emplace(code, text);
+  if (!added && it->second != text)
+    throw std::logic_error("result code " + std::to_string(code) + " has two descriptions: \"" + it->second +
+                           "\" and \"" + text + "\"");
+}
+void World::setDescription(int code, std::string text) {
   std::lock_guard l(mutex_);
   descriptions_[code] = std::move(text);
 }

@@ -185,7 +185,8 @@ class World {
   std::shared_ptr<Device> findTcp(const std::string& ip, int port);
   void removeDevices();
 
-  // Settings store: the connection settings SaveParams keeps for new objects.
+  // Settings store: the connection settings (and the Tollex cash-register link) SaveParams
+  // keeps for new objects.
   std::map<std::string, PropValue, std::less<>>& settings() { return settings_; }
   static const std::vector<std::string>& settingNames();
 
@@ -207,7 +208,10 @@ class World {
   bool isLocal(std::string_view method) const;
 
   // Result code texts; codes without one read "Неизвестная ошибка".
+  // A behaviour's result code and its text; a code given two different texts is refused
+  // (std::logic_error). setDescription replaces a text (tests script odd answers with it).
   void addDescription(int code, std::string text);
+  void setDescription(int code, std::string text);
   std::string describe(int code) const;
 
   // Clock and sleep, swappable by tests so busy retries cost no real time.
@@ -261,6 +265,7 @@ class World {
   std::map<std::string, Behaviour, std::less<>> registered_;
   std::map<std::string, bool, std::less<>> local_;
   std::map<int, std::string> descriptions_;
+  std::map<int, std::string> registeredDescriptions_;  // as the behaviours gave them; reset restores them
   std::map<std::type_index, std::shared_ptr<void>> states_;
   int nextObjectId_ = 1;
   std::map<std::string, Reader, std::less<>> readers_;

@@ -161,7 +161,7 @@ TEST_F(SearchTest, NoRegisterEndsNotFound) {
 
 TEST_F(SearchTest, AnsweredErrorsStillCountAsFound) {
   SerialRegister(1, 6);
-  World::instance().addDescription(2, "Неверная команда");
+  World::instance().setDescription(2, "Неверная команда");
   // A positive code from the register, and a serial number it cannot read.
   World::instance().replaceBehaviour("GetDeviceMetrics", [](zentor::CallContext& c) {
     c.setStr("UDescription", "ККТ ЭМУЛЯТОР-Ф ");

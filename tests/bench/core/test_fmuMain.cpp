@@ -204,6 +204,19 @@ TEST_F(MainTest, ResultPanelAfterASucceedingAndAFailingCall) {
   EXPECT_TRUE(TestDialogs.messages.empty());
 }
 
+// An action that frees the driver object: the panel and the caption read nothing, so they
+// create no new object.
+TEST_F(MainTest, AFreedDriverStaysFreedAfterTheAction) {
+  Start();
+  auto* page = Main->Pages()->PageByClass<TfmProbeN<1>>();
+  const QString base = Main->windowTitle().section(" [", 0, 0);
+  page->Action([] { FreeDriver(); });
+  EXPECT_FALSE(DriverExists());
+  EXPECT_EQ(PanelText("edtResult"), "");
+  EXPECT_EQ(Main->windowTitle(), base);
+  EXPECT_FALSE(PanelText("edtTime").isEmpty());
+}
+
 TEST_F(MainTest, ThePanelIsClearedWhenAnActionStarts) {
   Start();
   auto* page = Main->Pages()->PageByClass<TfmProbeN<1>>();
