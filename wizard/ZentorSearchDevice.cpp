@@ -82,8 +82,12 @@ void TZentorSearchDevice::SearchProc() {
     std::string failure;
     bool shown = false;  // the failure's own message is the line to show
     try {
-      Attempt(rate);
-      FDevice->Disconnect();
+      const TFound found = Attempt(rate);
+      try {
+        FDevice->Disconnect();
+      } catch (...) {
+      }
+      Publish(found);
       return;
     } catch (const EAbortText& e) {
       failure = e.what();
@@ -107,7 +111,7 @@ void TZentorSearchDevice::SearchProc() {
   }
 }
 
-void TZentorSearchDevice::Attempt(int32_t Rate) {
+TZentorSearchDevice::TFound TZentorSearchDevice::Attempt(int32_t Rate) {
   if (FCancel) throw EAbortText(Translate("Поиск отменен"));
   {
     std::lock_guard l(FLock);
@@ -143,12 +147,16 @@ void TZentorSearchDevice::Attempt(int32_t Rate) {
       Format(Translate("%s, COM%d, %s, ЗН: %s").c_str(), description.c_str(), d.PortNumber(),
              std::to_string(Rate).c_str(), serial.c_str());
   if (r > 0) text += ": " + std::to_string(r) + ", " + metricsDescription;
+  return {Rate, model, description, Trim(serial), text};
+}
+
+void TZentorSearchDevice::Publish(const TFound& Found) {
   std::lock_guard l(FLock);
-  FState.DeviceID = model;
+  FState.DeviceID = Found.DeviceID;
   FState.Finished = true;
   FState.Succeded = true;
-  Name = description;
-  Serial = Trim(serial);
-  FState.Text = text;
-  FParams.Baudrate = Rate;
+  Name = Found.Name;
+  Serial = Found.Serial;
+  FState.Text = Found.Text;
+  FParams.Baudrate = Found.Rate;
 }

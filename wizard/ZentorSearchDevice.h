@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "SearchDeviceIntf.h"
 
@@ -30,7 +31,15 @@ class TZentorSearchDevice : public ISearchDevice {
  private:
   void SearchProc();
   // One attempt at Rate; raises when no register answers there.
-  void Attempt(int32_t Rate);
+  // What an attempt found; published only once the port is unlocked and the link closed,
+  // so whoever sees "found" can open the port at once.
+  struct TFound {
+    int32_t Rate = 0;
+    int DeviceID = 0;
+    std::string Name, Serial, Text;
+  };
+  TFound Attempt(int32_t Rate);
+  void Publish(const TFound& Found);
   void CheckResult(int ResultCode);
   void WaitForCancelled() {}
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "EmulatedWorld.h"
 #include "Emulator.h"
@@ -111,6 +113,23 @@ TEST_F(SearchTest, RegisterAt115200IsFoundInTheFirstAttempt) {
                                 "SearchTimeout=600", "MaxCommandSendCount=1", "MaxAnswerReadCount=1", "BaudRate=6",
                                 "LockPort()", "GetDeviceMetrics()", "ReadSerialNumber()", "UnlockPort()",
                                 "Disconnect()"}));
+}
+
+// "Found" is published only after the port is unlocked and the link closed, so whoever
+// sees it can open the port at once.
+TEST_F(SearchTest, FoundIsPublishedOnlyOnceThePortIsFree) {
+  SerialRegister(1, 6);
+  TZentorSearchDevice s;
+  World::instance().replaceBehaviour("Disconnect", [](zentor::CallContext&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return 0;
+  });
+  const TSearchState state = RunSearch(s, 1);
+  EXPECT_TRUE(state.Succeded);
+  const Strings actions = Actions();
+  ASSERT_GE(actions.size(), 2u);
+  EXPECT_EQ(actions[actions.size() - 2], "UnlockPort()");
+  EXPECT_EQ(actions.back(), "Disconnect()");
 }
 
 TEST_F(SearchTest, RegisterAt38400IsFoundInTheNinthAttempt) {
