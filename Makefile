@@ -3,7 +3,7 @@ BUILD    ?= build
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run run-wizard test clean
+.PHONY: all deps configure build run run-wizard test sanitize clean
 
 all: build
 
@@ -25,6 +25,12 @@ run-wizard: build
 
 test: build
 	scripts/run-tests $(BUILD) $(JOBS)
+
+# The tests under AddressSanitizer + UndefinedBehaviorSanitizer (leaks too), in
+# $(BUILD)/sanitize; `make sanitize SANITIZERS=thread` for ThreadSanitizer.
+SANITIZERS ?= address,undefined
+sanitize: deps
+	scripts/sanitize $(BUILD) $(JOBS) $(SANITIZERS)
 
 clean:
 	rm -rf $(BUILD)

@@ -11,6 +11,11 @@ struct INNCase {
   bool valid;
 };
 
+// Cases print as their values (never as raw bytes), so test names stay the same between runs.
+void PrintTo(const INNCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.inn)) << (c.valid ? " valid" : " invalid");
+}
+
 class IsValidINNTest : public testing::TestWithParam<INNCase> {};
 
 TEST_P(IsValidINNTest, Validates) { EXPECT_EQ(IsValidINN(GetParam().inn), GetParam().valid) << GetParam().inn; }
@@ -91,6 +96,11 @@ struct RNMCase {
   const char* made;       // MakeRNM: longer inputs used whole
   const char* generated;  // GenerateRNM: longer inputs cut to their fields
 };
+
+void PrintTo(const RNMCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.number)) << ", " << testing::PrintToString(std::string(c.inn))
+      << ", " << testing::PrintToString(std::string(c.serial));
+}
 
 class RNMRules : public testing::TestWithParam<RNMCase> {};
 

@@ -11,6 +11,9 @@ struct CodeText {
   const char* text;
 };
 
+// Cases print as their codes (never as raw bytes), so test names stay the same between runs.
+void PrintTo(const CodeText& c, std::ostream* os) { *os << "code " << c.code; }
+
 class FindDocumentType : public ::testing::TestWithParam<CodeText> {};
 TEST_P(FindDocumentType, Text) { EXPECT_EQ(FNFindDocumentTypeToStr(GetParam().code), GetParam().text); }
 INSTANTIATE_TEST_SUITE_P(Codes, FindDocumentType,

@@ -33,6 +33,9 @@ struct BracesCase {
   std::string out;
 };
 
+// Cases print as their names (never as raw bytes), so test names stay the same between runs.
+void PrintTo(const BracesCase& c, std::ostream* os) { *os << c.name; }
+
 class GS1DecodeBracesTest : public testing::TestWithParam<BracesCase> {};
 
 TEST_P(GS1DecodeBracesTest, Decodes) { EXPECT_EQ(GS1DecodeBraces(GetParam().in), GetParam().out); }

@@ -17,22 +17,29 @@ int parse(const std::string& s, TMarkingDesc& d) {
   return parse_gs1(reinterpret_cast<const std::uint8_t*>(s.data()), std::uint16_t(s.size()), d);
 }
 
+// The descriptor is packed: its fields are compared as copies, since a reference to one
+// (EXPECT_EQ takes its arguments by reference) may be misaligned.
+template <typename T>
+T value(T field) {
+  return field;
+}
+
 }  // namespace
 
 TEST(ParseGS1, CryptoTailedCode) {
   TMarkingDesc d;
   ASSERT_EQ(parse(CryptoCode, d), 0);
-  EXPECT_EQ(d.data_type, GS1_TYPE_DATAMATRIX);
+  EXPECT_EQ(value(d.data_type), GS1_TYPE_DATAMATRIX);
   EXPECT_TRUE(d.is_gtin_present);
   EXPECT_TRUE(d.is_serial_present);
   EXPECT_TRUE(d.is_crypto_asymmetric);
   EXPECT_FALSE(d.is_crypto_symmetric);
   EXPECT_FALSE(d.is_sscc_present);
-  EXPECT_EQ(d.kiz_id_offset, 0);
-  EXPECT_EQ(d.serial_offset, 16);
-  EXPECT_EQ(d.serial_size, 13);
-  EXPECT_EQ(d.kpkiz_id_offset, 32);
-  EXPECT_EQ(d.kpkiz_sign_offset, 39);
+  EXPECT_EQ(value(d.kiz_id_offset), 0);
+  EXPECT_EQ(value(d.serial_offset), 16);
+  EXPECT_EQ(value(d.serial_size), 13);
+  EXPECT_EQ(value(d.kpkiz_id_offset), 32);
+  EXPECT_EQ(value(d.kpkiz_sign_offset), 39);
 }
 
 TEST(ParseGS1, ClearsTheDescriptorFirst) {
@@ -51,12 +58,18 @@ struct LengthCase {
   bool tobacco;
 };
 
+// Cases print as their values (never as raw bytes), so test names stay the same between runs.
+void PrintTo(const LengthCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.code) << " -> " << c.result << ", type " << c.dataType
+      << (c.tobacco ? ", tobacco" : "");
+}
+
 class ParseGS1Length : public testing::TestWithParam<LengthCase> {};
 
 TEST_P(ParseGS1Length, ClassifiesWithoutLookingInside) {
   TMarkingDesc d;
   EXPECT_EQ(parse(GetParam().code, d), GetParam().result);
-  EXPECT_EQ(d.data_type, GetParam().dataType);
+  EXPECT_EQ(value(d.data_type), GetParam().dataType);
   EXPECT_EQ(d.is_crypto_tobacco, GetParam().tobacco);
 }
 
@@ -76,12 +89,14 @@ struct WalkCase {
   int result;
 };
 
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
 class ParseGS1Walk : public testing::TestWithParam<WalkCase> {};
 
 TEST_P(ParseGS1Walk, Result) {
   TMarkingDesc d;
   EXPECT_EQ(parse(GetParam().code, d), GetParam().result);
-  EXPECT_EQ(d.data_type, GS1_TYPE_DATAMATRIX);
+  EXPECT_EQ(value(d.data_type), GS1_TYPE_DATAMATRIX);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,13 +124,13 @@ TEST(ParseGS1, FieldOffsetsAndSizes) {
   ASSERT_EQ(parse("00" + std::string(18, '1') + "17251231" + "8005012345" + "21XYZ", d), 0);
   EXPECT_TRUE(d.is_sscc_present);
   EXPECT_FALSE(d.is_gtin_present);
-  EXPECT_EQ(d.kiz_id_offset, 0);
+  EXPECT_EQ(value(d.kiz_id_offset), 0);
   EXPECT_TRUE(d.is_expdate_present);
-  EXPECT_EQ(d.expdate_offset, 20);
-  EXPECT_EQ(d.up_offset, 30);  // 4-digit AI: offset is its data index minus 2
-  EXPECT_EQ(d.up_size, 6);
-  EXPECT_EQ(d.serial_offset, 38);
-  EXPECT_EQ(d.serial_size, 3);
+  EXPECT_EQ(value(d.expdate_offset), 20);
+  EXPECT_EQ(value(d.up_offset), 30);  // 4-digit AI: offset is its data index minus 2
+  EXPECT_EQ(value(d.up_size), 6);
+  EXPECT_EQ(value(d.serial_offset), 38);
+  EXPECT_EQ(value(d.serial_size), 3);
 }
 
 TEST(ParseGS1, PositionsNearTheLengthLimitDoNotWrap) {
@@ -143,6 +158,8 @@ struct GTINCase {
   std::string code;
   std::string gtin;
 };
+
+void PrintTo(const GTINCase& c, std::ostream* os) { *os << c.name; }
 
 class GetGTINTest : public testing::TestWithParam<GTINCase> {};
 

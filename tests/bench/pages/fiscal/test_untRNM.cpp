@@ -16,6 +16,12 @@ struct RNMCase {
   const char* rnm;
 };
 
+// Cases print as their values (never as raw bytes), so test names stay the same between runs.
+void PrintTo(const RNMCase& c, std::ostream* os) {
+  *os << testing::PrintToString(std::string(c.number)) << ", " << testing::PrintToString(std::string(c.inn))
+      << ", " << testing::PrintToString(std::string(c.serial));
+}
+
 class GenerateRNMTest : public testing::TestWithParam<RNMCase> {};
 
 TEST_P(GenerateRNMTest, Computes) {
