@@ -180,6 +180,19 @@ QString RedactSecrets(const QString& text) {
 
 // ---- requests ----
 
+namespace {
+
+// The members every service request but the authorisation starts with.
+TJsonWriter RequestHead(const QString& processingName, const QString& requestId, const QString& token) {
+  TJsonWriter j;
+  j.Add("processingName", processingName);
+  j.Add("requestId", requestId);
+  j.Add("token", token);
+  return j;
+}
+
+}  // namespace
+
 TJsonWriter TSbpAuthorize::ToJson() const {
   TJsonWriter j;
   j.Add("processingName", QStringLiteral("NSPK_SBP_Login"));
@@ -190,10 +203,7 @@ TJsonWriter TSbpAuthorize::ToJson() const {
 }
 
 TJsonWriter TSbpCreatePayData::ToJson() const {
-  TJsonWriter j;
-  j.Add("processingName", processingName);
-  j.Add("requestId", requestId);
-  j.Add("token", token);
+  TJsonWriter j = RequestHead(processingName, requestId, token);
   j.Add("clientPaymentId", clientPaymentId);
   j.AddNumber("amount", amount);
   if (!qrcId.isEmpty()) {
@@ -205,37 +215,25 @@ TJsonWriter TSbpCreatePayData::ToJson() const {
 }
 
 TJsonWriter TSbpCreateCashRegisterCode::ToJson() const {
-  TJsonWriter j;
-  j.Add("processingName", processingName);
-  j.Add("requestId", requestId);
-  j.Add("token", token);
+  TJsonWriter j = RequestHead(processingName, requestId, token);
   return j;
 }
 
 TJsonWriter TSbpGetPayStatus::ToJson() const {
-  TJsonWriter j;
-  j.Add("processingName", processingName);
-  j.Add("requestId", requestId);
-  j.Add("token", token);
+  TJsonWriter j = RequestHead(processingName, requestId, token);
   j.Add("clientPaymentId", clientPaymentId);
   return j;
 }
 
 TJsonWriter TSbpCancel::ToJson() const {
-  TJsonWriter j;
-  j.Add("processingName", processingName);
-  j.Add("requestId", requestId);
-  j.Add("token", token);
+  TJsonWriter j = RequestHead(processingName, requestId, token);
   j.Add("clientPaymentId", clientPaymentId);
   j.Add("cancelClientPaymentId", cancelClientPaymentId);
   return j;
 }
 
 TJsonWriter TSbpRefund::ToJson() const {
-  TJsonWriter j;
-  j.Add("processingName", processingName);
-  j.Add("requestId", requestId);
-  j.Add("token", token);
+  TJsonWriter j = RequestHead(processingName, requestId, token);
   j.Add("serverPaymentId", serverPaymentId);
   j.Add("refundPaymentClientId", refundPaymentClientId);
   j.AddNumber("amountToRefund", amountToRefund);
