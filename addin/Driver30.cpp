@@ -11,8 +11,6 @@
 
 namespace {
 
-std::string u8(const std::u16string& s) { return WideToUtf8(s); }
-
 zentor::WordBool wordBool(bool b) { return b ? zentor::kWordTrue : zentor::kWordFalse; }
 
 zentor::Variant1C toOleVariant(const TV8Value& value) {
@@ -70,8 +68,8 @@ bool TDriver30::GetParameters(std::u16string& TableParameters) {
 
 bool TDriver30::SetParameter(const std::u16string& Name, const TV8Value& Value) {
   // Setting values may be passwords: only the name is logged.
-  FLogger.Debug("SetParameter: " + u8(Name));
-  GlobalLogger().Debug(u8(Name));
+  FLogger.Debug("SetParameter: " + WideToUtf8(Name));
+  GlobalLogger().Debug(WideToUtf8(Name));
   return GetDriver().SetParameter(Name, toOleVariant(Value)) != 0;
 }
 
@@ -83,7 +81,7 @@ bool TDriver30::Open(std::u16string& DeviceID) {
 }
 
 bool TDriver30::Close(const std::u16string& DeviceID) {
-  FLogger.Debug("Close: " + u8(DeviceID));
+  FLogger.Debug("Close: " + WideToUtf8(DeviceID));
   return GetDriver().Close(DeviceID) != 0;
 }
 
@@ -139,12 +137,12 @@ bool TDriver30::GetAdditionalActions(std::u16string& TableActions) {
 }
 
 bool TDriver30::DoAdditionalAction(const std::u16string& ActionName) {
-  FLogger.Debug("DoAdditionalAction " + u8(ActionName));
+  FLogger.Debug("DoAdditionalAction " + WideToUtf8(ActionName));
   return GetDriver().DoAdditionalAction(ActionName) != 0;
 }
 
 bool TDriver30::GetDataKKT(const std::u16string& DeviceID, std::u16string& TableParametersKKT) {
-  FLogger.Debug("GetDataKKT " + u8(DeviceID));
+  FLogger.Debug("GetDataKKT " + WideToUtf8(DeviceID));
   auto& d = GetDriver();
   TableParametersKKT.clear();
   return d.GetDataKKT(DeviceID, TableParametersKKT) != 0;
@@ -152,13 +150,13 @@ bool TDriver30::GetDataKKT(const std::u16string& DeviceID, std::u16string& Table
 
 bool TDriver30::OperationFN(const std::u16string& DeviceID, int32_t OperationType,
                             const std::u16string& ParametersFiscal) {
-  FLogger.Debug("OperationFN " + u8(DeviceID));
+  FLogger.Debug("OperationFN " + WideToUtf8(DeviceID));
   return GetDriver().OperationFN(DeviceID, OperationType, ParametersFiscal) != 0;
 }
 
 bool TDriver30::OpenShift(const std::u16string& DeviceID, const std::u16string& InputParameters,
                           std::u16string& OutputParameters) {
-  FLogger.Debug("OpenShift " + u8(DeviceID));
+  FLogger.Debug("OpenShift " + WideToUtf8(DeviceID));
   auto& d = GetDriver();
   OutputParameters.clear();
   return d.OpenShift(DeviceID, InputParameters, OutputParameters) != 0;
@@ -166,7 +164,7 @@ bool TDriver30::OpenShift(const std::u16string& DeviceID, const std::u16string& 
 
 bool TDriver30::CloseShift(const std::u16string& DeviceID, const std::u16string& InputParameters,
                            std::u16string& OutputParameters) {
-  FLogger.Debug("CloseShift " + u8(DeviceID));
+  FLogger.Debug("CloseShift " + WideToUtf8(DeviceID));
   auto& d = GetDriver();
   OutputParameters.clear();
   return d.CloseShift(DeviceID, InputParameters, OutputParameters) != 0;
@@ -174,7 +172,7 @@ bool TDriver30::CloseShift(const std::u16string& DeviceID, const std::u16string&
 
 bool TDriver30::ProcessCheck(const std::u16string& DeviceID, bool Electronically, const std::u16string& CheckPackage,
                              std::u16string& DocumentOutputParameters) {
-  FLogger.Debug("ProcessCheck " + u8(DeviceID));
+  FLogger.Debug("ProcessCheck " + WideToUtf8(DeviceID));
   auto& d = GetDriver();
   DocumentOutputParameters.clear();
   return d.ProcessCheck(DeviceID, wordBool(Electronically), CheckPackage, DocumentOutputParameters) != 0;
@@ -182,35 +180,35 @@ bool TDriver30::ProcessCheck(const std::u16string& DeviceID, bool Electronically
 
 bool TDriver30::ProcessCorrectionCheck(const std::u16string& DeviceID, bool Electronically,
                                        const std::u16string& CheckPackage, std::u16string& DocumentOutputParameters) {
-  FLogger.Debug("ProcessCorrectionCheck " + u8(DeviceID));
+  FLogger.Debug("ProcessCorrectionCheck " + WideToUtf8(DeviceID));
   auto& d = GetDriver();
   DocumentOutputParameters.clear();
   return d.ProcessCorrectionCheck(DeviceID, wordBool(Electronically), CheckPackage, DocumentOutputParameters) != 0;
 }
 
 bool TDriver30::PrintTextDocument(const std::u16string& DeviceID, const std::u16string& DocumentPackage) {
-  FLogger.Debug("PrintTextDocument " + u8(DeviceID));
+  FLogger.Debug("PrintTextDocument " + WideToUtf8(DeviceID));
   return GetDriver().PrintTextDocument(DeviceID, DocumentPackage) != 0;
 }
 
 bool TDriver30::CashInOutcome(const std::u16string& DeviceID, const std::u16string& InputParameters, double Amount) {
-  FLogger.Debug("CashInOutcome " + u8(DeviceID));
+  FLogger.Debug("CashInOutcome " + WideToUtf8(DeviceID));
   return GetDriver().CashInOutcome(DeviceID, InputParameters, Amount) != 0;
 }
 
 bool TDriver30::PrintXReport(const std::u16string& DeviceID, const std::u16string& InputParameters) {
-  FLogger.Debug("PrintXReport " + u8(DeviceID));
+  FLogger.Debug("PrintXReport " + WideToUtf8(DeviceID));
   return GetDriver().PrintXReport(DeviceID, InputParameters) != 0;
 }
 
 bool TDriver30::PrintCheckCopy(const std::u16string& DeviceID, const std::u16string& CheckNumber) {
-  FLogger.Debug("PrintCheckCopy " + u8(DeviceID) + ", " + u8(CheckNumber));
+  FLogger.Debug("PrintCheckCopy " + WideToUtf8(DeviceID) + ", " + WideToUtf8(CheckNumber));
   return GetDriver().PrintCheckCopy(DeviceID, CheckNumber) != 0;
 }
 
 bool TDriver30::GetCurrentStatus(const std::u16string& DeviceID, const std::u16string& InputParameters,
                                  std::u16string& OutputParameters) {
-  FLogger.Debug("GetCurrentStatus " + u8(DeviceID));
+  FLogger.Debug("GetCurrentStatus " + WideToUtf8(DeviceID));
   auto& d = GetDriver();
   OutputParameters.clear();
   return d.GetCurrentStatus(DeviceID, InputParameters, OutputParameters) != 0;
@@ -218,19 +216,19 @@ bool TDriver30::GetCurrentStatus(const std::u16string& DeviceID, const std::u16s
 
 bool TDriver30::ReportCurrentStatusOfSettlements(const std::u16string& DeviceID, const std::u16string& InputParameters,
                                                  std::u16string& OutputParameters) {
-  FLogger.Debug("ReportCurrentStatusOfSettlements " + u8(DeviceID));
+  FLogger.Debug("ReportCurrentStatusOfSettlements " + WideToUtf8(DeviceID));
   auto& d = GetDriver();
   OutputParameters.clear();
   return d.ReportCurrentStatusOfSettlements(DeviceID, InputParameters, OutputParameters) != 0;
 }
 
 bool TDriver30::OpenCashDrawer(const std::u16string& DeviceID) {
-  FLogger.Debug("OpenCashDrawer " + u8(DeviceID));
+  FLogger.Debug("OpenCashDrawer " + WideToUtf8(DeviceID));
   return GetDriver().OpenCashDrawer(DeviceID) != 0;
 }
 
 bool TDriver30::GetLineLength(const std::u16string& DeviceID, int32_t& LineLength) {
-  FLogger.Debug("GetLineLength " + u8(DeviceID));
+  FLogger.Debug("GetLineLength " + WideToUtf8(DeviceID));
   auto& d = GetDriver();
   LineLength = 0;
   return d.GetLineLength(DeviceID, LineLength) != 0;
@@ -264,14 +262,14 @@ bool TDriver30::ConfirmKM(const std::u16string& DeviceID, const std::u16string& 
 }
 
 bool TDriver30::GetLocalizationPattern(std::u16string& LocalizationPattern) {
-  GlobalLogger().Debug("GetLocalizationPattern: " + u8(LocalizationPattern));
+  GlobalLogger().Debug("GetLocalizationPattern: " + WideToUtf8(LocalizationPattern));
   auto& d = GetDriver();
   LocalizationPattern.clear();
   return d.GetLocalizationPattern(LocalizationPattern) != 0;
 }
 
 bool TDriver30::SetLocalization(const std::u16string& LanguageCode, const std::u16string& LocalizationPattern) {
-  FLogger.Debug("SetLocalization: " + u8(LanguageCode) + ", " + u8(LocalizationPattern));
+  FLogger.Debug("SetLocalization: " + WideToUtf8(LanguageCode) + ", " + WideToUtf8(LocalizationPattern));
   return GetDriver().SetLocalization(LanguageCode, LocalizationPattern) != 0;
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-std::string u8(const std::u16string& s) { return WideToUtf8(s); }
-
 std::u16string Text(PV8ParamArray Params, int i) { return V8GetWString(Params[i]); }
 
 // SetParameter's value as text: an integer in decimal, a double in the process's number
@@ -90,7 +88,7 @@ bool TExtention30::GetDescription(PV8Variant RetValue, PV8ParamArray Params, int
     std::u16string description;
     V8SetBool(*RetValue, FDriver->GetDescription(description));
     PutText(Params[0], description);
-    FLogger.Debug("GetDescription " + u8(V8GetWString(Params[0])));
+    FLogger.Debug("GetDescription " + WideToUtf8(V8GetWString(Params[0])));
   });
 }
 
@@ -265,9 +263,9 @@ bool TExtention30::ProcessCorrectionCheck(PV8Variant RetValue, PV8ParamArray Par
 bool TExtention30::PrintTextDocument(PV8Variant RetValue, PV8ParamArray Params, int32_t ParamCount, TV8AddInDefBase*) {
   return Course(ParamCount, [&] {
     const std::u16string id = Text(Params, 0);
-    GlobalLogger().Debug("DeviceID " + u8(id));
+    GlobalLogger().Debug("DeviceID " + WideToUtf8(id));
     const std::u16string package = Text(Params, 1);
-    GlobalLogger().Debug("DocumentPackage " + u8(package));
+    GlobalLogger().Debug("DocumentPackage " + WideToUtf8(package));
     V8SetBool(*RetValue, FDriver->PrintTextDocument(id, package));
   });
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "QtText.h"
 #include "SysUtils.h"
 #include "untChecks.h"
 #include "untController.h"
@@ -23,10 +24,6 @@ namespace {
 QString FTemplatesRoot;
 constexpr int kNoTemplate = 1000;
 const char* const kXmlFilter = "*.xml (*.xml);;*.* (*)";
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QLineEdit* e) { return e->text().toStdString(); }
-[[noreturn]] void Fail(const char* text) { throw std::runtime_error(Tr(text).toStdString()); }
 
 }  // namespace
 
@@ -115,7 +112,7 @@ void TfmOFDParams::ReadFromKKT() {
 
 TOFDTemplate TfmOFDParams::EditValues() const {
   TOFDTemplate values;
-  for (int f = 0; f < tfCount; ++f) values[f] = S(FEdits[f]);
+  for (int f = 0; f < tfCount; ++f) values[f] = Text(FEdits[f]);
   return values;
 }
 
@@ -164,7 +161,7 @@ void TfmOFDParams::ValidateOFDParams() {
   RequireValue(edtOFDUrl->text(), "URL ОФД");
   RequireValue(edtINNOFD->text(), "ИНН ОФД");
   RequireValue(edtTaxOfficeURL->text(), "URL налог. органа");
-  if (S(edtTaxOfficeURL) != kTaxServiceURL &&
+  if (Text(edtTaxOfficeURL) != kTaxServiceURL &&
       !AskOkCancel(this, Tr("Внимание!"),
                    Tr("URL налогового органа отличается от ") + "\n\"" + Q(kTaxServiceURL) + "\"\n" + Tr("Продолжить?")))
     Fail("Исправьте URL налогового органа");
@@ -173,13 +170,13 @@ void TfmOFDParams::ValidateOFDParams() {
     RequireValue(edtPortKM->text(), "Порт сервера KM");
   }
   RequireValue(edtSenderEmail->text(), "E-mail отправителя");
-  if (!IsValidEmail(S(edtSenderEmail))) Fail("Введен некорректный E-mail отправителя");
+  if (!IsValidEmail(Text(edtSenderEmail))) Fail("Введен некорректный E-mail отправителя");
 }
 
 void TfmOFDParams::CheckOFDINN() {
   bool valid;
   try {
-    valid = IsValidINN(Trim(S(edtINNOFD)));
+    valid = IsValidINN(Trim(Text(edtINNOFD)));
   } catch (const EConvertError&) {
     Fail("Ошибка в ИНН ОФД");
   }
@@ -189,16 +186,16 @@ void TfmOFDParams::CheckOFDINN() {
 void TfmOFDParams::SaveToKKT() {
   auto& P = Controller().RegParams;
   // Without an OFD table the port edit is greyed and may be empty: nothing to convert then.
-  const int port = P.OFDEnabled ? StrToInt(S(edtOFDPort)) : StrToIntDef(S(edtOFDPort), 0);
-  P.OFDServer = S(edtOFDServer);
+  const int port = P.OFDEnabled ? StrToInt(Text(edtOFDPort)) : StrToIntDef(Text(edtOFDPort), 0);
+  P.OFDServer = Text(edtOFDServer);
   P.OFDPort = port;
-  P.OFDName = S(edtOFDName);
-  P.OFDUrl = S(edtOFDUrl);
-  P.OFDINN = S(edtINNOFD);
-  P.TaxOfficeURL = S(edtTaxOfficeURL);
-  P.ServerKM = S(edtServerKM);
-  P.PortKM = StrToIntDef(S(edtPortKM), 0);
-  P.SenderEmail = S(edtSenderEmail);
+  P.OFDName = Text(edtOFDName);
+  P.OFDUrl = Text(edtOFDUrl);
+  P.OFDINN = Text(edtINNOFD);
+  P.TaxOfficeURL = Text(edtTaxOfficeURL);
+  P.ServerKM = Text(edtServerKM);
+  P.PortKM = StrToIntDef(Text(edtPortKM), 0);
+  P.SenderEmail = Text(edtSenderEmail);
 }
 
 void TfmOFDParams::Next() {

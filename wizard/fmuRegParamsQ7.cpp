@@ -11,10 +11,6 @@
 #include "untQ7Files.h"
 #include "untWizardControls.h"
 
-namespace {
-[[noreturn]] void Fail(const char* text) { throw std::runtime_error(Tr(text).toStdString()); }
-}  // namespace
-
 TfmRegParamsQ7::TfmRegParamsQ7(QWidget* parent) : TParamPage(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 16, 24, 16);

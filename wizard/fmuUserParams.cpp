@@ -4,15 +4,11 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "QtText.h"
 #include "untChecks.h"
 #include "untController.h"
 #include "untDriverObject.h"
 #include "untWizardControls.h"
-
-namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QLineEdit* e) { return e->text().toStdString(); }
-}  // namespace
 
 TfmUserParams::TfmUserParams(QWidget* parent) : TParamPage(parent) {
   auto* layout = new QVBoxLayout(this);
@@ -51,12 +47,12 @@ void TfmUserParams::ValidateUserParams() {
         !AskOkCancel(this, Tr("Внимание"), Tr("Не введено место расчета\r\nПродолжить?\r\n"), false))
       RequireValue({}, "Место расчетов");
     RequireValue(edtSenderEmail->text(), "E-mail отправителя");
-    if (!IsValidEmail(S(edtSenderEmail))) throw std::runtime_error(Tr("Введен некорректный E-mail отправителя").toStdString());
+    if (!IsValidEmail(Text(edtSenderEmail))) throw std::runtime_error(Tr("Введен некорректный E-mail отправителя").toStdString());
   }
   if (!edtCashierINN->text().isEmpty()) {
     bool valid = false;
     try {
-      valid = IsValidINN(S(edtCashierINN));
+      valid = IsValidINN(Text(edtCashierINN));
     } catch (const std::exception&) {
     }
     if (!valid) throw std::runtime_error(Tr("Введен невалидный \"ИНН кассира\" !").toStdString());
@@ -66,12 +62,12 @@ void TfmUserParams::ValidateUserParams() {
 void TfmUserParams::StoreUserParams() {
   TDisconnectGuard disconnect;
   auto& P = Controller().RegParams;
-  P.User = S(edtUser);
-  P.Cashier = S(edtOperator);
-  P.Address = S(edtAddress);
-  P.PayPlace = S(edtPaymentPlace);
-  P.SenderEmail = S(edtSenderEmail);
-  P.CashierINN = S(edtCashierINN);
+  P.User = Text(edtUser);
+  P.Cashier = Text(edtOperator);
+  P.Address = Text(edtAddress);
+  P.PayPlace = Text(edtPaymentPlace);
+  P.SenderEmail = Text(edtSenderEmail);
+  P.CashierINN = Text(edtCashierINN);
 }
 
 void TfmUserParams::Next() {

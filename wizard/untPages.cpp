@@ -1,10 +1,13 @@
 #include "untPages.h"
 
 #include <QVariant>
+#include <stdexcept>
 
 #include "Translation.h"
 
 QString Tr(const char* text) { return QString::fromStdString(Translate(text)).replace("\r\n", "\n"); }
+
+void Fail(const char* text) { throw std::runtime_error(Tr(text).toStdString()); }
 
 TParamPage::TParamPage(QWidget* parent) : QWidget(parent), TBaseForm(this) {}
 

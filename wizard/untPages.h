@@ -21,6 +21,8 @@ TParamPageClass PageClass() {
 
 // A text of the wizard in the chosen language, its line breaks as a label shows them.
 QString Tr(const char* text);
+// Raises the text, translated: how a page refuses its step.
+[[noreturn]] void Fail(const char* text);
 
 class TParamPage : public QWidget, public TBaseForm {
   Q_OBJECT

@@ -51,8 +51,6 @@ struct LogFixture : ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(LogFixture, LineCarriesDateTimeThreadLevelAndMessage) {
   log.Info("hello");
   std::vector<std::string> storage;
@@ -164,7 +162,6 @@ TEST_F(LogFixture, ChangingTheFileNameClosesTheFile) {
   EXPECT_EQ(messages(other), std::vector<std::string>{"[ INFO] two"});
 }
 
-namespace {
 struct RotationFixture : LogFixture {
   void SetUp() override {
     LogFixture::SetUp();
@@ -179,7 +176,6 @@ struct RotationFixture : LogFixture {
   }
   std::string copy(int i) const { return name + "." + std::to_string(i) + ".log"; }
 };
-}  // namespace
 
 TEST_F(RotationFixture, FilePastTheLimitMovesToCopyOne) {
   log.Info("a line");
@@ -205,7 +201,6 @@ TEST_F(RotationFixture, NoRotationWithoutCountOrSize) {
   EXPECT_GT(std::filesystem::file_size(name), 1048576u);
 }
 
-namespace {
 // Cannot move the log file itself aside, as when another process holds it.
 class StuckLogFile : public TLogFile {
  protected:
@@ -213,7 +208,6 @@ class StuckLogFile : public TLogFile {
     return from != FileName() && TLogFile::RenameFile(from, to);
   }
 };
-}  // namespace
 
 TEST_F(RotationFixture, FailedRenameDoesNotDeleteTheKeptCopies) {
   StuckLogFile stuck;
@@ -251,7 +245,6 @@ TEST_F(LogFixture, ThreadsWriteWholeLines) {
   for (const auto& [thread, ids] : idsPerThread) EXPECT_EQ(ids.size(), 1u) << thread;
 }
 
-namespace {
 struct LoggerFixture : ::testing::Test {
   TempDir dir;
   std::string name = dir.path("named.log");
@@ -261,7 +254,6 @@ struct LoggerFixture : ::testing::Test {
   }
   void TearDown() override { FreeLogFile(); }
 };
-}  // namespace
 
 TEST_F(LoggerFixture, NamedLoggerPutsItsNameFirst) {
   TLogger logger("TDriver30");
@@ -308,3 +300,5 @@ TEST(GlobalLogger, IsOneObjectUntilFreed) {
   FreeLogFile();
   EXPECT_FALSE(GlobalLogger().Enabled());
 }
+
+}  // namespace

@@ -12,6 +12,7 @@
 //     EXPECT_EQ(PanelText("edtResult"), "(0) Ошибок нет");
 //   }
 
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -34,6 +35,13 @@
 #include "untDriver.h"
 
 using Strings = std::vector<std::string>;
+
+// A black pixel of a rendered picture.
+inline bool IsBlack(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0; }
+
+// The journal of the print pages' cut: feed ten lines on the receipt ribbon, partial cut.
+inline const Strings CutActions = {"UseJournalRibbon=False", "UseReceiptRibbon=True", "UseSlipDocument=False",
+                                   "StringQuantity=10", "FeedDocument()", "CutType=True", "CutCheck()"};
 
 // Failures show texts as texts.
 QT_BEGIN_NAMESPACE

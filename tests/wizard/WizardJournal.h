@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Emulator.h"
+#include "behaviours/Tables.h"
 
 using Strings = std::vector<std::string>;
 
@@ -24,3 +25,6 @@ inline bool InOrder(const Strings& all, const Strings& expected) {
   }
   return true;
 }
+
+// One of the emulated register's tables.
+inline zentor::Table& Table(int n) { return *zentor::deviceTables(zentor::World::instance().device()).find(n); }

@@ -48,7 +48,6 @@ Strings TableWrites() {
   return out;
 }
 
-zentor::Table& Table(int n) { return *zentor::deviceTables(World::instance().device()).find(n); }
 
 class NetworkPagesTest : public ::testing::Test {
  protected:

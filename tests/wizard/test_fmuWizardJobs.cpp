@@ -30,7 +30,6 @@ namespace {
 using zentor::World;
 
 zentor::Device& Register() { return World::instance().device(); }
-zentor::Table& Table(int n) { return *zentor::deviceTables(Register()).find(n); }
 
 // The search page, finding the register on its port at once.
 class TStandInSearch : public TfmSearchDevice {

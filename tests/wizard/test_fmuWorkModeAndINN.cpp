@@ -20,7 +20,6 @@ namespace {
 
 using zentor::World;
 
-zentor::Table& Table(int n) { return *zentor::deviceTables(World::instance().device()).find(n); }
 
 class WorkModeTest : public WizardTest {
  protected:

@@ -4,20 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ErrorOf.h"
 #include "untOFDTemplates.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return {};
-}
 
 const TOFDTemplate kValues = {"f1.taxcom.ru", "7777", "ООО \"Такском\" & Ко", "taxcom.ru", "7704211201",
                               "www.nalog.gov.ru", "km.taxcom.ru", "7790", "kkt@example.ru"};

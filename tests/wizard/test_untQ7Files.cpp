@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ErrorOf.h"
 #include "untQ7Files.h"
 
 namespace {
@@ -21,15 +22,6 @@ std::string TempFile(const char* name) { return (std::filesystem::temp_directory
 std::string ReadBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return {};
 }
 
 // Text as UTF-16 bytes with their byte-order mark.

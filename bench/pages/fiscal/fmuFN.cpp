@@ -15,13 +15,14 @@
 #include <memory>
 
 #include "LangUtils.h"
-#include "WholeFile.h"
 #include "PrinterTypes.h"
-#include "SysUtils.h"
-#include "fmuReasonCodes.h"
-#include "untDialogs.h"
+#include "QtText.h"
 #include "ServicePassword.h"
+#include "SysUtils.h"
+#include "WholeFile.h"
+#include "fmuReasonCodes.h"
 #include "untDateText.h"
+#include "untDialogs.h"
 #include "untDriver.h"
 #include "untMemoLines.h"
 #include "untPageControls.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 // "%.2xh, <text>": at least two upper-case hex digits.
 QString HexAnd(int Value, const QString& Text) { return Q(Format("%.2xh, ", Value)) + Text; }
 QString YesNo(bool Flag) { return Q(BoolToYesNo(Flag)); }

@@ -12,6 +12,7 @@
 
 #include "BinUtils.h"
 #include "LangUtils.h"
+#include "QtText.h"
 #include "untDriver.h"
 #include "untPageControls.h"
 #include "untTagTypes.h"
@@ -24,8 +25,6 @@ constexpr int kAgentSignPosition = 1222;
 constexpr int kAgentSignDocument = 1057;
 constexpr int kAgentData = 1223;
 constexpr int kSupplierData = 1224;
-
-std::string Text(const QLineEdit* Edit) { return Edit->text().toStdString(); }
 
 }  // namespace
 

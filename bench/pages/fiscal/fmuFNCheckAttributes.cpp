@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "LangUtils.h"
+#include "QtText.h"
 #include "SysUtils.h"
 #include "untDateText.h"
 #include "untDriver.h"
@@ -28,8 +29,6 @@ using namespace fntag;
 namespace {
 
 constexpr int kVLNLength = 6;  // the cashless sum, tag 1082
-
-std::string Text(const QLineEdit* Edit) { return Edit->text().toStdString(); }
 
 QLineEdit* LimitedEdit(const char* Name, int MaxLength, const QString& Value = {}) {
   auto* edit = PageEdit(Name, "TagValueStr", Value);

@@ -17,6 +17,7 @@
 #include "BinUtils.h"
 #include "LangUtils.h"
 #include "NotifyThread.h"
+#include "QtText.h"
 #include "SysUtils.h"
 #include "WholeFile.h"
 #include "fmuFN.h"
@@ -30,8 +31,6 @@
 namespace {
 
 const QString ReadEventChannel = QStringLiteral("ReadEvent");
-
-QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 
 // The memo's text in the system's ANSI code page.
 QByteArray AnsiBytes(const QString& Text) {

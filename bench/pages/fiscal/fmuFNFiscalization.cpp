@@ -20,16 +20,16 @@
 
 #include "BinUtils.h"
 #include "LangUtils.h"
+#include "QtText.h"
 #include "SysUtils.h"
 #include "fmuReasonCodes.h"
-#include "untDialogs.h"
 #include "untDateText.h"
+#include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
 
 namespace {
 
-QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 std::string S(const QString& Text) { return Text.toStdString(); }
 
 const char* const TimeZones[] = {

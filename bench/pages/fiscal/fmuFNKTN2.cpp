@@ -20,6 +20,7 @@
 #include "BinUtils.h"
 #include "LangUtils.h"
 #include "Notifications.h"
+#include "QtText.h"
 #include "SysUtils.h"
 #include "fmuFN.h"
 #include "fmuFNOperation.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 QString N(int Value) { return QString::number(Value); }
 
 // The default: a DataMatrix code with a 44-character crypto tail.

@@ -11,6 +11,7 @@
 
 #include "BinUtils.h"
 #include "LangUtils.h"
+#include "QtText.h"
 #include "ServiceManager.h"
 #include "SysUtils.h"
 #include "fmuFNData.h"
@@ -21,8 +22,6 @@
 #include "untPageControls.h"
 
 namespace {
-
-QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 
 const char* const ExchangeBits[] = {"Транспортное соединение установлено", "Есть сообщение для передачи в ОФД",
                                     "Ожидание ответного сообщения от ОФД", "Есть команда от ОФД",

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "LangUtils.h"
+#include "QtText.h"
 #include "SysUtils.h"
 #include "fmuExPayments.h"
 #include "fmuFN.h"
@@ -26,8 +27,6 @@
 using zentor::Currency;
 
 namespace {
-
-std::string Text(const QLineEdit* Edit) { return Edit->text().toStdString(); }
 
 // Items whose code is the number in front of their text ("10. Грамм" is 10).
 int Code(const QComboBox* Combo) { return Combo->currentData().toInt(); }

@@ -13,6 +13,7 @@
 
 #include "BinUtils.h"
 #include "LangUtils.h"
+#include "QtText.h"
 #include "SysUtils.h"
 #include "untDriver.h"
 #include "untPageControls.h"
@@ -50,8 +51,6 @@ int InputsOf(int Code) {
     if (t.Code == Code) return t.Inputs;
   return 0;
 }
-
-std::string Text(const QLineEdit* Edit) { return Edit->text().toStdString(); }
 
 }  // namespace
 

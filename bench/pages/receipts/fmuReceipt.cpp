@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "LangUtils.h"
+#include "QtText.h"
 #include "SysUtils.h"
 #include "fmuExPayments2.h"
 #include "untDialogs.h"
@@ -43,8 +44,6 @@ void FillTypes(QComboBox* Combo, const std::vector<std::pair<const char*, int>>&
   for (int i = 0; i < Combo->count(); ++i) width = std::max(width, metrics.horizontalAdvance(Combo->itemText(i)));
   Combo->view()->setMinimumWidth(width + 10);
 }
-
-std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
 
 }  // namespace
 

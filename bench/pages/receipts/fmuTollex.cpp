@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "LangUtils.h"
+#include "QtText.h"
 #include "SbpClient.h"
 #include "SbpTypes.h"
 #include "untDriver.h"
@@ -17,8 +18,6 @@
 #include "untUtil.h"
 
 namespace {
-
-QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 
 // Long IDs and links show from their start.
 void ShowText(QLineEdit* Edit, const std::string& Text) {

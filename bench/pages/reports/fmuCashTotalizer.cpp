@@ -16,7 +16,7 @@ constexpr int kCountRegisters[] = {4228, 4229, 4230, 4243, 4256, 4269, 4282, 428
                                    4306, 4319, 4332, 4345, 4346, 4348, 4350, 4352, 4354, 4355, 4357, 4359, 4361};
 
 // The width of a register's name in a line.
-constexpr int kNameWidth = 56;
+constexpr int kCashNameWidth = 56;
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void TfmCashTotalizer::AddAllRegisters() {
       return false;
     }
     AddLine(RegisterLine(r, QString::fromStdString(d.NameCashReg()),
-                         QString::fromStdString(d.AmountToStr(d.ContentsOfCashRegister())), kNameWidth));
+                         QString::fromStdString(d.AmountToStr(d.ContentsOfCashRegister())), kCashNameWidth));
     return true;
   });
 }
@@ -65,7 +65,7 @@ void TfmCashTotalizer::AddExRegisters() {
     const QString text = IsCountRegister(r)
                              ? QString::number(static_cast<long long>(std::nearbyint(content.toDouble())))
                              : QString::fromStdString(d.AmountToStr(content));
-    AddLine(RegisterLine(r, QString::fromStdString(d.NameCashRegEx()), text, kNameWidth));
+    AddLine(RegisterLine(r, QString::fromStdString(d.NameCashRegEx()), text, kCashNameWidth));
     return true;
   });
 }

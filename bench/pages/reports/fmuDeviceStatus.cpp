@@ -9,6 +9,7 @@
 
 #include "LangUtils.h"
 #include "PrinterTypes.h"
+#include "QtText.h"
 #include "SysUtils.h"
 #include "untDateText.h"
 #include "untDriver.h"
@@ -17,12 +18,6 @@
 #include "untUtil.h"
 
 using namespace StatusText;
-
-namespace {
-
-QString Q(const std::string& Text) { return QString::fromStdString(Text); }
-
-}  // namespace
 
 QString TfmDeviceStatus::PortNumToStr(int Value) {
   switch (Value) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "LangUtils.h"
+#include "QtText.h"
 #include "SysUtils.h"
 #include "WholeFile.h"
 #include "untDateText.h"
@@ -23,8 +24,6 @@
 using namespace StatusText;
 
 namespace {
-
-QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 
 // An abort that names why the dump ended; its message becomes the memo's last line.
 class EDumpAbort : public EAbort {

@@ -19,7 +19,7 @@ constexpr TRegisterPair kPairsWithFN[] = {{185, 186}, {196, 197}, {198, 199}};
 constexpr TRegisterPair kPairsWithoutFN[] = {{185, 186}, {195, 196}, {197, 198}};
 
 // The width of a register's name in a line.
-constexpr int kNameWidth = 50;
+constexpr int kWorkNameWidth = 50;
 
 }  // namespace
 
@@ -42,7 +42,7 @@ void TfmWorkTotalizer::AddAllRegisters() {
     }
     const bool fn = d.CapFN();
     const int content = d.ContentsOfOperationRegister();
-    QString line = RegisterLine(r, QString::fromStdString(d.NameOperationReg()), QString::number(content), kNameWidth);
+    QString line = RegisterLine(r, QString::fromStdString(d.NameOperationReg()), QString::number(content), kWorkNameWidth);
     for (const TRegisterPair& p : fn ? kPairsWithFN : kPairsWithoutFN) {
       if (r == p.first) low = static_cast<uint32_t>(content) & 0xFFFF;
       if (r == p.second) {

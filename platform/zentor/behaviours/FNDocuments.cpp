@@ -39,24 +39,11 @@ std::string tlv(int tag, const std::string& value) { return fnTlv(tag, value); }
 
 uint32_t unixTime(TDateTime dt) { return static_cast<uint32_t>(std::llround((dt.value - 25569.0) * 86400.0)); }
 
-void putDateTime(CallContext& c, TDateTime dt) {
-  const double day = std::floor(dt.value);
-  c.set<PropType::DateTime>("Date", TDateTime{day});
-  c.set<PropType::DateTime>("Time", TDateTime{dt.value - day});
-}
-
 std::string dateText(TDateTime dt) {
   int y, mo, d, h, mi, s, ms;
   decodeDateTime(dt, y, mo, d, h, mi, s, ms);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d.%02d.%02d %02d:%02d", d, mo, y % 100, h, mi);
-  return buf;
-}
-
-std::string amount(Currency v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%lld.%02lld", static_cast<long long>(v.raw / 10000),
-                static_cast<long long>(std::llabs(v.raw / 100 % 100)));
   return buf;
 }
 
@@ -164,7 +151,7 @@ std::string documentText(Device& d, const FnDocumentInfo& doc, bool tagNumbers) 
   line(1012, "ДАТА, ВРЕМЯ", dateText(doc.date));
   line(1041, "ФН", d.state<FnStatus>().serialNumber);
   if (doc.session) line(1038, "СМЕНА", std::to_string(doc.session));
-  if (isReceipt(doc.type)) line(1020, "ИТОГ", amount(doc.sum));
+  if (isReceipt(doc.type)) line(1020, "ИТОГ", amountText(doc.sum));
   line(1077, "ФП", std::to_string(doc.fiscalSign));
   return out;
 }
@@ -442,7 +429,7 @@ void registerFNDocumentBehaviours(World& w) {
       FnDocumentInfo doc;
       if (!fnDocument(*c.device(), n, doc)) continue;
       if (markingOnly && (!isReceipt(doc.type) || doc.tlv.find(std::string("\x8A\x04", 2)) == std::string::npos)) continue;
-      f << doc.number << ";" << doc.type << ";" << dateText(doc.date) << ";" << amount(doc.sum) << ";" << doc.fiscalSign
+      f << doc.number << ";" << doc.type << ";" << dateText(doc.date) << ";" << amountText(doc.sum) << ";" << doc.fiscalSign
         << "\r\n";
     }
     f.close();

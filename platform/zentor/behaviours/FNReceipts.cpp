@@ -12,6 +12,7 @@
 #include "../Emulator.h"
 #include "FNDocuments.h"
 #include "FiscalStorage.h"
+#include "Printing.h"
 #include "Receipts.h"
 #include "Registers.h"
 #include "Status.h"
@@ -33,7 +34,7 @@ int fnType(int olderCode) {
   static const int fn[] = {1, 3, 2, 4};
   return fn[olderCode & 3];
 }
-const char* typeTitle(int fnType) {
+const char* fnTypeTitle(int fnType) {
   static const char* titles[] = {"ПРИХОД", "ВОЗВРАТ ПРИХОДА", "РАСХОД", "ВОЗВРАТ РАСХОДА"};
   return titles[(fnType - 1) & 3];
 }
@@ -50,7 +51,7 @@ TagRecord amountTag(int number, Currency amount) {
   const uint64_t kopecks = static_cast<uint64_t>(std::max<int64_t>(0, amount.raw / 100));
   int n = 1;
   while (n < 6 && (kopecks >> (8 * n)) != 0) ++n;
-  return {number, 3, receiptAmountText(amount), littleEndianBytes(kopecks, n), {}};
+  return {number, 3, amountText(amount), littleEndianBytes(kopecks, n), {}};
 }
 TagRecord stringTag(int number, const std::string& value) { return {number, 7, value, value, {}}; }
 TagRecord timeTag(int number, TDateTime value) {
@@ -174,7 +175,7 @@ void addPaymentTags(CallContext& c, const Payments& p, std::vector<TagRecord>& t
               {1216, "КРЕДИТ", p.credit}, {1217, "ВСТР. ПРЕДОСТАВЛЕНИЕ", p.other}};
   for (const auto& r : rows) {
     tags.push_back(amountTag(r.tag, r.sum));
-    if (r.sum.raw != 0) receiptLine(c, std::string(r.title) + " =" + receiptAmountText(r.sum));
+    if (r.sum.raw != 0) receiptLine(c, std::string(r.title) + " =" + amountText(r.sum));
   }
 }
 
@@ -199,7 +200,7 @@ void addTaxes(CallContext& c, const std::vector<Currency>& sums, bool extra, std
   for (size_t i = 0; i < sums.size(); ++i) {
     if (i >= 6 && !extra) break;
     if (i < 6) tags.push_back(amountTag(1102 + static_cast<int>(i), sums[i]));
-    if (sums[i].raw != 0) receiptLine(c, std::string("СУММА ") + names[i] + " =" + receiptAmountText(sums[i]));
+    if (sums[i].raw != 0) receiptLine(c, std::string("СУММА ") + names[i] + " =" + amountText(sums[i]));
   }
 }
 
@@ -250,7 +251,7 @@ int fnOperation(CallContext& c) {
   Device& d = *c.device();
   ReceiptState& rs = receiptState(d);
   if (!rs.open) {
-    if (const int rc = openReceipt(c, olderType(p.checkType), typeTitle(p.checkType))) return rc;
+    if (const int rc = openReceipt(c, olderType(p.checkType), fnTypeTitle(p.checkType))) return rc;
   } else if (rs.type != olderType(p.checkType)) {
     return kReceiptOpen;
   }
@@ -260,11 +261,11 @@ int fnOperation(CallContext& c) {
   char line[96];
   if (p.divisional)
     std::snprintf(line, sizeof line, "%s/%s X %s", p.numerator.c_str(), p.denominator.c_str(),
-                  receiptAmountText(p.price).c_str());
+                  amountText(p.price).c_str());
   else
-    std::snprintf(line, sizeof line, "%.3f X %s", p.quantity, receiptAmountText(p.price).c_str());
+    std::snprintf(line, sizeof line, "%.3f X %s", p.quantity, amountText(p.price).c_str());
   receiptLine(c, line);
-  receiptLine(c, "=" + receiptAmountText(p.amount));
+  receiptLine(c, "=" + amountText(p.amount));
   rs.total.raw += p.amount.raw;
   ++rs.items;
   fnReceipt(d).positions.push_back(std::move(p));
@@ -316,10 +317,10 @@ int fnCloseCheckEx(CallContext& c) {
   for (const FnPosition& pos : r.positions) tags.push_back(positionTag(pos));
   const std::string text = c.getStr("StringForPrinting");
   if (!text.empty()) receiptLine(c, text);
-  if (rounding != 0) receiptLine(c, "ОКРУГЛЕНИЕ =" + receiptAmountText(Currency::fromRaw(rounding * 100)));
-  receiptLine(c, "ИТОГ =" + receiptAmountText(total));
+  if (rounding != 0) receiptLine(c, "ОКРУГЛЕНИЕ =" + amountText(Currency::fromRaw(rounding * 100)));
+  receiptLine(c, "ИТОГ =" + amountText(total));
   addPaymentTags(c, p, tags);
-  if (change.raw != 0) receiptLine(c, "СДАЧА =" + receiptAmountText(change));
+  if (change.raw != 0) receiptLine(c, "СДАЧА =" + amountText(change));
   addTaxes(c, taxes, c.getBool("AddTaxesEnabled"), tags);
   tags.push_back(byteTag(1055, sno));
 
@@ -364,7 +365,7 @@ int buildCorrection(CallContext& c, bool full) {
     p.cash = p.paid = total;
   }
 
-  if (const int rc = openReceipt(c, olderType(sign), std::string("ЧЕК КОРРЕКЦИИ ") + typeTitle(sign))) return rc;
+  if (const int rc = openReceipt(c, olderType(sign), std::string("ЧЕК КОРРЕКЦИИ ") + fnTypeTitle(sign))) return rc;
   std::vector<TagRecord> tags;
   if (full) {
     tags.push_back(byteTag(1173, correctionType));
@@ -372,7 +373,7 @@ int buildCorrection(CallContext& c, bool full) {
   }
   tags.push_back(byteTag(1054, sign));
   tags.push_back(amountTag(1020, total));
-  receiptLine(c, "ИТОГ =" + receiptAmountText(total));
+  receiptLine(c, "ИТОГ =" + amountText(total));
   addPaymentTags(c, p, tags);
   if (full) {
     addTaxes(c, taxes, c.getBool("AddTaxesEnabled"), tags);
@@ -487,7 +488,7 @@ void registerFNReceiptBehaviours(World& w) {
     const int type = c.getInt("CheckType");
     if (type < 0 || type > 3) return kBadParam;
     if (receiptState(*c.device()).open) return kReceiptOpen;
-    if (const int rc = openReceipt(c, type, std::string("ЧЕК КОРРЕКЦИИ ") + typeTitle(fnType(type)))) return rc;
+    if (const int rc = openReceipt(c, type, std::string("ЧЕК КОРРЕКЦИИ ") + fnTypeTitle(fnType(type)))) return rc;
     fnReceipt(*c.device()).correction = true;
     return kOk;
   });

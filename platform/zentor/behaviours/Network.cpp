@@ -16,8 +16,6 @@ namespace zentor {
 
 namespace {
 
-constexpr int64_t kU8 = 0xFF, kU16 = 0xFFFF;
-
 // The four octets of a dotted address; zeros for anything else.
 std::array<int, 4> octets(const std::string& ip) {
   std::array<int, 4> out{};

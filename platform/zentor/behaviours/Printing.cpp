@@ -1,6 +1,7 @@
 // Printing onto the paper record: strings, wrapped and wide strings, feed and cut.
 #include "Printing.h"
 
+#include <cstdio>
 #include <fstream>
 
 #include "../Behaviours.h"
@@ -8,6 +9,15 @@
 #include "FontMetrics.h"
 
 namespace zentor {
+
+std::string amountText(Currency c) {
+  char buf[40];
+  const int64_t kop = c.raw / 100;
+  const int64_t a = kop < 0 ? -kop : kop;
+  std::snprintf(buf, sizeof buf, "%s%lld.%02lld", kop < 0 ? "-" : "", static_cast<long long>(a / 100),
+                static_cast<long long>(a % 100));
+  return buf;
+}
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "../ZentorTypes.h"
+
 namespace zentor {
 
 struct Device;
@@ -16,6 +18,9 @@ inline constexpr std::string_view kPartialCutLine = "------- неполная о
 // a line; an empty text is one empty line), each wrapped every wrapWidth
 // characters when wrapWidth is above 0.
 void printText(Device& d, std::string_view text, int wrapWidth = 0);
+
+// An amount as printed: rubles, a point and two digits of kopecks ("-12.50").
+std::string amountText(Currency c);
 
 // Writes the paper record to a UTF-8 text file, one line each; false when the file
 // cannot be written.

@@ -25,16 +25,7 @@ constexpr int kModeReceiptOpen = 8;
 // Amounts on the register are whole kopecks.
 Currency kopecks(double raw) { return Currency::fromRaw(std::llround(raw / 100.0) * 100); }
 
-std::string amountText(Currency c) {
-  char buf[40];
-  const int64_t kop = c.raw / 100;
-  const int64_t a = kop < 0 ? -kop : kop;
-  std::snprintf(buf, sizeof buf, "%s%lld.%02lld", kop < 0 ? "-" : "", static_cast<long long>(a / 100),
-                static_cast<long long>(a % 100));
-  return buf;
-}
-
-const char* typeTitle(int type) {
+const char* receiptTypeTitle(int type) {
   static const char* titles[] = {"ПРОДАЖА", "ПОКУПКА", "ВОЗВРАТ ПРОДАЖИ", "ВОЗВРАТ ПОКУПКИ"};
   return titles[type & 3];
 }
@@ -50,7 +41,7 @@ class Receipt {
   void setMode(int mode) { d_.state<EcrStatus>().ecrMode = mode; }
 
   // Opens a receipt of the type, or checks that the open one is of that type.
-  int ensureOpen(int type) { return ensureOpen(type, typeTitle(type)); }
+  int ensureOpen(int type) { return ensureOpen(type, receiptTypeTitle(type)); }
   int ensureOpen(int type, const std::string& title) {
     if (s_.open) return s_.type == type ? kOk : kReceiptOpen;
     s_.open = true;
@@ -210,7 +201,6 @@ int finishReceipt(CallContext& c) {
   Receipt(c).finish();
   return c.device()->state<FnStatus>().documentNumber;
 }
-std::string receiptAmountText(Currency c) { return amountText(c); }
 
 void registerReceiptBehaviours(World& w) {
   w.addDescription(kReceiptOpen, "Открыт чек - операция невозможна");

@@ -44,7 +44,5 @@ int openReceipt(CallContext& c, int type, const std::string& title);
 void receiptLine(CallContext& c, const std::string& text);
 // Ends the open document; answers the FN document number it took.
 int finishReceipt(CallContext& c);
-// An amount as the register prints it: "12.50".
-std::string receiptAmountText(Currency c);
 
 }  // namespace zentor

@@ -13,6 +13,12 @@
 
 namespace zentor {
 
+void putDateTime(CallContext& c, TDateTime dt) {
+  const double day = static_cast<double>(static_cast<int64_t>(dt.value));
+  c.set<PropType::DateTime>("Date", TDateTime{day});
+  c.set<PropType::DateTime>("Time", TDateTime{dt.value - day});
+}
+
 std::string ecrModeDescription(int mode) {
   switch (mode) {
     case 0: return "Принтер в рабочем режиме";
@@ -58,12 +64,6 @@ TDateTime deviceNow(const EcrStatus& s) {
   std::tm tm{};
   localtime_r(&t, &tm);
   return encodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-}
-
-void putDateTime(CallContext& c, TDateTime dt) {
-  const double day = static_cast<double>(static_cast<int64_t>(dt.value));
-  c.set<PropType::DateTime>("Date", TDateTime{day});
-  c.set<PropType::DateTime>("Time", TDateTime{dt.value - day});
 }
 
 void putModes(CallContext& c, const EcrStatus& s) {

@@ -120,6 +120,11 @@ struct FnVersion {
   int softType = 1;
 };
 
+class CallContext;
+
+// Date (the day) and Time (the time of day) of a driver date-time.
+void putDateTime(CallContext& c, TDateTime dt);
+
 // The mode texts the driver gives with ECRMode and ECRAdvancedMode.
 std::string ecrModeDescription(int mode);
 std::string ecrAdvancedModeDescription(int mode);

@@ -46,8 +46,6 @@ Table* Tables::find(int number) {
 
 namespace {
 
-constexpr int64_t kU8 = 0xFF, kU16 = 0xFFFF, kU32 = 0xFFFFFFFF;
-
 void fillDefaults(Tables& ts) {
   {
     Table& t = ts.add(1, "Тип и режим кассы", 1);

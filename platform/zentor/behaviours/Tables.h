@@ -45,6 +45,9 @@ struct Table {
   std::string strAt(int row, int field) { return std::get<std::string>(at(row, field)); }
 };
 
+// Upper bounds of unsigned fields of 1, 2 and 4 bytes.
+inline constexpr int64_t kU8 = 0xFF, kU16 = 0xFFFF, kU32 = 0xFFFFFFFF;
+
 struct Tables {
   std::map<int, Table> tables;
   bool filled = false;

@@ -58,11 +58,6 @@ int selectSessions(CallContext& c, FiscalMemory& fm, bool byDate, std::vector<co
   return kOk;
 }
 
-std::string amount(Currency v) {
-  const int64_t cents = v.raw / 100;
-  return std::to_string(cents / 100) + "." + (cents % 100 < 10 ? "0" : "") + std::to_string(cents % 100);
-}
-
 int fiscalReport(CallContext& c, FiscalMemory& fm, bool byDate) {
   std::vector<const FiscalMemory::Session*> sessions;
   if (int rc = selectSessions(c, fm, byDate, sessions); rc != kOk) return rc;
@@ -72,10 +67,10 @@ int fiscalReport(CallContext& c, FiscalMemory& fm, bool byDate) {
   printText(d, "СМЕНЫ " + std::to_string(sessions.front()->number) + " - " + std::to_string(sessions.back()->number));
   Currency total;
   for (const auto* s : sessions) {
-    if (full) printText(d, "СМЕНА " + std::to_string(s->number) + " ПРОДАЖИ " + amount(s->sale));
+    if (full) printText(d, "СМЕНА " + std::to_string(s->number) + " ПРОДАЖИ " + amountText(s->sale));
     total.raw += s->sale.raw;
   }
-  printText(d, "ИТОГ ПРОДАЖ " + amount(total));
+  printText(d, "ИТОГ ПРОДАЖ " + amountText(total));
   return kOk;
 }
 

@@ -10,9 +10,9 @@ namespace {
 
 std::vector<std::string> calls;
 
-class TfmProbe : public TPage {
+class TfmTabProbe : public TPage {
  public:
-  TfmProbe(const char* name) { setObjectName(name); }
+  TfmTabProbe(const char* name) { setObjectName(name); }
   void UpdatePage() override { calls.push_back(objectName().toStdString() + ".UpdatePage"); }
   void UpdateObject() override { calls.push_back(objectName().toStdString() + ".UpdateObject"); }
 };
@@ -22,9 +22,9 @@ class TabbedPageTest : public ::testing::Test {
   void SetUp() override {
     zentor::World::instance().reset();
     calls.clear();
-    group.AddPage(new TfmProbe("A"), "A");
-    group.AddPage(new TfmProbe("B"), "B");
-    group.AddPage(new TfmProbe("C"), "C");
+    group.AddPage(new TfmTabProbe("A"), "A");
+    group.AddPage(new TfmTabProbe("B"), "B");
+    group.AddPage(new TfmTabProbe("C"), "C");
     calls.clear();
   }
   TTestDialogs dialogs;

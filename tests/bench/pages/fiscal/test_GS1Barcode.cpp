@@ -3,7 +3,7 @@
 #include "GS1Barcode.h"
 
 namespace {
-const std::string GS = "\x1D";
+const std::string GroupSeparator = "\x1D";
 }
 
 TEST(GetAI, FindsRowsAndLengths) {
@@ -44,21 +44,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GS1DecodeBracesTest,
     testing::Values(
         BracesCase{"Empty", "", ""},
-        BracesCase{"AlreadyDecoded", "(01)04600000000000" + GS, "(01)04600000000000" + GS},
-        BracesCase{"SerialAndSymmetricKey", "0104600000000001" "21ABC123" + GS + "93abcd",
+        BracesCase{"AlreadyDecoded", "(01)04600000000000" + GroupSeparator, "(01)04600000000000" + GroupSeparator},
+        BracesCase{"SerialAndSymmetricKey", "0104600000000001" "21ABC123" + GroupSeparator + "93abcd",
                    "(01)04600000000001(21)ABC123(93)abcd"},
         BracesCase{"VariableLastTakesTheRest", "0104600000000001" "10LOT7",
                    "(01)04600000000001(10)LOT7"},
-        // A GS before the field's shortest length stays in the data (391 is 4..18).
-        BracesCase{"EarlyGSStays", "391" "12" + GS + "45" + GS + "17123456",
-                   "(391)12" + GS + "45(17)123456"},
-        // Without a GS a variable field ends after its longest length (37 is 1..8).
+        // A GroupSeparator before the field's shortest length stays in the data (391 is 4..18).
+        BracesCase{"EarlyGSStays", "391" "12" + GroupSeparator + "45" + GroupSeparator + "17123456",
+                   "(391)12" + GroupSeparator + "45(17)123456"},
+        // Without a GroupSeparator a variable field ends after its longest length (37 is 1..8).
         BracesCase{"VariableCutAtMax", "37123456789", "(37)12345678"},
-        // A GS right after the longest length still ends the field.
-        BracesCase{"GSAtMaxPlusOne", "3712345678" + GS + "20AB", "(37)12345678(20)AB"},
+        // A GroupSeparator right after the longest length still ends the field.
+        BracesCase{"GSAtMaxPlusOne", "3712345678" + GroupSeparator + "20AB", "(37)12345678(20)AB"},
         BracesCase{"FixedCutByEnd", "01046", "(01)046"},
         BracesCase{"PartialAIDropped", "9", ""},
         // "31" is no AI: reading goes on until "310" completes one.
         BracesCase{"ThreeDigitAI", "3101123456", "(310)112345"},
-        BracesCase{"UnknownPrefixSwallowsUntilGS", "55501" + GS + "20AB", "(20)AB"}),
+        BracesCase{"UnknownPrefixSwallowsUntilGS", "55501" + GroupSeparator + "20AB", "(20)AB"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -11,9 +11,6 @@ using namespace zentor;
 
 namespace {
 
-const Strings Cut = {"UseJournalRibbon=False", "UseReceiptRibbon=True", "UseSlipDocument=False", "StringQuantity=10",
-                     "FeedDocument()", "CutType=True", "CutCheck()"};
-
 class PDF417Test : public PageTest {
  protected:
   void SetUp() override {
@@ -45,7 +42,7 @@ TEST_F(PDF417Test, PrintsTheFilesBytes) {
   Strings want = {"BarcodeType=0", "BlockDataHex=00 01 FF 74 65 78 74 D0 9F ", "BarcodeParameter1=4",
                   "BarcodeParameter2=0", "BarcodeParameter3=3", "BarcodeParameter4=3", "BarcodeParameter5=0",
                   "BarcodeAlignment=1", "LoadAndPrint2DBarcode()"};
-  want.insert(want.end(), Cut.begin(), Cut.end());
+  want.insert(want.end(), CutActions.begin(), CutActions.end());
   EXPECT_EQ(Actions(), want);
   auto& printed = paperPictures(World::instance().device());
   ASSERT_EQ(printed.size(), 1u);
@@ -61,7 +58,7 @@ TEST_F(PDF417Test, FailedPrintDoesNotCut) {
   EXPECT_EQ(Calls(), Strings{"LoadAndPrint2DBarcode"});
   ClearJournal();
   Click(page, "btnCutPaper");
-  EXPECT_EQ(Actions(), Cut);
+  EXPECT_EQ(Actions(), CutActions);
 }
 
 }  // namespace

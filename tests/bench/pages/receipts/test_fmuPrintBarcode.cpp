@@ -10,9 +10,6 @@ using namespace zentor;
 
 namespace {
 
-const Strings Cut = {"UseJournalRibbon=False", "UseReceiptRibbon=True", "UseSlipDocument=False", "StringQuantity=10",
-                     "FeedDocument()", "CutType=True", "CutCheck()"};
-
 class PrintBarcodeTest : public PageTest {
  protected:
   void SetUp() override {
@@ -43,7 +40,7 @@ TEST_F(PrintBarcodeTest, GraphicsThenCut) {
   Click(page, "btnPrintBarcodeGraph");
   Strings want = {"UseReceiptRibbon=True", "LineNumber=100", "FirstLineNumber=1", "BarCode=12345678901234567890",
                   "BarcodeType=4", "BarWidth=2", "BarcodeAlignment=0", "PrintBarcodeText=0", "PrintBarcodeGraph()"};
-  want.insert(want.end(), Cut.begin(), Cut.end());
+  want.insert(want.end(), CutActions.begin(), CutActions.end());
   EXPECT_EQ(Actions(), want);
   EXPECT_EQ(slept, (std::vector<int>{100, 100}));
   ASSERT_EQ(Printed().size(), 1u);
@@ -92,7 +89,7 @@ TEST_F(PrintBarcodeTest, LineThenCheckLineAndCut) {
                   "BarcodeAlignment=0", "PrintBarcodeText=3", "LineSwapBytes=False", "PrintBarcodeLine()",
                   "FontType=1", "GetFontMetrics()", "LineNumber=10", "LineData=" + hexText(std::string(72, '\xFF')),
                   "PrintLine()"};
-  want.insert(want.end(), Cut.begin(), Cut.end());
+  want.insert(want.end(), CutActions.begin(), CutActions.end());
   EXPECT_EQ(Actions(), want);
   EXPECT_EQ(slept, (std::vector<int>{100, 100, 100}));
   // The text above and below the code.

@@ -27,7 +27,6 @@ QImage ColourPicture(int w, int h) {
   return img;
 }
 
-bool IsBlack(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0; }
 
 class ImagePageTest : public PageTest {
  protected:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+#include "PageFixture.h"
 #include "untPicture.h"
 
 namespace {
@@ -23,8 +24,6 @@ std::vector<int> DotsOf(const std::string& line) {
       if (static_cast<unsigned char>(line[k]) >> i & 1) out.push_back(static_cast<int>(k) * 8 + i);
   return out;
 }
-
-bool IsBlack(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0; }
 
 TEST(PictureLines, PacksLeastSignificantBitFirst) {
   QImage img = Filled(20, 2, White);
