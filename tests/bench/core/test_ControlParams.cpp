@@ -195,6 +195,7 @@ TEST_F(ControlParamsTest, MissingValuesLeaveTheControlsAlone) {
 }
 
 TEST(ParamsKey, OpensWithoutCreatingOnlyWhenItExists) {
+  if (auto left = OpenParamsKey(false)) left->remove("");  // an earlier test of this process made it
   EXPECT_EQ(OpenParamsKey(false), nullptr);
   OpenParamsKey(true)->setValue("x", 1);
   auto key = OpenParamsKey(false);
