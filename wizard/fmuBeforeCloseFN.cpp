@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 #include "untController.h"
 #include "untDriverObject.h"
@@ -19,7 +18,7 @@ TfmBeforeCloseFN::TfmBeforeCloseFN(QWidget* parent) : TParamPage(parent) {
 }
 
 void TfmBeforeCloseFN::Next() {
-  if (edtCashier->text().isEmpty()) throw std::runtime_error(Tr("Введите имя и должность кассира").toStdString());
+  if (edtCashier->text().isEmpty()) Fail("Введите имя и должность кассира");
   {
     TDisconnectGuard disconnect;
     TableWriteStr(2, 30, 2, edtCashier->text().toStdString());

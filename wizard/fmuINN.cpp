@@ -55,8 +55,8 @@ void TfmINN::Next() {
     valid = IsValidINN(inn);
   } catch (const std::exception&) {
   }
-  if (!valid) throw std::runtime_error(Tr("Введен некорректный ИНН!").toStdString());
-  if (rnm.empty()) throw std::runtime_error(Tr("Введите РНМ!").toStdString());
+  if (!valid) Fail("Введен некорректный ИНН!");
+  if (rnm.empty()) Fail("Введите РНМ!");
   std::string serial;
   {
     TDisconnectGuard disconnect;

@@ -47,7 +47,7 @@ void TfmUserParams::ValidateUserParams() {
         !AskOkCancel(this, Tr("Внимание"), Tr("Не введено место расчета\r\nПродолжить?\r\n"), false))
       RequireValue({}, "Место расчетов");
     RequireValue(edtSenderEmail->text(), "E-mail отправителя");
-    if (!IsValidEmail(Text(edtSenderEmail))) throw std::runtime_error(Tr("Введен некорректный E-mail отправителя").toStdString());
+    if (!IsValidEmail(Text(edtSenderEmail))) Fail("Введен некорректный E-mail отправителя");
   }
   if (!edtCashierINN->text().isEmpty()) {
     bool valid = false;
@@ -55,7 +55,7 @@ void TfmUserParams::ValidateUserParams() {
       valid = IsValidINN(Text(edtCashierINN));
     } catch (const std::exception&) {
     }
-    if (!valid) throw std::runtime_error(Tr("Введен невалидный \"ИНН кассира\" !").toStdString());
+    if (!valid) Fail("Введен невалидный \"ИНН кассира\" !");
   }
 }
 

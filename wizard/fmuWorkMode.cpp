@@ -248,12 +248,11 @@ void TfmWorkMode::Next() {
   auto& P = Controller().RegParams;
   bool anyTax = false;
   for (auto* b : chkTax) anyTax = anyTax || b->isChecked();
-  if (!anyTax) throw std::runtime_error(Tr("Внимание!\r\nВыберите систему налогообложения").toStdString());
+  if (!anyTax) Fail("Внимание!\r\nВыберите систему налогообложения");
   const std::uint32_t codes = ReasonCodes();
   if (P.FFD == 4 && codes == 0 && !P.FirstTime)
-    throw std::runtime_error(Tr("Внимание!\r\nНе выбрана ни один из расширенных кодов\r\nпричин изменения сведений о "
-                                "ККТ.\r\nЕсли причины нет в списке, укажите \"32. Иные причины\"")
-                                 .toStdString());
+    Fail("Внимание!\r\nНе выбрана ни один из расширенных кодов\r\nпричин изменения сведений о "
+         "ККТ.\r\nЕсли причины нет в списке, укажите \"32. Иные причины\"");
   if (!CheckOSUSupport()) Abort();
   // The empty last entry names no zone: nothing is written for it.
   const int zone = cbTimeZone->currentIndex();
