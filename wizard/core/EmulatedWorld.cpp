@@ -1,33 +1,11 @@
 #include "EmulatedWorld.h"
 
-#include <QTimer>
-#include <QUdpSocket>
-
-#include "Emulator.h"
 #include "TCPDeviceSearch.h"
-#include "behaviours/Network.h"
-
-namespace {
-constexpr int kAnnounceIntervalMs = 1000;
-}
 
 std::vector<TSerialPortDevice> TEmulatedSerialPorts::Devices() {
   std::vector<TSerialPortDevice> out;
-  for (const auto& port : zentor::serialPorts(zentor::World::instance()))
-    out.push_back({port.friendlyName, port.hardwareId});
+  for (const auto& port : EmulatedSerialPorts()) out.push_back({port.FriendlyName, port.HardwareId});
   return out;
-}
-
-TEmulatedAnnouncer::TEmulatedAnnouncer(quint16 Port, QObject* parent)
-    : QObject(parent), FPort(Port), FSocket(new QUdpSocket(this)), FTimer(new QTimer(this)) {
-  FTimer->setInterval(kAnnounceIntervalMs);
-  connect(FTimer, &QTimer::timeout, this, &TEmulatedAnnouncer::Announce);
-  FTimer->start();
-}
-
-void TEmulatedAnnouncer::Announce() {
-  for (const auto& text : zentor::announcements(zentor::World::instance()))
-    FSocket->writeDatagram(QByteArray::fromStdString(text), QHostAddress::LocalHost, FPort);
 }
 
 void UseEmulatedWorld(QObject* Owner) {
