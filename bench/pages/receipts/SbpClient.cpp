@@ -78,10 +78,16 @@ Resp TTollexClient::PostAndParse(const QString& name, const QString& path, const
 
 void TTollexClient::DoAuthorize(const TSbpAuthorize& auth) {
   FAuthorizeResult.token = {};
-  FSender->Post(Address(QStringLiteral("api/v1/AuthorizeByLogin")), auth.ToJson());
-  CheckStatusCode(QStringLiteral("Authorize"));
-  FAuthorizeResult.Parse(FSender->Respone().Content);
-  CheckServiceError(QStringLiteral("Authorize"), FAuthorizeResult, false);
+  try {
+    FSender->Post(Address(QStringLiteral("api/v1/AuthorizeByLogin")), auth.ToJson());
+    CheckStatusCode(QStringLiteral("Authorize"));
+    FAuthorizeResult.Parse(FSender->Respone().Content);
+    CheckServiceError(QStringLiteral("Authorize"), FAuthorizeResult, false);
+  } catch (...) {
+    // A refused authorisation may still carry a token in its body; it must not be sent on.
+    FAuthorizeResult.token = {};
+    throw;
+  }
 }
 
 void TTollexClient::Authorize(const QString& /*uin*/, const QString& /*kDeviceHash*/, const QString& Login,
@@ -154,7 +160,8 @@ QString TTollexClient::ExtractCashLinkCode(const QString& link) {
   qsizetype query = link.indexOf('?');
   QString path = query < 0 ? link : link.left(query);
   qsizetype slash = path.lastIndexOf('/');
-  if (slash < 0) throw ESbpError(QStringLiteral("Некорректный формат кассовой ссылки"));
+  // An empty code would turn the payment on the static link into a dynamic one.
+  if (slash < 0 || slash == path.size() - 1) throw ESbpError(QStringLiteral("Некорректный формат кассовой ссылки"));
   return path.mid(slash + 1);
 }
 

@@ -52,7 +52,8 @@ class TTollexClient {
   // Raises "<name> error:<status>, <status text>; <body>" when the last status is not 200.
   void CheckStatusCode(const QString& name);
 
-  // The code of a cash-register link: the last path segment before the query.
+  // The code of a cash-register link: the last path segment before the query. Raises when
+  // there is no "/" or nothing follows the last one.
   static QString ExtractCashLinkCode(const QString& link);
   // 32 upper-case hex digits of a new GUID.
   static QString CreateGUID();

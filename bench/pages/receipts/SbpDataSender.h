@@ -1,6 +1,7 @@
 #pragma once
-// One HTTP exchange with the payment service, logged with the secrets hidden. The call
-// waits in a local event loop, never longer than the time-out.
+// One HTTP exchange with the payment service, logged with the secrets hidden. The exchange
+// runs on a helper thread while the caller waits in a local event loop, so the window
+// keeps painting; it never lasts longer than the time-out.
 
 #include <QByteArray>
 #include <QString>
@@ -8,9 +9,9 @@
 
 #include <memory>
 
-class QNetworkAccessManager;
 class TJsonWriter;
 class TLogger;
+class THttpTransfer;
 
 struct TSbpRequest {
   QString Method;
@@ -27,6 +28,8 @@ struct TSbpResponse {
 class TDataSender {
  public:
   static constexpr int kDefaultTimeoutMs = 30000;
+  // Longest response body that is read; a longer one is an error.
+  static constexpr qsizetype kMaxResponseBytes = 1024 * 1024;
   static constexpr const char* kUserAgent = "KESTROM CLIENT/1.0";
 
   TDataSender();
@@ -39,6 +42,8 @@ class TDataSender {
   int Timeout() const { return FTimeoutMs; }
   void SetTimeout(int ms) { FTimeoutMs = ms; }
 
+  // A request leaves at most once: a connection lost after sending raises ESbpError and is
+  // never retried, since the service may already have acted on it (a payment, a refund).
   void Get(const QString& AUrl);
   void Post(const QString& AUrl, const TJsonWriter& Json);
 
@@ -46,11 +51,14 @@ class TDataSender {
   static QUrl CheckedUrl(const QString& url);
 
  private:
+  void CheckIdle() const;
   void Execute();
+  [[noreturn]] void Fail(const QString& message);
 
-  std::unique_ptr<QNetworkAccessManager> FClient;
+  std::unique_ptr<THttpTransfer> FClient;
   std::unique_ptr<TLogger> FLogger;
   TSbpRequest FRequest;
   TSbpResponse FResponse;
   int FTimeoutMs = kDefaultTimeoutMs;
+  bool FBusy = false;
 };

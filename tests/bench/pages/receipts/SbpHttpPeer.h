@@ -23,6 +23,7 @@ struct TPeerAnswer {
   int Status = 200;
   QByteArray Reason = "OK";
   QByteArray Body = "{}";
+  bool Raw = false;  // Body is the whole answer
 };
 
 class THttpPeer {
@@ -41,8 +42,12 @@ class THttpPeer {
     FAnswers.push_back({status, reason, body});
   }
   void Answer(const QByteArray& body) { Answer(200, "OK", body); }
+  // Answers with these bytes as they are (status line, headers and body), then closes.
+  void AnswerRaw(const QByteArray& wire) { FAnswers.push_back({0, {}, wire, true}); }
   // Reads requests and never answers them.
   void StaySilent() { FSilent = true; }
+  // Reads each of the next count requests in full, then closes its connection unanswered.
+  void DropAfterReading(int count) { FDrops = count; }
 
   const std::vector<TPeerRequest>& Requests() const { return FRequests; }
   int Connections() const { return FConnections; }
@@ -78,10 +83,20 @@ class THttpPeer {
     buffer.clear();
     FRequests.push_back(req);
     if (FSilent) return;
+    if (FDrops > 0) {
+      --FDrops;
+      socket->disconnectFromHost();
+      return;
+    }
     TPeerAnswer answer;
     if (!FAnswers.empty()) {
       answer = FAnswers.front();
       FAnswers.pop_front();
+    }
+    if (answer.Raw) {
+      socket->write(answer.Body);
+      socket->disconnectFromHost();
+      return;
     }
     socket->write("HTTP/1.1 " + QByteArray::number(answer.Status) + ' ' + answer.Reason +
                   "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(answer.Body.size()) +
@@ -94,4 +109,5 @@ class THttpPeer {
   std::vector<TPeerRequest> FRequests;
   int FConnections = 0;
   bool FSilent = false;
+  int FDrops = 0;
 };

@@ -7,6 +7,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -102,10 +103,87 @@ TEST_F(SbpClientTest, EveryPostHasItsPathAndExactBody) {
   }
 }
 
-TEST_F(SbpClientTest, LinkWithoutSlashIsRefusedBeforeSending) {
-  EXPECT_EQ(Raised([&] { client.CreatePayData("R", "C", 1, "BS2000XYZ?next=a/b"); }),
-            "Некорректный формат кассовой ссылки");
+TEST_F(SbpClientTest, LinkWithoutCodeIsRefusedBeforeSending) {
+  // Without a code the payment would go out as a dynamic one, with no "qrcId".
+  for (const char* link : {"BS2000XYZ?next=a/b", "https://qr.nspk.ru/AS10/?type=01", "https://qr.nspk.ru/"}) {
+    SCOPED_TRACE(link);
+    EXPECT_EQ(Raised([&] { client.CreatePayData("R", "C", 1, link); }), "Некорректный формат кассовой ссылки");
+  }
   EXPECT_TRUE(peer.Requests().empty());
+}
+
+TEST_F(SbpClientTest, RequestLostAfterSendingIsNotSentAgain) {
+  // The peer reads the request and drops the connection; a second attempt would be answered
+  // with success, so only an error and one request show that nothing was sent again.
+  struct Case {
+    const char* path;
+    std::function<void()> call;
+  };
+  const std::vector<Case> cases = {
+      {"/api/v1/Refund", [&] { client.Refund("R", "S", "F", 100); }},
+      {"/api/v1/AuthorizeByLogin", [&] { client.Authorize("", "", "user", "pw", ""); }},
+      {"/api/v1/GetProcessingInfos", [&] { client.GetProcessingInfos(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    peer.DropAfterReading(1);
+    const size_t requests = peer.Requests().size();
+    const int connections = peer.Connections();
+    EXPECT_THAT(Raised(c.call), HasSubstr((peer.Url() + c.path).toStdString()));
+    EXPECT_EQ(peer.Requests().size(), requests + 1);
+    EXPECT_EQ(peer.Connections(), connections + 1);
+    EXPECT_EQ(Last().Path, c.path);
+  }
+  EXPECT_EQ(Raised([&] { client.GetPayStatus("R", "C"); }), "(none)");
+}
+
+TEST_F(SbpClientTest, FailedAuthorizeLeavesNoToken) {
+  struct Case {
+    int status;
+    QByteArray reason, body;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {200, "OK", R"({"token":"T-bad","errorCode":3,"errorMessage":"Denied"})", "Authorize error: 3, Denied"},
+      {200, "OK", R"({"token":"T-bad","errorCode":"3"})", ""},  // the reader's conversion error
+      {401, "Unauthorized", R"({"token":"T-bad"})", "Authorize error:401"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body.toStdString());
+    peer.Answer(R"({"token":"T-good"})");
+    client.Authorize("", "", "user", "pw", "");
+    ASSERT_EQ(client.GetToken(), "T-good");
+    peer.Answer(c.status, c.reason, c.body);
+    std::string raised = Raised([&] { client.AuthorizeSbp({"user", "bad", ""}); });
+    EXPECT_NE(raised, "(none)");
+    EXPECT_THAT(raised, HasSubstr(c.error));
+    EXPECT_EQ(client.GetToken(), "");
+    client.CreateCashRegisterCode("R");
+    EXPECT_EQ(Last().Body, R"({"processingName":"NSPK_SBP_Login","requestId":"R","token":""})");
+  }
+}
+
+TEST_F(SbpClientTest, ResponseLongerThanTheCapIsRefused) {
+  const qsizetype cap = TDataSender::kMaxResponseBytes;
+  EXPECT_EQ(cap, 1024 * 1024);
+  const auto bodyOf = [](qsizetype size) {
+    const QByteArray head = R"({"payerId":")", tail = R"("})";
+    return head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+  };
+  peer.Answer(bodyOf(cap));
+  EXPECT_EQ(client.GetPayStatus("R", "C").payerId.GetValue().size(), cap - 14);
+
+  const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+  const std::vector<std::pair<const char*, QByteArray>> answers = {
+      {"length announced", "Content-Length: " + QByteArray::number(cap + 1) + "\r\n\r\n" + bodyOf(cap + 1)},
+      {"read until close", "\r\n" + bodyOf(4 * cap)},
+  };
+  for (const auto& [name, rest] : answers) {
+    SCOPED_TRACE(name);
+    peer.AnswerRaw(head + rest);
+    EXPECT_THAT(Raised([&] { client.GetPayStatus("R", "C"); }), HasSubstr("longer than 1048576 bytes"));
+  }
+  EXPECT_EQ(Raised([&] { client.GetPayStatus("R", "C"); }), "(none)");
 }
 
 TEST_F(SbpClientTest, ErrorsMapToTheirTexts) {
@@ -265,11 +343,25 @@ rQn1GvO08iLgfAVwjfbhIvtDi/FpV1z/wYfR37m9pBJ3tzClLG7mxDxh
 TEST_F(SbpClientTest, SilentPeerTimesOut) {
   peer.StaySilent();
   client.SetTimeout(300);
+  bool ticked = false;  // the window keeps handling its events while the client waits
+  QTimer::singleShot(50, [&] { ticked = true; });
   QElapsedTimer timer;
   timer.start();
   EXPECT_THAT(Raised([&] { client.GetPayStatus("R", "C"); }), HasSubstr("within 300 ms"));
   EXPECT_LT(timer.elapsed(), 3000);
+  EXPECT_TRUE(ticked);
   EXPECT_EQ(TDataSender().Timeout(), TDataSender::kDefaultTimeoutMs);
+}
+
+TEST_F(SbpClientTest, RequestWhileOneWaitsIsRefused) {
+  peer.StaySilent();
+  client.SetTimeout(300);
+  std::string nested = "(not run)";
+  QTimer::singleShot(50, [&] { nested = Raised([&] { client.Refund("R2", "S2", "F2", 1); }); });
+  EXPECT_THAT(Raised([&] { client.GetPayStatus("R1", "C1"); }), HasSubstr("within 300 ms"));
+  EXPECT_EQ(nested, "Another request to the payment service is still running");
+  ASSERT_EQ(peer.Requests().size(), 1u);
+  EXPECT_EQ(Last().Path, "/api/v1/GetPayStatus");
 }
 
 TEST_F(SbpClientTest, SecretsAreLeftOutOfTheLog) {
@@ -312,11 +404,11 @@ TEST(SbpClientIds, CashLinkCode) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"https://qr.nspk.ru/BS1000ABC?type=01", "BS1000ABC"},
       {"https://qr.nspk.ru/a/BS1000ABC", "BS1000ABC"},
-      {"https://qr.nspk.ru/a/?x=1", ""},
   };
   for (const auto& [link, code] : cases) EXPECT_EQ(TTollexClient::ExtractCashLinkCode(link), code) << link;
-  EXPECT_EQ(Raised([] { TTollexClient::ExtractCashLinkCode("BS1000ABC?a=/b"); }),
-            "Некорректный формат кассовой ссылки");
+  for (const char* link : {"BS1000ABC?a=/b", "https://qr.nspk.ru/a/?x=1", "https://qr.nspk.ru/a/", "/"})
+    EXPECT_EQ(Raised([&] { TTollexClient::ExtractCashLinkCode(link); }), "Некорректный формат кассовой ссылки")
+        << link;
 }
 
 }  // namespace
