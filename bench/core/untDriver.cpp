@@ -1,7 +1,6 @@
 #include "untDriver.h"
 
 #include <algorithm>
-#include <clocale>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "Clock.h"
 #include "SysUtils.h"
 #include "Utf8.h"
+#include "untUtil.h"
 
 namespace {
 
@@ -170,18 +170,11 @@ void TDriver::SendSTLVTagOperation(int tag) {
 }
 
 std::string TDriver::AmountToStr(zentor::Currency value) {
+  if (PointPosition()) return FormatCurr2(value, FormatDecimalPoint());
   const int64_t raw = value.raw;
   const uint64_t mag = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
-  const char* sign = raw < 0 ? "-" : "";
-  if (!PointPosition()) {
-    const uint64_t units = mag / 10000;
-    return (units ? sign : "") + std::to_string(units);
-  }
-  // Two decimals from the four of the fixed point, half away from zero, exactly.
-  const uint64_t cents = (mag + 50) / 100;
-  const char* point = std::localeconv()->decimal_point;
-  return Format("%s%llu%s%02llu", cents ? sign : "", static_cast<unsigned long long>(cents / 100),
-                point && *point ? point : ".", static_cast<unsigned long long>(cents % 100));
+  const uint64_t units = mag / 10000;
+  return (units && raw < 0 ? "-" : "") + std::to_string(units);
 }
 
 int TDriver::GetPrintStringWidth(int font) {

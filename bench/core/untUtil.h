@@ -18,6 +18,12 @@ zentor::Currency GetSumm(const std::string& text, const std::string& fieldName);
 // Value rounded to a multiple of Step, halves away from zero.
 double ExRound(double value, double step);
 
+// "%.2f" of an amount from its exact fixed point, halves away from zero (through a double
+// 0.015 would print "0.01"); Point separates the decimals.
+std::string FormatCurr2(zentor::Currency value, std::string_view point);
+// The decimal separator of the C library's "%f": the user's once the program set its locale.
+std::string FormatDecimalPoint();
+
 // Fails with "Некорректное значение в поле \"<FieldName>\"" for a text longer than 1024
 // characters.
 void CheckIntStr(const std::string& text, const std::string& fieldName);

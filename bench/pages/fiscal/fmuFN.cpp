@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
-#include <QStringEncoder>
 #include <QCheckBox>
 #include <memory>
 
+#include "AnsiText.h"
 #include "LangUtils.h"
 #include "PrinterTypes.h"
 #include "QtText.h"
@@ -27,6 +27,7 @@
 #include "untMemoLines.h"
 #include "untPageControls.h"
 #include "untTypes.h"
+#include "untUtil.h"
 
 namespace {
 
@@ -460,9 +461,7 @@ void TfmFN::AddDocumentData(int DocumentType) {
     case 31: {
       AddDocHead();
       M.AddLine(GetRes("Тип операции"), d.OperationType());
-      QLocale locale;
-      locale.setNumberOptions(QLocale::OmitGroupSeparator);
-      M.AddLine(GetRes("Сумма операции"), locale.toString(static_cast<double>(d.Summ1().raw) / 10000.0, 'f', 2));
+      M.AddLine(GetRes("Сумма операции"), Q(FormatCurr2(d.Summ1(), QLocale().decimalPoint().toStdString())));
       break;
     }
     case 6:
@@ -515,9 +514,8 @@ void TfmFN::btnSaveAsClick() {
                              GetRes("Текстовые файлы") + " (*.txt);;" + GetRes("Все файлы") + " (*.*)"),
       ".txt");
   if (name.isEmpty()) return;
-  QStringEncoder enc("windows-1251");
   QByteArray bytes;
-  for (const QString& line : Memo->toPlainText().split('\n')) bytes += QByteArray(enc(line)) + "\r\n";
+  for (const QString& line : Memo->toPlainText().split('\n')) bytes += ToAnsi(line) + "\r\n";
   if (Memo->toPlainText().isEmpty()) bytes.clear();
   QString error;
   if (!WriteWholeFile(name, bytes, error)) ShowErrorText(this, GetRes("Ошибка записи файла") + " " + name);

@@ -213,9 +213,9 @@ void TfmFNArchive::SaveNotifications() {
   const QString preset = SafeFileName(QString::fromStdString(serial) + "_" +
                                       QString::number(list.GetItem(0)->FNumber) + "_" +
                                       QString::number(list.GetItem(list.GetCount() - 1)->FNumber));
-  QString name = Dialogs().saveFileName(this, QString(), preset, "*.*");
+  // The extension may name an earlier export: asked before it is replaced.
+  const QString name = SaveNameWithExt(this, Dialogs().saveFileName(this, QString(), preset, "*.*"), ".crpt2");
   if (name.isEmpty()) return;
-  if (QFileInfo(name).suffix().isEmpty()) name += ".crpt2";
   // Written whole (a temporary file renamed) before anything is confirmed to the FN.
   archive.SaveToFile(name.toStdString());
 

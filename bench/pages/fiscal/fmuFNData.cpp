@@ -8,12 +8,13 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
-#include <QStringEncoder>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "AnsiText.h"
 #include "BinUtils.h"
 #include "LangUtils.h"
 #include "NotifyThread.h"
@@ -27,16 +28,14 @@
 #include "untEventBus.h"
 #include "untFNTexts.h"
 #include "untPageControls.h"
+#include "untUtil.h"
 
 namespace {
 
 const QString ReadEventChannel = QStringLiteral("ReadEvent");
 
 // The memo's text in the system's ANSI code page.
-QByteArray AnsiBytes(const QString& Text) {
-  QStringEncoder enc("windows-1251");
-  return enc(Text);
-}
+QByteArray AnsiBytes(const QString& Text) { return ToAnsi(Text); }
 
 QString FormatDocDate(double Value) {
   int y, mo, d, h, mi, s, ms;
@@ -196,11 +195,11 @@ void TfmFNData::btnReadFiscalDocumentTLVClick() {
   Memo->clear();
   d.setDocumentNumber(StrToInt(edtDocumentNumber->text().toStdString()));
   QString text;
+  // The blocks read stay shown however the loop ends, a failing read included.
+  const auto show = qScopeGuard([&] { Memo->setPlainText(text); });
   for (int blocks = 0;; ++blocks) {
-    if (blocks >= MaxTLVBlocks) {
-      Memo->setPlainText(text);
+    if (blocks >= MaxTLVBlocks)
       throw std::runtime_error(GetRes("Документ не закончился после предельного числа блоков TLV").toStdString());
-    }
     const int rc = d.FNReadFiscalDocumentTLV();
     if (rc == 8) break;
     Check(rc);
@@ -208,7 +207,6 @@ void TfmFNData::btnReadFiscalDocumentTLVClick() {
     if (data.empty()) break;
     text += Q(StrToHex(data)) + " ";
   }
-  Memo->setPlainText(text);
 }
 
 void TfmFNData::ReadTLVDoc() {
@@ -348,7 +346,7 @@ void TfmFNData::UpdateDocumentsView() {
     item->setText(1, FormatDocDate(rec.DocDate));
     item->setText(2, FNDocumentTypeToStr(rec));
     item->setText(3, FNDocumentHasSum(rec.DocType)
-                         ? QString::number(rec.DocSum.toDouble(), 'f', 2).replace('.', locale.decimalPoint())
+                         ? Q(FormatCurr2(rec.DocSum, locale.decimalPoint().toStdString()))
                          : QString("-"));
     item->setText(4, rec.DocFS);
     items.append(item);

@@ -13,10 +13,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QVBoxLayout>
 
+#include "AnsiText.h"
 #include "BinUtils.h"
 #include "LangUtils.h"
 #include "Notifications.h"
@@ -203,11 +202,7 @@ void TfmFNKTN2::UpdateForm() {
 
 QString TfmFNKTN2::CodeText(bool Ansi) const {
   QString text = Q(RemoveLineBreaks(memBarcode->toPlainText().toStdString()));
-  if (Ansi) {
-    QStringEncoder enc("windows-1251", QStringConverter::Flag::Default);
-    QStringDecoder dec("windows-1251");
-    text = dec(enc(text));
-  }
+  if (Ansi) text = FromAnsi(ToAnsi(text));
   return text;
 }
 

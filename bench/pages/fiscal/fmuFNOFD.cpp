@@ -203,8 +203,7 @@ void TfmFNOFD::btnPrintClick() {
 }
 
 void TfmFNOFD::btnSaveAsClick() {
-  QString name = Dialogs().saveFileName(this, QString(), QString(), "*.txt;;*.*");
+  const QString name = SaveNameWithExt(this, Dialogs().saveFileName(this, QString(), QString(), "*.txt;;*.*"), ".txt");
   if (name.isEmpty()) return;
-  if (QFileInfo(name).suffix().isEmpty()) name += ".txt";
   SaveTextAnsi(name, Memo->toPlainText());
 }

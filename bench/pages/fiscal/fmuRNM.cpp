@@ -5,23 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
+#include "AnsiText.h"
 #include "LangUtils.h"
 #include "untDriver.h"
 #include "untPageControls.h"
 #include "untRNM.h"
-
-namespace {
-
-// The rule works on the bytes of the system's ANSI code page.
-std::string ToAnsi(const QString& Text) {
-  QStringEncoder enc("windows-1251");
-  return QByteArray(enc(Text)).toStdString();
-}
-
-}  // namespace
 
 TfmRNM::TfmRNM(QWidget* parent) : TPage(parent, "fmRNM", "РНМ") {
   // Digits and the point only, as typed; what is set in code passes untouched.
@@ -47,9 +36,10 @@ TfmRNM::TfmRNM(QWidget* parent) : TPage(parent, "fmRNM", "РНМ") {
 }
 
 void TfmRNM::btnOpenDrawerClick() {
-  const std::string rnm = GenerateRNM(ToAnsi(edtNumber->text()), ToAnsi(edtINN->text()), ToAnsi(edtSerial->text()));
-  QStringDecoder dec("windows-1251");
-  edtRNM->setText(dec(QByteArray::fromStdString(rnm)));
+  // The rule works on the bytes of the system's ANSI code page.
+  const std::string rnm = GenerateRNM(ToAnsi(edtNumber->text()).toStdString(), ToAnsi(edtINN->text()).toStdString(),
+                                      ToAnsi(edtSerial->text()).toStdString());
+  edtRNM->setText(FromAnsi(QByteArray::fromStdString(rnm)));
 }
 
 void TfmRNM::btnGetSerialClick() {

@@ -68,6 +68,20 @@ void writeAll(int fd, std::string_view data) {
   }
 }
 
+// Makes the folder entry of FileName durable: without it a power cut after the rename can
+// bring back the folder without the new file, while the FN already dropped what it held.
+void syncFolderOf(const std::string& FileName) {
+  const std::size_t slash = FileName.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : FileName.substr(0, slash);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throwSystem("Cannot sync folder \"" + folder + "\". ", errno);
+  const int rc = ::fsync(fd);
+  const int err = errno;
+  ::close(fd);
+  // EINVAL: a file system that keeps no folder to sync.
+  if (rc != 0 && err != EINVAL) throwSystem("Cannot sync folder \"" + folder + "\". ", err);
+}
+
 }  // namespace
 
 std::string Int2ValueTLV(std::int64_t Value, int Size) {
@@ -175,6 +189,7 @@ void TFNNotificationArchive::SaveToFile(const std::string& AFileName) const {
     ::unlink(tmp.c_str());
     throw;
   }
+  syncFolderOf(AFileName);
 }
 
 TNotificationArchiveFile ReadNotificationArchive(std::string_view f) {

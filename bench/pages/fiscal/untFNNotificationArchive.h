@@ -23,7 +23,8 @@ class TFNNotificationArchive {
   void Add(std::int32_t ANumber, std::string AData);
   // The whole file as bytes; raises on an empty archive or a notification too long to record.
   std::string GetFileData() const;
-  // Writes a temporary file beside AFileName and renames it, so a failure leaves no partial file.
+  // Writes a temporary file beside AFileName and renames it, so a failure leaves no partial file;
+  // returns once the file and its folder entry are on the disk.
   void SaveToFile(const std::string& AFileName) const;
 
   const TNotifications& Notifications() const { return FNotifications; }

@@ -1,7 +1,5 @@
 #include "fmuCashControl.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QNetworkDatagram>
@@ -11,12 +9,14 @@
 #include <QTcpSocket>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QUdpSocket>
 #include <stdexcept>
 
 #include "LangUtils.h"
 #include "untDialogs.h"
 #include "untPageControls.h"
+#include "WholeFile.h"
 #include "untUtil.h"
 
 QString CashControlText(const QByteArray& Data, bool Cp866) {
@@ -97,6 +97,10 @@ TfmCashControl::TfmCashControl(QWidget* parent) : TPage(parent) {
   layout->addLayout(ButtonColumn({btnOpenPort, btnClosePort, btnClear, btnSaveData}));
 }
 
+TfmCashControl::~TfmCashControl() {
+  for (QTcpSocket* socket : FClients.values()) DropClient(socket);
+}
+
 quint16 TfmCashControl::ListeningPort() const {
   if (FTCPServer->isListening()) return FTCPServer->serverPort();
   if (FUDPServer->state() == QAbstractSocket::BoundState) return FUDPServer->localPort();
@@ -118,6 +122,8 @@ void TfmCashControl::btnOpenPortClick() {
     if (!FUDPServer->bind(QHostAddress::Any, static_cast<quint16>(port)))
       throw std::runtime_error(FUDPServer->errorString().toStdString());
   }
+  // Port 0 lets the system choose: the operator needs to know which one to give the register.
+  if (port == 0) edtPort->setText(QString::number(ListeningPort()));
   btnOpenPort->setEnabled(false);
   btnClosePort->setEnabled(true);
   btnClosePort->setFocus();
@@ -125,7 +131,7 @@ void TfmCashControl::btnOpenPortClick() {
 
 void TfmCashControl::btnClosePortClick() {
   FTCPServer->close();
-  for (auto* socket : FTCPServer->findChildren<QTcpSocket*>()) socket->abort();
+  for (QTcpSocket* socket : FClients.values()) DropClient(socket);
   FUDPServer->close();
   btnClosePort->setEnabled(false);
   btnOpenPort->setEnabled(true);
@@ -135,22 +141,46 @@ void TfmCashControl::btnClosePortClick() {
 void TfmCashControl::btnClearClick() { Memo->clear(); }
 
 void TfmCashControl::btnSaveDataClick() {
-  const QString name = Dialogs().saveFileNameFilter(this, QString(), "CashControl", GetRes("Текстовый файл (*.txt)"));
-  if (name.isEmpty()) return;
-  QString path = name;
-  if (QFileInfo(path).suffix().isEmpty()) path += ".txt";
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw std::runtime_error(file.errorString().toStdString());
+  // The dialog asked about the name typed; the extension added may name another file.
+  const QString path = SaveNameWithExt(
+      this, Dialogs().saveFileNameFilter(this, QString(), "CashControl", GetRes("Текстовый файл (*.txt)")), ".txt");
+  if (path.isEmpty()) return;
+  QByteArray data;
   const QStringList lines = Memo->toPlainText().split('\n');
-  for (const QString& line : lines) file.write((line + "\r\n").toUtf8());
+  for (const QString& line : lines) data += (line + "\r\n").toUtf8();
+  QString error;
+  if (!WriteWholeFile(path, data, error))
+    throw std::runtime_error(QString("Cannot create file \"%1\". %2").arg(path, error).toStdString());
 }
 
 void TfmCashControl::NewConnection() {
   while (QTcpSocket* socket = FTCPServer->nextPendingConnection()) {
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ServerData(socket->readAll()); });
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    if (FClients.size() >= MaxConnections) {
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    FClients.insert(socket);
+    auto* idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, this, [this, socket] { DropClient(socket); });
+    idle->start(FIdleTimeoutMs);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, idle] {
+      idle->start(FIdleTimeoutMs);
+      ServerData(socket->readAll());
+    });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+      if (socket->bytesAvailable() > 0) ServerData(socket->readAll());
+      DropClient(socket);
+    });
   }
+}
+
+void TfmCashControl::DropClient(QTcpSocket* Socket) {
+  if (!FClients.remove(Socket)) return;
+  Socket->disconnect(this);
+  Socket->abort();
+  Socket->deleteLater();
 }
 
 void TfmCashControl::UdpReadyRead() {

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <stdexcept>
 
 #include "LangUtils.h"
 #include "untDialogs.h"
@@ -153,12 +154,13 @@ void TfmPrintImage::btnLoadImageClick() {
   TDriver& d = Driver();
   const int count = std::min(FImage.height(), MaxLineByLineRows);
   const int size = LineSize();
+  const TLinePacker lines(FImage);
   THideOnExit hide{ProgressBar};
   StartProgress(count);
   for (int i = 0; i < count; ++i) {
     for (;;) {
       d.setLineNumber(i + 1);
-      d.setLineData(GetLineData(FImage, i, size, false));
+      d.setLineData(lines.Line(i, size, false));
       if (d.LoadLineData() == 0) break;
       if (!ContinueExecution()) return;
     }
@@ -171,13 +173,14 @@ void TfmPrintImage::btnLoadLineDataExClick() {
   if (!HasPicture(FImage)) return;
   TDriver& d = Driver();
   const int height = FImage.height();
+  const TLinePacker packer(FImage);
   THideOnExit hide{ProgressBar};
   StartProgress(height);
   const int lines = d.CapLoadBlockGraphics() ? ExtendedBlockLines(d.MaxCmdLength()) : 0;
   if (lines > 0) {
     for (int row = 0; row < height; row += lines) {
       d.setLineNumber(row + d.FirstDrawLine());
-      d.setLineData(GetBlockData(FImage, row, lines, LineSize40, false));
+      d.setLineData(packer.Block(row, lines, LineSize40, false));
       if (d.LoadLineDataEx() != 0 && !ContinueExecution()) return;
       SetProgress(std::min(row + lines, height));
     }
@@ -186,7 +189,7 @@ void TfmPrintImage::btnLoadLineDataExClick() {
   for (int row = 0; row < height; ++row) {
     for (;;) {
       d.setLineNumber(row + seFirstLineNumber->value());
-      d.setLineData(GetLineData(FImage, row, LineSize40, false));
+      d.setLineData(packer.Line(row, LineSize40, false));
       if (d.LoadLineDataEx() == 0) break;
       if (!ContinueExecution()) return;
     }
@@ -208,15 +211,24 @@ void TfmPrintImage::btnLoadGraphics512Click() {
   const int height = FImage.height();
   const int first = seFirstLineNumber->value();
   const int size = LineSize();
-  const int length = static_cast<int>(GetLineData(FImage, 0, size, true).size());
-  const int lines = Graphics512BlockLines(d.MaxCmdLength(), length);
+  const TLinePacker packer(FImage);
+  const int length = static_cast<int>(packer.Line(0, size, true).size());
+  const int maxCmdLength = d.MaxCmdLength();
+  const int lines = Graphics512BlockLines(maxCmdLength, length);
+  // A line longer than a whole command would only be refused by the register.
+  if (lines == 0)
+    throw std::runtime_error(QString(GetRes("Ни одна строка не помещается в одну команду: MaxCmdLength = %1, "
+                                            "длина строки %2"))
+                                 .arg(maxCmdLength)
+                                 .arg(length)
+                                 .toStdString());
   THideOnExit hide{ProgressBar};
   StartProgress(height);
   int n = 1;  // picture line, from 1
   while (n <= height) {
     d.setFirstLineNumber(n + first - 1);
     d.setLineLength(length);
-    d.setLineData(GetBlockData(FImage, n - 1, lines, size, true));
+    d.setLineData(packer.Block(n - 1, lines, size, true));
     if (d.LineData().empty()) return;
     const int count = std::min(lines, height - n + 1);
     d.setLineNumber(count);

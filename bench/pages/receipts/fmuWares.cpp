@@ -110,6 +110,7 @@ void TfmWares::btnGetWareBaseCashRegsClick() {
   QStringList lines;
   lines << QString::fromStdString(Format("%s: %d", "Запрос денежных регистров по коду товара", d.WareCode()));
   lines << QString();
-  for (const Reg& r : regs) lines << QString::fromStdString(Format("%s: %.2f", r.caption, r.value.toDouble()));
+  for (const Reg& r : regs)
+    lines << QString::fromStdString(Format("%s: %s", r.caption, FormatCurr2(r.value, FormatDecimalPoint()).c_str()));
   memOut->setPlainText(lines.join('\n'));
 }

@@ -1,7 +1,10 @@
 #include "untPicture.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <vector>
 
@@ -33,16 +36,30 @@ QImage MonoFrom(int Width, int Height, const std::vector<uint8_t>& IsBlack) {
 
 bool IsBlackColor(QRgb Color) { return (Color & 0xFFFFFF) == 0; }
 
-// Whether pixel (x, y) is a printed dot; fast paths for the formats the pages hold.
+}  // namespace
+
+// Whether pixel (x, y) is a printed dot; fast paths for the formats the pages hold. Built
+// once per picture: its colour table is read once, not for every row.
 class TDotReader {
  public:
   explicit TDotReader(const QImage& Image) : FImage(Image) {
     const auto f = Image.format();
     FRgb = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
     FMono = f == QImage::Format_Mono ? 1 : f == QImage::Format_MonoLSB ? 2 : 0;
-    if (f == QImage::Format_Mono || f == QImage::Format_MonoLSB || f == QImage::Format_Indexed8) {
+    FIndexed = f == QImage::Format_Indexed8;
+    if (FMono || FIndexed) {
       const auto table = Image.colorTable();
       for (QRgb c : table) FBlackIndex.push_back(IsBlackColor(c));
+    }
+    if (FMono && !FBlackIndex.empty()) {
+      // Eight pixels of a one-bit row in one step: each source byte's line byte.
+      FHasByteTable = true;
+      for (int v = 0; v < 256; ++v) {
+        uint8_t out = 0;
+        for (int i = 0; i < 8; ++i)
+          if (Black(static_cast<size_t>(FMono == 1 ? v >> (7 - i) & 1 : v >> i & 1))) out |= static_cast<uint8_t>(1 << i);
+        FByteTable[static_cast<size_t>(v)] = out;
+      }
     }
   }
   bool Dot(const uchar* Line, int x, int y) const {
@@ -50,27 +67,84 @@ class TDotReader {
     if (!FBlackIndex.empty()) {
       const auto i = FMono == 1   ? static_cast<size_t>(Line[x >> 3] >> (7 - (x & 7)) & 1)
                      : FMono == 2 ? static_cast<size_t>(Line[x >> 3] >> (x & 7) & 1)
+                     : FIndexed   ? static_cast<size_t>(Line[x])
                                   : static_cast<size_t>(FImage.pixelIndex(x, y));
-      return i < FBlackIndex.size() && FBlackIndex[i];
+      return Black(i);
     }
     return IsBlackColor(FImage.pixel(x, y));
   }
+  // The line byte of pixels 8k..8k+7 of a one-bit row, when the format has a table.
+  bool HasByteTable() const { return FHasByteTable; }
+  char LineByte(const uchar* Line, int k) const { return static_cast<char>(FByteTable[Line[k]]); }
 
  private:
+  bool Black(size_t Index) const { return Index < FBlackIndex.size() && FBlackIndex[Index]; }
+
   const QImage& FImage;
   bool FRgb = false;
   int FMono = 0;  // 1: most significant bit first, 2: least
+  bool FIndexed = false;
   std::vector<bool> FBlackIndex;
+  bool FHasByteTable = false;
+  std::array<uint8_t, 256> FByteTable{};
 };
-
-}  // namespace
 
 bool HasPicture(const QImage& Image) { return !Image.isNull() && Image.width() > 0 && Image.height() > 0; }
 
+namespace {
+uint32_t LittleEndian(const QByteArray& Data, qsizetype Pos, int Size) {
+  uint32_t v = 0;
+  for (int i = Size - 1; i >= 0; --i) v = v << 8 | static_cast<uchar>(Data[Pos + i]);
+  return v;
+}
+}  // namespace
+
+bool BitmapDataComplete(const QByteArray& File) {
+  constexpr qsizetype FileHeader = 14;
+  if (File.size() < FileHeader + 4 || !File.startsWith("BM")) return true;  // not ours to judge
+  const uint32_t offBits = LittleEndian(File, 10, 4);
+  const uint32_t infoSize = LittleEndian(File, FileHeader, 4);
+  int64_t width, height, bpp, compression = 0, sizeImage = 0;
+  if (infoSize == 12) {  // OS/2 core header
+    if (File.size() < FileHeader + 12) return false;
+    width = static_cast<int16_t>(LittleEndian(File, 18, 2));
+    height = static_cast<int16_t>(LittleEndian(File, 20, 2));
+    bpp = LittleEndian(File, 24, 2);
+  } else {
+    if (File.size() < FileHeader + 40) return false;
+    width = static_cast<int32_t>(LittleEndian(File, 18, 4));
+    height = static_cast<int32_t>(LittleEndian(File, 22, 4));
+    bpp = LittleEndian(File, 28, 2);
+    compression = LittleEndian(File, 30, 4);
+    sizeImage = LittleEndian(File, 34, 4);
+  }
+  const int64_t available = static_cast<int64_t>(File.size()) - offBits;
+  if (available < 0) return false;
+  if (compression == 0 || compression == 3 || compression == 6) {  // rows as they stand
+    if (width <= 0 || bpp <= 0) return true;                        // the reader refuses these
+    const int64_t stride = (width * bpp + 31) / 32 * 4;
+    const int64_t rows = height < 0 ? -height : height;
+    return rows <= available / stride;  // no product: it could overflow
+  }
+  return sizeImage <= available;  // packed: the header's data size is all there is to check
+}
+
 QImage LoadPicture(const QString& FileName) {
-  QImageReader reader(FileName);
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error((file.errorString() + ": " + FileName).toStdString());
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw std::runtime_error((file.errorString() + ": " + FileName).toStdString());
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  const QByteArray format = reader.format();
   QImage image = reader.read();
   if (image.isNull()) throw std::runtime_error((reader.errorString() + ": " + FileName).toStdString());
+  // The reader takes a cut bitmap without a word, leaving the missing rows as it found the
+  // memory: refused, so no garbage reaches the register.
+  if (format == "bmp" && !BitmapDataComplete(bytes))
+    throw std::runtime_error(("Unable to read image data: the file is incomplete: " + FileName).toStdString());
   return image;
 }
 
@@ -156,29 +230,49 @@ QImage MonochromeImage2(const QImage& Image, const TProgress& Progress) {
   return MonoFrom(w, h, black);
 }
 
-std::string GetLineData(const QImage& Image, int Row, int Size, bool LimitWidth) {
+namespace {
+std::string PackLine(const QImage& Image, const TDotReader& Reader, int Row, int Size, bool LimitWidth) {
   const int w = HasPicture(Image) ? Image.width() : 0;
   const int bytes = LimitWidth ? std::min(Size, (w + 7) / 8) : Size;
   std::string out(static_cast<size_t>(std::max(0, bytes)), '\0');
   if (w == 0 || Row < 0 || Row >= Image.height()) return out;
-  const TDotReader reader(Image);
   const uchar* line = Image.constScanLine(Row);
   const int dots = std::min(w, bytes * 8);
-  for (int x = 0; x < dots; ++x)
-    if (reader.Dot(line, x, Row)) out[static_cast<size_t>(x / 8)] |= static_cast<char>(1 << (x % 8));
+  int x = 0;
+  if (Reader.HasByteTable())
+    for (; x + 8 <= dots; x += 8) out[static_cast<size_t>(x / 8)] = Reader.LineByte(line, x / 8);
+  for (; x < dots; ++x)
+    if (Reader.Dot(line, x, Row)) out[static_cast<size_t>(x / 8)] |= static_cast<char>(1 << (x % 8));
+  return out;
+}
+}  // namespace
+
+TLinePacker::TLinePacker(const QImage& Image) : FImage(Image), FReader(std::make_unique<TDotReader>(Image)) {}
+
+TLinePacker::~TLinePacker() = default;
+
+std::string TLinePacker::Line(int Row, int Size, bool LimitWidth) const {
+  return PackLine(FImage, *FReader, Row, Size, LimitWidth);
+}
+
+std::string TLinePacker::Block(int First, int Count, int Size, bool LimitWidth) const {
+  std::string out;
+  const int last = std::min(First + Count, HasPicture(FImage) ? FImage.height() : 0);
+  for (int row = std::max(First, 0); row < last; ++row) out += Line(row, Size, LimitWidth);
   return out;
 }
 
+std::string GetLineData(const QImage& Image, int Row, int Size, bool LimitWidth) {
+  return TLinePacker(Image).Line(Row, Size, LimitWidth);
+}
+
 std::string GetBlockData(const QImage& Image, int First, int Count, int Size, bool LimitWidth) {
-  std::string out;
-  const int last = std::min(First + Count, HasPicture(Image) ? Image.height() : 0);
-  for (int row = std::max(First, 0); row < last; ++row) out += GetLineData(Image, row, Size, LimitWidth);
-  return out;
+  return TLinePacker(Image).Block(First, Count, Size, LimitWidth);
 }
 
 int ExtendedBlockLines(int MaxCmdLength) { return std::max(0, (MaxCmdLength - 10) / LineSize40); }
 
 int Graphics512BlockLines(int MaxCmdLength, int LineLength) {
-  if (LineLength <= 0) return 1;
-  return std::max(1, (MaxCmdLength - 12) / LineLength);
+  if (LineLength <= 0) return 0;
+  return std::max(0, (MaxCmdLength - 12) / LineLength);
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 // Line sizes of the two graphics buffers: 320 and 512 dots.
@@ -21,8 +22,12 @@ inline constexpr int MaxLineByLineRows = 200;
 // A picture with no pixels counts as none.
 bool HasPicture(const QImage& Image);
 
-// Reads a picture file; raises std::runtime_error with the reader's message.
+// Reads a picture file; raises std::runtime_error with the reader's message. A bitmap whose
+// file holds less pixel data than its header announces is refused too.
 QImage LoadPicture(const QString& FileName);
+// Whether a BMP file's bytes hold all the pixel data its header announces (true for what is
+// no BMP header: the reader judges that).
+bool BitmapDataComplete(const QByteArray& File);
 
 // Intensity of a colour: R² + G² + B².
 uint32_t GetPixelColor(QRgb Color);
@@ -43,6 +48,24 @@ QImage MonochromeImage(const QImage& Image, const TProgress& Progress = {});
 // black. The result has one bit per pixel.
 QImage MonochromeImage2(const QImage& Image, const TProgress& Progress = {});
 
+class TDotReader;
+
+// Packs the rows of one picture (which must outlive it), reading its format once.
+class TLinePacker {
+ public:
+  explicit TLinePacker(const QImage& Image);
+  ~TLinePacker();
+  TLinePacker(const TLinePacker&) = delete;
+  TLinePacker& operator=(const TLinePacker&) = delete;
+  // As GetLineData and GetBlockData below.
+  std::string Line(int Row, int Size, bool LimitWidth) const;
+  std::string Block(int First, int Count, int Size, bool LimitWidth) const;
+
+ private:
+  const QImage& FImage;
+  std::unique_ptr<TDotReader> FReader;
+};
+
 // Dot row Row as Size bytes (LimitWidth: min(Size, ceil(width / 8)) bytes); pixels at or
 // beyond the picture width, and rows outside it, give 0.
 std::string GetLineData(const QImage& Image, int Row, int Size, bool LimitWidth);
@@ -51,5 +74,6 @@ std::string GetBlockData(const QImage& Image, int First, int Count, int Size, bo
 
 // Lines per extended load command ((MaxCmdLength - 10) div 40); 0 means the rows go singly.
 int ExtendedBlockLines(int MaxCmdLength);
-// Lines per 512-buffer command ((MaxCmdLength - 12) div LineLength), at least one.
+// Lines per 512-buffer command ((MaxCmdLength - 12) div LineLength); 0 when not one line
+// fits a command.
 int Graphics512BlockLines(int MaxCmdLength, int LineLength);

@@ -16,6 +16,7 @@
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
+#include "untUtil.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ void TfmDBSession::btn1Click() {
         Format(GetRes("СМЕНА %d/ФД %d").toStdString().c_str(), d.SessionNumber(), d.DocumentNumber())));
     Memo->appendPlainText(DateTimeToStr(d.Date(), d.Time()) + GetRes("  КАССОВЫЙ ЧЕК/") + DBDocTypeToStr(type));
     Memo->appendPlainText(
-        QString::fromStdString(Format(GetRes("ИТОГ =%.2f").toStdString().c_str(), d.Summ1().toDouble())));
+        GetRes("ИТОГ =%.2f").replace("%.2f", QString::fromStdString(FormatCurr2(d.Summ1(), FormatDecimalPoint()))));
     Memo->appendPlainText(QString());
   });
   if (walk.Count == 0) ShowMessage(this, GetRes("Нет найденных документов"));

@@ -4,12 +4,12 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringEncoder>
 #include <QStyle>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "AnsiText.h"
 #include "LangUtils.h"
 #include "QtText.h"
 #include "SysUtils.h"
@@ -271,10 +271,9 @@ void TfmFullStatus::AddOperationRegisters() {
 }
 
 QByteArray TfmFullStatus::MemoFileData(const QStringList& Lines) {
-  QStringEncoder encoder("windows-1251");
   QByteArray data;
   for (const QString& line : Lines) {
-    data += encoder.encode(line);
+    data += ToAnsi(line);
     data += "\r\n";
   }
   return data;

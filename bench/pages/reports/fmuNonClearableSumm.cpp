@@ -11,6 +11,7 @@
 #include "untDriver.h"
 #include "untMemoLines.h"
 #include "untPageControls.h"
+#include "untUtil.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ TfmNonClearableSumm::TfmNonClearableSumm(QWidget* parent) : TPage(parent, "fmNon
   grid->setColumnStretch(1, 1);
 }
 
-void TfmNonClearableSumm::AddSumm(const QString& Label, double Value) {
-  Memo->appendPlainText(Label + QString::fromStdString(Format(": %.2f", Value)));
+void TfmNonClearableSumm::AddSumm(const QString& Label, zentor::Currency Value) {
+  Memo->appendPlainText(Label + ": " + QString::fromStdString(FormatCurr2(Value, FormatDecimalPoint())));
 }
 
 void TfmNonClearableSumm::btnFNGetNonClearableSummClick() {
@@ -63,7 +64,7 @@ void TfmNonClearableSumm::btnFNGetNonClearableSummClick() {
   Memo->clear();
   Check(d.FNGetNonClearableSumm());
   const char* labels[] = {"Приход", "Возврат прихода", "Расход", "Возврат расхода"};
-  for (int i = 0; i < 4; ++i) AddSumm(GetRes(labels[i]), Summ(d, i + 1).toDouble());
+  for (int i = 0; i < 4; ++i) AddSumm(GetRes(labels[i]), Summ(d, i + 1));
 }
 
 void TfmNonClearableSumm::ReadNonClearableSummEx(int CheckType) {
@@ -74,18 +75,18 @@ void TfmNonClearableSumm::ReadNonClearableSummEx(int CheckType) {
   if (d.CheckType() == 5) {
     const char* labels[] = {"Коррекция прихода         ", "Коррекция возврата прихода", "Коррекция расхода         ",
                             "Коррекция возврата расхода"};
-    for (int i = 0; i < 4; ++i) AddSumm(GetRes(labels[i]), Summ(d, i + 1).toDouble());
+    for (int i = 0; i < 4; ++i) AddSumm(GetRes(labels[i]), Summ(d, i + 1));
     return;
   }
   // Summed in the fixed point, so the total carries no rounding of its own.
   zentor::Currency total;
   for (int n = 1; n <= 16; ++n) {
     const zentor::Currency value = Summ(d, n);
-    AddSumm(PadRight("Summ" + QString::number(n), 6), value.toDouble());
+    AddSumm(PadRight("Summ" + QString::number(n), 6), value);
     total.raw += value.raw;
   }
   Memo->appendPlainText(SeparatorLine(25));
-  AddSumm("Total ", total.toDouble());
+  AddSumm("Total ", total);
 }
 
 void TfmNonClearableSumm::btnFNGetNonClearableSummExClick() {

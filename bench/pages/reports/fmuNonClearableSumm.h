@@ -2,6 +2,7 @@
 // TfmNonClearableSumm ("Необнуляемые суммы"): the FN's non-clearable sums, short and
 // extended (by receipt type).
 
+#include "ZentorTypes.h"
 #include "untPages.h"
 
 class QComboBox;
@@ -19,7 +20,7 @@ class TfmNonClearableSumm : public TPage {
  private:
   // Receipt type 1..5: the extended sums as lines of the memo.
   void ReadNonClearableSummEx(int CheckType);
-  void AddSumm(const QString& Label, double Value);
+  void AddSumm(const QString& Label, zentor::Currency Value);
 
   QComboBox* cbCheckType;
   QPlainTextEdit* Memo;

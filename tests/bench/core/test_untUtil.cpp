@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <stdexcept>
 
@@ -52,6 +53,20 @@ TEST(ExRound, HalvesGoAwayFromZero) {
                {0.125, 0.01, 0.13}, {-0.125, 0.01, -0.13}, {1.005, 0.01, 1.01}, {7, 0.5, 7},
                {7.3, 0.5, 7.5},   {0, 0.01, 0}};
   for (const auto& c : cases) EXPECT_NEAR(ExRound(c.value, c.step), c.result, 1e-9) << c.value << "/" << c.step;
+}
+
+// Amounts print from their four exact decimals: 0.015 is no 0.01499999... here.
+TEST(FormatCurr2, HalvesAwayFromZeroFromTheFixedPoint) {
+  struct Case {
+    int64_t raw;
+    const char* text;
+  } cases[] = {
+      {150, "0.02"},           {-150, "-0.02"},      {10050, "1.01"},     {149, "0.01"},
+      {-49, "0.00"},           {0, "0.00"},          {1500000, "150.00"}, {12345678000, "1234567.80"},
+      {INT64_MIN, "-922337203685477.58"},            {INT64_MAX, "922337203685477.58"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatCurr2(zentor::Currency::fromRaw(c.raw), "."), c.text) << c.raw;
+  EXPECT_EQ(FormatCurr2(zentor::Currency::fromRaw(-12345), ","), "-1,23");
 }
 
 TEST(CheckIntStr, LimitIs1024Characters) {

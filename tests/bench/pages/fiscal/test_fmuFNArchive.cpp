@@ -121,6 +121,41 @@ TEST_F(FNArchiveTest, ExportsTheQueueIntoAFileTheReaderAccepts) {
   EXPECT_EQ(Find<QLabel>(page, "lblPercent")->text(), "100%");
 }
 
+// An earlier export may be the only copy of notifications the FN no longer holds: the
+// extension added after the dialog never replaces it unasked.
+TEST_F(FNArchiveTest, TheAddedExtensionAsksBeforeReplacingAnEarlierExport) {
+  SetQueue(7, 2);
+  TestDialogs.files = {path("out")};
+  Click(page, "btnSaveNotifications");
+  QFile earlier(path("out.crpt2"));
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  const QByteArray kept = earlier.readAll();
+  earlier.close();
+
+  SetQueue(20, 1);
+  TestDialogs.messages.clear();
+  TestDialogs.files = {path("out")};
+  TestDialogs.answers = {QMessageBox::No};
+  ClearJournal();
+  Click(page, "btnSaveNotifications");
+  ASSERT_EQ(TestDialogs.messages.size(), 1u);
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(path("out.crpt2")));
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlier.readAll(), kept);
+  earlier.close();
+  EXPECT_TRUE(Confirmed().empty());
+  EXPECT_EQ(queue().items.size(), 1u);
+
+  // Yes replaces it, then confirms.
+  TestDialogs.messages.clear();
+  TestDialogs.files = {path("out")};
+  TestDialogs.answers = {QMessageBox::Yes};
+  ClearJournal();
+  Click(page, "btnSaveNotifications");
+  EXPECT_EQ(Confirmed(), Strings{"20"});
+  EXPECT_EQ(LoadNotificationArchive(path("out.crpt2").toStdString()).FirstNumber, 20);
+}
+
 TEST_F(FNArchiveTest, AFileThatCannotBeWrittenConfirmsNothing) {
   SetQueue(1, 3);
   TestDialogs.files = {path("missing/folder/out")};
@@ -152,11 +187,12 @@ TEST_F(FNArchiveTest, ASelectionOfTheQueue) {
   for (const Case& c : cases) {
     SetQueue(10, 20);
     ExportSome(c.first, c.count);
-    TestDialogs.files = {path("sel")};
+    const QString name = path("sel") + QString::number(c.first);
+    TestDialogs.files = {name};
     ClearJournal();
     Click(page, "btnSaveNotifications");
     EXPECT_EQ(Confirmed(), c.exported) << c.first;
-    EXPECT_EQ(LoadNotificationArchive(path("sel.crpt2").toStdString()).Notifications.size(), c.exported.size());
+    EXPECT_EQ(LoadNotificationArchive((name + ".crpt2").toStdString()).Notifications.size(), c.exported.size());
   }
 }
 

@@ -109,6 +109,20 @@ TEST_F(FNDataTest, ADriverThatNeverEndsTheDocumentCannotHoldTheWindow) {
   EXPECT_EQ(memo().size(), TfmFNData::MaxTLVBlocks * 6);
 }
 
+// A read that fails midway leaves the blocks read before it on show.
+TEST_F(FNDataTest, BlocksReadBeforeAFailureStayShown) {
+  int calls = 0;
+  World::instance().replaceBehaviour("FNReadFiscalDocumentTLV", [&calls](CallContext& c) {
+    if (++calls > 2) return 1;
+    c.set<PropType::Bytes>("TLVData", std::string(calls == 1 ? "\x01\x02" : "\xAB", calls == 1 ? 2 : 1));
+    return 0;
+  });
+  Click(page, "btnReadFiscalDocumentTLV");
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(memo(), "01 02 AB ");
+  EXPECT_EQ(PanelText("edtResult").left(3), "(1)");
+}
+
 TEST_F(FNDataTest, RequestShowsTypeAndLength) {
   SetDocumentCount(2);
   Edit(page, "edtDocumentNumber")->setText("2");

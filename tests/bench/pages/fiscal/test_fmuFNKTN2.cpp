@@ -140,6 +140,15 @@ TEST_F(FNKTN2Test, APastedGroupSeparatorIsShownAndSentBack) {
   EXPECT_EQ(Actions()[1], "BarCode=" + Code);
 }
 
+// The check sends the code as the ANSI code page has it: what the page lacks arrives as
+// '?', never as the control byte SUB inside a marking code.
+TEST_F(FNKTN2Test, CharactersOutsideTheCodePageArriveAsQuestionMarks) {
+  SetStatus(-1);
+  barcode()->setPlainText(QString::fromUtf8("01\u4E2D\u20AC\u0416\U0001F600<0x1D>91"));
+  Click(page, "btnFNCheckItemBarcode");
+  EXPECT_EQ(Actions()[3], "BarCode=01?\u20AC\u0416?\x1D" "91");
+}
+
 TEST_F(FNKTN2Test, HexModeSendsTheTextAsTyped) {
   Find<QRadioButton>(page, "rbHEX")->setChecked(true);
   barcode()->setPlainText("30 31<0x1D>\r\n32");

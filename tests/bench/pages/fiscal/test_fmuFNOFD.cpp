@@ -1,5 +1,7 @@
+#include <QFile>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 #include "PageFixture.h"
 #include "behaviours/FNDocuments.h"
@@ -152,6 +154,31 @@ TEST_F(FNOFDTest, PrintsTheMemoWithFontFiveAndFinishes) {
   EXPECT_EQ(calls.back(), "FinishDocument");
   EXPECT_NE(std::find(calls.begin(), calls.end(), "PrintStringWithFont"), calls.end());
   EXPECT_EQ(Actions().back(), "FinishDocument()");
+}
+
+// The ".txt" added after the dialog names a file the dialog did not ask about: asked here.
+TEST_F(FNOFDTest, SaveAsAsksBeforeTheAddedExtensionReplacesAFile) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("memo.txt");
+  QFile old(target);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  Find<QPlainTextEdit>(page, "Memo")->setPlainText("new");
+
+  TestDialogs.files = {dir.filePath("memo")};
+  TestDialogs.answers = {QMessageBox::No};
+  Click(page, "btnSaveAs");
+  ASSERT_EQ(TestDialogs.messages.size(), 1u);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), QByteArray("old"));
+  old.close();
+
+  TestDialogs.files = {dir.filePath("memo")};
+  TestDialogs.answers = {QMessageBox::Yes};
+  Click(page, "btnSaveAs");
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(old.readAll().startsWith("new"));
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "Crc16.h"
 #include "untFNNotificationArchive.h"
@@ -69,6 +75,51 @@ class TempDir {
 };
 
 }  // namespace
+
+namespace {
+// Folders synced through fsync in this program, each with the names it held at that moment.
+struct TFolderSync {
+  fs::path folder;
+  std::vector<std::string> names;
+};
+std::mutex gFolderSyncsLock;
+std::vector<TFolderSync> gFolderSyncs;
+}  // namespace
+
+// Every fsync of this test program passes here first (the program's own definition wins
+// over the C library's), so a test sees which folders reached the disk.
+extern "C" int fsync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::error_code ec;
+    const fs::path folder = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    TFolderSync sync{folder, {}};
+    for (const auto& e : fs::directory_iterator(folder, ec)) sync.names.push_back(e.path().filename().string());
+    const std::lock_guard<std::mutex> lock(gFolderSyncsLock);
+    gFolderSyncs.push_back(std::move(sync));
+  }
+  return real(fd);
+}
+
+// The FN drops notifications once they are confirmed, so the export must be on the disk,
+// folder entry and all, before SaveToFile returns.
+TEST(NotificationArchive, TheFolderIsSyncedAfterTheRename) {
+  TFNNotificationArchive a("p", "r", "s", 2);
+  fillGolden(a);
+  TempDir dir;
+  {
+    const std::lock_guard<std::mutex> lock(gFolderSyncsLock);
+    gFolderSyncs.clear();
+  }
+  a.SaveToFile((dir.path() / "export.crpt2").string());
+  const std::lock_guard<std::mutex> lock(gFolderSyncsLock);
+  const fs::path folder = fs::canonical(dir.path());
+  const auto synced = std::find_if(gFolderSyncs.begin(), gFolderSyncs.end(),
+                                   [&](const TFolderSync& s) { return s.folder == folder; });
+  ASSERT_NE(synced, gFolderSyncs.end());
+  EXPECT_EQ(synced->names, std::vector<std::string>{"export.crpt2"});
+}
 
 TEST(NotificationArchive, GoldenFileByteForByte) {
   TFNNotificationArchive a("QX-VOLTANO: Quorim 1.0.0.1", "0000000001043105", "9999078900012345", 4);

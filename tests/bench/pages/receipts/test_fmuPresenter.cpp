@@ -1,6 +1,7 @@
 // The presenter, print server and cash-control pages.
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QLabel>
@@ -9,6 +10,10 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+#include <vector>
 
 #include "PageFixture.h"
 #include "behaviours/Peripherals.h"
@@ -222,6 +227,95 @@ TEST_F(CashControlTest, SaveWritesTheMemoLines) {
   QFile file(path + ".txt");
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), QByteArray("one\r\ntwo\r\n"));
+}
+
+// Port 0 lets the system choose; the port edit then shows the one it chose.
+TEST_F(CashControlTest, PortZeroShowsTheChosenPort) {
+  open("rbTCP");
+  EXPECT_EQ(Edit(page, "edtPort")->text(), QString::number(page->ListeningPort()));
+}
+
+// Peers beyond the cap are closed as they come, so idle peers cannot take every file
+// descriptor of the program.
+TEST_F(CashControlTest, ConnectionsAreCapped) {
+  open("rbTCP");
+  std::vector<std::unique_ptr<QTcpSocket>> peers;
+  for (int i = 0; i < TfmCashControl::MaxConnections; ++i) {
+    peers.push_back(std::make_unique<QTcpSocket>());
+    peers.back()->connectToHost(QHostAddress::LocalHost, page->ListeningPort());
+  }
+  ASSERT_TRUE(WaitFor([&] { return page->ConnectionCount() == TfmCashControl::MaxConnections; }));
+  QTcpSocket extra;
+  extra.connectToHost(QHostAddress::LocalHost, page->ListeningPort());
+  ASSERT_TRUE(WaitFor([&] { return extra.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(page->ConnectionCount(), TfmCashControl::MaxConnections);
+  // The peers served still deliver.
+  peers.front()->write("x\n");
+  ASSERT_TRUE(WaitFor([&] { return page->LineCount() == 1; }));
+  // Closing the port drops them all.
+  Click(page, "btnClosePort");
+  EXPECT_EQ(page->ConnectionCount(), 0);
+}
+
+// A peer that keeps sending stays; one that falls silent is closed after the idle time.
+TEST_F(CashControlTest, IdlePeersAreClosed) {
+  page->SetIdleTimeout(300);
+  open("rbTCP");
+  QTcpSocket peer;
+  peer.connectToHost(QHostAddress::LocalHost, page->ListeningPort());
+  ASSERT_TRUE(WaitFor([&] { return page->ConnectionCount() == 1; }));
+  for (int i = 1; i <= 4; ++i) {
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(WaitFor([&] { return t.elapsed() > 150 || peer.state() != QAbstractSocket::ConnectedState; }));
+    ASSERT_EQ(peer.state(), QAbstractSocket::ConnectedState) << i;
+    peer.write("a\n");
+    ASSERT_TRUE(WaitFor([&] { return page->LineCount() == i; }));
+  }
+  ASSERT_TRUE(WaitFor([&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(page->ConnectionCount(), 0);
+}
+
+// A page closed while a peer is connected closes the peer; nothing of the page is touched
+// as its sockets go.
+TEST_F(CashControlTest, ClosingThePageWithAPeerConnected) {
+  auto own = std::make_unique<TfmCashControl>();
+  own->Initialize();
+  Edit(own.get(), "edtPort")->setText("0");
+  Click(own.get(), "btnOpenPort");
+  QTcpSocket peer;
+  peer.connectToHost(QHostAddress::LocalHost, own->ListeningPort());
+  ASSERT_TRUE(WaitFor([&] { return own->ConnectionCount() == 1; }));
+  own.reset();
+  ASSERT_TRUE(WaitFor([&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
+}
+
+// A save that cannot be written whole (here: a file size limit, as a full disk) is an error,
+// and the earlier file stays as it was.
+TEST_F(CashControlTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
+  page->ServerData(QByteArray(8000, 'z'));
+  QTemporaryDir dir;
+  const QString path = dir.filePath("out.txt");
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("previous");
+  }
+  TestDialogs.files.push_back(path);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 1024;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Click(page, "btnSaveData");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_EQ(TestDialogs.messages.size(), 1u);
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("Cannot create file \"" + path + "\"."));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("previous"));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
+#include <QBuffer>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "PageFixture.h"
 #include "PictureCodec.h"
@@ -84,6 +86,29 @@ TEST_F(ImagePageTest, OpenShowsTheSizeAndTakesTheFirstGraphicsLine) {
   EXPECT_EQ(TestDialogs.messages.size(), 1u);
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(page->Image().size(), QSize(30, 12));
+}
+
+// A bitmap cut short would load with garbage rows: refused, the picture shown stays.
+TEST_F(ImagePageTest, ACutBitmapKeepsThePreviousPicture) {
+  Open(ColourPicture(30, 12));
+  QByteArray bmp;
+  {
+    QBuffer buf(&bmp);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ColourPicture(10, 10).save(&buf, "BMP"));
+  }
+  QFile cut(dir.filePath("cut.bmp"));
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(bmp.left(bmp.size() - 3 * 32));  // the last rows missing
+  cut.close();
+  ClearJournal();
+  TestDialogs.files.push_back(cut.fileName());
+  Click(page, "btnOpenPicture");
+  ASSERT_EQ(TestDialogs.messages.size(), 1u);
+  EXPECT_TRUE(TestDialogs.messages[0].text.endsWith(cut.fileName()));
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(page->Image().size(), QSize(30, 12));
+  EXPECT_EQ(Find<QLabel>(page, "lblImageSize")->text(), "30x12");
 }
 
 // Without a picture the load and conversion buttons do nothing.
@@ -196,6 +221,27 @@ TEST_F(ImagePageTest, Graphics512LoadInWidthLimitedBlocks) {
                              "LineData=" + hexText(GetBlockData(page->Image(), n - 1, count, 40, true)),
                              "LineNumber=" + std::to_string(count), "GraphBufferType=0", "LoadGraphics512()"});
   EXPECT_EQ(Actions(), want);
+}
+
+// A command too short for one 64-byte line: nothing is sent, and the page says why.
+TEST_F(ImagePageTest, Graphics512LoadWithNoLineFittingACommand) {
+  Open(ColourPicture(512, 3));
+  Find<QComboBox>(page, "cbGraphBufferType")->setCurrentIndex(1);
+  SetModelParam(53, TVariant(int64_t(75)));
+  ClearJournal();
+  TestDialogs.answers = {QMessageBox::No};  // should a refused command ask to go on
+  Click(page, "btnLoadGraphics512");
+  EXPECT_EQ(Actions(), (Strings{"ModelParamNumber=53", "ReadModelParamValue()"}));
+  ASSERT_EQ(TestDialogs.messages.size(), 1u);
+  EXPECT_TRUE(TestDialogs.messages[0].text.contains("MaxCmdLength = 75")) << TestDialogs.messages[0].text.toStdString();
+  EXPECT_FALSE(Find<QWidget>(page, "ProgressBar")->isVisible());
+
+  // One line fits at 76.
+  SetModelParam(53, TVariant(int64_t(76)));
+  ClearJournal();
+  Click(page, "btnLoadGraphics512");
+  const Strings calls = Calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "LoadGraphics512"), 3);
 }
 
 TEST_F(ImagePageTest, PrintButtonsWriteTheirProperties) {

@@ -117,6 +117,22 @@ TEST_F(WaresTest, RegisterListing) {
   EXPECT_TRUE(memo().isEmpty());
 }
 
+// A register of 0.015 prints 0.02: from the exact amount, not from a binary double.
+TEST_F(WaresTest, RegistersPrintFromTheExactAmount) {
+  Ware w;
+  w.regs[0] = Currency::fromRaw(150);
+  w.regs[1] = Currency::fromRaw(-150);
+  w.regs[2] = Currency::fromRaw(10050);
+  base().wares[5] = w;
+  setCode(5);
+  Click(page, "btnGetWareBaseCashRegs");
+  const QStringList lines = memo().split('\n');
+  ASSERT_EQ(lines.size(), 10);
+  EXPECT_EQ(lines[2], "Регистр продаж по данному товару в чеке: 0.02");
+  EXPECT_EQ(lines[3], "Регистр покупок по данному товару в чеке: -0.02");
+  EXPECT_EQ(lines[4], "Регистр возврата продаж по данному товару в чеке: 1.01");
+}
+
 TEST_F(PageTest, CashDrawerOpensByNumber) {
   auto* page = MakePageOnMain<TfmCashDrawer>();
   ClearJournal();

@@ -1,5 +1,8 @@
+#include <QBuffer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <climits>
 #include <stdexcept>
 
 #include "PageFixture.h"
@@ -85,6 +88,27 @@ TEST(PictureLines, SameDotsInEveryFormat) {
     EXPECT_EQ(GetBlockData(img.convertToFormat(f), 0, 3, 40, true), want) << f;
 }
 
+// One-bit rows pack eight pixels a step: the same dots as pixel by pixel, whichever colour
+// index is black, past the line's end and in a last byte the picture only half fills.
+TEST(PictureLines, OneBitRowsPackWholeBytes) {
+  QImage img = Filled(331, 4, White);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 331; ++x)
+      if ((x * 7 + y * 3) % 5 == 0 || x == 319 || x == 330) img.setPixel(x, y, Black);
+  for (auto f : {QImage::Format_Mono, QImage::Format_MonoLSB}) {
+    const QImage mono = img.convertToFormat(f);
+    QImage swapped = mono;  // the same picture with the other index black
+    swapped.invertPixels();
+    swapped.setColorTable({mono.color(1), mono.color(0)});
+    for (int size : {LineSize40, LineSize64})
+      for (bool limit : {false, true}) {
+        const std::string want = GetBlockData(img, 0, 4, size, limit);
+        EXPECT_EQ(GetBlockData(mono, 0, 4, size, limit), want) << f << " " << size << limit;
+        EXPECT_EQ(GetBlockData(swapped, 0, 4, size, limit), want) << f << " " << size << limit;
+      }
+  }
+}
+
 TEST(PictureLines, BlocksJoinRowsInsideThePicture) {
   QImage img = Filled(16, 5, White);
   for (int y = 0; y < 5; ++y) img.setPixel(y, y, Black);
@@ -102,7 +126,9 @@ TEST(PictureLines, LinesPerCommand) {
   EXPECT_EQ(ExtendedBlockLines(0), 0);
   EXPECT_EQ(Graphics512BlockLines(256, 64), 3);
   EXPECT_EQ(Graphics512BlockLines(256, 13), 18);
-  EXPECT_EQ(Graphics512BlockLines(40, 64), 1);  // never an empty block
+  EXPECT_EQ(Graphics512BlockLines(76, 64), 1);
+  EXPECT_EQ(Graphics512BlockLines(75, 64), 0);  // no line fits: nothing may be sent
+  EXPECT_EQ(Graphics512BlockLines(0, 64), 0);
 }
 
 // ---- conversions ----
@@ -214,6 +240,63 @@ TEST(PictureFiles, LoadsABitmapAndReportsAnUnreadableFile) {
   bad.close();
   EXPECT_THROW(LoadPicture(bad.fileName()), std::runtime_error);
   EXPECT_THROW(LoadPicture(dir.filePath("missing.bmp")), std::runtime_error);
+}
+
+// The reader takes a cut bitmap and leaves the rows it lacks as the memory held them:
+// such a file is refused whole.
+TEST(PictureFiles, ACutBitmapIsRefused) {
+  struct Case {
+    const char* name;
+    QImage::Format format;
+  } cases[] = {{"colour", QImage::Format_RGB32},
+               {"24-bit", QImage::Format_RGB888},
+               {"mono", QImage::Format_Mono},
+               {"indexed", QImage::Format_Indexed8}};
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    const QImage img = Filled(10, 10, White).convertToFormat(c.format);
+    QByteArray bmp;
+    {
+      QBuffer buf(&bmp);
+      buf.open(QIODevice::WriteOnly);
+      ASSERT_TRUE(img.save(&buf, "BMP")) << c.name;
+    }
+    EXPECT_TRUE(BitmapDataComplete(bmp)) << c.name;
+    EXPECT_FALSE(BitmapDataComplete(bmp.left(bmp.size() - 1))) << c.name;
+    const QString whole = dir.filePath(QString(c.name) + ".bmp");
+    const QString cut = dir.filePath(QString(c.name) + "-cut.bmp");
+    for (auto [name, bytes] : {std::pair{whole, bmp}, std::pair{cut, bmp.left(bmp.size() / 2)}}) {
+      QFile f(name);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes);
+    }
+    EXPECT_EQ(LoadPicture(whole).size(), QSize(10, 10)) << c.name;
+    try {
+      LoadPicture(cut);
+      ADD_FAILURE() << c.name << ": a cut bitmap loaded";
+    } catch (const std::runtime_error& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(cut)) << e.what();
+    }
+  }
+  // A top-down bitmap (negative height) is judged by its rows too.
+  QByteArray bmp;
+  {
+    QBuffer buf(&bmp);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Filled(10, 10, White).save(&buf, "BMP"));
+  }
+  const int32_t height = -10;
+  bmp.replace(22, 4, QByteArray(reinterpret_cast<const char*>(&height), 4));
+  EXPECT_TRUE(BitmapDataComplete(bmp));
+  EXPECT_FALSE(BitmapDataComplete(bmp.left(bmp.size() - 4)));
+  EXPECT_TRUE(BitmapDataComplete("not a bitmap"));  // for the reader to refuse
+  // A header that announces more than any file holds.
+  const int32_t wide = INT32_MAX;
+  bmp.replace(18, 4, QByteArray(reinterpret_cast<const char*>(&wide), 4));
+  for (int32_t tall : {INT32_MAX, INT32_MIN + 1}) {
+    bmp.replace(22, 4, QByteArray(reinterpret_cast<const char*>(&tall), 4));
+    EXPECT_FALSE(BitmapDataComplete(bmp)) << tall;
+  }
 }
 
 }  // namespace
