@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <limits>
 
+#include "Translation.h"
+
 namespace {
 
-[[noreturn]] void invalidInteger(std::string_view text) {
-  throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
-}
+[[noreturn]] void invalidInteger(std::string_view text) { throw EConvertError(InvalidIntegerText(text)); }
 
 // Parses into a 64-bit value within [lo, hi]; false on any syntax or range fault.
 bool parseInteger(std::string_view text, int64_t lo, int64_t hi, int64_t& out) {
@@ -41,6 +41,15 @@ bool parseInteger(std::string_view text, int64_t lo, int64_t hi, int64_t& out) {
 }
 
 }  // namespace
+
+// The user reads these in a message box, in the language of the rest of the texts.
+std::string InvalidIntegerText(std::string_view text) {
+  return "'" + std::string(text) + "' " + Translate("не является допустимым целым числом");
+}
+
+std::string InvalidFloatText(std::string_view text) {
+  return "'" + std::string(text) + "' " + Translate("не является допустимым вещественным числом");
+}
 
 int StrToInt(std::string_view text) {
   int64_t v = 0;

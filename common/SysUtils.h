@@ -25,9 +25,13 @@ class EConvertError : public std::runtime_error {
 
 // Decimal integer with an optional sign; "$" or "0x" introduce hex digits. Blanks around
 // the number, empty text and values out of range raise EConvertError with
-// "'<text>' is not a valid integer value".
+// "'<text>' не является допустимым целым числом" (translated).
 int StrToInt(std::string_view text);
 int64_t StrToInt64(std::string_view text);
+// The texts of the conversion errors, in the tools' language like the rest of their texts:
+// "'<text>' не является допустимым целым числом" / "... вещественным числом".
+std::string InvalidIntegerText(std::string_view text);
+std::string InvalidFloatText(std::string_view text);
 // The same conversions answering Default instead of raising.
 int StrToIntDef(std::string_view text, int defaultValue);
 int64_t StrToInt64Def(std::string_view text, int64_t defaultValue);

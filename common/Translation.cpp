@@ -10,6 +10,7 @@
 namespace {
 constexpr const char* kDomain = "default";
 std::atomic<bool> gReady{false};
+std::string gLanguage;  // written by InitTranslation before gReady
 
 std::string chooseLanguage() {
   if (const char* lang = std::getenv("LANG"); lang && *lang) return lang;
@@ -29,6 +30,7 @@ void InitTranslation(const std::string& programFolder) {
   // gettext reads the language from LANGUAGE, but only while the messages locale is not
   // "C"; the language's own locale need not be installed, so C.UTF-8 stands in for it.
   const std::string lang = chooseLanguage();
+  gLanguage = lang;
   setenv("LANGUAGE", lang.c_str(), 1);
   const char* current = std::setlocale(LC_MESSAGES, nullptr);
   if (!current || std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0) {
@@ -37,6 +39,14 @@ void InitTranslation(const std::string& programFolder) {
   // Drops catalogues looked up before, so a second call takes effect.
   textdomain(textdomain(nullptr));
   gReady = true;
+}
+
+bool TextsInRussian() {
+  if (!gReady) return true;
+  // A catalogue that was found answers the empty text with its header.
+  const char* header = dgettext(kDomain, "");
+  if (!header || !*header) return true;
+  return gLanguage.compare(0, 2, "ru") == 0;
 }
 
 std::string Translate(const char* text) {

@@ -1,5 +1,6 @@
 #include "untStartup.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include "fmuExPayments.h"
@@ -7,6 +8,7 @@
 #include "fmuMain.h"
 #include "fmuReasonCodes.h"
 #include "DriverTypes.h"
+#include "QtTranslations.h"
 #include "untUtil.h"
 #include "untPageTree.h"
 
@@ -23,6 +25,7 @@ TFormPersistence ParamsPersistence() {
 }  // namespace
 
 TBrisko::TBrisko() {
+  LoadQtTranslations(QCoreApplication::instance());
   FMain = std::make_unique<TfmMain>(BriskoPageTree());
   FReasonCodes = std::make_unique<TfmReasonCodes>(nullptr, ParamsPersistence());
   fmReasonCodes = FReasonCodes.get();

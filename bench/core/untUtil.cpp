@@ -297,7 +297,7 @@ double StrToFloat(const QString& Text) {
   bool ok = false;
   const double value = QLocale().toDouble(Text.trimmed(), &ok);
   if (!ok || !std::isfinite(value))
-    throw EConvertError(Format("'%s' is not a valid floating point value", Text.toStdString().c_str()));
+    throw EConvertError(InvalidFloatText(Text.toStdString()));
   return value;
 }
 
@@ -305,6 +305,6 @@ zentor::Currency StrToCurr(const QString& Text) {
   const double value = StrToFloat(Text);
   // The currency range: 922337203685477.5807.
   if (std::fabs(value) >= 922337203685477.0)
-    throw EConvertError(Format("'%s' is not a valid floating point value", Text.toStdString().c_str()));
+    throw EConvertError(InvalidFloatText(Text.toStdString()));
   return zentor::Currency::fromRaw(std::llround(value * 10000));
 }

@@ -72,8 +72,7 @@ void LoadControlParams(const QString& Prefix, QWidget* Parent, QSettings& Regist
 
 // ---- Numbers typed in the user's locale format (Qt part) ----
 
-// Text as a floating-point number; EConvertError "'<text>' is not a valid floating point
-// value" otherwise.
+// Text as a floating-point number; EConvertError with InvalidFloatText otherwise.
 double StrToFloat(const QString& Text);
 // Text as a currency amount, rounded to four decimals; the same error outside the
 // currency's range.

@@ -11,13 +11,13 @@ TEST(SysUtils, StrToIntAcceptsDelphiForms) {
   for (const auto& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
 }
 
-TEST(SysUtils, StrToIntRejectsWithDelphiText) {
+TEST(SysUtils, StrToIntRejectsInTheToolsLanguage) {
   for (const char* text : {"", " 1", "1 ", "abc", "2147483648", "-2147483649", "1.5", "-", "$", "0x", "+-1"}) {
     try {
       StrToInt(text);
       ADD_FAILURE() << "accepted '" << text << "'";
     } catch (const EConvertError& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' is not a valid integer value");
+      EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' не является допустимым целым числом");
     }
   }
   EXPECT_EQ(StrToIntDef("x", 42), 42);

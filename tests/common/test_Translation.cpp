@@ -83,3 +83,22 @@ TEST(Translation, WithoutLangTheUsersLocaleDecides) {
   InitTranslation(dir.path());
   EXPECT_EQ(Translate("[да]"), "[да]");
 }
+
+TEST(Translation, TextsAreRussianUnlessAnotherLanguagesCatalogueIsFound) {
+  TempDir dir;
+  installCatalogue(dir, "en");
+  const struct {
+    const char* lang;
+    bool russian;
+  } cases[] = {{"de_DE.UTF-8", true}, {"en_US.UTF-8", false}, {"ru_RU.UTF-8", true}};
+  for (const auto& c : cases) {
+    setenv("LANG", c.lang, 1);
+    InitTranslation(dir.path());
+    EXPECT_EQ(TextsInRussian(), c.russian) << c.lang;
+  }
+  // A Russian catalogue keeps the texts Russian too.
+  installCatalogue(dir, "ru");
+  setenv("LANG", "ru_RU.UTF-8", 1);
+  InitTranslation(dir.path());
+  EXPECT_TRUE(TextsInRussian());
+}

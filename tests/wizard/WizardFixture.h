@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -59,6 +60,12 @@ class WizardTest : public ::testing::Test {
   TParamPage* Shown() { return Main->CurrentPageOnScreen(); }
   QString ShownClass() { return Shown() ? Shown()->metaObject()->className() : QString(); }
   QString Title() { return Find<QLabel>("pnlTop")->text(); }
+  // The window, with room for its frame and title bar, is no taller than the screen's free
+  // area (the test screen is 600 pixels high, less than a laptop's 768).
+  void ExpectWithinScreen() {
+    const QRect free = Main->screen()->availableGeometry();
+    EXPECT_LE(Main->height() + TfmMain::kFrameAllowance.height(), free.height()) << ShownClass().toStdString();
+  }
 
   // Puts page T on screen as "Далее >" would.
   template <class T>

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "WizardFixture.h"
+#include "WizardJournal.h"
 #include "behaviours/Status.h"
 #include "behaviours/Wizard.h"
 #include "fmuBeforeCloseFN.h"
@@ -152,12 +153,46 @@ TEST_F(CustomerPagesTest, CustomerRegistrationPageChecksTheCashier) {
 
 TEST_F(CustomerPagesTest, CashierBeforeTheArchiveClosing) {
   GoTo<TfmBeforeCloseFN>();
-  Edit("edtCashier")->setText("Кассир Сидорова А.Б.");
+  // A name as long as a usual "position and name" (25 characters) fits the register.
+  const QString cashier = "Старший кассир Сидорова А";
+  ASSERT_EQ(cashier.size(), 25);
+  Edit("edtCashier")->setText(cashier);
   ClearJournal();
   Shown()->Next();
   EXPECT_EQ(Actions(), (Strings{"TableNumber=2", "RowNumber=30", "FieldNumber=2",
-                                "ValueOfFieldString=Кассир Сидорова А.Б.", "WriteTable()", "Disconnect()"}));
+                                "ValueOfFieldString=" + cashier.toStdString(), "WriteTable()", "Disconnect()"}));
   EXPECT_EQ(Controller().NextPageClass, "TfmCloseFN");
+  EXPECT_EQ(Table(2).strAt(30, 2), cashier.toStdString());
+  // The edit takes what the register's field holds; a refusal says what was refused.
+  EXPECT_EQ(Edit("edtCashier")->maxLength(), 64);
+  Edit("edtCashier")->setText(QString(64, QChar(0x0416)));
+  Shown()->Next();
+  EXPECT_EQ(Table(2).strAt(30, 2), QString(64, QChar(0x0416)).toStdString());
+  World::instance().script("WriteTable", {zentor::kBadParam});
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmBeforeCloseFN");
+  EXPECT_EQ(TestDialogs.texts().last(),
+            "ККТ не приняла имя и должность кассира:\nОшибка 51, Некорректный параметр в команде");
+}
+
+// Between the page's look at the register and its write, someone else gave it a number:
+// the message names the number the register holds now.
+TEST_F(CustomerPagesTest, FactoryNumberAlreadyEnteredNamesTheRegistersNumber) {
+  auto& w = World::instance();
+  zentor::setFactoryNumber(w.device(), "0000");
+  GoTo<TfmEnterSerial>();
+  Edit("edtSerial")->setText("77");
+  DriverObject().setValueOfFieldString("старое значение");
+  const auto latency = w.latency;
+  int reads = 0;
+  w.latency = [&](zentor::CallContext& ctx, std::string_view method) {
+    if (method == "ReadSerialNumber" && ++reads == 2) zentor::setFactoryNumber(w.device(), "0012345678901234");
+    return latency ? latency(ctx, method) : 0;
+  };
+  ClickNext();
+  w.latency = latency;
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"Заводской номер уже введен!\n0012345678901234"});
+  EXPECT_EQ(w.device().state<zentor::EcrStatus>().serialNumber, "0012345678901234");
 }
 
 }  // namespace

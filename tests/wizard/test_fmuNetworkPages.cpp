@@ -8,9 +8,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "CheckLanWorkTask.h"
+#include "ErrorOf.h"
 #include "Emulator.h"
 #include "SysUtils.h"
 #include "TestDialogs.h"
@@ -102,6 +106,13 @@ TEST_F(NetworkPagesTest, NetworkTypeChoosesTheSettingsPage) {
     EXPECT_EQ(Controller().IsRNDIS, c.rndis);
     EXPECT_EQ(Controller().NetType, c.row);
   }
+  // Nothing chosen: the step is refused, and no earlier choice stays behind.
+  list->setCurrentRow(-1);
+  Controller().NextPageClass = "TfmSelectNetType";
+  EXPECT_EQ(ErrorOf([&] { page->Next(); }), "Выберите тип подключения к ОФД");
+  EXPECT_EQ(Controller().NetType, -1);
+  EXPECT_FALSE(Controller().IsRNDIS);
+  EXPECT_EQ(Controller().NextPageClass, "TfmSelectNetType");
 }
 
 TEST_F(NetworkPagesTest, EthernetPageShowsTheRegistersSettings) {
@@ -270,6 +281,11 @@ TEST_F(CheckTaskTest, StaticAddressIsReadAtOnce) {
   EXPECT_EQ(s.Percents(), 100);
   const Strings calls = Calls();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "ReadTable"), 6);  // 16.1, 16.3-6, 21.4
+  // The address is read field after field, so a failed read is the field it names.
+  Strings fields;
+  for (const auto& a : Actions())
+    if (a.rfind("FieldNumber=", 0) == 0) fields.push_back(a.substr(12));
+  EXPECT_EQ(fields, (Strings{"1", "3", "4", "5", "6", "4"}));
 }
 
 TEST_F(CheckTaskTest, DhcpOutcomes) {
@@ -324,6 +340,36 @@ TEST_F(CheckTaskTest, StopDuringTheDhcpWaitCancels) {
   EXPECT_TRUE(WaitFor([&] { return Completed == 1; }));
   Task.Stop();  // nothing runs: nothing happens
   EXPECT_EQ(s.Text(), "Операция отменена");
+}
+
+// A task whose body writes its outcome and then lingers until it is told to stop.
+class TLingeringTask : public TWorkThread {
+ public:
+  ~TLingeringTask() override { WaitForThread(); }
+  void DoExecute() override {
+    State().Start(1);
+    State().SetSuccessText("Готово");
+    State().Success();
+    Written = true;
+    while (!Terminated()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::atomic<bool> Written{false};
+};
+
+TEST(WorkThread, StopAfterTheOutcomeChangesNothing) {
+  TLingeringTask task;
+  int completed = 0;
+  task.OnCompleted = [&](TWorkThread*) { ++completed; };
+  task.Execute();
+  ASSERT_TRUE(WaitFor([&] { return task.Written.load(); }));
+  task.Stop();  // before the main thread heard of the end
+  const TTaskState& s = task.State();
+  EXPECT_TRUE(s.Succeeded());
+  EXPECT_FALSE(s.UserCancelled());
+  EXPECT_EQ(s.Text(), "Готово");
+  EXPECT_EQ(s.FailedInfo(), "");
+  EXPECT_TRUE(WaitFor([&] { return completed == 1; }));
+  EXPECT_EQ(s.Text(), "Готово");
 }
 
 TEST_F(NetworkPagesTest, CheckPageRunsTheCheckAndReportsItsEnd) {

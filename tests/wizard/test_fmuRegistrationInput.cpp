@@ -225,7 +225,7 @@ TEST_F(OFDPageTest, NextValidatesAndStores) {
       {"edtSenderEmail", "@nobody", "Введен некорректный E-mail отправителя"},
       {"edtINNOFD", "7704211202", "ИНН ОФД не валидный!"},
       {"edtINNOFD", "77042112O1", "Ошибка в ИНН ОФД"},
-      {"edtOFDPort", "порт", "'порт' is not a valid integer value"},
+      {"edtOFDPort", "порт", "'порт' не является допустимым целым числом"},
   };
   auto fillGood = [&] {
     Fill("f1.taxcom.ru", "7777", "Такском", "taxcom.ru", " 7704211201 ", "www.nalog.gov.ru", "kkt@taxcom.ru");

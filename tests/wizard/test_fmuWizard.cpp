@@ -179,7 +179,7 @@ TEST_F(WizardTest, PasswordThatIsNoNumberKeepsThePage) {
   Find<QLineEdit>("edtSysAdminPassword")->setText("пароль");
   ClearJournal();
   ClickNext();
-  EXPECT_EQ(TestDialogs.texts(), QStringList{"'пароль' is not a valid integer value"});
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"'пароль' не является допустимым целым числом"});
   EXPECT_EQ(ShownClass(), "TfmSelectPortType");
   EXPECT_EQ(Title(), "Выберите тип подключения к ККТ");
   EXPECT_TRUE(NextButton()->isEnabled());
@@ -530,6 +530,30 @@ TEST_F(RegistrationTest, SavesTheReportAsText) {
   QFile f(name + ".txt");
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(f.readAll()), Memo() + "\n");
+}
+
+// Every page in turn takes the same place: the window keeps its size and fits the screen.
+TEST_F(WizardTest, PagesTakeTurnsWithoutGrowingTheWindow) {
+  Start();
+  QCoreApplication::processEvents();
+  const QSize size = Main->size();
+  ExpectWithinScreen();
+  for (int i = 0; i < Main->Pages().Count(); ++i) {
+    TParamPage* page = Main->Pages().GetItem(i);
+    const QByteArray cls = page->metaObject()->className();
+    // The searches listen on real ports and run their own threads; their pages are walked
+    // on the roads' tests.
+    if (cls == "TfmSearchDevice" || cls == "TfmTCPParams") continue;
+    SCOPED_TRACE(cls.constData());
+    Controller().CurrentPage = page;
+    Main->ShowPageByIndex(i);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Main->size(), size);
+    ExpectWithinScreen();
+    // Only the page on screen is visible.
+    for (int k = 0; k < Main->Pages().Count(); ++k)
+      EXPECT_EQ(Main->Pages().GetItem(k)->isVisible(), k == i) << k;
+  }
 }
 
 TEST_F(WizardTest, RenderMainWindow) {

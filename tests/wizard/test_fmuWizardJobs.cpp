@@ -80,6 +80,7 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
   void Next(const char* expectedAfter) {
     ClickNext();
     ASSERT_EQ(ShownClass().toStdString(), expectedAfter) << TestDialogs.texts().join(" | ").toStdString();
+    ExpectWithinScreen();
   }
   void Type(const char* edit, const QString& text) { OnPage<QLineEdit>(edit)->setText(text); }
   QString Memo() { return OnPage<QPlainTextEdit>("Memo")->toPlainText(); }

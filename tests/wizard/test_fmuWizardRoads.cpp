@@ -35,7 +35,10 @@ class RoadsTest : public WizardTest {
     TTCPDeviceSearch::SetListenPort(TTCPDeviceSearch::kAnnouncementPort);
   }
 
-  void Expect(const char* cls) { ASSERT_EQ(ShownClass(), cls) << TestDialogs.texts().join("|").toStdString(); }
+  void Expect(const char* cls) {
+    ASSERT_EQ(ShownClass(), cls) << TestDialogs.texts().join("|").toStdString();
+    ExpectWithinScreen();
+  }
 
   // From the first page to the job page, over the serial port or over TCP.
   void Connect(bool serial) {
@@ -83,12 +86,21 @@ class RoadsTest : public WizardTest {
     jobs->setCurrentRow(5);
     ClickNext();
     Expect("TfmOFDParams");
+    OnPage<QLineEdit>("edtOFDServer")->setText("new.example.org");
+    OnPage<QLineEdit>("edtOFDPort")->setText("7790");
     OnPage<QLineEdit>("edtOFDName")->setText("ООО \"ОФД\"");
     OnPage<QLineEdit>("edtOFDUrl")->setText("ofd.example.org");
     OnPage<QLineEdit>("edtINNOFD")->setText("7707083893");
     OnPage<QLineEdit>("edtSenderEmail")->setText("kassa@example.org");
+    ClearJournal();
     ClickNext();
     Expect("TfmSelectNetType");
+    // This job registers nothing: the server and port reach the register's OFD table here.
+    EXPECT_TRUE(InOrder(Actions(), {"TableNumber=12", "FieldNumber=1", "ValueOfFieldString=new.example.org",
+                                    "WriteTable()", "FieldNumber=2", "ValueOfFieldInteger=7790", "WriteTable()",
+                                    "ReadTable()", "ReadTable()", "Disconnect()"}));
+    EXPECT_EQ(Table(zentor::kOFDTable).strAt(1, 1), "new.example.org");
+    EXPECT_EQ(Table(zentor::kOFDTable).intAt(1, 2), 7790);
   }
 
   void WaitForCheck() {
@@ -136,8 +148,32 @@ TEST_F(RoadsTest, OfdLinkSetupOverEachNetwork) {
     Expect("TfmOFDExchangeState");
     ClickNext();
     Expect("TfmFinalMessage");
+    EXPECT_EQ(OnPage<QLabel>("lblOFDLink")->text(), "Сервер и порт ОФД записаны в ККТ: new.example.org:7790");
+    EXPECT_TRUE(OnPage<QLabel>("lblOFDLink")->isVisible());
     Main.reset();
   }
+}
+
+TEST_F(RoadsTest, TcpPageAfterHomeListensAfresh) {
+  Connect(false);
+  // Back on the TCP page by "Далее >" after the home button: the same register announces
+  // itself again and is listed again.
+  Find<QToolButton>("btnHome")->click();
+  Expect("TfmConnectDevice");
+  auto* page = Main->Pages().PageByClass<TfmTCPParams>();
+  EXPECT_EQ(page->Search()->BoundPort(), 0);  // the port is not held meanwhile
+  EXPECT_EQ(page->Search()->Items().GetCount(), 0);
+  ClickNext();
+  OnPage<QListWidget>("listBox")->setCurrentRow(1);
+  ClickNext();
+  Expect("TfmTCPParams");
+  TEmulatedAnnouncer announcer(page->Search()->BoundPort());
+  announcer.Announce();
+  auto* list = OnPage<QTreeWidget>("ListView");
+  ASSERT_TRUE(WaitFor([&] { return list->topLevelItemCount() == 1; }));
+  // Closing the window lets the port go as well.
+  Main->close();
+  EXPECT_EQ(page->Search()->BoundPort(), 0);
 }
 
 TEST_F(RoadsTest, NavigationWaitsForTheCheck) {

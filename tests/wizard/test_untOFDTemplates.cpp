@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "ErrorOf.h"
+#include "FileSizeLimit.h"
 #include "untOFDTemplates.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +50,78 @@ TEST(OFDTemplates, MissingPartsAndFaults) {
   EXPECT_EQ(values, kValues);
   EXPECT_EQ(ErrorOf([&] { LoadOFDTemplate("/nonexistent/h16.xml", values); }),
             "Не удалось открыть файл: /nonexistent/h16.xml");
+}
+
+TEST(OFDTemplates, ReadsOnlyWellFormedDocuments) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const struct {
+    const char* name;
+    std::string xml;
+    const char* error;  // what follows "Ошибка в файле шаблона: "
+  } cases[] = {
+      {"two roots", head + "<OFDParams><OFDServer>a</OFDServer></OFDParams><OFDParams/>",
+       "документ должен содержать ровно один корневой элемент (86)"},
+      {"undefined entity", head + "<OFDParams><OFDName>a&nbsp;b</OFDName></OFDParams>",
+       "недопустимая ссылка на символ или сущность (60)"},
+      {"bare ampersand", head + "<OFDParams><OFDName>A & B</OFDName></OFDParams>",
+       "недопустимая ссылка на символ или сущность (61)"},
+      {"1251 declared UTF-8", head + "<OFDParams><OFDName>\xCE\xCE\xCE</OFDName></OFDParams>",
+       "недопустимая последовательность байтов UTF-8 (59)"},
+      {"character XML cannot carry", head + "<OFDParams><OFDName>&#1;</OFDName></OFDParams>",
+       "недопустимая ссылка на символ или сущность (59)"},
+      {"unclosed element", "<OFDParams><OFDServer>s</OFDParams>",
+       "закрывающий тег не соответствует открывающему (25)"},
+      {"text after the root", "<OFDParams/>x", "текст вне корневого элемента (12)"},
+      {"text before the root", "x<OFDParams/>", "текст вне корневого элемента (0)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TOFDTemplate values = kValues;
+    EXPECT_EQ(ErrorOf([&] { ParseOFDTemplate(c.xml, values); }), std::string("Ошибка в файле шаблона: ") + c.error);
+    EXPECT_EQ(values, kValues);
+  }
+  // Declared references and character references still read.
+  TOFDTemplate values;
+  ASSERT_TRUE(ParseOFDTemplate(head + "<OFDParams><OFDName>&quot;A&quot; &amp; &#1041;&#x416;</OFDName></OFDParams>", values));
+  EXPECT_EQ(values[tfOFDName], "\"A\" & БЖ");
+}
+
+TEST(OFDTemplates, ReadsTheEncodingItsDeclarationNames) {
+  // "ООО Такском" in Windows-1251.
+  const std::string name1251 = "\xCE\xCE\xCE \xD2\xE0\xEA\xF1\xEA\xEE\xEC";
+  TOFDTemplate values;
+  ASSERT_TRUE(ParseOFDTemplate("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<OFDParams><OFDName>" + name1251 +
+                                   "</OFDName></OFDParams>",
+                               values));
+  EXPECT_EQ(values[tfOFDName], "ООО Такском");
+  ASSERT_TRUE(ParseOFDTemplate("\xEF\xBB\xBF<OFDParams><OFDName>ООО</OFDName></OFDParams>", values));
+  EXPECT_EQ(values[tfOFDName], "ООО");
+  values = kValues;
+  EXPECT_EQ(ErrorOf([&] {
+              ParseOFDTemplate("<?xml version=\"1.0\" encoding=\"x-unknown\"?><OFDParams/>", values);
+            }),
+            "Ошибка в файле шаблона: неподдерживаемая кодировка x-unknown");
+  EXPECT_EQ(values, kValues);
+}
+
+TEST(OFDTemplates, AFailedWriteKeepsTheOldTemplate) {
+  const fs::path dir = fs::temp_directory_path() / "h24-template-whole";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string path = (dir / "a.xml").string();
+  SaveOFDTemplate(path, kValues);
+  const std::string before = OFDTemplateXml(kValues);
+  TOFDTemplate big = kValues;
+  big[tfOFDName] = std::string(4000, 'x');
+  {
+    TFileSizeLimit limit(before.size() + 10);
+    EXPECT_EQ(ErrorOf([&] { SaveOFDTemplate(path, big); }), "Не удалось записать файл: " + path);
+  }
+  TOFDTemplate read;
+  ASSERT_TRUE(LoadOFDTemplate(path, read));
+  EXPECT_EQ(read, kValues);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  fs::remove_all(dir);
 }
 
 TEST(OFDTemplates, ListsTheFolderByNameWithTheSpecialTemplateFirst) {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "ErrorOf.h"
+#include "FileSizeLimit.h"
 #include "untQ7Files.h"
 
 namespace {
@@ -177,9 +178,10 @@ TEST(Q7Files, WritersMatchTheGoldenFiles) {
   WriteRegFile(reg, P);
   EXPECT_EQ(ReadBytes(reg), Fixture("q7-registration.txt"));
 
-  // A first registration has no reason line; a character the code page lacks is one "?".
+  // A first registration has no reason line, even with a new FN left from an earlier job;
+  // a character the code page lacks is one "?".
   P.FirstTime = true;
-  P.NewFN = false;
+  P.NewFN = true;
   P.User = "Ромашка ☺";
   const TFileLines lines = RegFileLines(P);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.rfind("Код причины", 0) == 0; }), 0);
@@ -192,6 +194,28 @@ TEST(Q7Files, WritersMatchTheGoldenFiles) {
   P.TaxSystem = 0b1000000;
   const TFileLines noTax = RegFileLines(P);
   EXPECT_EQ(std::count(noTax.begin(), noTax.end(), "системы налогообложения: "), 1);
+}
+
+// A write the system refuses part way (here: a file size limit, as a full disk would) leaves
+// the old file whole and no temporary file behind.
+TEST(Q7Files, AFailedWriteKeepsTheOldFile) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "h24-q7-whole";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "reg.txt").string();
+  std::ofstream(path, std::ios::binary) << "old";
+  TRegParams P;
+  P.User = std::string(4000, 'x');
+  {
+    TFileSizeLimit limit(100);
+    EXPECT_EQ(ErrorOf([&] { WriteRegFile(path, P); }), "Не удалось записать файл: " + path);
+  }
+  EXPECT_EQ(ReadBytes(path), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+  // Unhindered, the new file replaces the old one.
+  WriteRegFile(path, P);
+  EXPECT_EQ(ReadBytes(path), EncodeCustomerText(RegFileLines(P)));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Q7Files, WritingToAMissingFolderFails) {

@@ -1,6 +1,7 @@
 // Fenmar, the registration wizard.
 #include <QApplication>
 
+#include "QtTranslations.h"
 #include "Translation.h"
 #include "EmulatedWorld.h"
 #include "VersionInfo.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   SetApplicationTitle(QStringLiteral("Fenmar"));
   InitTranslation(GetProgramFolder());
+  LoadQtTranslations(&app);
   // The driver's properties dialog, which the menu button opens through ShowProperties.
   RegisterConnectionSettingsDialog();
   TfmMain main;

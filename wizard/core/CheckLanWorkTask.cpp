@@ -64,8 +64,11 @@ void TCheckLANWorkTask::CheckLAN() {
           throw std::runtime_error(Translate("Не удается получить IP по DHCP ") + std::to_string(value));
       }
       state.StepProgress(1);
-      address = Format("%d.%d.%d.%d", TableReadInt(16, 1, 3), TableReadInt(16, 1, 4), TableReadInt(16, 1, 5),
-                       TableReadInt(16, 1, 6));
+      // One read after the other: the order of a call's arguments is not fixed, and a failed
+      // read must name its own field.
+      int octets[4];
+      for (int i = 0; i < 4; ++i) octets[i] = TableReadInt(16, 1, 3 + i);
+      address = Format("%d.%d.%d.%d", octets[0], octets[1], octets[2], octets[3]);
       port = TableReadInt(21, 1, 4);
     }
     state.SetText(Translate("Подключение по сети... ") + address + ": " + std::to_string(port));

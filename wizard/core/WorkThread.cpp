@@ -41,7 +41,7 @@ void TWorkThread::Cancel() {
 void TWorkThread::Stop() {
   if (!FStarted) return;
   FTerminated = true;
-  FState.Stop(Translate("Операция прервана"), false);
-  Cancel();
+  // A body that has written its outcome keeps it: only its end is waited for.
+  if (FState.StopIfRunning(Translate("Операция прервана"), false)) Cancel();
   WaitForThread();
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedLayout>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -120,7 +121,9 @@ TfmMain::TfmMain(const std::string& ProgramFolder, QWidget* parent) : QWidget(pa
 
   pnlSite = new QWidget(this);
   pnlSite->setObjectName("pnlSite");
-  auto* site = new QVBoxLayout(pnlSite);
+  // The pages take turns in one place: the page area is as large as the largest page,
+  // whichever is on screen, so moving between pages never resizes the window.
+  auto* site = new QStackedLayout(pnlSite);
   site->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pnlSite, 1);
 
@@ -164,9 +167,25 @@ TfmMain::TfmMain(const std::string& ProgramFolder, QWidget* parent) : QWidget(pa
   connect(btnMenu, &QToolButton::clicked, this, &TfmMain::btnMenuClick);
 
   resize(730, 458);
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
   FormCreate(ProgramFolder.empty() ? GetProgramFolder() : ProgramFolder);
+  FitToScreen();
+}
+
+void TfmMain::FitToScreen() {
+  // Large enough for the largest page, never beyond the screen's free area.
+  layout()->activate();
+  QSize want = size().expandedTo(minimumSizeHint());
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect free = screen->availableGeometry();
+    // The frame the window system adds is not known before the first show: leave room for a title bar.
+    const QSize room(free.width() - kFrameAllowance.width(), free.height() - kFrameAllowance.height());
+    want = want.boundedTo(room);
+    setMaximumSize(room.expandedTo(QSize(1, 1)).boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+    resize(want);
+    move(free.center() - rect().center());
+  } else {
+    resize(want);
+  }
 }
 
 TfmMain::~TfmMain() {
@@ -200,14 +219,10 @@ void TfmMain::AddWizardPage(TParamPage* Page, const QString& Title) {
   Page->SetOwner(&FPages);
   Page->setWindowTitle(Title);
   Page->setParent(pnlSite);
-  Page->hide();
   pnlSite->layout()->addWidget(Page);
-  // A page larger than the page area makes the window grow by the difference.
-  layout()->activate();
-  const QSize need = Page->minimumSizeHint();
-  const QSize have = pnlSite->size();
-  QSize grow(std::max(0, need.width() - have.width()), std::max(0, need.height() - have.height()));
-  if (!grow.isNull()) resize(size() + grow);
+  Page->hide();
+  // The stacked layout lowers each page it adds; the pages keep their list order.
+  Page->raise();
 }
 
 TParamPage* TfmMain::CurrentPageOnScreen() const {
@@ -246,9 +261,11 @@ void TfmMain::ShowPageByIndex(int Index) {
   if (Index >= 0 && Index < FPages.Count()) {
     if (Index != FIndex) {
       TParamPage* page = FPages.GetItem(Index);
+      // The old page leaves before the new one comes, in the same place.
+      if (TParamPage* old = CurrentPageOnScreen(); old && old != page) old->hide();
+      static_cast<QStackedLayout*>(pnlSite->layout())->setCurrentWidget(page);
       page->setVisible(true);
       pnlTop->setText(page->Caption());
-      if (TParamPage* old = CurrentPageOnScreen()) old->hide();
       FIndex = Index;
       // The page fills the page area at once, not after the next layout pass.
       pnlSite->layout()->activate();

@@ -43,6 +43,8 @@ class TfmMain : public QWidget {
     std::function<TParamPage*()> Create;
   };
   static const std::vector<TWizardPageDef>& WizardPages();
+  // Room kept on the screen for the window's frame and title bar.
+  static constexpr QSize kFrameAllowance{16, 40};
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -54,6 +56,7 @@ class TfmMain : public QWidget {
   void FormCreate(const std::string& ProgramFolder);
   void CreateWizardPages();
   void AddWizardPage(TParamPage* Page, const QString& Title);
+  void FitToScreen();
   int FindNextPageIndex() const;
   int FindPrevPageIndex() const;
   void btnNextClick();

@@ -29,6 +29,18 @@ void TTaskState::CheckStopFlag() const {
 }
 
 void TTaskState::Stop(const std::string& AText, bool ASucceeded) {
+  std::lock_guard lock(FOutcomeLock);
+  StopLocked(AText, ASucceeded);
+}
+
+bool TTaskState::StopIfRunning(const std::string& AText, bool ASucceeded) {
+  std::lock_guard lock(FOutcomeLock);
+  if (FCompleted) return false;
+  StopLocked(AText, ASucceeded);
+  return true;
+}
+
+void TTaskState::StopLocked(const std::string& AText, bool ASucceeded) {
   SetText(AText);
   FStopFlag = true;
   FCompleted = true;

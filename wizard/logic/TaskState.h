@@ -3,6 +3,7 @@
 // read by its page. Texts sit behind locks, the other fields are atomics.
 
 #include <atomic>
+#include <mutex>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,9 @@ class TTaskState {
   // Raises the silent abort "Операция отменена" once a stop was asked for.
   void CheckStopFlag() const;
   void Stop(const std::string& AText, bool ASucceeded);
+  // Stop, unless the run has already ended with an outcome of its own; true when it stopped.
+  // The check and the stop are one step, so an outcome written meanwhile is never replaced.
+  bool StopIfRunning(const std::string& AText, bool ASucceeded);
   void Success();
   void Fail(const std::string& AErrorText);
   void UserCancel();
@@ -63,6 +67,9 @@ class TTaskState {
   uint32_t TimeElapsed() const;
 
  private:
+  void StopLocked(const std::string& AText, bool ASucceeded);
+
+  std::mutex FOutcomeLock;  // makes StopIfRunning's test and stop one step
   TThreadString FText;
   std::atomic<int32_t> FDataSize{0};
   std::atomic<bool> FStopFlag{false};

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
+#include "AtomicFile.h"
 #include "SysUtils.h"
 #include "Translation.h"
 #include "Utf8.h"
@@ -19,33 +22,68 @@ const char* const kQ7SenderEmail = "noreply@q7-retail.ru";
 
 namespace {
 
+// Opening a conversion costs more than converting a whole file, so each thread keeps the
+// ones it opened (a descriptor serves one thread at a time).
+class TConverters {
+ public:
+  ~TConverters() {
+    for (auto& c : FList) iconv_close(c.cd);
+  }
+  iconv_t Get(const char* to, const char* from) {
+    for (auto& c : FList)
+      if (c.to == to && c.from == from) {
+        iconv(c.cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+        return c.cd;
+      }
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("iconv: ") + from + " -> " + to);
+    FList.push_back({to, from, cd});
+    return cd;
+  }
+
+ private:
+  struct TEntry {
+    std::string to, from;
+    iconv_t cd;
+  };
+  std::vector<TEntry> FList;
+};
+
 // Converts with iconv; input it cannot convert is skipped (Step bytes, or with Step 0 one
 // UTF-8 character) and stands as Replacement in the output, so any bytes give some text and
 // nothing is read past the end.
 std::string Convert(std::string_view in, const char* to, const char* from, std::size_t step,
                     std::string_view replacement) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("iconv: ") + from + " -> " + to);
+  thread_local TConverters converters;
+  iconv_t cd = converters.Get(to, from);
+  // Converted straight into the result: no character here grows beyond three bytes, nor does
+  // a replacement, so one allocation holds it all.
   std::string out;
-  char buf[4096];
+  out.resize(in.size() * 3 + replacement.size() + 4);
+  std::size_t used = 0;
   char* src = const_cast<char*>(in.data());
   std::size_t left = in.size();
   while (left > 0) {
-    char* dst = buf;
-    std::size_t room = sizeof buf;
+    char* dst = out.data() + used;
+    std::size_t room = out.size() - used;
     const std::size_t rc = iconv(cd, &src, &left, &dst, &room);
-    out.append(buf, static_cast<std::size_t>(dst - buf));
+    used = static_cast<std::size_t>(dst - out.data());
     if (rc != static_cast<std::size_t>(-1)) continue;
-    if (errno == E2BIG) continue;
+    if (errno == E2BIG) {
+      out.resize(out.size() * 2);
+      continue;
+    }
     // EILSEQ or EINVAL (a sequence cut at the end): skip it.
     const std::size_t pos = static_cast<std::size_t>(src - in.data());
     const std::size_t skip = std::min(step ? step : utf8CharSize(in, pos), left);
     src += skip;
     left -= skip;
-    out += replacement;
+    if (out.size() - used < replacement.size()) out.resize(out.size() * 2 + replacement.size());
+    out.replace(used, replacement.size(), replacement);
+    used += replacement.size();
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
-  iconv_close(cd);
+  out.resize(used);
   return out;
 }
 
@@ -92,14 +130,69 @@ char32_t LowerCase(char32_t c) {
   return c;
 }
 
-// Line begins with Prefix, letter case ignored.
-bool StartsWithText(std::string_view line, std::string_view prefix) {
-  const std::u32string l = utf8CodePoints(line);
-  const std::u32string p = utf8CodePoints(prefix);
-  if (l.size() < p.size()) return false;
-  for (std::size_t i = 0; i < p.size(); ++i)
-    if (LowerCase(l[i]) != LowerCase(p[i])) return false;
-  return true;
+// The code point of the character at pos (as utf8CodePoints reads it); pos moves past it.
+char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
+  const std::size_t n = utf8CharSize(s, pos);
+  const auto lead = static_cast<unsigned char>(s[pos]);
+  char32_t cp = n == 1 ? lead : lead & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[pos + k]) & 0x3F);
+  pos += n;
+  return cp;
+}
+
+// The bytes of Line that spell Name at its start, letter case ignored; npos when it does not
+// begin with Name. Read character by character and only as far as the name goes: every
+// lookup walks every line of the file.
+std::size_t NameLength(std::string_view line, std::string_view name) {
+  std::size_t l = 0, p = 0;
+  while (p < name.size()) {
+    if (l >= line.size()) return std::string_view::npos;
+    if (LowerCase(NextCodePoint(line, l)) != LowerCase(NextCodePoint(name, p))) return std::string_view::npos;
+  }
+  return l;
+}
+
+// Lookups of many names in one file: each line's first character, case folded, is read once,
+// so a name is compared only with the lines that begin as it does.
+class TFileLookup {
+ public:
+  explicit TFileLookup(const TFileLines& lines) : FLines(lines), FFirst(lines.size(), 0) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      std::size_t pos = 0;
+      if (!lines[i].empty()) FFirst[i] = LowerCase(NextCodePoint(lines[i], pos));
+    }
+  }
+  const std::string* Find(std::string_view name) const {
+    std::size_t pos = 0;
+    const char32_t first = name.empty() ? 0 : LowerCase(NextCodePoint(name, pos));
+    for (std::size_t i = 0; i < FLines.size(); ++i) {
+      if (!name.empty() && FFirst[i] != first) continue;
+      const std::size_t after = NameLength(FLines[i], name);
+      if (after != std::string::npos && after < FLines[i].size() && FLines[i][after] == ':') return &FLines[i];
+    }
+    return nullptr;
+  }
+
+ private:
+  const TFileLines& FLines;
+  std::vector<char32_t> FFirst;
+};
+
+// The value of a line: the text after its first colon, less one leading blank.
+std::string LineValue(const std::string& line) {
+  std::size_t start = line.find(':') + 1;
+  if (start < line.size() && line[start] == ' ') ++start;
+  return line.substr(start);
+}
+
+int ValueToInt(const std::string& raw, std::string_view name) {
+  const std::string value = Trim(raw);
+  try {
+    return StrToInt(value);
+  } catch (const EConvertError&) {
+    throw std::runtime_error(Translate("Некорректное значение атрибута файла") + "\"" + std::string(name) + "\": " +
+                             value);
+  }
 }
 
 std::string Flag(bool value) { return value ? "1" : "0"; }
@@ -111,13 +204,6 @@ std::string ReadFileBytes(const std::string& path) {
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   if (f.bad()) throw std::runtime_error(Translate("Не удалось прочитать файл: ") + path);
   return bytes;
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (f) f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (f) f.close();
-  if (!f) throw std::runtime_error(Translate("Не удалось записать файл: ") + path);
 }
 
 // A text as part of a file name: no path separators, no characters a name cannot hold.
@@ -143,49 +229,68 @@ TFileLines DecodeCustomerText(std::string_view bytes) {
     text = Convert(bytes.substr(2), "UTF-8", "UTF-16BE", 2, "\xEF\xBF\xBD");
   else
     text = Convert(bytes, "UTF-8", "WINDOWS-1251", 1, "\xEF\xBF\xBD");
+  // Line ends found with memchr: the library's scan, not a loop over every character.
   TFileLines lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const auto next = [end](const char* from, char c) {
+    const void* at = from < end ? std::memchr(from, c, static_cast<std::size_t>(end - from)) : nullptr;
+    return at ? static_cast<const char*>(at) : end;
+  };
+  std::size_t count = 1;
+  for (const char* p = next(begin, '\n'); p < end; p = next(p + 1, '\n')) ++count;
+  for (const char* p = next(begin, '\r'); p < end; p = next(p + 1, '\r')) ++count;
+  lines.reserve(count);  // one block for all the lines, however many
+  const char* cr = next(begin, '\r');
+  const char* lf = next(begin, '\n');
+  for (const char* start = begin; start < end;) {
+    if (cr < start) cr = next(start, '\r');
+    if (lf < start) lf = next(start, '\n');
+    const char* stop = std::min(cr, lf);
+    lines.emplace_back(start, stop);
+    if (stop == end) break;
+    start = stop + (stop == cr && stop + 1 == lf ? 2 : 1);
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
 }
 
 std::string EncodeCustomerText(const TFileLines& lines) {
+  std::size_t size = 0;
+  for (const auto& line : lines) size += line.size() + 2;
   std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
+  text.reserve(size);
+  for (const auto& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
   // A character the code page lacks becomes one "?".
   return Convert(text, "WINDOWS-1251", "UTF-8", 0, "?");
 }
 
 std::string GetFileValue(const TFileLines& lines, std::string_view name) {
-  const std::string prefix = std::string(name) + ":";
   for (const auto& line : lines) {
-    if (!StartsWithText(line, prefix)) continue;
-    std::string value = line.substr(line.find(':') + 1);
-    if (!value.empty() && value[0] == ' ') value.erase(0, 1);
-    return value;
+    const std::size_t after = NameLength(line, name);
+    if (after != std::string::npos && after < line.size() && line[after] == ':') return LineValue(line);
   }
   throw std::runtime_error(Translate("Не найден атрибут файла: ") + std::string(name));
 }
 
 bool GetFileFlag(const TFileLines& lines, std::string_view name) { return Trim(GetFileValue(lines, name)) == "1"; }
 
-int GetFileInt(const TFileLines& lines, std::string_view name) {
-  const std::string value = Trim(GetFileValue(lines, name));
-  try {
-    return StrToInt(value);
-  } catch (const EConvertError&) {
-    throw std::runtime_error(Translate("Некорректное значение атрибута файла") + "\"" + std::string(name) + "\": " +
-                             value);
-  }
-}
+int GetFileInt(const TFileLines& lines, std::string_view name) { return ValueToInt(GetFileValue(lines, name), name); }
 
-void ParseRegFile(const TFileLines& L, TRegParams& P) {
+void ParseRegFile(const TFileLines& Lines, TRegParams& P) {
+  const TFileLookup L(Lines);
+  const auto GetFileValue = [](const TFileLookup& lookup, std::string_view name) {
+    if (const std::string* line = lookup.Find(name)) return LineValue(*line);
+    throw std::runtime_error(Translate("Не найден атрибут файла: ") + std::string(name));
+  };
+  const auto GetFileFlag = [&](const TFileLookup& lookup, std::string_view name) {
+    return Trim(GetFileValue(lookup, name)) == "1";
+  };
+  const auto GetFileInt = [&](const TFileLookup& lookup, std::string_view name) {
+    return ValueToInt(GetFileValue(lookup, name), name);
+  };
   P.User = GetFileValue(L, "наименование пользователя");
   P.Address = GetFileValue(L, "Адрес");
   P.INN = GetFileValue(L, "ИНН пользователя");
@@ -252,7 +357,8 @@ TFileLines RegFileLines(const TRegParams& P) {
       "номер автомата: " + P.AutomatNumber,
       "ИНН ОФД: " + P.OFDINN,
   };
-  if (P.NewFN || !P.FirstTime) L.push_back("Код причины перерегистрации: " + std::to_string(P.ReasonCode));
+  // A re-registration, with or without a new FN: job 0 leaves NewFN as an earlier job set it.
+  if (!P.FirstTime) L.push_back("Код причины перерегистрации: " + std::to_string(P.ReasonCode));
   const TFileLines tail = {
       "признак установки принтера в автомате: " + Flag(P.PrinterInAutomat),
       "признак АС БСО: " + Bit(P.WorkMode, 4),
@@ -309,15 +415,15 @@ TFileLines CloseFNFileLines(const TQ7CloseFNRec& R) {
 void ReadRegFile(const std::string& path, TRegParams& P) { ParseRegFile(DecodeCustomerText(ReadFileBytes(path)), P); }
 
 void WriteRegFile(const std::string& path, const TRegParams& P) {
-  WriteFileBytes(path, EncodeCustomerText(RegFileLines(P)));
+  WriteFileAtomically(path, EncodeCustomerText(RegFileLines(P)));
 }
 
 void WriteKKTParamsFile(const std::string& path, const TQ7KKTParamsRec& R) {
-  WriteFileBytes(path, EncodeCustomerText(KKTParamsFileLines(R)));
+  WriteFileAtomically(path, EncodeCustomerText(KKTParamsFileLines(R)));
 }
 
 void WriteCloseFNFile(const std::string& path, const TQ7CloseFNRec& R) {
-  WriteFileBytes(path, EncodeCustomerText(CloseFNFileLines(R)));
+  WriteFileAtomically(path, EncodeCustomerText(CloseFNFileLines(R)));
 }
 
 std::string CustomerFileName(int DocType, std::string_view FactoryNumber, zentor::TDateTime Date,
@@ -364,6 +470,7 @@ std::string ExtractSerial(std::string_view text) {
       while (i < text.size() && text[i] != ';' && !blank(i)) field += text[i++];
     }
     fields.push_back(field);
+    if (fields.size() > 2) break;  // the third field is the answer, whatever follows
     while (i < text.size() && blank(i)) ++i;
     if (i < text.size() && text[i] == ';') {
       ++i;

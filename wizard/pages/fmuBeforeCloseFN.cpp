@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "untController.h"
 #include "untDriverObject.h"
@@ -19,9 +20,12 @@ TfmBeforeCloseFN::TfmBeforeCloseFN(QWidget* parent) : TParamPage(parent) {
 
 void TfmBeforeCloseFN::Next() {
   if (edtCashier->text().isEmpty()) Fail("Введите имя и должность кассира");
-  {
+  try {
     TDisconnectGuard disconnect;
     TableWriteStr(2, 30, 2, edtCashier->text().toStdString());
+  } catch (const EDriverError& e) {
+    // The register's own refusal alone does not say which value it refused.
+    throw std::runtime_error(Tr("ККТ не приняла имя и должность кассира:\r\n").toStdString() + e.what());
   }
   Controller().NextPageClass = "TfmCloseFN";
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "SysUtils.h"
 #include "untController.h"
 #include "untDialogs.h"
 #include "untDriverObject.h"
@@ -74,7 +75,7 @@ void TfmEnterSerial::EnterSerial() {
     ShowMessage(this, Tr("Заводской номер успешно введен!\r\nПерезагрузите устройство"));
   } else {
     Dialogs().messageBox(this, Tr("Внимание"),
-                         Tr("Заводской номер уже введен!\r\n") + QString::fromStdString(d.ValueOfFieldString()),
+                         Tr("Заводской номер уже введен!\r\n") + QString::fromStdString(Trim(d.SerialNumber())),
                          QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
   }
 }

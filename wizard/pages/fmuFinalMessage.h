@@ -3,9 +3,16 @@
 
 #include "untPages.h"
 
+class QLabel;
+
 class TfmFinalMessage : public TParamPage {
   Q_OBJECT
  public:
   explicit TfmFinalMessage(QWidget* parent = nullptr);
+  void FormShow() override;
   void Next() override;
+
+ private:
+  QLabel* lblInfo;
+  QLabel* lblOFDLink;
 };

@@ -198,9 +198,29 @@ void TfmOFDParams::SaveToKKT() {
   P.SenderEmail = Text(edtSenderEmail);
 }
 
+// The link setup job registers nothing, so the server and port reach the register here,
+// and are read back to be sure it kept them.
+void TfmOFDParams::WriteOFDLink() {
+  auto& c = Controller();
+  const auto& P = c.RegParams;
+  c.OFDLinkWritten.clear();
+  if (!P.OFDEnabled) return;
+  TDisconnectGuard disconnect;
+  TableWriteStr(19, 1, 1, P.OFDServer);
+  TableWriteValue(19, 1, 2, P.OFDPort);
+  const std::string server = TableReadStr(19, 1, 1);
+  const int port = TableReadInt(19, 1, 2);
+  if (Trim(server) != Trim(P.OFDServer) || port != P.OFDPort)
+    throw std::runtime_error(Format(Tr("ККТ не сохранила сервер и порт ОФД: прочитано %s:%d").toStdString().c_str(),
+                                    server.c_str(), port));
+  c.OFDLinkWritten =
+      Format(Tr("Сервер и порт ОФД записаны в ККТ: %s:%d").toStdString().c_str(), Trim(server).c_str(), port);
+}
+
 void TfmOFDParams::Next() {
   ValidateOFDParams();
   CheckOFDINN();
   SaveToKKT();
+  if (Controller().IsOFDSettingMode) WriteOFDLink();
   Controller().NextPageClass = Controller().IsOFDSettingMode ? "TfmSelectNetType" : "TfmUserParams";
 }

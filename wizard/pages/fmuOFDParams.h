@@ -36,6 +36,7 @@ class TfmOFDParams : public TParamPage {
   void ValidateOFDParams();
   void CheckOFDINN();
   void SaveToKKT();
+  void WriteOFDLink();
   TOFDTemplate EditValues() const;
   void SetEditValues(const TOFDTemplate& Values);
   void cbTemplateChange(int Index);

@@ -16,9 +16,9 @@ void TfmSelectNetType::FormShow() { SelectFirst(listBox); }
 void TfmSelectNetType::Next() {
   auto& c = Controller();
   const int index = listBox->currentRow();
-  if (index < 0) return;  // nothing chosen: the next page stays
   c.NetType = index;
   c.IsRNDIS = false;
+  if (index < 0) Fail("Выберите тип подключения к ОФД");
   switch (index) {
     case 0:
       c.NextPageClass = "TfmEthernetParams";

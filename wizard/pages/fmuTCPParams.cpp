@@ -160,3 +160,12 @@ void TfmTCPParams::Prev() {
   FSearch->Stop();
   Controller().EnableNext(true);
 }
+
+// Leaving by the home button or closing the window also gives the port back and forgets
+// the announced registers, so the next visit starts listening afresh.
+void TfmTCPParams::Home() {
+  FSearch->Stop();
+  Controller().EnableNext(true);
+}
+
+void TfmTCPParams::CloseEvent() { FSearch->Stop(); }

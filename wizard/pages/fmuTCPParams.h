@@ -23,6 +23,8 @@ class TfmTCPParams : public TParamPage {
   void FormShow() override;
   void Next() override;
   void Prev() override;
+  void Home() override;
+  void CloseEvent() override;
 
   void btnCheckConnectionClick();
   TTCPDeviceSearch* Search() const { return FSearch; }

@@ -355,7 +355,7 @@ void TfmFNCheckAttributes::btnSendCashlessPaymentInfoClick() {
   try {
     CheckUnsigned(kopecks, kVLNLength);
   } catch (const ETagValueError&) {
-    throw EConvertError(Format("'%s' is not a valid floating point value", summ.c_str()));
+    throw EConvertError(InvalidFloatText(summ));
   }
   const int sign = StrToInt(Text(edtCashlessPaymentSign));
 

@@ -39,7 +39,7 @@ const char* const SampleCode = "010460043993125621JgXJ5.T<0x1D>91EE06<0x1D>92YWC
 double StrToFloatLocale(const QString& Text) {
   bool ok = false;
   const double v = QLocale().toDouble(Text.trimmed(), &ok);
-  if (!ok) throw EConvertError("'" + Text.toStdString() + "' is not a valid floating point value");
+  if (!ok) throw EConvertError(InvalidFloatText(Text.toStdString()));
   return v;
 }
 

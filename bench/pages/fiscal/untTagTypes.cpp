@@ -128,7 +128,7 @@ std::string EncodeSTLV(int Tag, const std::vector<std::string>& ItemTLVs) {
 
 int64_t DecimalToKopecks(std::string_view Text) {
   const auto fail = [&]() -> int64_t {
-    throw EConvertError(Format("'%s' is not a valid floating point value", std::string(Text).c_str()));
+    throw EConvertError(InvalidFloatText(Text));
   };
   size_t i = 0;
   const bool negative = !Text.empty() && (Text[0] == '-' || Text[0] == '+') && Text[i++] == '-';

@@ -70,7 +70,7 @@ std::string EncodeSTLV(int Tag, const std::vector<std::string>& ItemTLVs);
 
 // An amount typed in roubles ("12,345" or "12.345": either separator, no blanks) as whole
 // kopecks, halves to the even kopeck: 12,345 gives 1234 and 12,355 gives 1236. Text that
-// is not such a number raises EConvertError "'<text>' is not a valid floating point value".
+// is not such a number raises EConvertError (InvalidFloatText).
 int64_t DecimalToKopecks(std::string_view Text);
 
 // The items of a list field (several telephone numbers in one edit): commas, blanks and

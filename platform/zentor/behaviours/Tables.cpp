@@ -65,7 +65,7 @@ void fillDefaults(Tables& ts) {
     // Row n is operator n: cashiers 1 to 28, administrator 29, system administrator 30.
     Table& t = ts.add(2, "Кассиры и администраторы", 30);
     t.addIntField("Пароль", 4, 0, 99999999);
-    t.addStrField("Имя", 21);
+    t.addStrField("Имя", 64);
     for (int row = 1; row <= 30; ++row) {
       t.at(row, 1) = int64_t{row};
       t.at(row, 2) = row == 30   ? std::string("СИС. АДМИНИСТРАТОР")

@@ -257,7 +257,7 @@ TEST_F(MainTest, PasswordPasteIsCheckedFirst) {
     QString clipboard;
     QString error;
   } cases[] = {{QString(1025, '1'), "Некорректное значение в поле \"Password\""},
-               {"abc", "'abc' is not a valid integer value"}};
+               {"abc", "'abc' не является допустимым целым числом"}};
   for (const auto& c : cases) {
     TestDialogs.messages.clear();
     QGuiApplication::clipboard()->setText(c.clipboard);
@@ -284,7 +284,7 @@ TEST_F(MainTest, PasswordTakesDigitsAndPointOnlyAndWritesEveryChange) {
   EXPECT_EQ(Password()->text(), "57");
   EXPECT_EQ(Actions(), (Strings{"Password=5", "Password=57"}));
   Key(Password(), Qt::Key_Period, ".");
-  EXPECT_EQ(TestDialogs.texts(), QStringList{"'57.' is not a valid integer value"});
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"'57.' не является допустимым целым числом"});
   Password()->setText("99");  // programmatic: no write
   EXPECT_EQ(Actions().size(), 2u);
 }

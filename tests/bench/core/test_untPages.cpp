@@ -102,7 +102,7 @@ TEST_F(PagesTest, AnErrorIsShownAfterThePanelIsUpdated) {
   TfmTestPage page;
   page.body = [] { StrToInt("x"); };
   page.btnRun->click();
-  EXPECT_EQ(events, (std::vector<std::string>{"start", "stop", "message: 'x' is not a valid integer value"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "stop", "message: 'x' не является допустимым целым числом"}));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
 }

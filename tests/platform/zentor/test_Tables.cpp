@@ -108,7 +108,6 @@ TEST_F(TablesTest, RejectedWritesKeepTheValue) {
       {1, 2, 5, "3", kBadParam},         // no row 2
       {1, 1, 99, "3", kBadParam},        // no field 99
       {99, 1, 1, "3", kEndOfTables},
-      {2, 1, 2, "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", kBadParam},  // 22 characters into 21
   };
   for (const auto& c : cases) {
     address(c.table, c.row, c.field);
@@ -117,9 +116,15 @@ TEST_F(TablesTest, RejectedWritesKeepTheValue) {
   }
   ASSERT_EQ(read(1, 1, 5), kOk);
   EXPECT_EQ(d.ValueOfFieldInteger(), 1);
+  // A cashier's name holds 64 characters, as a register's does.
+  std::string name;
+  for (int i = 0; i < 65; ++i) name += "Ж";
   address(2, 1, 2);
-  d.setValueOfFieldString("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ");  // 21 characters fit
-  EXPECT_EQ(d.WriteTable(), kOk);
+  d.setValueOfFieldString(name);
+  EXPECT_EQ(d.WriteTable(), kBadParam);  // 65 characters into 64
+  name.resize(name.size() - 2);
+  d.setValueOfFieldString(name);
+  EXPECT_EQ(d.WriteTable(), kOk);  // 64 characters fit
 }
 
 TEST_F(TablesTest, ValuesStayOnTheDeviceAcrossDriverObjects) {

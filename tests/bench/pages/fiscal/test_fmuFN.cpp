@@ -110,7 +110,7 @@ TEST_F(FNPageTest, AMalformedNumberStopsBeforeTheDriver) {
   Click(page, "btnFNFindDocument");
   EXPECT_TRUE(Actions().empty());
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
-  EXPECT_TRUE(TestDialogs.messages[0].text.contains("is not a valid integer value"));
+  EXPECT_TRUE(TestDialogs.messages[0].text.contains("не является допустимым целым числом"));
 }
 
 TEST_F(FNPageTest, AnUnknownDocumentTypeShowsOnlyTypeAndTicket) {

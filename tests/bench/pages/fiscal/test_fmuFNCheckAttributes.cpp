@@ -149,10 +149,10 @@ TEST_F(FNCheckAttributesTest, BadCashlessInputOpensNoStructureAndARefusedSumEnds
     const char* text;
     QString message;
   } cases[] = {
-      {"edtCashlessSumm", "12р", "'12р' is not a valid floating point value"},
-      {"edtCashlessSumm", "2814749767106,56", "'2814749767106,56' is not a valid floating point value"},
-      {"edtCashlessSumm", "-1", "'-1' is not a valid floating point value"},
-      {"edtCashlessPaymentSign", "x", "'x' is not a valid integer value"},
+      {"edtCashlessSumm", "12р", "'12р' не является допустимым вещественным числом"},
+      {"edtCashlessSumm", "2814749767106,56", "'2814749767106,56' не является допустимым вещественным числом"},
+      {"edtCashlessSumm", "-1", "'-1' не является допустимым вещественным числом"},
+      {"edtCashlessPaymentSign", "x", "'x' не является допустимым целым числом"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -207,7 +207,7 @@ TEST_F(FNKTN2Test, AQuantityThatIsNotANumberStopsBeforeTheDriver) {
   Edit(page, "edtQuantity")->setText("1.5.");
   Click(page, "btnFNCheckItemBarcode");
   EXPECT_TRUE(Actions().empty());
-  EXPECT_EQ(TestDialogs.texts(), QStringList{"'1.5.' is not a valid floating point value"});
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"'1.5.' не является допустимым вещественным числом"});
 }
 
 TEST_F(FNKTN2Test, AcceptAndDeclineShowTheSavedResult) {

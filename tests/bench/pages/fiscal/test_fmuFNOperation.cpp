@@ -195,9 +195,9 @@ TEST_F(FNOperationTest, BadInputCallsNoMethod) {
     QString message;
   } cases[] = {
       {"edtPrice", "1O0", "btnFNOperation", "Некорректное значение в поле\n\"Price\""},
-      {"edtQuantity", "", "btnFNOperation", "'' is not a valid floating point value"},
+      {"edtQuantity", "", "btnFNOperation", "'' не является допустимым вещественным числом"},
       {"edtSumm15", "x", "btnFNCloseCheckEx", "Некорректное значение в поле\n\"Summ15\""},
-      {"edtRoundingSumm", "0,5", "btnFNCloseCheckEx", "'0,5' is not a valid integer value"},
+      {"edtRoundingSumm", "0,5", "btnFNCloseCheckEx", "'0,5' не является допустимым целым числом"},
       {"edtSumm1", std::string(1025, '1'), "btnCashIncome",
        "Некорректное значение в поле \"Сумма 1\""},
   };

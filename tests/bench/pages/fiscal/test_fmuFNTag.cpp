@@ -85,7 +85,7 @@ TEST_F(FNTagTest, ATextThatIsNotANumberWritesNothing) {
     TestDialogs.messages.clear();
     Click(page, "btnFNSendTag");
     EXPECT_TRUE(Actions().empty()) << edit;
-    EXPECT_EQ(TestDialogs.texts(), (QStringList{"'12a' is not a valid integer value"}));
+    EXPECT_EQ(TestDialogs.texts(), (QStringList{"'12a' не является допустимым целым числом"}));
     Edit(page, edit)->setText("1");
   }
 }

@@ -79,7 +79,7 @@ TEST_F(ReceiptPageTest, InvalidInputStopsBeforeTheMethodAndNamesTheField) {
   const std::vector<Case> cases = {
       {"edtPrice", "abc", "btnSale", "Некорректное значение в поле\n\"Price\""},
       {"edtSumm3", "x", "btnCloseCheckKPK", "Некорректное значение в поле\n\"Summ3\""},
-      {"edtQuantity", "1.2.3", "btnSale", "'1.2.3' is not a valid floating point value"},
+      {"edtQuantity", "1.2.3", "btnSale", "'1.2.3' не является допустимым вещественным числом"},
       {"edtDiscountValue", "?", "btnCloseCheckBel", "Некорректное значение в поле\n\"DiscountValue\""},
       {"edtSumm2", QString(1025, '1'), "btnCloseCheckEx", "Некорректное значение в поле \"Сумма 2\""},
   };

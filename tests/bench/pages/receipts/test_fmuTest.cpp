@@ -105,7 +105,7 @@ TEST_F(PageTest, StressPageRunsOnTheWorkerAndShowsTheLastError) {
   ClearJournal();
   Edit(page, "edtCount")->setText("x");
   Click(page, "btnStart");
-  EXPECT_EQ(TestDialogs.texts(), QStringList{"'x' is not a valid integer value"});
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"'x' не является допустимым целым числом"});
   EXPECT_TRUE(Calls().empty());
   EXPECT_FALSE(page->Running());
 }

@@ -159,7 +159,7 @@ TEST_F(MultiReceiptPageTest, BusyRegisterIsAskedAgainAndTheOperatorCanStopWaitin
 TEST_F(MultiReceiptPageTest, InputErrorsEndTheRunWithAMessage) {
   Edit(page, "edtPrice")->setText("abc");
   Click(page, "btnStart");
-  EXPECT_EQ(TestDialogs.texts(), QStringList{"'abc' is not a valid floating point value"});
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"'abc' не является допустимым вещественным числом"});
   EXPECT_EQ(Calls(), (Strings{"UnlockPort"}));
   expectIdle();
   // A department cycled up to "0" has no value: the first receipt stays open.

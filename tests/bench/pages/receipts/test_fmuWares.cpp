@@ -84,7 +84,7 @@ TEST_F(WaresTest, PriceThatIsNotANumberStopsBeforeTheCall) {
   Edit(page, "edtPrice")->setText("abc");
   Click(page, "btnUpdateWare");
   EXPECT_TRUE(Calls().empty());
-  EXPECT_EQ(TestDialogs.texts(), QStringList{"'abc' is not a valid floating point value"});
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"'abc' не является допустимым вещественным числом"});
   EXPECT_TRUE(Find<QPushButton>(page, "btnUpdateWare")->isEnabled());
 }
 

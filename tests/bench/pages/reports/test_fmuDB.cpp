@@ -83,7 +83,7 @@ TEST_F(DBPageTest, FailureOrBadNumberLeavesTheResultsEmpty) {
   ClearJournal();
   Click(page, "btnDBFindDocument");
   EXPECT_TRUE(Actions().empty());
-  EXPECT_EQ(TestDialogs.texts(), QStringList{"'1x' is not a valid integer value"});
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"'1x' не является допустимым целым числом"});
   EXPECT_TRUE(Find<QPushButton>(page, "btnDBFindDocument")->isEnabled());
 }
 

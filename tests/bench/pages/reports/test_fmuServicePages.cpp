@@ -74,7 +74,7 @@ TEST_F(ServicePagesTest, APasswordThatIsNoIntegerWritesNothing) {
   ClearJournal();
   Click(page, "btnSetSCPassword");
   EXPECT_TRUE(Actions().empty());
-  EXPECT_EQ(TestDialogs.texts(), QStringList{"'12a' is not a valid integer value"});
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"'12a' не является допустимым целым числом"});
 }
 
 TEST_F(ServicePagesTest, PasswordsAndKeyAreMaskedAndNeverStored) {

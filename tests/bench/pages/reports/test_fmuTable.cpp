@@ -57,7 +57,7 @@ TEST_F(TablePageTest, ReadStringAndNumberFields) {
   address(2, 29, 2);
   Click(page, "btnReadTable");
   EXPECT_EQ(Actions(), (Strings{"TableNumber=2", "FieldNumber=2", "RowNumber=29", "ReadTable()"}));
-  EXPECT_EQ(memo(), "Название поля: Имя\nТип поля: строка\nРазмер поля: 21");
+  EXPECT_EQ(memo(), "Название поля: Имя\nТип поля: строка\nРазмер поля: 64");
   EXPECT_EQ(value(), "АДМИНИСТРАТОР");
 
   const int field = table(3).addIntField("Большое", 4, 0, 0xFFFFFFFFLL, 0xFFFFFFF0LL);

@@ -115,7 +115,7 @@ TEST_F(TaxOfficerPageTest, PasswordTextThatIsNoIntegerSendsNothing) {
   Edit(page, "edtNewPasswordTI")->setText("1.5");
   Click(page, "btnFiscalization");
   EXPECT_TRUE(PageActions().empty());
-  EXPECT_EQ(TestDialogs.texts(), QStringList{"'1.5' is not a valid integer value"});
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"'1.5' не является допустимым целым числом"});
   EXPECT_TRUE(Find<QPushButton>(page, "btnFiscalization")->isEnabled());
 }
 
