@@ -13,6 +13,7 @@
 
 #include "Emulator.h"
 #include "TestDialogs.h"
+#include "behaviours/FiscalStorage.h"
 #include "behaviours/Status.h"
 #include "fmuFNData.h"
 #include "untDriver.h"
@@ -29,7 +30,7 @@ double PeakMB() {
 
 void FreshFN() {
   zentor::World::instance().reset();
-  zentor::World::instance().device().state<zentor::FnStatus>().documentNumber = Documents;
+  zentor::workFn(zentor::World::instance().device(), Documents);
 }
 
 void BM_BareFindDocument(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "Clock.h"
 #include "WizardFixture.h"
 #include "behaviours/FNDocuments.h"
 #include "behaviours/FiscalStorage.h"
@@ -65,6 +66,8 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
     // every document.
     zentor::setFactoryNumber(Register(), "");
     zentor::replaceFN(Register(), "9999078900007777");
+    // The world's clock, which the test moves on while the operator goes from job to job.
+    World::instance().nowMs = [this] { return qx::steadyClockMs() + Later; };
     Start(GetParam());
     auto* real = Main->Pages().PageByClass<TfmSearchDevice>();
     ASSERT_NE(real, nullptr);
@@ -84,9 +87,12 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
   }
   void Type(const char* edit, const QString& text) { OnPage<QLineEdit>(edit)->setText(text); }
   QString Memo() { return OnPage<QPlainTextEdit>("Memo")->toPlainText(); }
+  int64_t Later = 0;
 
-  // From the first page to the job page, then the job.
+  // From the first page to the job page, then the job. Meanwhile the OFD has confirmed the
+  // documents made so far.
   void ChooseJob(int job) {
+    Later += zentor::kOfdConfirmMs;
     if (ShownClass() != "TfmSelectWorkType") {
       ASSERT_EQ(ShownClass(), "TfmConnectDevice");
       Next("TfmSelectPortType");
@@ -143,7 +149,7 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
     EXPECT_EQ(P.RNM, r.rnm);
     EXPECT_EQ(P.INN, r.inn);
     EXPECT_EQ(P.TaxSystem, r.taxType);
-    EXPECT_EQ(P.FNSerial, Register().state<zentor::FnStatus>().serialNumber);
+    EXPECT_EQ(P.FNSerial, Register().state<zentor::FiscalStorage>().status.serialNumber);
     const QString memo = Memo();
     for (const std::string& value : {std::to_string(r.documentNumber), P.FiscalSign, r.rnm, r.inn, P.FNSerial})
       EXPECT_TRUE(memo.contains(QString::fromStdString(value))) << value;
@@ -181,7 +187,7 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
     Next("TfmOpenRegParamsQ7");
     const TFileLines kkt = DecodeCustomerText(ReadFile(Folder.path() + "/kkt.txt"));
     EXPECT_EQ(GetFileValue(kkt, "зав. номер ККТ"), Register().state<zentor::EcrStatus>().serialNumber);
-    EXPECT_EQ(GetFileValue(kkt, "зав. номер ФН"), Register().state<zentor::FnStatus>().serialNumber);
+    EXPECT_EQ(GetFileValue(kkt, "зав. номер ФН"), Register().state<zentor::FiscalStorage>().status.serialNumber);
     EXPECT_EQ(GetFileValue(kkt, "Код завода"), "077");
     TestDialogs.files.push_back(QString(QX_TEST_FIXTURES) + "/" + regFile);
     Next("TfmRegParamsQ7");
@@ -192,12 +198,12 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
   }
 
   // The customer registration file of the result page, compared with the FN's record.
-  void SaveCustomerRegistration() {
+  void SaveCustomerRegistration(const QString& name = "reg") {
     auto* save = OnPage<QPushButton>("btnSaveQ7");
     ASSERT_TRUE(save->isVisible());
-    TestDialogs.files.push_back(Folder.path() + "/reg");
+    TestDialogs.files.push_back(Folder.path() + "/" + name);
     save->click();
-    const TFileLines lines = DecodeCustomerText(ReadFile(Folder.path() + "/reg.txt"));
+    const TFileLines lines = DecodeCustomerText(ReadFile(Folder.path() + "/" + name + ".txt"));
     const auto& r = Register().state<zentor::FiscalStorage>().registrations.back();
     EXPECT_EQ(GetFileValue(lines, "рег. номер ККТ"), r.rnm);
     EXPECT_EQ(GetFileValue(lines, "ФП документа"), std::to_string(static_cast<uint32_t>(r.fiscalSign)));
@@ -257,11 +263,14 @@ TEST_P(JobTest, FirstRegistrationThenReRegistrations) {
   }
   RegisterAndCompare("Произведена перерегистрация ККТ со следующими параметрами:");
   EXPECT_EQ(Controller().RegParams.FNSerial, "9999078900008888");
-  if (GetParam()) SaveCustomerRegistration();
+  if (GetParam()) SaveCustomerRegistration("reg2");  // a file of its own: the new FN's sign differs
   Finish();
 }
 
 TEST_P(JobTest, SettlementReport) {
+  // A register in use: its FN registered.
+  Register().state<zentor::FiscalStorage>().status = zentor::FnStatus{};
+  Register().state<zentor::FiscalStorage>() = zentor::FiscalStorage{};
   ChooseJob(3);
   Next("TfmCalculationStateReport");
   const size_t paper = Register().paper.size();
@@ -274,11 +283,15 @@ TEST_P(JobTest, SettlementReport) {
 TEST_P(JobTest, ArchiveClosingAfterTheShiftIsClosed) {
   FirstRegistration();
   Finish();
-  Register().state<zentor::EcrStatus>().ecrMode = 2;  // a shift was opened since
+  ASSERT_EQ(zentor::openShift(Register()), 0);  // a shift was opened since
   ChooseJob(4);
   Next("TFmCheckStatusBeforeCloseFN");
   EXPECT_FALSE(NextButton()->isEnabled());
   OnPage<QPushButton>("btnCloseSession")->click();  // the Z report closes it
+  // Its closing report waits for the OFD's ticket; a few seconds later the check passes.
+  EXPECT_FALSE(NextButton()->isEnabled());
+  Later += zentor::kOfdConfirmMs;
+  OnPage<QPushButton>("btnUpdataState")->click();
   ASSERT_TRUE(NextButton()->isEnabled());
   Next("TfmBeforeCloseFN");
   Next("TfmBeforeCloseFN");
@@ -287,7 +300,7 @@ TEST_P(JobTest, ArchiveClosingAfterTheShiftIsClosed) {
   Next("TfmCloseFN");
   EXPECT_EQ(Table(2).strAt(30, 2), "Кассир Петров");
   EXPECT_EQ(OnPage<QLabel>("lblStatus")->text(), "Архив ФН успешно закрыт ");
-  EXPECT_EQ(Register().state<zentor::FnStatus>().lifeState, 7);
+  EXPECT_EQ(Register().state<zentor::FiscalStorage>().status.lifeState, 7);
   auto* save = OnPage<QPushButton>("btnSaveQ7");
   EXPECT_EQ(save->isVisible(), GetParam());
   if (GetParam()) {
@@ -296,7 +309,7 @@ TEST_P(JobTest, ArchiveClosingAfterTheShiftIsClosed) {
     save->click();
     const TFileLines lines = DecodeCustomerText(ReadFile(Folder.path() + "/close.txt"));
     zentor::FnDocumentInfo doc;
-    ASSERT_TRUE(zentor::fnDocument(Register(), Register().state<zentor::FnStatus>().documentNumber, doc));
+    ASSERT_TRUE(zentor::fnDocument(Register(), Register().state<zentor::FiscalStorage>().status.documentNumber, doc));
     EXPECT_EQ(doc.type, 6);
     EXPECT_EQ(GetFileInt(lines, "порядковый номер ФД"), doc.number);
     EXPECT_EQ(GetFileValue(lines, "ФП документа"), std::to_string(doc.fiscalSign));

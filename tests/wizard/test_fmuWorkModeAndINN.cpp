@@ -8,6 +8,7 @@
 #include "WizardFixture.h"
 #include "behaviours/ExtendedService.h"
 #include "behaviours/FiscalStorage.h"
+#include "behaviours/Wizard.h"
 #include "behaviours/Status.h"
 #include "behaviours/Tables.h"
 #include "fmuINN.h"
@@ -93,6 +94,8 @@ TEST_F(WorkModeTest, EnableStatesFollowTheFFDAndTheJob) {
 }
 
 TEST_F(WorkModeTest, NextChecksAndStores) {
+  // A new FN has gone in: it holds no registration to show.
+  zentor::replaceFN(World::instance().device(), "9999078900002222");
   auto& P = Controller().RegParams;
   P.FirstTime = false;
   P.NewFN = true;

@@ -1,6 +1,7 @@
 // Connect, Disconnect, the Connected property and the driver's local settings methods.
 #include "../Emulator.h"
 #include "../Behaviours.h"
+#include "Status.h"
 
 namespace zentor {
 
@@ -9,9 +10,13 @@ void registerConnectionBehaviours(World& w) {
 
   // Connect (re)opens the link with the current settings, so a changed port takes
   // effect without a Disconnect first.
+  // A driver asks the register for its status when it connects, so what the status says
+  // (the decimal point among it) is known from then on.
   w.addBehaviour("Connect", [](CallContext& c) {
     c.disconnect();
-    return c.device() ? kOk : kNoLink;
+    if (!c.device()) return kNoLink;
+    putConnectStatus(c);
+    return kOk;
   });
   w.addBehaviour("Disconnect", [](CallContext& c) {
     c.disconnect();
@@ -31,6 +36,7 @@ void registerConnectionBehaviours(World& w) {
   w.addWriter("Connected", [](CallContext& c) {
     if (c.getBool("Connected")) {
       if (!c.device()) c.setBool("Connected", false);
+      else putConnectStatus(c);
     } else {
       c.disconnect();
     }

@@ -13,6 +13,8 @@
 #include "FiscalStorage.h"
 #include "Printing.h"
 #include "Status.h"
+#include "FNReceipts.h"
+#include "TagCodec.h"
 #include "Tags.h"
 
 namespace zentor {
@@ -21,23 +23,6 @@ namespace {
 
 constexpr int kNotificationCrc = 236;  // the confirmation's check value is not the notification's
 constexpr int kWriteError = 237;       // the archive file cannot be written
-
-std::string le(uint64_t v, int size) {
-  std::string out;
-  for (int i = 0; i < size; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return out;
-}
-
-// The shortest little-endian bytes of a number (at least one).
-std::string vln(uint64_t v) {
-  std::string out = le(v, 8);
-  while (out.size() > 1 && out.back() == '\0') out.pop_back();
-  return out;
-}
-
-std::string tlv(int tag, const std::string& value) { return fnTlv(tag, value); }
-
-uint32_t unixTime(TDateTime dt) { return static_cast<uint32_t>(std::llround((dt.value - 25569.0) * 86400.0)); }
 
 std::string dateText(TDateTime dt) {
   int y, mo, d, h, mi, s, ms;
@@ -58,60 +43,6 @@ std::string latin1Text(const std::string& bytes) {
 }
 
 bool isReceipt(int type) { return type == 3 || type == 4 || type == 31 || type == 41; }
-
-// The tags of a document built from its fields, when no behaviour kept them.
-std::string documentTlv(Device& d, const FnDocumentInfo& doc) {
-  std::string out;
-  if (doc.type == 1 || doc.type == 11) {
-    for (const FnRegistration& r : d.state<FiscalStorage>().registrations)
-      if (r.documentNumber == doc.number) {
-        out += tlv(1018, r.inn);
-        out += tlv(1037, r.rnm);
-        out += tlv(1062, std::string(1, static_cast<char>(r.taxType)));
-      }
-  }
-  out += tlv(1040, le(static_cast<uint32_t>(doc.number), 4));
-  out += tlv(1012, le(unixTime(doc.date), 4));
-  out += tlv(1041, d.state<FnStatus>().serialNumber);
-  if (doc.session) out += tlv(1038, le(static_cast<uint32_t>(doc.session), 4));
-  if (isReceipt(doc.type)) {
-    out += tlv(1054, std::string(1, static_cast<char>(doc.operationType)));
-    out += tlv(1020, vln(static_cast<uint64_t>(std::max<int64_t>(0, doc.sum.raw / 100))));
-  }
-  out += tlv(1077, std::string("\x31\x04", 2) + le(doc.fiscalSign, 4));
-  return out;
-}
-
-// A document of the fixed pattern: number 1 registers the FN; then shifts of ten
-// documents, an opening, eight receipts (the fourth a return) and a closing.
-FnDocumentInfo patternDocument(Device& d, int number) {
-  FnDocumentInfo doc;
-  doc.number = number;
-  doc.date = TDateTime{encodeDateTime(2026, 12, 1, 9).value + number / 1440.0};
-  doc.fiscalSign = fnFiscalSign(number);
-  if (number == 1) {
-    doc.type = 1;
-  } else {
-    const int k = number - 2, pos = k % 10;
-    doc.session = k / 10 + 1;
-    if (pos == 0) doc.type = 2;
-    else if (pos == 9) doc.type = 5;
-    else {
-      doc.type = 3;
-      doc.operationType = pos == 4 ? 2 : 1;
-      doc.sum = Currency::fromRaw(static_cast<int64_t>(static_cast<uint32_t>(number) * 7919u % 1000000u) * 100);
-    }
-  }
-  // Registration reports of the FN page keep their own data.
-  for (const FnRegistration& r : d.state<FiscalStorage>().registrations)
-    if (r.documentNumber == number) {
-      doc.type = r.reasonCode ? 11 : 1;
-      doc.date = r.date;
-      doc.fiscalSign = static_cast<uint32_t>(r.fiscalSign);
-      doc.session = 0;
-    }
-  return doc;
-}
 
 const char* documentTitle(int type) {
   switch (type) {
@@ -139,20 +70,36 @@ const char* operationText(int type) {
   }
 }
 
-// The document as the FN prints it; with tag numbers in front of each line when asked.
-std::string documentText(Device& d, const FnDocumentInfo& doc, bool tagNumbers) {
+// The text of a tag's value: dates as the FN prints them, the fiscal sign as a number,
+// other values as kept.
+std::string tagValueText(const TagRecord& t) {
+  if (t.type == kTagUnixTime && t.bytes.size() == 4) {
+    uint32_t seconds = 0;
+    for (int i = 3; i >= 0; --i) seconds = seconds << 8 | static_cast<uint8_t>(t.bytes[static_cast<size_t>(i)]);
+    return dateText(TDateTime{25569.0 + seconds / 86400.0});
+  }
+  return t.value;
+}
+
+void tagLines(std::string& out, const TagRecord& t, bool tagNumbers, const std::string& indent) {
+  const FnTagInfo* info = fnTagInfo(t.number);
+  out += indent;
+  if (tagNumbers) out += "(" + std::to_string(t.number) + ") ";
+  out += info ? info->description : "Тег " + std::to_string(t.number);
+  if (t.type == kTagSTLV) {
+    out += ":\n";
+    for (const TagRecord& item : t.items) tagLines(out, item, tagNumbers, indent + "  ");
+    return;
+  }
+  out += ": " + tagValueText(t) + "\n";
+}
+
+// The document as the FN prints it: its title and every tag it holds, positions and
+// payments among them; with tag numbers in front of each line when asked.
+std::string documentText(const FnDocumentInfo& doc, bool tagNumbers) {
   std::string out = std::string(documentTitle(doc.type)) + "\n";
-  auto line = [&](int tag, const std::string& name, const std::string& value) {
-    if (tagNumbers) out += "(" + std::to_string(tag) + ") ";
-    out += name + ": " + value + "\n";
-  };
   if (isReceipt(doc.type)) out += std::string(operationText(doc.operationType)) + "\n";
-  line(1040, "ФД", std::to_string(doc.number));
-  line(1012, "ДАТА, ВРЕМЯ", dateText(doc.date));
-  line(1041, "ФН", d.state<FnStatus>().serialNumber);
-  if (doc.session) line(1038, "СМЕНА", std::to_string(doc.session));
-  if (isReceipt(doc.type)) line(1020, "ИТОГ", amountText(doc.sum));
-  line(1077, "ФП", std::to_string(doc.fiscalSign));
+  for (const TagRecord& t : doc.tags) tagLines(out, t, tagNumbers, "");
   return out;
 }
 
@@ -169,31 +116,6 @@ int openTlv(CallContext& c, TlvReading& r, FnDocumentInfo& doc) {
   if (!fnDocument(*c.device(), c.getInt("DocumentNumber"), doc)) return kEndOfData;
   r = TlvReading{true, doc.number, doc.tlv, 0};
   return kOk;
-}
-
-// ---- Tags as TLV ----
-
-// The value bytes of a single tag from the text of its value property.
-std::string tagValueBytes(int type, const std::string& text) {
-  auto number = [&] { return static_cast<uint64_t>(std::strtoull(text.c_str(), nullptr, 10)); };
-  switch (type) {
-    case 0: return le(number(), 1);
-    case 1: return le(number(), 2);
-    case 2: return le(number(), 4);
-    case 3: return vln(number());
-    case 11: {
-      // FVLN: the count of decimals, then the digits as a little-endian number.
-      const double v = std::strtod(text.c_str(), nullptr);
-      int decimals = 0;
-      double scaled = v;
-      while (decimals < 6 && std::fabs(scaled - std::round(scaled)) > 1e-9) {
-        scaled *= 10;
-        ++decimals;
-      }
-      return std::string(1, static_cast<char>(decimals)) + vln(static_cast<uint64_t>(std::llround(std::fabs(scaled))));
-    }
-    default: return text;
-  }
 }
 
 std::string compactHex(const std::string& bytes) {
@@ -288,20 +210,17 @@ const SaleNotification* readingNotification(NotificationQueue& q) {
 }  // namespace
 
 bool fnDocument(Device& d, int number, FnDocumentInfo& out) {
-  const int last = d.state<FnStatus>().documentNumber;
-  if (number < 1 || number > last) return false;
-  FnDocumentStore& store = d.state<FnDocumentStore>();
-  auto it = store.documents.find(number);
-  out = it != store.documents.end() ? it->second : patternDocument(d, number);
-  // The OFD has confirmed every document but the last few.
-  out.ofdTicket = out.ofdTicket || number <= last - store.unconfirmed;
-  if (out.tlv.empty()) out.tlv = documentTlv(d, out);
+  const FnDocumentInfo* doc = findFnDocument(d, number);
+  if (!doc) return false;
+  out = *doc;
   return true;
 }
 
 int fnFindDocument(CallContext& c) {
-  FnDocumentInfo doc;
-  if (!fnDocument(*c.device(), c.getInt("DocumentNumber"), doc)) return static_cast<int>(kEndOfData);
+  Device& d = *c.device();
+  const FnDocumentInfo* found = findFnDocument(d, c.getInt("DocumentNumber"));
+  if (!found) return static_cast<int>(kEndOfData);
+  const FnDocumentInfo& doc = *found;
   c.setInt("DocumentType", doc.type);
   c.setBool("OFDTicketReceived", doc.ofdTicket);
   putDateTime(c, doc.date);
@@ -311,15 +230,49 @@ int fnFindDocument(CallContext& c) {
   c.setInt("SessionNumber", doc.session);
   c.setInt("OperationType", doc.operationType);
   c.set<PropType::Currency>("Summ1", doc.sum);
+  // The data of the document's kind.
+  auto text = [&](int tag) {
+    const TagRecord* t = findTag(doc.tags, tag);
+    return t ? t->value : std::string();
+  };
+  if (doc.type == kDocRegistration || doc.type == kDocReregistration) {
+    for (const FnRegistration& r : d.state<FiscalStorage>().registrations)
+      if (r.documentNumber == doc.number) {
+        c.setStr("INN", r.inn);
+        c.setStr("INNOFD", r.innOfd);
+        c.setStr("KKTRegistrationNumber", r.rnm);
+        c.setInt("TaxType", r.taxType);
+        c.setInt("WorkMode", r.workMode);
+        c.setInt("WorkModeEx", r.workModeEx);
+        c.setInt("RegistrationReasonCode", r.reasonCode);
+        c.setInt("RegistrationReasonCodeEx", r.reasonCodeEx);
+      }
+  } else if (doc.type == kDocCloseFN) {
+    c.setStr("INN", text(1018));
+    c.setStr("KKTRegistrationNumber", text(1037));
+  } else if (doc.type == kDocCalculationState) {
+    const TagRecord* count = findTag(doc.tags, 1097);
+    c.setInt("DocumentCount", count ? std::stoi(count->value) : 0);
+    const TagRecord* first = findTag(doc.tags, 1098);
+    TDateTime firstDate{};
+    if (first) {
+      uint32_t seconds = 0;
+      for (int i = 3; i >= 0; --i) seconds = seconds << 8 | static_cast<uint8_t>(first->bytes[static_cast<size_t>(i)]);
+      if (seconds) firstDate = TDateTime{25569.0 + seconds / 86400.0};
+    }
+    const double day = static_cast<double>(static_cast<int64_t>(firstDate.value));
+    c.set<PropType::DateTime>("Date2", TDateTime{day});
+    c.set<PropType::DateTime>("Time2", TDateTime{firstDate.value - day});
+  }
   return static_cast<int>(kOk);
 }
 
 MarkingServerAnswer markingServerAnswer(MarkingAnswer a) {
   // Status bits: 0 checked, 1 check code right, 2 the status was asked, 3 the planned status is right.
   switch (a) {
-    case MarkingAnswer::Accepted: return {0, 0x0F, fnTlv(2106, std::string(1, '\x0F'))};
-    case MarkingAnswer::Declined: return {0, 0x07, fnTlv(2106, std::string(1, '\x07'))};
-    case MarkingAnswer::Unknown: return {0, 0x03, fnTlv(2106, std::string(1, '\x03'))};
+    case MarkingAnswer::Accepted: return {0, 0x0F, tagTlv(fnByteTag(2106, '\x0F'))};
+    case MarkingAnswer::Declined: return {0, 0x07, tagTlv(fnByteTag(2106, '\x07'))};
+    case MarkingAnswer::Unknown: return {0, 0x03, tagTlv(fnByteTag(2106, '\x03'))};
     case MarkingAnswer::NoLink: return {255, 0x10, {}};
     case MarkingAnswer::BadAnswer: return {32, 5, {}};
   }
@@ -340,9 +293,23 @@ SaleNotification makeSaleNotification(int number, size_t size) {
   return n;
 }
 
-NotificationQueue::NotificationQueue() {
-  const size_t sizes[] = {150, 40, 300};
-  for (int n = 1; n <= 3; ++n) items.push_back(makeSaleNotification(n, sizes[n - 1]));
+void queueSaleNotification(Device& d, const FnDocumentInfo& receipt, const std::vector<std::string>& codes) {
+  NotificationQueue& q = d.state<FiscalStorage>().notifications;
+  SaleNotification n;
+  n.number = ++q.lastNumber;
+  n.date = receipt.date;
+  // Header and CRC, then the receipt's number, date and sign, then each code with its length.
+  std::string body = littleEndianBytes(static_cast<uint32_t>(receipt.number), 4);
+  std::string when;
+  encodeUnixTime(receipt.date, when);
+  body += when + littleEndianBytes(receipt.fiscalSign, 4);
+  for (const std::string& code : codes) body += static_cast<char>(std::min<size_t>(code.size(), 255)) + code.substr(0, 255);
+  n.data = std::string("\x01\x00\x00\x00", 4) + body;
+  const uint16_t crc = CRCCITT16(n.data.substr(0, 2) + n.data.substr(4));
+  n.data[2] = static_cast<char>(crc & 0xFF);
+  n.data[3] = static_cast<char>(crc >> 8);
+  if (q.items.empty()) q.messageState = 1;
+  q.items.push_back(std::move(n));
 }
 
 void registerFNDocumentBehaviours(World& w) {
@@ -354,15 +321,29 @@ void registerFNDocumentBehaviours(World& w) {
   w.addBehaviour("FNGetDocumentAsString", [](CallContext& c) {
     FnDocumentInfo doc;
     if (!fnDocument(*c.device(), c.getInt("DocumentNumber"), doc)) return static_cast<int>(kEndOfData);
-    c.setStr("StringForPrinting", documentText(*c.device(), doc, c.getBool("ShowTagNumber")));
+    c.setStr("StringForPrinting", documentText(doc, c.getBool("ShowTagNumber")));
     return static_cast<int>(kOk);
   });
   w.addBehaviour("FNPrintDocument", [](CallContext& c) {
     FnDocumentInfo doc;
     if (!fnDocument(*c.device(), c.getInt("DocumentNumber"), doc)) return static_cast<int>(kEndOfData);
-    const std::string text = documentText(*c.device(), doc, c.getBool("ShowTagNumber"));
+    const std::string text = documentText(doc, c.getBool("ShowTagNumber"));
     c.setStr("StringForPrinting", text);
     printText(*c.device(), text.substr(0, text.size() - 1));
+    return static_cast<int>(kOk);
+  });
+  // The QR code of a receipt, as the register prints it: its date, sum, FN, number, sign and kind.
+  w.addBehaviour("FNReadFiscalBarcode", [](CallContext& c) {
+    const FnDocumentInfo* doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
+    if (!doc || !isReceipt(doc->type)) return static_cast<int>(kEndOfData);
+    int y, mo, day, h, mi, sec, ms;
+    decodeDateTime(doc->date, y, mo, day, h, mi, sec, ms);
+    char text[160];
+    std::snprintf(text, sizeof text, "t=%04d%02d%02dT%02d%02d&s=%s&fn=%s&i=%d&fp=%u&n=%d", y, mo, day, h, mi,
+                  amountText(doc->sum).c_str(), c.device()->state<FiscalStorage>().status.serialNumber.c_str(), doc->number,
+                  doc->fiscalSign, doc->operationType);
+    c.setStr("BarCode", text);
+    c.setStr("BarcodeHex", hexText(text));
     return static_cast<int>(kOk);
   });
   w.addBehaviour("FNRequestFiscalDocumentTLV", [](CallContext& c) {
@@ -424,7 +405,7 @@ void registerFNDocumentBehaviours(World& w) {
     const bool markingOnly = c.getBool("MarkingOnly");
     std::ofstream f(c.getStr("FileName"), std::ios::binary | std::ios::trunc);
     if (!f) return static_cast<int>(kWriteError);
-    f << (c.getInt("FNArchiveType") == 1 ? "TXT" : "CRPT") << ";" << c.device()->state<FnStatus>().serialNumber << "\r\n";
+    f << (c.getInt("FNArchiveType") == 1 ? "TXT" : "CRPT") << ";" << c.device()->state<FiscalStorage>().status.serialNumber << "\r\n";
     for (int n : a.items) {
       FnDocumentInfo doc;
       if (!fnDocument(*c.device(), n, doc)) continue;
@@ -439,35 +420,26 @@ void registerFNDocumentBehaviours(World& w) {
   });
 
   // ---- OFD exchange ----
-  auto unconfirmed = [](CallContext& c) {
-    const int last = c.device()->state<FnStatus>().documentNumber;
-    return std::clamp(c.device()->state<FnDocumentStore>().unconfirmed, 0, std::max(last, 0));
-  };
-  w.addBehaviour("FNGetInfoExchangeStatus", [unconfirmed](CallContext& c) {
-    const int count = unconfirmed(c);
-    const int first = c.device()->state<FnStatus>().documentNumber - count + 1;
+  w.addBehaviour("FNGetInfoExchangeStatus", [](CallContext& c) {
+    Device& d = *c.device();
+    const int count = unsentCount(d);
     // Connected to the OFD; a message waits while documents lack their ticket.
     c.setInt("InfoExchangeStatus", count > 0 ? 0x03 : 0x01);
     c.setInt("MessageState", 0);
     c.setInt("MessageCount", count);
-    FnDocumentInfo doc;
-    if (count > 0 && fnDocument(*c.device(), first, doc)) {
-      c.setInt("DocumentNumber", first);
-      putDateTime(c, doc.date);
-    } else {
-      c.setInt("DocumentNumber", 0);
-      putDateTime(c, TDateTime{0});
-    }
+    const FnDocumentInfo* first = firstUnsent(d);
+    c.setInt("DocumentNumber", first ? first->number : 0);
+    putDateTime(c, first ? first->date : TDateTime{0});
     return static_cast<int>(kOk);
   });
-  w.addBehaviour("FNGetUnconfirmedDocCount", [unconfirmed](CallContext& c) {
-    c.setInt("DocumentCount", unconfirmed(c));
+  w.addBehaviour("FNGetUnconfirmedDocCount", [](CallContext& c) {
+    c.setInt("DocumentCount", unsentCount(*c.device()));
     return static_cast<int>(kOk);
   });
   w.addBehaviour("FNGetOFDTicketByDocNumber", [](CallContext& c) {
     FnDocumentInfo doc;
     if (!fnDocument(*c.device(), c.getInt("DocumentNumber"), doc) || !doc.ofdTicket) return static_cast<int>(kEndOfData);
-    putDateTime(c, TDateTime{doc.date.value + 1.0 / 1440});
+    putDateTime(c, TDateTime{doc.date.value + static_cast<double>(kOfdConfirmMs) / 86400000.0});
     std::string sign = "\x31\x04";
     for (int i = 0; i < 16; ++i) sign += static_cast<char>((doc.fiscalSign >> (i % 4 * 8)) + i);
     c.setStr("FiscalSignOFD", latin1Text(sign));
@@ -512,6 +484,7 @@ void registerFNDocumentBehaviours(World& w) {
     c.setInt("KMServerCheckingStatus", m.server.checkingStatus);
     c.setStr("TLVDataHex", compactHex(m.server.requisites));
     m.pending = true;
+    m.pendingCode = code;
     m.pendingStatus = m.server.errorCode == 0 ? m.server.checkingStatus : (r.localResult > 0 ? r.localResult : 0);
     ++m.savedResults;
     return static_cast<int>(kOk);
@@ -521,16 +494,20 @@ void registerFNDocumentBehaviours(World& w) {
     if (!m.pending) return static_cast<int>(kBadParam);
     c.setInt("KMServerCheckingStatus", m.pendingStatus);
     m.pending = false;
-    if (accept) ++m.realizationCount;
+    if (accept) {
+      ++m.realizationCount;
+      // The code goes with the receipt it is sold in.
+      m.accepted.push_back(m.pendingCode);
+    }
     return static_cast<int>(kOk);
   };
   w.addBehaviour("FNAcceptMakringCode", [decide](CallContext& c) { return decide(c, true); });
   w.addBehaviour("FNDeclineMarkingCode", [decide](CallContext& c) { return decide(c, false); });
   w.addBehaviour("FNGetMarkingCodeWorkStatus", [](CallContext& c) {
     const MarkingState& m = c.device()->state<MarkingState>();
-    const NotificationQueue& q = c.device()->state<NotificationQueue>();
+    const NotificationQueue& q = c.device()->state<FiscalStorage>().notifications;
     c.setInt("MCCheckStatus", m.pending ? 4 : 1);
-    c.setInt("MCNotificationStatus", m.realizationCount > 0 ? 1 : 0);
+    c.setInt("MCNotificationStatus", q.items.empty() ? 0 : 1);
     c.setInt("MCCommandFlags", m.commandFlags);
     c.setInt("MCCheckResultSavedCount", m.savedResults);
     c.setInt("MCRealizationCount", m.realizationCount);
@@ -555,28 +532,25 @@ void registerFNDocumentBehaviours(World& w) {
       bytes = tagTlv(ft.open.back());
       ft.open.pop_back();
     } else {
-      std::string text;
-      switch (type) {
-        case 0: case 1: case 2: text = std::to_string(static_cast<uint32_t>(c.getInt("TagValueInt"))); break;
-        case 3: text = c.getStr("TagValueVLN"); break;
-        case 7: text = c.getStr("TagValueStr"); break;
-        case 11: {
-          char buf[64];
-          std::snprintf(buf, sizeof buf, "%.6f", c.get<PropType::Double>("TagValueFVLND"));
-          text = buf;
-          break;
-        }
-        default: return static_cast<int>(kInvalidValue);
-      }
-      bytes = tlv(number, tagValueBytes(type, text));
+      // The same encoder as the tags the FN keeps: a value its type cannot hold is refused.
+      std::string text, value;
+      if (!tagValue(c, number, type, text, value) || !encodeTlv(number, value, bytes)) return static_cast<int>(kInvalidValue);
     }
     c.setStr("TLVDataHex", compactHex(bytes));
     return static_cast<int>(kOk);
   });
 
+  // BarCode and BarcodeHex are one value in two forms: writing either sets both. Hex text
+  // that is not bytes leaves BarCode empty (a check of it answers the driver's error).
+  w.addWriter("BarCode", [](CallContext& c) { c.setStr("BarcodeHex", hexText(c.getStr("BarCode"))); });
+  w.addWriter("BarcodeHex", [](CallContext& c) {
+    std::string bytes;
+    c.setStr("BarCode", parseHexText(c.getStr("BarcodeHex"), bytes) ? bytes : std::string());
+  });
+
   // ---- Sale notifications ----
   w.addBehaviour("FNBeginReadNotifications", [](CallContext& c) {
-    NotificationQueue& q = c.device()->state<NotificationQueue>();
+    NotificationQueue& q = c.device()->state<FiscalStorage>().notifications;
     q.index = q.offset = 0;
     q.messageState = q.items.empty() ? 0 : 1;
     c.setInt("NotificationCount", static_cast<int>(q.items.size()));
@@ -585,7 +559,7 @@ void registerFNDocumentBehaviours(World& w) {
     return static_cast<int>(kOk);
   });
   w.addBehaviour("FNReadNotificationBlock", [](CallContext& c) {
-    NotificationQueue& q = c.device()->state<NotificationQueue>();
+    NotificationQueue& q = c.device()->state<FiscalStorage>().notifications;
     const SaleNotification* n = readingNotification(q);
     if (!n) return static_cast<int>(kEndOfData);
     const size_t size = static_cast<size_t>(std::max(q.blockSize, 1));
@@ -598,10 +572,11 @@ void registerFNDocumentBehaviours(World& w) {
     return static_cast<int>(kOk);
   });
   w.addBehaviour("FNConfirmNotificationRead", [](CallContext& c) {
-    NotificationQueue& q = c.device()->state<NotificationQueue>();
+    NotificationQueue& q = c.device()->state<FiscalStorage>().notifications;
     const int number = c.getInt("NotificationNumber");
-    auto it = std::find_if(q.items.begin(), q.items.end(), [number](const SaleNotification& n) { return n.number == number; });
-    if (it == q.items.end()) return static_cast<int>(kBadParam);
+    // The FN takes confirmations in order: the oldest notification first.
+    if (q.items.empty() || q.items.front().number != number) return static_cast<int>(kBadParam);
+    auto it = q.items.begin();
     const uint16_t crc = CRCCITT16(it->data.substr(0, 2) + it->data.substr(std::min<size_t>(4, it->data.size())));
     if (static_cast<uint16_t>(c.getInt("CheckSum")) != crc || c.getInt("CheckSum") < 0 || c.getInt("CheckSum") > 0xFFFF)
       return kNotificationCrc;
@@ -613,11 +588,11 @@ void registerFNDocumentBehaviours(World& w) {
     return static_cast<int>(kOk);
   });
   w.addBehaviour("FNGetKMServerExchangeStatus", [](CallContext& c) {
-    const NotificationQueue& q = c.device()->state<NotificationQueue>();
+    const NotificationQueue& q = c.device()->state<FiscalStorage>().notifications;
     c.setInt("MessageState", q.messageState);
     c.setInt("MessageCount", static_cast<int>(q.items.size()));
     c.setInt("MessageNumber", q.items.empty() ? 0 : q.items.front().number);
-    putDateTime(c, q.items.empty() ? TDateTime{0} : q.firstDate);
+    putDateTime(c, q.items.empty() ? TDateTime{0} : q.items.front().date);
     c.setInt("FreeMemorySize", q.freeMemoryPercent);
     return static_cast<int>(kOk);
   });

@@ -41,32 +41,12 @@ const char* fnTypeTitle(int fnType) {
 
 // ---- Tags the FN makes itself ----
 
-TagRecord unsignedTag(int number, int type, uint64_t value, int length) {
-  return {number, type, std::to_string(value), littleEndianBytes(value, length), {}};
-}
-TagRecord byteTag(int number, int value) { return unsignedTag(number, 0, static_cast<uint8_t>(value), 1); }
-TagRecord uint32Tag(int number, uint32_t value) { return unsignedTag(number, 2, value, 4); }
-// An amount as a VLN of whole kopecks, in the fewest bytes.
-TagRecord amountTag(int number, Currency amount) {
-  const uint64_t kopecks = static_cast<uint64_t>(std::max<int64_t>(0, amount.raw / 100));
-  int n = 1;
-  while (n < 6 && (kopecks >> (8 * n)) != 0) ++n;
-  return {number, 3, amountText(amount), littleEndianBytes(kopecks, n), {}};
-}
-TagRecord stringTag(int number, const std::string& value) { return {number, 7, value, value, {}}; }
-TagRecord timeTag(int number, TDateTime value) {
-  const double seconds = std::max(0.0, std::round((value.value - 25569.0) * 86400.0));
-  return {number, 6, valueText(PropType::DateTime, value), littleEndianBytes(static_cast<uint64_t>(seconds), 4), {}};
-}
-// A quantity: its decimals in the first byte, then its digits.
-TagRecord quantityTag(int number, double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.15g", value);
-  TagRecord t{number, 11, text, {}, {}};
-  fvlnBytes(value, 0, t.bytes);
-  return t;
-}
-TagRecord structuredTag(int number, std::vector<TagRecord> items) { return {number, 8, {}, {}, std::move(items)}; }
+TagRecord byteTag(int number, int value) { return fnByteTag(number, value); }
+TagRecord uint32Tag(int number, uint32_t value) { return fnUInt32Tag(number, value); }
+TagRecord amountTag(int number, Currency amount) { return fnAmountTag(number, amount); }
+TagRecord stringTag(int number, const std::string& value) { return fnStringTag(number, value); }
+TagRecord quantityTag(int number, double value) { return fnQuantityTag(number, value); }
+TagRecord structuredTag(int number, std::vector<TagRecord> items) { return fnStructuredTag(number, std::move(items)); }
 
 // ---- Paper ----
 
@@ -106,8 +86,9 @@ struct DocumentHead {
   Currency total;
 };
 
-// Ends the open document: its number, date and sign, the tags the client sent for it,
-// onto the paper and into the FN's documents. Answers the document number.
+// Ends the open document: the tags the client sent for it, then the FN's document with
+// its number, date and sign, onto the paper and into the FN. Receipts fill the shift's
+// registers; checked marking codes sold give a notification. Answers the document number.
 int storeDocument(CallContext& c, const DocumentHead& head, std::vector<TagRecord> tags) {
   Device& d = *c.device();
   FiscalStorage& fs = d.state<FiscalStorage>();
@@ -116,35 +97,23 @@ int storeDocument(CallContext& c, const DocumentHead& head, std::vector<TagRecor
   for (const TagRecord& t : sent.document) printTag(c, t, "");
   sent = {};
 
-  const int number = d.state<FnStatus>().documentNumber + 1;  // the number finishReceipt takes
-  const uint32_t sign = fnFiscalSign(number);
-  const TDateTime date = fnNow(c);
   ++fs.receiptNumber;
-  tags.push_back(timeTag(1012, date));
-  tags.push_back(uint32Tag(1038, static_cast<uint32_t>(fs.sessionNumber)));
   tags.push_back(uint32Tag(1042, static_cast<uint32_t>(fs.receiptNumber)));
-  tags.push_back(uint32Tag(1040, static_cast<uint32_t>(number)));
-  tags.push_back(stringTag(1041, d.state<FnStatus>().serialNumber));
-  tags.push_back(unsignedTag(1077, 9, sign, 4));
-  receiptLine(c, "ФД: " + std::to_string(number));
-  receiptLine(c, "ФП: " + std::to_string(sign));
-  const int taken = finishReceipt(c);
+  const FnDocumentInfo& doc = makeFnDocument(d, head.type, head.operationType, head.total, std::move(tags));
+  receiptLine(c, "ФД: " + std::to_string(doc.number));
+  receiptLine(c, "ФП: " + std::to_string(doc.fiscalSign));
+  finishReceipt(c);
+  if (head.type == kReceiptDocument) countReceipt(d, head.operationType, head.total);
+  MarkingState& m = d.state<MarkingState>();
+  if (!m.accepted.empty()) {
+    queueSaleNotification(d, doc, m.accepted);
+    m.accepted.clear();
+  }
 
-  FnDocumentInfo info;
-  info.number = taken;
-  info.type = head.type;
-  info.operationType = head.operationType;
-  info.session = fs.sessionNumber;
-  info.sum = head.total;
-  info.date = date;
-  info.fiscalSign = sign;
-  for (const TagRecord& t : tags) info.tlv += tagTlv(t);
-  d.state<FnDocumentStore>().documents[taken] = std::move(info);
-
-  c.setInt("DocumentNumber", taken);
-  c.setInt("FiscalSign", static_cast<int>(sign));
+  c.setInt("DocumentNumber", doc.number);
+  c.setInt("FiscalSign", static_cast<int>(doc.fiscalSign));
   c.setInt("ReceiptNumber", fs.receiptNumber);
-  return taken;
+  return doc.number;
 }
 
 // The payment sums of a close, each printed when set: their tags and the sum paid.
@@ -327,11 +296,6 @@ int fnCloseCheckEx(CallContext& c) {
   // Cash comes in on income and returns of expense, and goes out on the other two.
   const int64_t cash = p.cash.raw - change.raw;
   rs.cash.raw += type == 1 || type == 4 ? cash : -cash;
-  if (!r.correction) {
-    static const size_t slot[] = {0, 1, 2, 3};  // sales, sale returns, buys, buy returns
-    Currency& sum = deviceRegisters(d).nonClearable[slot[type - 1]];
-    sum.raw += total.raw;
-  }
   c.set<PropType::Currency>("Change", change);
   storeDocument(c, {r.correction ? kCorrectionDocument : kReceiptDocument, type, total}, std::move(tags));
   return kOk;
@@ -394,11 +358,14 @@ const FnTagInfo kTags[] = {
     {1008, 7, 64, "Телефон или электронный адрес покупателя"},
     {1012, 6, 4, "Дата, время"},
     {1016, 7, 12, "ИНН оператора перевода"},
+    {1017, 7, 12, "ИНН ОФД"},
+    {1018, 7, 12, "ИНН пользователя"},
     {1020, 3, 6, "Сумма расчета, указанного в чеке (БСО)"},
     {1023, 11, 8, "Количество предмета расчета"},
     {1026, 7, 64, "Наименование оператора перевода"},
     {1030, 7, 128, "Наименование предмета расчета"},
     {1031, 3, 6, "Сумма по чеку (БСО) наличными"},
+    {1037, 7, 20, "Регистрационный номер ККТ"},
     {1038, 2, 4, "Номер смены"},
     {1040, 2, 4, "Номер ФД"},
     {1041, 7, 16, "Номер ФН"},
@@ -409,6 +376,7 @@ const FnTagInfo kTags[] = {
     {1055, 0, 1, "Применяемая система налогообложения"},
     {1057, 0, 1, "Признак агента"},
     {1059, 8, 1024, "Предмет расчета"},
+    {1062, 0, 1, "Системы налогообложения"},
     {1073, 7, 19, "Телефон платежного агента"},
     {1074, 7, 19, "Телефон оператора по приему платежей"},
     {1075, 7, 19, "Телефон оператора перевода"},
@@ -419,6 +387,9 @@ const FnTagInfo kTags[] = {
     {1084, 8, 328, "Дополнительный реквизит пользователя"},
     {1085, 7, 64, "Наименование дополнительного реквизита пользователя"},
     {1086, 7, 256, "Значение дополнительного реквизита пользователя"},
+    {1097, 2, 4, "Количество непереданных ФД"},
+    {1098, 6, 4, "Дата первого из непереданных ФД"},
+    {1101, 0, 1, "Код причины перерегистрации"},
     {1102, 3, 6, "Сумма НДС чека по ставке 20%"},
     {1103, 3, 6, "Сумма НДС чека по ставке 10%"},
     {1104, 3, 6, "Сумма расчета по чеку с НДС по ставке 0%"},
@@ -426,12 +397,15 @@ const FnTagInfo kTags[] = {
     {1106, 3, 6, "Сумма НДС чека по расч. ставке 20/120"},
     {1107, 3, 6, "Сумма НДС чека по расч. ставке 10/110"},
     {1117, 7, 64, "Адрес электронной почты отправителя чека"},
+    {1118, 2, 4, "Количество кассовых чеков (БСО) за смену"},
     {1171, 7, 19, "Телефон поставщика"},
     {1173, 0, 1, "Тип коррекции"},
     {1178, 6, 4, "Дата совершения корректируемого расчета"},
     {1179, 7, 32, "Номер предписания налогового органа"},
     {1199, 0, 1, "Ставка НДС"},
     {1200, 3, 6, "Сумма НДС за предмет расчета"},
+    {1203, 7, 12, "ИНН кассира"},
+    {1205, 2, 4, "Коды причин изменения сведений о ККТ"},
     {1212, 0, 1, "Признак предмета расчета"},
     {1214, 0, 1, "Признак способа расчета"},
     {1215, 3, 6, "Сумма по чеку (БСО) предоплатой (зачетом аванса)"},
@@ -474,6 +448,16 @@ const FnTagInfo kTags[] = {
 }  // namespace
 
 FnReceipt& fnReceipt(Device& d) { return d.state<FnReceipt>(); }
+
+int fnStoreReceipt(CallContext& c, int operationType, Currency total, std::vector<TagRecord> tags) {
+  return storeDocument(c, {kReceiptDocument, operationType, total}, std::move(tags));
+}
+
+std::vector<TagRecord> fnPositionTags(Device& d) {
+  std::vector<TagRecord> tags;
+  for (const FnPosition& p : fnReceipt(d).positions) tags.push_back(positionTag(p));
+  return tags;
+}
 
 const FnTagInfo* fnTagInfo(int number) {
   for (const FnTagInfo& t : kTags)

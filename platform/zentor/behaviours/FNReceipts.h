@@ -46,6 +46,13 @@ struct FnReceipt {
 
 FnReceipt& fnReceipt(Device& d);
 
+class CallContext;
+// Ends the open receipt as an FN receipt (operation type 1..4) holding the tags, the
+// positions' and the tags sent among them. Answers its FN document number.
+int fnStoreReceipt(CallContext& c, int operationType, Currency total, std::vector<TagRecord> tags);
+// The positions of the open receipt as the FN keeps them.
+std::vector<TagRecord> fnPositionTags(Device& d);
+
 // The register's description of a tag: its type, its largest length and its name;
 // null for a tag it does not know.
 struct FnTagInfo {

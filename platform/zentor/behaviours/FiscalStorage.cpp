@@ -1,14 +1,24 @@
-// The FN's queries, the registration reports and their documents, the OKP key update.
-// The status block (FNGetStatus, FNGetVersion) and the OSU query live with the status
-// and service behaviours.
+// The FN's documents and shift, its queries, the registration reports, the OKP key
+// update. The status block (FNGetStatus, FNGetVersion) and the OSU query live with the
+// status and service behaviours; receipts with the receipt behaviours.
 #include "FiscalStorage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
 #include "ExtendedService.h"
+#include "Printing.h"
 #include "RawCommands.h"
+#include "Reports.h"
+#include "Receipts.h"
+#include "Registers.h"
 #include "Status.h"
+#include "TagCodec.h"
 #include "Tables.h"
+#include "Wizard.h"
 
 namespace zentor {
 
@@ -16,19 +26,55 @@ namespace {
 
 FiscalStorage& fn(CallContext& c) { return c.device()->state<FiscalStorage>(); }
 
-int fiscalSign(int documentNumber) { return static_cast<int>(fnFiscalSign(documentNumber)); }
 
-void setDateTime(CallContext& c, TDateTime dt) {
-  c.set<PropType::DateTime>("Date", TDateTime{static_cast<double>(static_cast<int64_t>(dt.value))});
-  c.set<PropType::DateTime>("Time", TDateTime{dt.value - static_cast<double>(static_cast<int64_t>(dt.value))});
+
+std::string printedDate(TDateTime dt) {
+  int y, mo, d, h, mi, s, ms;
+  decodeDateTime(dt, y, mo, d, h, mi, s, ms);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d", d, mo, y, h, mi);
+  return buf;
 }
 
-TDateTime now(CallContext& c) { return fnNow(c); }
+// The FN's own tags after the document's, and the TLV of them all.
+void sealDocument(FnDocumentInfo& doc, const std::string& serial) {
+  doc.tags.push_back(fnTimeTag(1012, doc.date));
+  doc.tags.push_back(fnUInt32Tag(1040, static_cast<uint32_t>(doc.number)));
+  doc.tags.push_back(fnStringTag(1041, serial));
+  if (doc.session && doc.type != kDocRegistration && doc.type != kDocReregistration)
+    doc.tags.push_back(fnUInt32Tag(1038, static_cast<uint32_t>(doc.session)));
+  TagRecord sign{1077, kTagByteArray, {}, "\x31\x04" + littleEndianBytes(doc.fiscalSign, 4), {}};
+  sign.value = std::to_string(doc.fiscalSign);
+  doc.tags.push_back(std::move(sign));
+  doc.tlv.clear();
+  for (const TagRecord& t : doc.tags) doc.tlv += tagTlv(t);
+}
+
+// The tags of a registration report.
+std::vector<TagRecord> registrationTags(const FnRegistration& r) {
+  std::vector<TagRecord> tags{fnStringTag(1018, r.inn), fnStringTag(1037, r.rnm), fnByteTag(1062, r.taxType)};
+  if (!r.innOfd.empty()) tags.push_back(fnStringTag(1017, r.innOfd));
+  if (r.reasonCode) tags.push_back(fnByteTag(1101, r.reasonCode));
+  if (r.reasonCodeEx) tags.push_back(fnUInt32Tag(1205, static_cast<uint32_t>(r.reasonCodeEx)));
+  return tags;
+}
+
+void printDocumentEnd(Device& d, const FnDocumentInfo& doc) {
+  printText(d, "ФН: " + d.state<FiscalStorage>().status.serialNumber);
+  printText(d, "ФД: " + std::to_string(doc.number));
+  printText(d, "ФП: " + std::to_string(doc.fiscalSign));
+  printText(d, printedDate(doc.date));
+  d.paper.emplace_back(kFullCutLine);
+}
+
+void setDateTime(CallContext& c, TDateTime dt) { putDateTime(c, dt); }
 
 int buildReport(CallContext& c, bool reregistration) {
+  Device& d = *c.device();
   FiscalStorage& s = fn(c);
-  if (reregistration && s.registrations.empty()) return kBadParam;
-  if (!reregistration && !s.registrations.empty()) return kBadParam;
+  FnStatus& status = d.state<FiscalStorage>().status;
+  if (reregistration ? status.lifeState != 3 || s.registrations.empty() : status.lifeState != 1) return kFNWrongState;
+  if (reregistration && shiftOpen(d)) return kWrongMode;
   if (s.freeRegistrations <= 0) return kBadParam;
   FnRegistration r;
   r.inn = c.getStr("INN");
@@ -36,8 +82,10 @@ int buildReport(CallContext& c, bool reregistration) {
   r.taxType = c.getInt("TaxType");
   r.workMode = c.getInt("WorkMode");
   if (reregistration) r.reasonCode = c.getInt("RegistrationReasonCode");
+  // The FN checks what it keeps: an INN of 10 or 12 digits.
+  if (!tagValueAccepted(fnStringTag(1018, r.inn))) return kBadParam;
   // The extended work mode, the reason mask and the OFD's INN are what the FS table holds.
-  Table* fs = deviceTables(*c.device()).find(kFSTable);
+  Table* fs = deviceTables(d).find(kFSTable);
   if (fs && fs->fields.size() >= 22) {
     r.innOfd = fs->strAt(1, 12);
     r.workModeEx = static_cast<int>(fs->intAt(1, 21));
@@ -48,14 +96,26 @@ int buildReport(CallContext& c, bool reregistration) {
     fs->at(1, 5) = int64_t{r.taxType};
     fs->at(1, 6) = int64_t{r.workMode};
   }
-  r.date = now(c);
-  // Registration reports are FN documents: they take its next number, as receipts do.
-  r.documentNumber = takeDocumentNumber(*c.device());
-  r.fiscalSign = fiscalSign(r.documentNumber);
+  status.lifeState = 3;  // fiscal mode
+  const FnDocumentInfo& doc =
+      makeFnDocument(d, reregistration ? kDocReregistration : kDocRegistration, 0, {}, registrationTags(r));
+  r.date = doc.date;
+  r.documentNumber = doc.number;
+  r.fiscalSign = static_cast<int>(doc.fiscalSign);
   s.registrations.push_back(r);
   if (reregistration) --s.freeRegistrations;
   s.registrationBegun = false;
-  c.device()->state<FnStatus>().lifeState = 3;  // fiscal mode
+  d.state<EcrStatus>().inn = r.inn;
+
+  printText(d, reregistration ? "ОТЧЕТ ОБ ИЗМ. ПАРАМЕТРОВ РЕГИСТРАЦИИ" : "ОТЧЕТ О РЕГИСТРАЦИИ");
+  printText(d, "ИНН: " + r.inn);
+  printText(d, "РН ККТ: " + r.rnm);
+  printText(d, "СНО: " + std::to_string(r.taxType));
+  printText(d, "РЕЖИМ: " + std::to_string(r.workMode));
+  if (!r.innOfd.empty()) printText(d, "ИНН ОФД: " + r.innOfd);
+  if (reregistration) printText(d, "ПРИЧИНА: " + std::to_string(r.reasonCode));
+  printDocumentEnd(d, doc);
+
   c.setInt("DocumentNumber", r.documentNumber);
   c.setInt("FiscalSign", r.fiscalSign);
   c.setStr("FiscalSignAsString", std::to_string(static_cast<uint32_t>(r.fiscalSign)));
@@ -86,28 +146,166 @@ const FnRegistration* registrationByNumber(CallContext& c) {
 
 }  // namespace
 
-TDateTime fnNow(CallContext& c) {
-  // The world's clock counts milliseconds; the date is fixed so answers stay repeatable.
-  return TDateTime{encodeDateTime(2026, 12, 14, 10).value + static_cast<double>(c.world.nowMs() % 3600000) / 86400000.0};
+// ---- Tags the FN makes ----
+
+TagRecord fnByteTag(int number, int value) {
+  return {number, kTagByte, std::to_string(value & 0xFF), littleEndianBytes(static_cast<uint8_t>(value), 1), {}};
+}
+TagRecord fnUInt32Tag(int number, uint32_t value) {
+  return {number, kTagUInt32, std::to_string(value), littleEndianBytes(value, 4), {}};
+}
+TagRecord fnAmountTag(int number, Currency amount) {
+  const uint64_t kopecks = static_cast<uint64_t>(std::max<int64_t>(0, amount.raw / 100));
+  TagRecord t{number, kTagVLN, amountText(amount), {}, {}};
+  encodeVariable(kopecks, 0, t.bytes);
+  return t;
+}
+TagRecord fnStringTag(int number, const std::string& utf8) {
+  TagRecord t{number, kTagString, utf8, {}, {}};
+  // Texts the FN makes are its own or were checked on their way in; a character without
+  // a CP866 form becomes "?".
+  if (!encodeCp866(utf8, 0xFFFF, t.bytes)) {
+    for (unsigned char ch : utf8)
+      if (ch < 0x80 || ch >= 0xC0) t.bytes += ch < 0x80 ? static_cast<char>(ch) : '?';
+  }
+  return t;
+}
+TagRecord fnTimeTag(int number, TDateTime value) {
+  TagRecord t{number, kTagUnixTime, valueText(PropType::DateTime, value), {}, {}};
+  if (!encodeUnixTime(value, t.bytes)) t.bytes = littleEndianBytes(0, 4);
+  return t;
+}
+TagRecord fnQuantityTag(int number, double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  TagRecord t{number, kTagFVLN, text, {}, {}};
+  if (!encodeFvln(value, 0, t.bytes)) t.bytes = std::string("\0\0", 2);
+  return t;
+}
+TagRecord fnStructuredTag(int number, std::vector<TagRecord> items) {
+  return {number, kTagSTLV, {}, {}, std::move(items)};
 }
 
-// Fiscal signs are 32-bit values; any fixed rule of the document number will do here.
-int takeDocumentNumber(Device& d) { return ++d.state<FnStatus>().documentNumber; }
+const TagRecord* findTag(const std::vector<TagRecord>& tags, int number) {
+  for (const TagRecord& t : tags)
+    if (t.number == number) return &t;
+  return nullptr;
+}
 
-uint32_t fnFiscalSign(int documentNumber) { return 0x9E3779B1u * static_cast<uint32_t>(documentNumber); }
+// ---- Documents ----
 
-std::string fnTlv(int tag, const std::string& value) {
-  std::string out;
-  out += static_cast<char>(tag & 0xFF);
-  out += static_cast<char>((tag >> 8) & 0xFF);
-  out += static_cast<char>(value.size() & 0xFF);
-  out += static_cast<char>((value.size() >> 8) & 0xFF);
-  return out + value;
+FiscalStorage FiscalStorage::blank() {
+  FiscalStorage s(Blank{});
+  s.status.lifeState = 1;  // set up, ready to be registered
+  s.status.documentNumber = 0;
+  return s;
+}
+
+FiscalStorage::FiscalStorage() {
+  // Registered on the day it was delivered: document 1, confirmed by the OFD long since.
+  FnRegistration r;
+  r.inn = EcrStatus{}.inn;
+  r.rnm = "0000000001012345";
+  r.taxType = 1;
+  r.date = encodeDateTime(2026, 12, 1, 9);
+  r.documentNumber = 1;
+  FnDocumentInfo doc;
+  doc.number = 1;
+  doc.type = kDocRegistration;
+  doc.date = r.date;
+  doc.fiscalSign = fnFiscalSign(status.serialNumber, 1);
+  doc.ofdTicket = true;
+  doc.tags = registrationTags(r);
+  sealDocument(doc, status.serialNumber);
+  r.fiscalSign = static_cast<int>(doc.fiscalSign);
+  registrations.push_back(r);
+  documents[1] = std::move(doc);
+}
+
+uint32_t fnFiscalSign(const std::string& fnSerial, int documentNumber) {
+  // Any fixed rule of the FN and the number will do: FNV-1a of both.
+  uint32_t h = 2166136261u;
+  for (char ch : fnSerial + ":" + std::to_string(documentNumber)) h = (h ^ static_cast<uint8_t>(ch)) * 16777619u;
+  return h;
+}
+
+const FnDocumentInfo& makeFnDocument(Device& d, int type, int operationType, Currency sum, std::vector<TagRecord> tags) {
+  FiscalStorage& s = d.state<FiscalStorage>();
+  FnStatus& status = d.state<FiscalStorage>().status;
+  FnDocumentInfo doc;
+  doc.number = ++status.documentNumber;
+  doc.type = type;
+  doc.operationType = operationType;
+  doc.sum = sum;
+  doc.session = s.sessionNumber;
+  doc.date = registerNow(d);
+  doc.fiscalSign = fnFiscalSign(status.serialNumber, doc.number);
+  doc.madeMs = tickCountMs();
+  doc.tags = std::move(tags);
+  sealDocument(doc, status.serialNumber);
+  takeRegisterDocumentNumber(d);
+  return s.documents[doc.number] = std::move(doc);
+}
+
+void ofdProgress(Device& d) {
+  // Documents go to the OFD in their order, so the confirmed ones are a prefix.
+  FiscalStorage& s = d.state<FiscalStorage>();
+  const int64_t now = tickCountMs();
+  for (auto it = s.documents.upper_bound(s.ofdSent); it != s.documents.end(); ++it) {
+    FnDocumentInfo& doc = it->second;
+    if (!doc.ofdTicket && now - doc.madeMs < kOfdConfirmMs) break;
+    doc.ofdTicket = true;
+    s.ofdSent = it->first;
+  }
+}
+
+const FnDocumentInfo* findFnDocument(Device& d, int number) {
+  ofdProgress(d);
+  const auto& docs = d.state<FiscalStorage>().documents;
+  auto it = docs.find(number);
+  return it == docs.end() ? nullptr : &it->second;
+}
+
+int unsentCount(Device& d) {
+  ofdProgress(d);
+  const FiscalStorage& s = d.state<FiscalStorage>();
+  return static_cast<int>(std::distance(s.documents.upper_bound(s.ofdSent), s.documents.end()));
+}
+
+const FnDocumentInfo* firstUnsent(Device& d) {
+  ofdProgress(d);
+  const FiscalStorage& s = d.state<FiscalStorage>();
+  auto it = s.documents.upper_bound(s.ofdSent);
+  return it == s.documents.end() ? nullptr : &it->second;
+}
+
+int takeRegisterDocumentNumber(Device& d) { return ++d.state<EcrStatus>().openDocumentNumber; }
+
+bool shiftOpen(Device& d) {
+  const int mode = d.state<EcrStatus>().ecrMode;
+  return mode == 2 || mode == 3 || mode == 8;
+}
+
+int openShift(Device& d) {
+  if (d.state<FiscalStorage>().status.lifeState != 3) return kFNWrongState;
+  if (shiftOpen(d)) return kWrongMode;
+  FiscalStorage& s = d.state<FiscalStorage>();
+  ++s.sessionNumber;
+  s.sessionState = 1;
+  s.receiptNumber = 0;
+  d.state<FiscalStorage>().status.sessionState = 1;
+  d.state<EcrStatus>().ecrMode = 2;
+  d.state<EcrStatus>().fmFlags |= 1 << kIsFMSessionOpen;
+  const FnDocumentInfo& doc = makeFnDocument(d, kDocOpenShift, 0, {}, {});
+  printText(d, "ОТЧЕТ ОБ ОТКРЫТИИ СМЕНЫ");
+  printText(d, "СМЕНА: " + std::to_string(s.sessionNumber));
+  printDocumentEnd(d, doc);
+  return kOk;
 }
 
 void registerFiscalStorageBehaviours(World& w) {
   w.addBehaviour("FNGetSerial", [](CallContext& c) {
-    c.setStr("SerialNumber", c.device()->state<FnStatus>().serialNumber);
+    c.setStr("SerialNumber", c.device()->state<FiscalStorage>().status.serialNumber);
     return kOk;
   });
   w.addBehaviour("FNGetExpirationTime", [](CallContext& c) {
@@ -140,6 +338,10 @@ void registerFiscalStorageBehaviours(World& w) {
     c.setInt("ReceiptNumber", s.receiptNumber);
     return kOk;
   });
+  w.addBehaviour("OpenSession", [](CallContext& c) -> int {
+    if (receiptState(*c.device()).open) return kReceiptOpen;
+    return openShift(*c.device());
+  });
 
   w.addBehaviour("FNBeginRegistrationReport", [](CallContext& c) {
     const int type = c.getInt("ReportTypeInt");
@@ -161,20 +363,14 @@ void registerFiscalStorageBehaviours(World& w) {
     showRegistration(c, *r);
     return static_cast<int>(kOk);
   });
+  // A tag of a registration report, as the FN keeps it.
   w.addBehaviour("FNRequestRegistrationTLV", [](CallContext& c) {
     const FnRegistration* r = registrationByNumber(c);
     if (!r) return static_cast<int>(kBadParam);
-    std::string value;
-    switch (c.getInt("TagNumber")) {
-      case 1018: value = r->inn; break;
-      case 1037: value = r->rnm; break;
-      case 1040: value = std::string(1, static_cast<char>(r->documentNumber & 0xFF)); break;
-      case 1062: value = std::string(1, static_cast<char>(r->taxType)); break;
-      case 1101: if (r->reasonCode == 0) return static_cast<int>(kEndOfData);
-                 value = std::string(1, static_cast<char>(r->reasonCode)); break;
-      default: return static_cast<int>(kEndOfData);
-    }
-    c.set<PropType::Bytes>("TLVData", fnTlv(c.getInt("TagNumber"), value));
+    const FnDocumentInfo* doc = findFnDocument(*c.device(), r->documentNumber);
+    const TagRecord* t = doc ? findTag(doc->tags, c.getInt("TagNumber")) : nullptr;
+    if (!t) return static_cast<int>(kEndOfData);
+    c.set<PropType::Bytes>("TLVData", tagTlv(*t));
     return static_cast<int>(kOk);
   });
 
@@ -187,6 +383,49 @@ void registerFiscalStorageBehaviours(World& w) {
     data = std::string(1, static_cast<char>(s.keysUpdated));
     return static_cast<int>(kOk);
   });
+}
+
+}  // namespace zentor
+
+namespace zentor {
+
+void workFn(Device& d, int lastDocument, std::optional<TDateTime> firstDate) {
+  FnStatus& status = d.state<FiscalStorage>().status;
+  FiscalStorage& s = d.state<FiscalStorage>();
+  EcrStatus& ecr = d.state<EcrStatus>();
+  const int first = status.documentNumber + 1;
+  if (lastDocument < first) return;
+  // One document a minute, the last one now unless told when the first was made.
+  const TDateTime start =
+      firstDate ? *firstDate : TDateTime{registerNow(d).value - (lastDocument - first) / 1440.0};
+  const auto clock = ecr.dateTime;
+  const auto clockSetMs = ecr.dateTimeSetMs;
+  ecr.dateTimeSetMs.reset();
+  while (status.documentNumber < lastDocument) {
+    ecr.dateTime = TDateTime{start.value + (status.documentNumber + 1 - first) / 1440.0};
+    if (!shiftOpen(d)) {
+      openShift(d);
+    } else if (s.receiptNumber >= 8 || lastDocument - status.documentNumber == 1) {
+      closeShift(d);
+    } else {
+      // A sale of one position, paid in cash.
+      const int number = status.documentNumber + 1;
+      const Currency sum = Currency::fromRaw(static_cast<int64_t>(static_cast<uint32_t>(number) * 7919u % 1000000u) * 100);
+      std::vector<TagRecord> position{fnStringTag(1030, "Товар " + std::to_string(number)), fnAmountTag(1079, sum),
+                                      fnQuantityTag(1023, 1), fnAmountTag(1043, sum), fnByteTag(1199, 6),
+                                      fnByteTag(1214, 4), fnByteTag(1212, 1)};
+      ++s.receiptNumber;
+      makeFnDocument(d, kDocReceipt, 1, sum,
+                     {fnByteTag(1054, 1), fnAmountTag(1020, sum), fnStructuredTag(1059, std::move(position)),
+                      fnAmountTag(1031, sum), fnAmountTag(1081, {}), fnByteTag(1055, 1),
+                      fnUInt32Tag(1042, static_cast<uint32_t>(s.receiptNumber))});
+      countReceipt(d, 1, sum);
+    }
+  }
+  ecr.dateTime = clock;
+  ecr.dateTimeSetMs = clockSetMs;
+  // Work done before: the OFD has every document.
+  for (auto& [n, doc] : s.documents) doc.ofdTicket = true;
 }
 
 }  // namespace zentor

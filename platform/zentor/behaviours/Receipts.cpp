@@ -7,11 +7,14 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "FNDocuments.h"
 #include "FiscalStorage.h"
 #include "FNReceipts.h"
 #include "Printing.h"
+#include "Registers.h"
 #include "Status.h"
 #include "Tags.h"
+#include "Wizard.h"
 
 namespace zentor {
 
@@ -24,6 +27,13 @@ constexpr int kModeReceiptOpen = 8;
 
 // Amounts on the register are whole kopecks.
 Currency kopecks(double raw) { return Currency::fromRaw(std::llround(raw / 100.0) * 100); }
+
+// The FN's operation type of an older receipt code (0 sale, 1 buy, 2 return of sale, 3
+// return of buy).
+int fnType(int olderCode) {
+  static const int types[] = {1, 3, 2, 4};
+  return types[olderCode & 3];
+}
 
 const char* receiptTypeTitle(int type) {
   static const char* titles[] = {"ПРОДАЖА", "ПОКУПКА", "ВОЗВРАТ ПРОДАЖИ", "ВОЗВРАТ ПОКУПКИ"};
@@ -44,6 +54,8 @@ class Receipt {
   int ensureOpen(int type) { return ensureOpen(type, receiptTypeTitle(type)); }
   int ensureOpen(int type, const std::string& title) {
     if (s_.open) return s_.type == type ? kOk : kReceiptOpen;
+    // The first receipt of the day opens the shift.
+    if (const int rc = ensureShift()) return rc;
     s_.open = true;
     s_.type = type;
     s_.total = {};
@@ -53,6 +65,11 @@ class Receipt {
     setMode(kModeReceiptOpen);
     line(title);
     return kOk;
+  }
+
+  int ensureShift() {
+    if (d_.state<FiscalStorage>().status.lifeState != 3) return kFNWrongState;
+    return shiftOpen(d_) ? kOk : openShift(d_);
   }
 
   bool validItem() const {
@@ -71,6 +88,18 @@ class Receipt {
     printItem("", amount);
     s_.total.raw += amount.raw;
     ++s_.items;
+    // The FN keeps the item as a position of the receipt.
+    FnPosition p;
+    p.checkType = fnType(type);
+    p.name = c_.getStr("StringForPrinting");
+    p.price = c_.get<PropType::Currency>("Price");
+    p.quantity = c_.get<PropType::Double>("Quantity");
+    p.amount = amount;
+    p.tax = c_.getInt("Tax1");
+    p.paymentTypeSign = 4;  // full payment
+    p.paymentItemSign = 1;  // goods
+    p.department = c_.getInt("Department");
+    fnReceipt(d_).positions.push_back(std::move(p));
     return kOk;
   }
   // Takes an amount off the open receipt.
@@ -126,10 +155,16 @@ class Receipt {
     }
     if (change.raw != 0) line("СДАЧА =" + amountText(change));
     // Cash comes in on sales and returns of buys, and goes out on the other two.
-    const int64_t cash = c_.get<PropType::Currency>("Summ1").raw - change.raw;
-    s_.cash.raw += s_.type == 0 || s_.type == 3 ? cash : -cash;
+    const Currency cashPaid = Currency::fromRaw(c_.get<PropType::Currency>("Summ1").raw - change.raw);
+    s_.cash.raw += s_.type == 0 || s_.type == 3 ? cashPaid.raw : -cashPaid.raw;
+    setCashInDrawer(d_, s_.cash);
     c_.set<PropType::Currency>("Change", change);
-    finish();
+    // The FN keeps the receipt: its positions, total and payments.
+    std::vector<TagRecord> tags{fnByteTag(1054, fnType(s_.type)), fnAmountTag(1020, total)};
+    for (TagRecord& t : fnPositionTags(d_)) tags.push_back(std::move(t));
+    tags.push_back(fnAmountTag(1031, cashPaid));
+    tags.push_back(fnAmountTag(1081, Currency::fromRaw(paid.raw - c_.get<PropType::Currency>("Summ1").raw)));
+    fnStoreReceipt(c_, fnType(s_.type), total, std::move(tags));
     return kOk;
   }
 
@@ -139,7 +174,6 @@ class Receipt {
     s_.lastDocument = s_.current;
     s_.current.clear();
     s_.open = false;
-    takeDocumentNumber(d_);
     setMode(kModeShiftOpen);
   }
 
@@ -148,6 +182,7 @@ class Receipt {
     // The tags sent for the document go with it.
     d_.state<FiscalTags>() = {};
     fnReceipt(d_) = {};
+    d_.state<MarkingState>().accepted.clear();
     line("ЧЕК АННУЛИРОВАН");
     d_.paper.emplace_back(kFullCutLine);
     s_.current.clear();
@@ -161,11 +196,18 @@ class Receipt {
     const Currency sum = c_.get<PropType::Currency>("Summ1");
     if (sum.raw < 0) return kBadParam;
     if (!in && sum > s_.cash) return kNotEnoughCash;
+    if (const int rc = ensureShift()) return rc;
     s_.current.clear();
+    // Not an FN document: the register's own number.
+    const int number = takeRegisterDocumentNumber(d_);
     line(in ? "ВНЕСЕНИЕ" : "ВЫПЛАТА");
     line("=" + amountText(sum));
+    line("ДОК. " + std::to_string(number));
     s_.cash.raw += in ? sum.raw : -sum.raw;
+    countCashMove(d_, in, sum);
+    setCashInDrawer(d_, s_.cash);
     finish();
+    c_.setInt("OpenDocumentNumber", number);
     return kOk;
   }
 
@@ -197,10 +239,7 @@ void addCloseMethod(World& w, const char* method, int payments, bool bel = false
 
 int openReceipt(CallContext& c, int type, const std::string& title) { return Receipt(c).ensureOpen(type, title); }
 void receiptLine(CallContext& c, const std::string& text) { Receipt(c).line(text); }
-int finishReceipt(CallContext& c) {
-  Receipt(c).finish();
-  return c.device()->state<FnStatus>().documentNumber;
-}
+void finishReceipt(CallContext& c) { Receipt(c).finish(); }
 
 void registerReceiptBehaviours(World& w) {
   w.addDescription(kReceiptOpen, "Открыт чек - операция невозможна");

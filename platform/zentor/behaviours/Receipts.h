@@ -3,8 +3,9 @@
 // Storno, discounts and charges; the FN set's positions are in FNReceipts), the subtotal, the
 // closes with their payments, cancelling, cash in and out, the copy of the last
 // document. Everything prints onto the paper record. Opening a receipt sets ECRMode 8,
-// closing or cancelling it 2 (shift open); every document closed takes the FN's next
-// document number (FnStatus). Busy answers (80, or 50 on FNCloseCheckEx)
+// closing or cancelling it 2 (shift open); the first receipt of a day opens the shift. A
+// receipt is an FN document (FiscalStorage); cash in and out take the register's own
+// document number. Busy answers (80, or 50 on FNCloseCheckEx)
 // are scripted through World::script.
 
 #include <string>
@@ -42,7 +43,7 @@ class CallContext;
 int openReceipt(CallContext& c, int type, const std::string& title);
 // A line of the open document: onto the paper, and kept for the copy.
 void receiptLine(CallContext& c, const std::string& text);
-// Ends the open document; answers the FN document number it took.
-int finishReceipt(CallContext& c);
+// Ends the open document (the FN's document is made by the caller).
+void finishReceipt(CallContext& c);
 
 }  // namespace zentor

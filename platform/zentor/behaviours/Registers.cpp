@@ -17,6 +17,22 @@ void fill(DeviceRegisters& r) {
   for (int n = kFirstExCashRegister; n <= kLastExCashRegister; ++n)
     r.cash[n].name = "Денежный регистр (К) " + std::to_string(n);
   for (int type = 1; type <= 5; ++type) r.nonClearableEx[type] = {};
+  static const char* kinds[] = {"продаж", "покупок", "возвратов продаж", "возвратов покупок"};
+  for (int k = 0; k < 4; ++k) {
+    r.operation[static_cast<size_t>(kShiftReceiptCount + k)].name = std::string("Количество чеков ") + kinds[k] + " в смене";
+    r.cash[kShiftReceiptSum + k].name = std::string("Сумма ") + kinds[k] + " в смене";
+  }
+  r.operation[kShiftCashInCount].name = "Количество внесений в смене";
+  r.operation[kShiftCashOutCount].name = "Количество выплат в смене";
+  r.cash[kCashInDrawer].name = "Наличность в кассе";
+  r.cash[kShiftCashInSum].name = "Сумма внесений в смене";
+  r.cash[kShiftCashOutSum].name = "Сумма выплат в смене";
+}
+
+// The FN's operation types against the older receipt kinds.
+int kindOf(int fnOperationType) {
+  static const int kinds[] = {0, 2, 1, 3};
+  return kinds[(fnOperationType - 1) & 3];
 }
 
 int readCash(CallContext& c, int first, int last, const char* nameProperty) {
@@ -30,6 +46,32 @@ int readCash(CallContext& c, int first, int last, const char* nameProperty) {
 }
 
 }  // namespace
+
+void countReceipt(Device& d, int fnOperationType, Currency total) {
+  DeviceRegisters& r = deviceRegisters(d);
+  const int kind = kindOf(fnOperationType);
+  ++r.operation[static_cast<size_t>(kShiftReceiptCount + kind)].content;
+  r.cash[kShiftReceiptSum + kind].content.raw += total.raw;
+  r.nonClearable[static_cast<size_t>((fnOperationType - 1) & 3)].raw += total.raw;
+}
+
+void countCashMove(Device& d, bool in, Currency sum) {
+  DeviceRegisters& r = deviceRegisters(d);
+  ++r.operation[in ? kShiftCashInCount : kShiftCashOutCount].content;
+  r.cash[in ? kShiftCashInSum : kShiftCashOutSum].content.raw += sum.raw;
+}
+
+void setCashInDrawer(Device& d, Currency cash) { deviceRegisters(d).cash[kCashInDrawer].content = cash; }
+
+void clearShiftRegisters(Device& d) {
+  DeviceRegisters& r = deviceRegisters(d);
+  for (int k = 0; k < 4; ++k) {
+    r.operation[static_cast<size_t>(kShiftReceiptCount + k)].content = 0;
+    r.cash[kShiftReceiptSum + k].content = {};
+  }
+  r.operation[kShiftCashInCount].content = r.operation[kShiftCashOutCount].content = 0;
+  r.cash[kShiftCashInSum].content = r.cash[kShiftCashOutSum].content = {};
+}
 
 DeviceRegisters& deviceRegisters(Device& d) {
   DeviceRegisters& r = d.state<DeviceRegisters>();

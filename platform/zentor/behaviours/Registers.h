@@ -40,4 +40,24 @@ struct DeviceRegisters {
 // The device's registers, filled with the defaults on first use.
 DeviceRegisters& deviceRegisters(Device& d);
 
+// The shift's registers that receipts and cash moves fill and the X and Z reports print;
+// receipt kinds in the older order (0 sales, 1 buys, 2 sale returns, 3 buy returns).
+constexpr int kShiftReceiptCount = 144;  // operation registers 144..147
+constexpr int kShiftCashInCount = 153;
+constexpr int kShiftCashOutCount = 154;
+constexpr int kShiftReceiptSum = 193;    // cash registers 193..196
+constexpr int kCashInDrawer = 241;
+constexpr int kShiftCashInSum = 242;
+constexpr int kShiftCashOutSum = 243;
+
+// A receipt of the FN operation type (1 income, 2 return of income, 3 expense, 4 return of
+// expense) closed: into the shift's registers and the FN's non-clearable sums.
+void countReceipt(Device& d, int fnOperationType, Currency total);
+// Cash put in or taken out.
+void countCashMove(Device& d, bool in, Currency sum);
+// The cash in the drawer.
+void setCashInDrawer(Device& d, Currency cash);
+// A Z report clears the shift's registers (the cash in the drawer stays).
+void clearShiftRegisters(Device& d);
+
 }  // namespace zentor

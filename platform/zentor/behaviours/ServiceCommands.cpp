@@ -23,14 +23,6 @@ constexpr int kMaxSCPassword = 99999999;  // eight digits
 double dayOf(TDateTime dt) { return std::trunc(dt.value); }
 double timeOf(TDateTime dt) { return std::fabs(dt.value - std::trunc(dt.value)); }
 
-// The register's clock: its own once set, else the computer's local time.
-TDateTime clockOf(const EcrStatus& s) {
-  if (s.dateTime) return *s.dateTime;
-  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return encodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-}
 
 ServiceState& service(CallContext& c) { return c.device()->state<ServiceState>(); }
 
@@ -77,13 +69,12 @@ void registerServiceBehaviours(World& w) {
     const double day = dayOf(c.get<PropType::DateTime>("Date"));
     if (!s.pendingDate || s.pendingDate->value != day) return kBadParam;
     s.pendingDate.reset();
-    EcrStatus& ecr = c.device()->state<EcrStatus>();
-    ecr.dateTime = TDateTime{day + timeOf(clockOf(ecr))};
+    setRegisterClock(*c.device(), TDateTime{day + timeOf(registerNow(*c.device()))});
     return kOk;
   });
   w.addBehaviour("SetTime", [](CallContext& c) -> int {
-    EcrStatus& ecr = c.device()->state<EcrStatus>();
-    ecr.dateTime = TDateTime{dayOf(clockOf(ecr)) + timeOf(c.get<PropType::DateTime>("Time"))};
+    Device& d = *c.device();
+    setRegisterClock(d, TDateTime{dayOf(registerNow(d)) + timeOf(c.get<PropType::DateTime>("Time"))});
     return kOk;
   });
 

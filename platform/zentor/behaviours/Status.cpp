@@ -9,6 +9,7 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "FiscalStorage.h"
 #include "ModelParams.h"
 
 namespace zentor {
@@ -53,18 +54,27 @@ std::string ecrAdvancedModeDescription(int mode) {
   }
 }
 
-namespace {
-
-bool bit(int value, int n) { return (value >> n) & 1; }
-
-// The register's clock: the status's own date and time, else the computer's local time.
-TDateTime deviceNow(const EcrStatus& s) {
-  if (s.dateTime) return *s.dateTime;
+TDateTime registerNow(Device& d) {
+  const EcrStatus& s = d.state<EcrStatus>();
+  if (s.dateTime) {
+    if (!s.dateTimeSetMs) return *s.dateTime;
+    return TDateTime{s.dateTime->value + static_cast<double>(tickCountMs() - *s.dateTimeSetMs) / 86400000.0};
+  }
   const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm tm{};
   localtime_r(&t, &tm);
   return encodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
+
+void setRegisterClock(Device& d, TDateTime dt) {
+  EcrStatus& s = d.state<EcrStatus>();
+  s.dateTime = dt;
+  s.dateTimeSetMs = tickCountMs();
+}
+
+namespace {
+
+bool bit(int value, int n) { return (value >> n) & 1; }
 
 void putModes(CallContext& c, const EcrStatus& s) {
   c.setInt("ECRMode", s.ecrMode);
@@ -120,6 +130,13 @@ void putFmFlags(CallContext& c, int flags, int flagsEx) {
 
 }  // namespace
 
+void putConnectStatus(CallContext& c) {
+  const EcrStatus& s = c.device()->state<EcrStatus>();
+  putModes(c, s);
+  putEcrFlags(c, s.ecrFlags);
+  putFmFlags(c, s.fmFlags, s.fmFlagsEx);
+}
+
 void registerStatusBehaviours(World& w) {
   w.addBehaviour("GetECRStatus", [](CallContext& c) -> int {
     const EcrStatus& s = c.device()->state<EcrStatus>();
@@ -139,7 +156,7 @@ void registerStatusBehaviours(World& w) {
     c.setInt("FreeRegistration", s.freeRegistration);
     c.setInt("SessionNumber", s.sessionNumber);
     c.setInt("FreeRecordInFM", s.freeRecordInFM);
-    putDateTime(c, deviceNow(s));
+    putDateTime(c, registerNow(*c.device()));
     c.setStr("SerialNumber", s.serialNumber);
     c.setStr("INN", s.inn);
     putEcrFlags(c, s.ecrFlags);
@@ -195,13 +212,13 @@ void registerStatusBehaviours(World& w) {
 
   w.addBehaviour("FNGetStatus", [](CallContext& c) -> int {
     Device& d = *c.device();
-    const FnStatus& fn = d.state<FnStatus>();
+    const FnStatus& fn = d.state<FiscalStorage>().status;
     c.setInt("FNLifeState", fn.lifeState);
     c.setInt("FNCurrentDocument", fn.currentDocument);
     c.setInt("FNDocumentData", fn.documentData);
     c.setInt("FNSessionState", fn.sessionState);
     c.setInt("FNWarningFlags", fn.warningFlags);
-    putDateTime(c, deviceNow(d.state<EcrStatus>()));
+    putDateTime(c, registerNow(d));
     c.setStr("SerialNumber", fn.serialNumber);
     c.setInt("DocumentNumber", fn.documentNumber);
     return kOk;

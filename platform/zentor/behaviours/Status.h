@@ -71,6 +71,9 @@ struct EcrStatus {
   int sessionNumber = 0;
   int freeRecordInFM = 2100;
   std::optional<TDateTime> dateTime;
+  // The world's clock when dateTime was set through the register's commands: from then on
+  // the register's clock runs with the world's. Unset, dateTime stands still.
+  std::optional<int64_t> dateTimeSetMs;
   std::string serialNumber = "0012345678901234";
   std::string inn = "7701234567";
   int ecrFlags = (1 << kReceiptRibbonIsPresent) | (1 << kPointPosition) | (1 << kReceiptRibbonOpticalSensor) |
@@ -121,9 +124,20 @@ struct FnVersion {
 };
 
 class CallContext;
+struct Device;
 
 // Date (the day) and Time (the time of day) of a driver date-time.
 void putDateTime(CallContext& c, TDateTime dt);
+
+// The register's clock, the one clock of the register and its FN: the date and time set on
+// it, running with the world's clock since, else the computer's local time.
+TDateTime registerNow(Device& d);
+// Sets the register's clock; it runs on from there.
+void setRegisterClock(Device& d, TDateTime dt);
+
+// What the driver knows of the register once it has connected: the flags of its status
+// (PointPosition among them), as a status query would give them.
+void putConnectStatus(CallContext& c);
 
 // The mode texts the driver gives with ECRMode and ECRAdvancedMode.
 std::string ecrModeDescription(int mode);

@@ -10,118 +10,109 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "FNReceipts.h"
+#include "TagCodec.h"
 
 namespace zentor {
 
 namespace {
 
-std::string unsignedText(int v) { return std::to_string(static_cast<uint32_t>(v)); }
+// TagValueInt carries an unsigned 32-bit value, as the driver's integer property does.
+uint64_t intValue(CallContext& c) { return static_cast<uint32_t>(c.getInt("TagValueInt")); }
 
-// The byte length the client asked for (1..8), else the fewest bytes that hold v.
-int lengthFor(CallContext& c, uint64_t v) {
-  const int asked = c.getInt("TagValueLength");
-  if (asked >= 1 && asked <= 8) return asked;
-  int n = 1;
-  while (n < 8 && (v >> (8 * n)) != 0) ++n;
-  return n;
-}
+// The byte length the client asked for: 0 for the fewest bytes.
+int askedLength(CallContext& c) { return c.getInt("TagValueLength"); }
 
-// A VLN typed as text: whole kopecks, or an amount with decimals turned into kopecks.
-bool vlnFromText(const std::string& text, uint64_t& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  if (text.find_first_of(".,") == std::string::npos) {
-    errno = 0;
-    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-    if (*end != 0 || errno != 0 || text[0] == '-') return false;
-    out = v;
-    return true;
-  }
-  std::string t = text;
-  for (char& ch : t)
-    if (ch == ',') ch = '.';
-  const double v = std::strtod(t.c_str(), &end);
-  if (*end != 0 || !(v >= 0) || v > 1e17) return false;
-  out = static_cast<uint64_t>(std::llround(v * 100));
-  return true;
-}
+}  // namespace
 
-bool fvln(CallContext& c, double v, std::string& out) {
-  const int asked = c.getInt("TagValueLength");
-  return fvlnBytes(v, asked >= 2 && asked <= 8 ? asked : 0, out);
-}
-
-// The tag's value from the property its type uses, as text and as the bytes the FN
-// keeps; where two can carry it (VLN, bit field) the one the client wrote last. False
-// for an unknown type or a value the type cannot hold.
-bool tagValue(CallContext& c, int type, std::string& out, std::string& bytes) {
-  const uint32_t number = static_cast<uint32_t>(c.getInt("TagValueInt"));
+bool tagValue(CallContext& c, int number, int type, std::string& out, std::string& bytes) {
+  const int length = askedLength(c);
   switch (type) {
-    case 0:
-    case 1:
-    case 2:
-      out = unsignedText(c.getInt("TagValueInt"));
-      bytes = littleEndianBytes(number, type == 0 ? 1 : type == 1 ? 2 : 4);
-      return true;
-    case 3: {
+    case kTagByte:
+    case kTagUInt16:
+    case kTagUInt32:
+      out = std::to_string(intValue(c));
+      return encodeFixed(type, intValue(c), bytes);
+    case kTagVLN: {
       if (c.writtenAfter("TagValueBin", "TagValueVLN")) {
         bytes = c.get<PropType::Bytes>("TagValueBin");
         out = hexText(bytes);
-        return true;
+        return !bytes.empty() && bytes.size() <= 8 && (length == 0 || static_cast<int>(bytes.size()) == length);
       }
       out = c.getStr("TagValueVLN");
       uint64_t v = 0;
-      if (!vlnFromText(out, v)) return false;
-      bytes = littleEndianBytes(v, lengthFor(c, v));
-      return true;
+      return vlnText(out, v) && encodeVariable(v, length, bytes);
     }
-    case 5:
+    case kTagBitField:
       if (c.writtenAfter("TagValueBin", "TagValueInt")) {
         bytes = c.get<PropType::Bytes>("TagValueBin");
         out = hexText(bytes);
-      } else {
-        out = unsignedText(c.getInt("TagValueInt"));
-        bytes = littleEndianBytes(number, lengthFor(c, number));
+        return !bytes.empty() && bytes.size() <= 8 && (length == 0 || static_cast<int>(bytes.size()) == length);
       }
-      return true;
-    case 6: {
+      out = std::to_string(intValue(c));
+      return encodeVariable(intValue(c), length, bytes);
+    case kTagUnixTime: {
       const TDateTime dt = c.get<PropType::DateTime>("TagValueDateTime");
       out = valueText(PropType::DateTime, dt);
-      const double seconds = std::round((dt.value - 25569.0) * 86400.0);
-      if (!(seconds >= 0 && seconds <= 4294967295.0)) return false;
-      bytes = littleEndianBytes(static_cast<uint64_t>(seconds), 4);
-      return true;
+      return encodeUnixTime(dt, bytes);
     }
-    case 7:
+    case kTagString: {
       out = c.getStr("TagValueStr");
-      bytes = out;
-      return true;
-    case 8:
+      const FnTagInfo* info = fnTagInfo(number);
+      return encodeCp866(out, info && info->type == kTagString ? info->length : 0xFFFF, bytes);
+    }
+    case kTagSTLV:
       out.clear();
       bytes.clear();
       return true;
-    case 9:
+    case kTagByteArray:
       bytes = c.get<PropType::Bytes>("TagValueBin");
       out = hexText(bytes);
-      return true;
-    case 11: {
+      return bytes.size() <= 0xFFFF;
+    case kTagFVLN: {
       char buf[64];
       const double v = c.get<PropType::Double>("TagValueFVLND");
       std::snprintf(buf, sizeof buf, "%.15g", v);
       out = buf;
-      return fvln(c, v, bytes);
+      return encodeFvln(v, length, bytes);
     }
     default:
       return false;
   }
 }
 
+bool tagValueAccepted(const TagRecord& t) {
+  auto digits = [](const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  };
+  switch (t.number) {
+    // INNs: 10 digits (an organisation) or 12 (a person); the FN keeps a short one padded with blanks.
+    case 1016: case 1018: case 1203: case 1226: case 1228: {
+      std::string inn = t.value;
+      while (!inn.empty() && inn.back() == ' ') inn.pop_back();
+      return (inn.size() == 10 || inn.size() == 12) && digits(inn);
+    }
+    // The agent's and the supplier's texts say something or are not sent.
+    case 1005: case 1026: case 1044: case 1073: case 1074: case 1075: case 1171: case 1225:
+      return !t.value.empty();
+    // Agent signs: a mask of the seven kinds of agent, at least one.
+    case 1057: case 1222:
+      return t.type != kTagByte || (!t.bytes.empty() && t.bytes[0] >= 1 && t.bytes[0] <= 0x7F);
+    default:
+      return true;
+  }
+}
+
+namespace {
+
 bool validNumber(int tag) { return tag >= 1 && tag <= 0xFFFF; }
 
 int makeTag(CallContext& c, TagRecord& t) {
   t.number = c.getInt("TagNumber");
   t.type = c.getInt("TagType");
-  if (!validNumber(t.number) || !tagValue(c, t.type, t.value, t.bytes)) return kInvalidValue;
+  if (!validNumber(t.number) || !tagValue(c, t.number, t.type, t.value, t.bytes)) return kInvalidValue;
+  // The FN checks what it keeps.
+  if (!tagValueAccepted(t)) return kBadParam;
   return kOk;
 }
 
@@ -151,24 +142,6 @@ int sendStlv(CallContext& c, bool operation) {
 }
 
 }  // namespace
-
-bool fvlnBytes(double v, int length, std::string& out) {
-  if (!(v >= 0) || v > 1e18) return false;
-  int point = 0;
-  double scaled = v;
-  while (point < 8 && std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, scaled)) {
-    scaled *= 10;
-    ++point;
-  }
-  const uint64_t digits = static_cast<uint64_t>(std::llround(scaled));
-  int n = length - 1;
-  if (length == 0) {
-    n = 1;
-    while (n < 7 && (digits >> (8 * n)) != 0) ++n;
-  }
-  out = static_cast<char>(point) + littleEndianBytes(digits, n);
-  return true;
-}
 
 std::string littleEndianBytes(uint64_t v, int n) {
   std::string out;

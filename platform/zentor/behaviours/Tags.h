@@ -19,9 +19,16 @@ struct TagRecord {
 // The n low bytes of v, least significant first: the FN's integers.
 std::string littleEndianBytes(uint64_t v, int n);
 
-// FVLN: the number of decimals (up to 8) in the first byte, then the digits in Length-1
-// bytes (Length 2..8; 0 for the fewest). False for a negative or too large value.
-bool fvlnBytes(double v, int length, std::string& out);
+class CallContext;
+// The value of a tag of the type from the property its type uses (TagValueInt, TagValueVLN,
+// TagValueBin, TagValueDateTime, TagValueStr, TagValueFVLND; TagValueLength for the
+// variable ones), as text and as the bytes the FN keeps. Where two properties can carry it
+// (VLN, bit field) the one the client wrote last. False for an unknown type or a value the
+// type cannot hold.
+bool tagValue(CallContext& c, int number, int type, std::string& text, std::string& bytes);
+// False for a value the FN refuses: an INN not of 10 or 12 digits, an empty agent or
+// supplier text, an agent sign outside its mask.
+bool tagValueAccepted(const TagRecord& t);
 
 // The tag as TLV: number and length little-endian, two bytes each, then the value; a
 // structured tag holds the TLVs of its items.

@@ -67,7 +67,7 @@ void registerTextPrintingBehaviours(World& w) {
   w.addBehaviour("CloseNonFiscalDocument", [](CallContext& c) {
     Device& d = *c.device();
     d.state<TextDocuments>().nonFiscalOpen = false;
-    takeDocumentNumber(d);
+    takeRegisterDocumentNumber(d);
     d.paper.emplace_back(kFullCutLine);
     return kOk;
   });
@@ -77,7 +77,7 @@ void registerTextPrintingBehaviours(World& w) {
     const int number = c.getInt("DocumentNumber");
     if (number < 0) return static_cast<int>(kBadParam);
     printText(d, c.getStr("DocumentName") + "  №" + std::to_string(number));
-    c.setInt("OpenDocumentNumber", takeDocumentNumber(d));
+    c.setInt("OpenDocumentNumber", takeRegisterDocumentNumber(d));
     return static_cast<int>(kOk);
   });
   w.addBehaviour("PrintCliche", [](CallContext& c) {

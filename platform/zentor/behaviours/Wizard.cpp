@@ -9,6 +9,7 @@
 #include "../Emulator.h"
 #include "FNDocuments.h"
 #include "FiscalStorage.h"
+#include "Printing.h"
 #include "Status.h"
 #include "Tables.h"
 
@@ -20,15 +21,32 @@ void setFactoryNumber(Device& d, const std::string& number) {
 }
 
 void replaceFN(Device& d, const std::string& serial) {
-  FnStatus& status = d.state<FnStatus>();
-  status = FnStatus{};
-  status.serialNumber = serial;
-  status.lifeState = 1;  // set up, ready to be registered
-  status.documentNumber = 0;
-  d.state<FiscalStorage>() = FiscalStorage{};
-  d.state<FnDocumentStore>() = FnDocumentStore{};
-  d.state<FnDocumentStore>().unconfirmed = 0;
+  FiscalStorage fresh = FiscalStorage::blank();
+  fresh.status.serialNumber = serial;
+  d.state<FiscalStorage>() = std::move(fresh);
+  d.state<MarkingState>().accepted.clear();
+  // The register's shift went with the old FN's.
+  EcrStatus& ecr = d.state<EcrStatus>();
+  if (ecr.ecrMode == 2 || ecr.ecrMode == 3) ecr.ecrMode = 4;
   if (Table* fs = deviceTables(d).find(kFSTable)) fs->at(1, 4) = serial;
+}
+
+bool fnReplaceable(Device& d) {
+  return (d.state<FiscalStorage>().status.lifeState & 4) != 0;  // bit 2: fiscal mode closed
+}
+
+std::string nextFnSerial(Device& d) {
+  // The next number of the same series: the serial's digits plus one.
+  std::string serial = d.state<FiscalStorage>().status.serialNumber;
+  for (size_t i = serial.size(); i-- > 0;) {
+    if (serial[i] < '0' || serial[i] > '9') break;
+    if (serial[i] != '9') {
+      ++serial[i];
+      return serial;
+    }
+    serial[i] = '0';
+  }
+  return "9999078900000001";
 }
 
 void registerWizardBehaviours(World& w) {
@@ -50,18 +68,21 @@ void registerWizardBehaviours(World& w) {
   // gives its archive; a second closing is refused with the FN's code.
   w.addBehaviour("FNCloseFiscalMode", [](CallContext& c) -> int {
     Device& d = *c.device();
-    FnStatus& fn = d.state<FnStatus>();
-    if (fn.lifeState != 3) return kFNWrongState;
+    FnStatus& fn = d.state<FiscalStorage>().status;
+    // Not while a shift is open.
+    if (fn.lifeState != 3 || shiftOpen(d)) return kFNWrongState;
+    const FnRegistration* reg =
+        d.state<FiscalStorage>().registrations.empty() ? nullptr : &d.state<FiscalStorage>().registrations.back();
+    std::vector<TagRecord> tags;
+    if (reg) tags = {fnStringTag(1018, reg->inn), fnStringTag(1037, reg->rnm)};
+    const FnDocumentInfo& doc = makeFnDocument(d, kDocCloseFN, 0, {}, std::move(tags));
     fn.lifeState = 7;
-    FnDocumentInfo doc;
-    doc.number = ++fn.documentNumber;
-    doc.type = 6;
-    doc.date = TDateTime{encodeDateTime(2026, 12, 14, 11).value +
-                         static_cast<double>(c.world.nowMs() % 3600000) / 86400000.0};
-    doc.fiscalSign = 0x9E3779B1u * static_cast<uint32_t>(doc.number);
-    doc.session = d.state<FiscalStorage>().sessionNumber;
-    doc.ofdTicket = true;
-    d.state<FnDocumentStore>().documents[doc.number] = doc;
+    printText(d, "ОТЧЕТ О ЗАКРЫТИИ ФН");
+    if (reg) printText(d, "ИНН: " + reg->inn), printText(d, "РН ККТ: " + reg->rnm);
+    printText(d, "ФН: " + fn.serialNumber);
+    printText(d, "ФД: " + std::to_string(doc.number));
+    printText(d, "ФП: " + std::to_string(doc.fiscalSign));
+    d.paper.emplace_back(kFullCutLine);
     c.setInt("DocumentNumber", doc.number);
     c.setInt("FiscalSign", static_cast<int>(doc.fiscalSign));
     c.setStr("FiscalSignAsString", std::to_string(doc.fiscalSign));

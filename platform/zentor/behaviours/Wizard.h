@@ -27,8 +27,12 @@ struct FactoryNumberLock {
 
 // The register's factory number, everywhere the register answers it.
 void setFactoryNumber(Device& d, const std::string& number);
-// A new FN in place of the old one: its own serial number, no documents, no registration,
-// ready to be registered.
+// A new FN in place of the old one: its own serial number, no documents, no notifications,
+// no registration, numbers from 1, ready to be registered.
 void replaceFN(Device& d, const std::string& serial);
+// True when a person may put a new FN in: the old one's fiscal mode is closed.
+bool fnReplaceable(Device& d);
+// The serial number of the next FN of the series.
+std::string nextFnSerial(Device& d);
 
 }  // namespace zentor

@@ -4,12 +4,17 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "Emulator.h"
 #include "Translation.h"
+#include "behaviours/FiscalStorage.h"
+#include "behaviours/Status.h"
+#include "behaviours/Wizard.h"
 #include "untDialogs.h"
 
 namespace {
@@ -71,6 +76,12 @@ TfmConnectionSettings::TfmConnectionSettings(QWidget* parent) : QDialog(parent) 
   form->addRow(Tr("IP-адрес:"), edtIPAddress);
   form->addRow(Tr("TCP-порт:"), seTCPPort);
   form->addRow(Tr("Пароль:"), edtPassword);
+  lblFN = Named(new QLabel, "lblFN");
+  btnReplaceFN = Named(new QPushButton(Tr("Установить новый ФН")), "btnReplaceFN");
+  btnReplaceFN->setEnabled(false);
+  connect(btnReplaceFN, &QPushButton::clicked, this, [this] { btnReplaceFNClick(); });
+  form->addRow(Tr("ФН:"), lblFN);
+  form->addRow(QString(), btnReplaceFN);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -97,6 +108,31 @@ void TfmConnectionSettings::LoadFrom(const zentor::CallContext& Context) {
   edtIPAddress->setText(QString::fromStdString(Context.getStr("IPAddress")));
   seTCPPort->setValue(Context.getInt("TCPPort"));
   edtPassword->setText(QString::number(Context.getInt("Password")));
+  FDevice = Context.addressedDevice();
+  UpdateFN();
+}
+
+void TfmConnectionSettings::UpdateFN() {
+  if (!FDevice) {
+    lblFN->setText(Tr("нет устройства"));
+    btnReplaceFN->setEnabled(false);
+    return;
+  }
+  const auto& fn = FDevice->state<zentor::FiscalStorage>().status;
+  const bool closed = zentor::fnReplaceable(*FDevice);
+  lblFN->setText(QString::fromStdString(fn.serialNumber) + ", " +
+                 (closed ? Tr("фискальный режим закрыт") : fn.lifeState == 1 ? Tr("не зарегистрирован")
+                                                                       : Tr("фискальный режим")));
+  btnReplaceFN->setEnabled(closed);
+}
+
+// A new FN in place of the closed one, as a service engineer puts it in: its own serial
+// number, an empty archive, ready for "Перерегистрация с заменой ФН".
+void TfmConnectionSettings::btnReplaceFNClick() {
+  if (!FDevice || !zentor::fnReplaceable(*FDevice)) return;
+  std::lock_guard lock(zentor::World::instance().mutex());
+  zentor::replaceFN(*FDevice, zentor::nextFnSerial(*FDevice));
+  UpdateFN();
 }
 
 void TfmConnectionSettings::SaveTo(zentor::CallContext& Context) const {

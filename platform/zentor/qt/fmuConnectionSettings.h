@@ -5,12 +5,17 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QLineEdit;
 class QSpinBox;
 
 namespace zentor {
 class CallContext;
+struct Device;
 }
 
 class TfmConnectionSettings : public QDialog {
@@ -31,6 +36,13 @@ class TfmConnectionSettings : public QDialog {
   QLineEdit* edtIPAddress;
   QSpinBox* seTCPPort;
   QLineEdit* edtPassword;
+  // The register's FN: once its fiscal mode is closed, a new one can be put in.
+  QLabel* lblFN;
+  QPushButton* btnReplaceFN;
+  std::shared_ptr<zentor::Device> FDevice;
+
+  void btnReplaceFNClick();
+  void UpdateFN();
 };
 
 // Makes the driver's ShowProperties open the dialog (through the dialogs interface). OK

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "VersionInfo.h"
 #include "fmuConnectionSettings.h"
 #include "fmuTabbedPage.h"
+#include "behaviours/FiscalStorage.h"
+#include "behaviours/Status.h"
 #include "DriverTypes.h"
 #include "untUtil.h"
 
@@ -302,6 +305,31 @@ TEST_F(MainTest, PropertiesButtonOpensTheDriverDialogThenShowsThePassword) {
   EXPECT_EQ(Password()->text(), "77");
   EXPECT_EQ(Driver().Password(), 77);
   EXPECT_EQ(events, (Strings{"fmProbe1.UpdatePage"}));
+}
+
+// Once the FN's fiscal mode is closed, the driver's dialog puts a new FN in.
+TEST_F(MainTest, PropertiesDialogPutsANewFNInOnceTheOldOneIsClosed) {
+  RegisterConnectionSettingsDialog();
+  Start();
+  zentor::Device& dev = zentor::World::instance().device();
+  bool enabled = true;
+  TestDialogs.onExec = [&](QDialog* d) {
+    enabled = Find<QPushButton>(d, "btnReplaceFN")->isEnabled();
+    if (enabled) Find<QPushButton>(d, "btnReplaceFN")->click();
+    return int(QDialog::Rejected);
+  };
+  Click(Main.get(), "btnProperties");
+  EXPECT_FALSE(enabled);  // the FN is in fiscal mode
+  EXPECT_EQ(dev.state<zentor::FiscalStorage>().status.serialNumber, "9999078900001234");
+
+  dev.state<zentor::EcrStatus>().ecrMode = 4;
+  ASSERT_EQ(Driver().FNCloseFiscalMode(), 0);
+  Click(Main.get(), "btnProperties");
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(dev.state<zentor::FiscalStorage>().status.serialNumber, "9999078900001235");
+  EXPECT_EQ(dev.state<zentor::FiscalStorage>().status.lifeState, 1);
+  EXPECT_EQ(dev.state<zentor::FiscalStorage>().status.documentNumber, 0);
+  EXPECT_TRUE(dev.state<zentor::FiscalStorage>().documents.empty());
 }
 
 TEST_F(MainTest, LanguageMenuWritesTheFileAndAsksForARestart) {

@@ -195,7 +195,7 @@ TEST_F(DriverTest, TagHelpers) {
   d.AddTagVLN(1000, "1.50");
   d.AddTagUnixTime(1012, encodeDateTime(2026, 1, 2));
   d.SendSTLVTagOperation(1223);
-  d.SendTagStr(1203, "123");
+  d.SendTagStr(1203, "123456789012");  // the FN takes an INN of 12 digits
   d.SendTagUnixTimeOperation(1012, encodeDateTime(2026, 1, 3));
   EXPECT_THAT(actions(),
               ElementsAreArray({"TagNumber=1223", "FNBeginSTLVTag()",
@@ -204,7 +204,7 @@ TEST_F(DriverTest, TagHelpers) {
                                 "TagNumber=1000", "TagType=3", "TagValueVLN=1.50", "FNAddTag()",
                                 "TagNumber=1012", "TagType=6", "TagValueDateTime=2026-01-02 00:00:00.000", "FNAddTag()",
                                 "TagNumber=1223", "FNSendSTLVTagOperation()",
-                                "TagNumber=1203", "TagType=7", "TagValueStr=123", "FNSendTag()",
+                                "TagNumber=1203", "TagType=7", "TagValueStr=123456789012", "FNSendTag()",
                                 "TagNumber=1012", "TagType=6", "TagValueDateTime=2026-01-03 00:00:00.000",
                                 "FNSendTagOperation()"}));
   const FiscalTags& tags = World::instance().device().state<FiscalTags>();

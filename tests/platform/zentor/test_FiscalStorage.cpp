@@ -3,12 +3,17 @@
 #include "Emulator.h"
 #include "Zentor.h"
 #include "behaviours/FiscalStorage.h"
+#include "behaviours/Wizard.h"
 
 using namespace zentor;
 
 class FiscalStorageTest : public ::testing::Test {
  protected:
-  void SetUp() override { World::instance().reset(); }
+  // A new FN, not yet registered.
+  void SetUp() override {
+    World::instance().reset();
+    replaceFN(World::instance().device(), "9999078900005555");
+  }
   TZentor d;
 
   int registerWith(const char* inn) {
@@ -22,10 +27,11 @@ class FiscalStorageTest : public ::testing::Test {
 
 TEST_F(FiscalStorageTest, ReregistrationNeedsARegistrationAndUsesAReport) {
   d.setRegistrationReasonCode(1);
-  EXPECT_EQ(d.FNBuildReregistrationReport(), kBadParam);
+  EXPECT_EQ(d.FNBuildReregistrationReport(), kFNWrongState);
   EXPECT_EQ(d.FNGetFiscalizationResult(), kBadParam);
+  EXPECT_EQ(registerWith("770123456"), kBadParam);  // an INN of 9 digits
   ASSERT_EQ(registerWith("7701234567"), kOk);
-  EXPECT_EQ(registerWith("7701234567"), kBadParam);  // registered once only
+  EXPECT_EQ(registerWith("7701234567"), kFNWrongState);  // registered once only
   d.setINN("7709999999");
   d.setRegistrationReasonCode(3);
   ASSERT_EQ(d.FNBuildReregistrationReport(), kOk);
@@ -49,7 +55,10 @@ TEST_F(FiscalStorageTest, RegistrationTagsEndWithCodeEight) {
   d.setRegistrationNumber(1);
   d.setTagNumber(1037);
   ASSERT_EQ(d.FNRequestRegistrationTLV(), kOk);
-  EXPECT_EQ(d.TLVData(), fnTlv(1037, "0000000001043105"));
+  EXPECT_EQ(d.TLVData(), std::string("\x0D\x04\x10\x00", 4) + "0000000001043105");
+  d.setTagNumber(1040);
+  ASSERT_EQ(d.FNRequestRegistrationTLV(), kOk);
+  EXPECT_EQ(d.TLVData(), std::string("\x10\x04\x04\x00\x01\x00\x00\x00", 8));
   d.setTagNumber(1101);  // no reason in the registration itself
   EXPECT_EQ(d.FNRequestRegistrationTLV(), kEndOfData);
   d.setTagNumber(9999);

@@ -28,6 +28,8 @@ class ReceiptsTest : public ::testing::Test {
 };
 
 TEST_F(ReceiptsTest, SaleSubtotalAndCloseWithChange) {
+  ASSERT_EQ(d.OpenSession(), kOk);
+  device().paper.clear();
   item("Булка", 1234500, 2);  // 123.45 x 2
   ASSERT_EQ(d.Sale(), kOk);
   EXPECT_EQ(ecrMode(), 8);
@@ -42,37 +44,46 @@ TEST_F(ReceiptsTest, SaleSubtotalAndCloseWithChange) {
   EXPECT_EQ(ecrMode(), 2);
   EXPECT_THAT(device().paper, ElementsAre("ПРОДАЖА", "Булка", "2.000 X 123.45", "=246.90", "Чай", "0.333 X 1.00",
                                           "=0.33", "ИТОГ =247.23", "НАЛИЧНЫМИ =300.00", "СДАЧА =52.77",
-                                          std::string(kFullCutLine)));
+                                          "ФД: 3", ::testing::StartsWith("ФП: "), std::string(kFullCutLine)));
   ASSERT_EQ(d.FNGetStatus(), kOk);
-  EXPECT_EQ(d.DocumentNumber(), FnStatus{}.documentNumber + 1);
+  EXPECT_EQ(d.DocumentNumber(), FnStatus{}.documentNumber + 2);  // the shift's opening, the receipt
 }
 
-// Receipts, reports, text documents and registration reports count on one FN number.
-TEST_F(ReceiptsTest, EveryDocumentTakesTheFNsNextNumber) {
+// Only what the FN stores takes an FN number: the shift's opening and closing, receipts,
+// the settlement report. Cash moves, text documents and the X report take the register's.
+TEST_F(ReceiptsTest, OnlyFnDocumentsTakeTheFNsNextNumber) {
   auto fnNumber = [&] {
     EXPECT_EQ(d.FNGetStatus(), kOk);
     return d.DocumentNumber();
   };
-  const int first = fnNumber();
+  auto registerNumber = [&] {
+    EXPECT_EQ(d.GetECRStatus(), kOk);
+    return d.OpenDocumentNumber();
+  };
+  const int first = fnNumber(), own = registerNumber();
+  d.setSumm1(Currency::fromUnits(5));
+  ASSERT_EQ(d.CashIncome(), kOk);  // opens the shift
+  EXPECT_EQ(fnNumber(), first + 1);
+  EXPECT_EQ(d.OpenDocumentNumber(), own + 2);
   item("x", 10000, 1);
   ASSERT_EQ(d.Sale(), kOk);
   d.setSumm1(Currency::fromUnits(1));
   ASSERT_EQ(d.CloseCheck(), kOk);
-  EXPECT_EQ(fnNumber(), first + 1);
-  ASSERT_EQ(d.PrintReportWithCleaning(), kOk);
   EXPECT_EQ(fnNumber(), first + 2);
-  ASSERT_EQ(d.FNBuildCalculationStateReport(), kOk);
-  EXPECT_EQ(d.DocumentNumber(), first + 3);
   ASSERT_EQ(d.OpenNonFiscalDocument(), kOk);
   ASSERT_EQ(d.CloseNonFiscalDocument(), kOk);
-  EXPECT_EQ(fnNumber(), first + 4);
   d.setDocumentName("Док");
   ASSERT_EQ(d.PrintDocumentTitle(), kOk);
-  EXPECT_EQ(d.OpenDocumentNumber(), first + 5);
-  ASSERT_EQ(d.PrintZReportInBuffer(), kOk);
-  ASSERT_EQ(d.PrintZReportInBuffer(), kOk);
-  ASSERT_EQ(d.PrintZReportFromBuffer(), kOk);
-  EXPECT_EQ(fnNumber(), first + 7);
+  ASSERT_EQ(d.PrintReportWithoutCleaning(), kOk);
+  EXPECT_EQ(fnNumber(), first + 2);
+  EXPECT_EQ(registerNumber(), own + 6);
+  ASSERT_EQ(d.PrintReportWithCleaning(), kOk);
+  EXPECT_EQ(fnNumber(), first + 3);
+  EXPECT_EQ(d.PrintReportWithCleaning(), kWrongMode);  // no shift open
+  EXPECT_EQ(d.PrintZReportInBuffer(), kWrongMode);
+  ASSERT_EQ(d.FNBuildCalculationStateReport(), kOk);
+  EXPECT_EQ(d.DocumentNumber(), first + 4);
+  EXPECT_EQ(d.PrintZReportFromBuffer(), kEndOfData);
 }
 
 TEST_F(ReceiptsTest, ClosesRejectWhatTheRegisterCannotDo) {
@@ -116,7 +127,7 @@ TEST_F(ReceiptsTest, DiscountsChargesStornoAndTheAbsoluteClose) {
   ASSERT_EQ(d.CloseCheckBel(), kOk);  // 80 - 30 + 10
   EXPECT_EQ(d.Change(), Currency{});
   ASSERT_EQ(d.RepeatDocument(), kOk);
-  EXPECT_EQ(device().paper[device().paper.size() - 2], "НАЛИЧНЫМИ =60.00");
+  EXPECT_EQ(device().paper[device().paper.size() - 4], "НАЛИЧНЫМИ =60.00");
 }
 
 TEST_F(ReceiptsTest, ExtendedCloseCountsSixteenPaymentsAndKpkCloseGivesACode) {
@@ -148,6 +159,8 @@ TEST_F(ReceiptsTest, CashInAndOut) {
 }
 
 TEST_F(ReceiptsTest, FnReceiptWithOneTaxSystem) {
+  ASSERT_EQ(d.OpenSession(), kOk);
+  device().paper.clear();
   d.setCheckType(2);  // the older code of a return of income
   ASSERT_EQ(d.OpenCheck(), kOk);
   item("1 Товар", 1000000, 1);

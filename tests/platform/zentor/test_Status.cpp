@@ -3,6 +3,7 @@
 #include "Emulator.h"
 #include "Zentor.h"
 #include "behaviours/ModelParams.h"
+#include "behaviours/FiscalStorage.h"
 #include "behaviours/Status.h"
 
 using namespace zentor;
@@ -69,7 +70,7 @@ TEST_F(StatusTest, ModelParametersByPositionAndErrorTexts) {
 
 TEST_F(StatusTest, FNStatusAndSerialNumber) {
   TZentor d;
-  World::instance().device().state<FnStatus>().sessionState = 1;
+  World::instance().device().state<FiscalStorage>().status.sessionState = 1;
   ASSERT_EQ(d.FNGetStatus(), 0);
   EXPECT_EQ(d.FNLifeState(), 3);
   EXPECT_EQ(d.FNSessionState(), 1);

@@ -22,11 +22,11 @@ class FNArchiveTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    World::instance().device().state<FnStatus>().documentNumber = 10;
+    workFn(World::instance().device(), 10);  // an FN that has made ten documents
     page = MakePageOnMain<TfmFNArchive>();
     ClearJournal();
   }
-  NotificationQueue& queue() { return World::instance().device().state<NotificationQueue>(); }
+  NotificationQueue& queue() { return World::instance().device().state<FiscalStorage>().notifications; }
   // The FN's queue: notifications numbered from First, Count of them.
   void SetQueue(int First, int Count) {
     queue().items.clear();
@@ -178,11 +178,13 @@ TEST_F(FNArchiveTest, ANotificationWithABadCRCEndsBeforeTheFile) {
 TEST_F(FNArchiveTest, ASelectionOfTheQueue) {
   struct Case {
     int first, count;
-    Strings exported;
+    size_t exported;
+    Strings confirmed;
   };
   const Case cases[] = {
-      {5, 10, {"10", "11", "12", "13", "14"}},  // the FN starts at 10: the count shrinks by 5
-      {20, 3, {"20", "21", "22"}},              // 10 to 19 are read and skipped
+      {5, 10, 5, {"10", "11", "12", "13", "14"}},  // the FN starts at 10: the count shrinks by 5
+      // 10 to 19 are read and skipped; the FN takes confirmations oldest first, so it refuses 20.
+      {20, 3, 3, {"20"}},
   };
   for (const Case& c : cases) {
     SetQueue(10, 20);
@@ -191,9 +193,10 @@ TEST_F(FNArchiveTest, ASelectionOfTheQueue) {
     TestDialogs.files = {name};
     ClearJournal();
     Click(page, "btnSaveNotifications");
-    EXPECT_EQ(Confirmed(), c.exported) << c.first;
-    EXPECT_EQ(LoadNotificationArchive((name + ".crpt2").toStdString()).Notifications.size(), c.exported.size());
+    EXPECT_EQ(Confirmed(), c.confirmed) << c.first;
+    EXPECT_EQ(LoadNotificationArchive((name + ".crpt2").toStdString()).Notifications.size(), c.exported);
   }
+  EXPECT_EQ(queue().items.size(), 20u);  // nothing taken in the second
 }
 
 TEST_F(FNArchiveTest, NothingIsTakenWhenThereIsNothingToExport) {
@@ -253,6 +256,7 @@ TEST_F(FNArchiveTest, TheNotificationEditsFollowTheAllBox) {
   EXPECT_FALSE(Edit(page, "edtFirstNotification")->isEnabled());
   Find<QCheckBox>(page, "chkDownloadAll")->setChecked(false);
   EXPECT_TRUE(Edit(page, "edtNotificationCount")->isEnabled());
+  SetQueue(1, 3);  // three sales of marked goods
   Click(page, "btnGetNotificationCount");
   EXPECT_EQ(Edit(page, "edtFirstNotification")->text(), "1");
   EXPECT_EQ(Edit(page, "edtNotificationCount")->text(), "3");

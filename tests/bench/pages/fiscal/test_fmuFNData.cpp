@@ -11,6 +11,7 @@
 #include "PageFixture.h"
 #include "behaviours/FNDocuments.h"
 #include "behaviours/Status.h"
+#include "behaviours/Wizard.h"
 #include "fmuFNData.h"
 #include "fmuFNOperation.h"
 #include "fmuSelectFNDocumentRange.h"
@@ -27,7 +28,14 @@ class FNDataTest : public PageTest {
     page = MakePageOnMain<TfmFNData>();
     ClearJournal();
   }
-  void SetDocumentCount(int n) { World::instance().device().state<FnStatus>().documentNumber = n; }
+  // An FN that has worked up to document n (shifts of an opening, sales and a closing), one
+  // document a minute from 09:02 on the 1st of December; 0: a new FN.
+  void SetDocumentCount(int n) {
+    Device& dev = World::instance().device();
+    if (n == 0) replaceFN(dev, dev.state<FiscalStorage>().status.serialNumber);
+    workFn(dev, n, encodeDateTime(2026, 12, 1, 9, 2));
+    dev.paper.clear();
+  }
   QString memo() { return Find<QPlainTextEdit>(page, "Memo")->toPlainText(); }
   QTreeWidget* list() { return Find<QTreeWidget>(page, "lvDocuments"); }
   QPushButton* button(const char* name) { return Find<QPushButton>(page, name); }
@@ -69,10 +77,11 @@ TEST_F(FNDataTest, ReadsADocumentAsTextWithItsTagNumbers) {
   Click(page, "btnReadTLVDoc");
   EXPECT_EQ(Actions(), (Strings{"RequestDocumentType=0", "ShowTagNumber=True", "DocumentNumber=3",
                                 "FNGetDocumentAsString()"}));
-  EXPECT_TRUE(memo().startsWith("КАССОВЫЙ ЧЕК\nПРИХОД\n(1040) ФД: 3\n")) << memo().toStdString();
+  EXPECT_TRUE(memo().startsWith("КАССОВЫЙ ЧЕК\nПРИХОД\n(1054) Признак расчета: 1\n")) << memo().toStdString();
+  EXPECT_TRUE(memo().contains("\n(1040) Номер ФД: 3\n"));
   Find<QCheckBox>(page, "chbShowTag")->setChecked(false);
   Click(page, "btnReadTLVDoc");
-  EXPECT_TRUE(memo().contains("\nФД: 3\n"));
+  EXPECT_TRUE(memo().contains("\nНомер ФД: 3\n"));
 }
 
 TEST_F(FNDataTest, ReadsTheWholeDocumentAsOneHexLine) {
@@ -197,7 +206,7 @@ TEST_F(FNDataTest, AReturnReceiptIsListedWithItsTypeAndSum) {
   doc.operationType = 2;
   doc.sum = Currency::fromUnits(150);
   doc.fiscalSign = 3000000000u;
-  World::instance().device().state<FnDocumentStore>().documents[2] = doc;
+  World::instance().device().state<FiscalStorage>().documents[2] = doc;
   AcceptRange(2);
   Click(page, "btnUpdateDocuments");
   ASSERT_TRUE(WaitFor([&] { return !page->InReadingState(); }));
@@ -282,14 +291,16 @@ TEST_F(FNDataTest, AReceiptOfTheReceiptsPageIsReadBack) {
   Click(receipts, "btnFNOperation");
   Edit(receipts, "edtSumm1")->setText("40");
   Click(receipts, "btnFNCloseCheckEx");
-  const int number = World::instance().device().state<FnStatus>().documentNumber;
+  const int number = World::instance().device().state<FiscalStorage>().status.documentNumber;
   FnDocumentInfo doc;
   ASSERT_TRUE(fnDocument(World::instance().device(), number, doc));
   ASSERT_EQ(doc.type, 3);
 
   Click(page, "btnReadLastDocument");
-  EXPECT_TRUE(memo().startsWith("КАССОВЫЙ ЧЕК\nПРИХОД\n(1040) ФД: " + QString::number(number)));
-  EXPECT_TRUE(memo().contains("(1020) ИТОГ: 40.00"));
+  EXPECT_TRUE(memo().startsWith("КАССОВЫЙ ЧЕК\nПРИХОД\n"));
+  EXPECT_TRUE(memo().contains("(1040) Номер ФД: " + QString::number(number) + "\n"));
+  EXPECT_TRUE(memo().contains("(1020) Сумма расчета, указанного в чеке (БСО): 40.00"));
+  EXPECT_TRUE(memo().contains("  (1030) Наименование предмета расчета: Хлеб"));
   Click(page, "btnReadFiscalDocumentTLV");
   EXPECT_EQ(HexToStr(memo().toStdString()), doc.tlv);
 }

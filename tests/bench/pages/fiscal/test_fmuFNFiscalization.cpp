@@ -9,6 +9,7 @@
 #include "behaviours/ModelParams.h"
 #include "behaviours/Status.h"
 #include "behaviours/Tables.h"
+#include "behaviours/Wizard.h"
 #include "fmuFNFiscalization.h"
 #include "fmuReasonCodes.h"
 
@@ -21,6 +22,10 @@ class FNFiscalizationTest : public PageTest {
   void SetUp() override {
     PageTest::SetUp();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    // A new FN, not yet registered, in a register whose clock says 14.12.2026 10:00.
+    Device& dev = World::instance().device();
+    replaceFN(dev, dev.state<FiscalStorage>().status.serialNumber);
+    dev.state<EcrStatus>().dateTime = encodeDateTime(2026, 12, 14, 10);
     page = MakePageOnMain<TfmFNFiscalization>();
     Main->show();  // the page shows: its time zone choice starts empty
     Driver().setTimeout(3000);
@@ -87,7 +92,7 @@ TEST_F(FNFiscalizationTest, RegistrationWritesTheDataThenTheReportUnderALongerTi
   ASSERT_EQ(fn().registrations.size(), 1u);
   EXPECT_EQ(fn().registrations[0].workModeEx, 2);
   // The report is the FN's next document.
-  EXPECT_EQ(fn().registrations[0].documentNumber, World::instance().device().state<FnStatus>().documentNumber);
+  EXPECT_EQ(fn().registrations[0].documentNumber, World::instance().device().state<FiscalStorage>().status.documentNumber);
   EXPECT_TRUE(memo().startsWith(" Сформировать отчет о регистрации ККТ\n " + QString(40, '-') + "\n Номер ФД"));
   EXPECT_EQ(Driver().Timeout(), 3000);
 }

@@ -39,7 +39,11 @@ class FNKTN2Test : public PageTest {
   QPlainTextEdit* barcode() { return Find<QPlainTextEdit>(page, "memBarcode"); }
   QStringList memo() { return Find<QPlainTextEdit>(page, "memResult")->toPlainText().split('\n'); }
   MarkingState& marking() { return World::instance().device().state<MarkingState>(); }
-  NotificationQueue& queue() { return World::instance().device().state<NotificationQueue>(); }
+  NotificationQueue& queue() { return World::instance().device().state<FiscalStorage>().notifications; }
+  // The notifications of three sales of marked goods, waiting in the FN.
+  void ThreeSales() {
+    queue().items = {makeSaleNotification(1, 150), makeSaleNotification(2, 40), makeSaleNotification(3, 300)};
+  }
   void SetStatus(int Index) { Find<QComboBox>(page, "cbItemStatus")->setCurrentIndex(Index); }
   TfmFNKTN2* page = nullptr;
 };
@@ -219,15 +223,17 @@ TEST_F(FNKTN2Test, AcceptAndDeclineShowTheSavedResult) {
   EXPECT_EQ(memo().size(), 6);
   Click(page, "btnFNGetMarkingCodeWorkStatus");
   EXPECT_EQ(memo(), (QStringList{"Состояние проверки КМ               : 1, нет КМ на проверке",
-                                 "Сост. по форм. уведомления          : 1, начато формирование уведомления о реализации",
+                                 // No receipt has sold the code yet: no notification.
+                                 "Сост. по форм. уведомления          : 0, уведомление о реализации не формируется",
                                  "Флаги разрешения команд работы с КМ : 15",
                                  "Кол-во сохр. результатов проверки КМ: 1",
                                  "Кол-во КМ, вкл. в уведомление о реализации: 1",
                                  "Заполнение области хранения уведомлений   : 0, менее чем 50%",
-                                 "Количество уведомлений в очереди: 3"}));
+                                 "Количество уведомлений в очереди: 0"}));
 }
 
 TEST_F(FNKTN2Test, ReadsAWholeNotificationAndConfirmsIt) {
+  ThreeSales();
   queue().blockSize = 64;
   const SaleNotification first = queue().items.front();
   Click(page, "btnReadNotification");
@@ -293,6 +299,7 @@ TEST_F(FNKTN2Test, TheEndOfTheQueue) {
 }
 
 TEST_F(FNKTN2Test, ABlockShowsItsData) {
+  ThreeSales();
   queue().blockSize = 4;
   Click(page, "btnFNReadNotificationBlock");
   EXPECT_EQ(memo(), (QStringList{"Номер текущего уведомления   : 1", "Смещение текущего уведомления: 0",

@@ -6,6 +6,7 @@
 #include "PageFixture.h"
 #include "behaviours/FNDocuments.h"
 #include "behaviours/ModelParams.h"
+#include "behaviours/Reports.h"
 #include "behaviours/Status.h"
 #include "behaviours/Tables.h"
 #include "fmuFNOFD.h"
@@ -21,7 +22,12 @@ class FNOFDTest : public PageTest {
   void SetUp() override {
     PageTest::SetUp();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    World::instance().device().state<FnStatus>().documentNumber = 8;
+    // Seven documents the OFD has confirmed, and an eighth just made, waiting for its ticket.
+    Device& dev = World::instance().device();
+    workFn(dev, 7);
+    if (shiftOpen(dev)) ASSERT_EQ(closeShift(dev), kOk);
+    else ASSERT_EQ(openShift(dev), kOk);
+    ASSERT_EQ(dev.state<FiscalStorage>().status.documentNumber, 8);
     page = MakePageOnMain<TfmFNOFD>();
     ClearJournal();
   }
@@ -137,6 +143,10 @@ TEST_F(FNOFDTest, ADeviceWithCashCoreShowsOnlyTheStatusBlock) {
 }
 
 TEST_F(FNOFDTest, AFailedStatusLeavesTheMemoEmpty) {
+  // Three sales of marked goods waiting, the first made at 09:15.
+  auto& queue = World::instance().device().state<FiscalStorage>().notifications;
+  queue.items = {makeSaleNotification(1, 40), makeSaleNotification(2, 40), makeSaleNotification(3, 40)};
+  queue.items[0].date = encodeDateTime(2026, 12, 14, 9, 15);
   World::instance().script("FNGetKMServerExchangeStatus", {3});
   Click(page, "btnFNGetKMServerExchangeStatus");
   EXPECT_EQ(memo(), QStringList{""});

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStringEncoder>
 #include <algorithm>
 
 #include "PageFixture.h"
@@ -41,6 +42,12 @@ std::string Value(const std::string& data, int tag) {
     if (t == tag) return value;
   return "<none>";
 }
+// A text as the FN keeps it: code page 866.
+std::string Cp866(const char* utf8) {
+  QStringEncoder encoder("IBM866");
+  return QByteArray(encoder(QString::fromUtf8(utf8))).toStdString();
+}
+
 uint64_t Number(const std::string& bytes) {
   uint64_t v = 0;
   for (size_t i = bytes.size(); i-- > 0;) v = v << 8 | static_cast<uint8_t>(bytes[i]);
@@ -149,7 +156,11 @@ TEST_F(FNOperationTest, OpenButtonsMapTheTypeWhilePositionsSendIndexPlusOne) {
 }
 
 TEST_F(FNOperationTest, CloseWritesEverySumAndShowsChangeNumberAndUnsignedSign) {
-  device().state<FnStatus>().documentNumber = 2;  // the next one, 3, has a sign above 2^31
+  // The shift is open (document 2) on an FN whose serial gives document 3 a sign above 2^31.
+  std::string serial = "9999078900000000";
+  for (int n = 0; fnFiscalSign(serial, 3) < 3000000000u; ++n) serial = "99990789" + std::to_string(10000000 + n);
+  device().state<FiscalStorage>().status.serialNumber = serial;
+  ASSERT_EQ(openShift(device()), kOk);
   Driver().setPointPosition(true);
   auto payments = std::make_unique<TfmExPayments>();
   payments->Summ[3] = Currency::fromUnits(1);
@@ -172,8 +183,8 @@ TEST_F(FNOperationTest, CloseWritesEverySumAndShowsChangeNumberAndUnsignedSign) 
                                    "StringForPrinting=Строка для печати", "FNCloseCheckEx()"});
   EXPECT_EQ(Actions(), expected);
   // 100 less 50 kopecks of rounding, paid 103.50: 4.00 back.
-  EXPECT_EQ(memo(), "Сдача: 4.00\n№ ФД : 3\nФП   : 3668339987");
-  EXPECT_EQ(device().state<FnStatus>().documentNumber, 3);
+  EXPECT_EQ(memo(), "Сдача: 4.00\n№ ФД : 3\nФП   : " + QString::number(fnFiscalSign(serial, 3)));
+  EXPECT_EQ(device().state<FiscalStorage>().status.documentNumber, 3);
 }
 
 TEST_F(FNOperationTest, AnUnderpaidCloseShowsNothingButTheResult) {
@@ -295,6 +306,8 @@ TEST_F(FNOperationTest, ReceiptIsReadBackFromTheFN) {
   Edit(agent, "edt1044")->setText("Оплата");
   Edit(agent, "edt1171")->setText("+7495");
   Edit(agent, "edt1225")->setText("ООО Поставщик");
+  // The FN takes no empty agent texts and no INN that is not one: unused fields stay unsent.
+  for (const char* use : {"chkUse1026", "chkUse1005", "chkUse1016", "chkUse1226"}) Find<QCheckBox>(agent, use)->setChecked(false);
   Click(page, "btnFNOperationAgent");
   Edit(page, "edtSumm1")->setText("50");
   Edit(page, "edtSumm2")->setText("50");
@@ -302,8 +315,8 @@ TEST_F(FNOperationTest, ReceiptIsReadBackFromTheFN) {
   Click(page, "btnFNCloseCheckEx");
   ASSERT_EQ(PanelText("edtResult"), "(0) Ошибок нет");
 
-  const int number = device().state<FnStatus>().documentNumber;
-  const auto& docs = device().state<FnDocumentStore>().documents;
+  const int number = device().state<FiscalStorage>().status.documentNumber;
+  const auto& docs = device().state<FiscalStorage>().documents;
   ASSERT_EQ(docs.count(number), 1u);
   const FnDocumentInfo& doc = docs.at(number);
   EXPECT_EQ(doc.type, 3);
@@ -322,12 +335,12 @@ TEST_F(FNOperationTest, ReceiptIsReadBackFromTheFN) {
   // The second position carries its agent and supplier data.
   const auto items = ParseTlv(doc.tlv);
   const auto second = std::find_if(items.rbegin(), items.rend(), [](const auto& t) { return t.first == 1059; });
-  EXPECT_EQ(Value(second->second, 1030), "Билет");
+  EXPECT_EQ(Value(second->second, 1030), Cp866("Билет"));
   EXPECT_EQ(Number(Value(second->second, 1199)), 4u);
   EXPECT_EQ(Number(Value(second->second, 1222)), 4u);
-  EXPECT_EQ(Value(Value(second->second, 1223), 1044), "Оплата");
+  EXPECT_EQ(Value(Value(second->second, 1223), 1044), Cp866("Оплата"));
   EXPECT_EQ(Tags(Value(second->second, 1224)), (std::vector<int>{1171, 1225}));
-  EXPECT_EQ(Value(ParseTlv(doc.tlv)[2].second, 1030), "Хлеб");
+  EXPECT_EQ(Value(ParseTlv(doc.tlv)[2].second, 1030), Cp866("Хлеб"));
   EXPECT_EQ(Value(ParseTlv(doc.tlv)[2].second, 1222), "<none>");  // the first has no agent data
 
   // On the paper record, tags included.

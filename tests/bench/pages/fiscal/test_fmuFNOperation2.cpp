@@ -52,12 +52,12 @@ TEST_F(FNOperation2Test, FullFormWritesEverySumThenTheKindAndShowsTheDocument) {
   expected.insert(expected.end(), {"AddTaxesEnabled=True", "CorrectionType=1", "CalculationSign=3", "TaxType=8",
                                    "FNBuildCorrectionReceipt2()"});
   EXPECT_EQ(Actions(), expected);
-  const int number = device().state<FnStatus>().documentNumber;
+  const int number = device().state<FiscalStorage>().status.documentNumber;
   EXPECT_EQ(memo(), QString(" Номер чека              : 1\n Номер ФД                : %1\n"
                             " Фискальный признак      : %2")
                         .arg(number)
                         .arg(static_cast<uint32_t>(Driver().FiscalSign())));
-  const FnDocumentInfo& doc = device().state<FnDocumentStore>().documents.at(number);
+  const FnDocumentInfo& doc = device().state<FiscalStorage>().documents.at(number);
   EXPECT_EQ(doc.type, 31);
   EXPECT_EQ(doc.operationType, 3);
   EXPECT_EQ(doc.sum, Currency::fromUnits(150));
@@ -114,7 +114,7 @@ TEST_F(FNOperation2Test, BasisGoesBetweenTheStartAndTheBuildAtMidnight) {
   EXPECT_EQ(memo().count('\n'), 2);
   // The basis is in the correction receipt the FN keeps.
   const FnDocumentInfo& doc =
-      device().state<FnDocumentStore>().documents.at(device().state<FnStatus>().documentNumber);
+      device().state<FiscalStorage>().documents.at(device().state<FiscalStorage>().status.documentNumber);
   EXPECT_NE(doc.tlv.find(std::string("\x9B\x04\x00\x00", 4)), std::string::npos);  // 1179, empty
   EXPECT_NE(doc.tlv.find(std::string("\x9A\x04\x04\x00", 4)), std::string::npos);  // 1178, four bytes
 }

@@ -61,8 +61,10 @@ TEST_F(FNTagTest, EachTypeWritesTheValueOfItsOwnInputs) {
     expected.push_back("FNSendTagOperation()");
     EXPECT_EQ(Actions(), expected);
   }
-  EXPECT_EQ(tags().operation.size(), 9u);
-  EXPECT_EQ(tags().operation[2].bytes, std::string("\xE8\x03\x00", 3));
+  // 4294967295 is no byte: the FN refuses it (and keeps the other eight).
+  EXPECT_EQ(tags().operation.size(), 8u);
+  EXPECT_EQ(tags().operation[0].bytes, std::string("\xFF\xFF\xFF\xFF", 4));
+  EXPECT_EQ(tags().operation[1].bytes, std::string("\xE8\x03\x00", 3));
 }
 
 TEST_F(FNTagTest, ALengthOutsideOneToEightSendsNoBytes) {

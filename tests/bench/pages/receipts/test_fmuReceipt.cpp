@@ -50,7 +50,7 @@ TEST_F(ReceiptPageTest, ItemButtonsCallTheirMethods) {
 TEST_F(ReceiptPageTest, ReceiptWithSubtotalChangeAndKpk) {
   Click(page, "btnSale");
   Click(page, "btnCheckSubTotal");
-  EXPECT_EQ(text("edtCheckSubTotal"), "100");  // AmountToStr: no PointPosition read yet
+  EXPECT_EQ(text("edtCheckSubTotal"), "100.00");  // the page connected: PointPosition is known
   Edit(page, "edtSumm1")->setText("150");
   Edit(page, "edtSumm4")->setText("0,5");
   ClearJournal();
@@ -58,7 +58,7 @@ TEST_F(ReceiptPageTest, ReceiptWithSubtotalChangeAndKpk) {
   EXPECT_EQ(Actions(), (Strings{"Summ1=150.0000", "Summ2=0.0000", "Summ3=0.0000", "Summ4=0.5000", "Tax1=0", "Tax2=0",
                                 "Tax3=0", "Tax4=0", "DiscountOnCheck=0", "StringForPrinting=Строка для печати",
                                 "CloseCheckWithKPK()"}));
-  EXPECT_EQ(text("edtChange"), "50");
+  EXPECT_EQ(text("edtChange"), "50.50");
   EXPECT_EQ(text("edtKPKStr"), "0000000001");
   // No receipt open now: the subtotal and a close fail and empty their fields.
   Click(page, "btnCheckSubTotal");
@@ -158,7 +158,7 @@ TEST_F(ReceiptPageTest, ExtendedCloseSendsTheSumsOfTheLastOk) {
   EXPECT_EQ(a[4], "Summ5=0.0000");
   EXPECT_EQ(a[15], "Summ16=16.0000");
   EXPECT_EQ(a.back(), "CloseCheckEx()");
-  EXPECT_EQ(text("edtChange"), "0");
+  EXPECT_EQ(text("edtChange"), "0.00");
 }
 
 TEST_F(ReceiptPageTest, AbsoluteCloseLeavesTaxesAndTextAsTheyWere) {
@@ -170,7 +170,7 @@ TEST_F(ReceiptPageTest, AbsoluteCloseLeavesTaxesAndTextAsTheyWere) {
   EXPECT_EQ(Actions(), (Strings{"Summ1=100.0000", "Summ2=0.0000", "Summ3=0.0000", "Summ4=0.0000",
                                 "DiscountValue=10.0000", "ChargeValue=0.0000", "DiscountOnCheck=0",
                                 "CloseCheckBel()"}));
-  EXPECT_EQ(text("edtChange"), "10");
+  EXPECT_EQ(text("edtChange"), "10.00");
 }
 
 TEST_F(ReceiptPageTest, NumberChoiceEnablesTheNumber) {

@@ -5,10 +5,12 @@
 
 #include "PageFixture.h"
 #include "PrinterTypes.h"
+#include "behaviours/FiscalStorage.h"
 #include "behaviours/Printing.h"
 #include "behaviours/Registers.h"
 #include "behaviours/Reports.h"
 #include "behaviours/Status.h"
+#include "behaviours/Wizard.h"
 #include "fmuNonClearableSumm.h"
 #include "fmuReports.h"
 
@@ -46,6 +48,8 @@ TEST_F(ReportsPageTest, EachReportButtonCallsItsMethodAndPrints) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
+    // The Z report closes the open shift.
+    if (std::string(c.method) == "PrintReportWithCleaning") ASSERT_EQ(openShift(device()), kOk);
     Find<QPlainTextEdit>(page, "memResult")->setPlainText("old");
     device().paper.clear();
     ClearJournal();
@@ -59,6 +63,8 @@ TEST_F(ReportsPageTest, EachReportButtonCallsItsMethodAndPrints) {
 }
 
 TEST_F(ReportsPageTest, ZReportThroughTheBufferAndAnEmptyBuffer) {
+  ASSERT_EQ(openShift(device()), kOk);
+  device().paper.clear();
   Click(page, "btnPrintZReportFromBuffer");
   EXPECT_EQ(PanelText("edtResult"), "(8) Данные отсутствуют");
   EXPECT_TRUE(device().paper.empty());
@@ -117,16 +123,23 @@ TEST(UpdateKeysResult, TextsByCodeAndStatusBits) {
 }
 
 TEST_F(ReportsPageTest, CalculationStateReportShowsUnsignedNumbersAndTheDate) {
-  ReportState& s = device().state<ReportState>();
-  device().state<FnStatus>().documentNumber = 41;
-  s.fiscalSign = 3000000000u;
-  s.unconfirmedCount = 2;
-  s.firstUnconfirmed = encodeDateTime(2024, 3, 5, 14, 30, 0);
+  // A shift opened and closed at 14:30 on a register whose clock stands there, not yet
+  // confirmed by the OFD; the FN's serial is one whose third document has a sign above 2^31.
+  World::instance().nowMs = [] { return int64_t{0}; };
+  Device& dev = device();
+  dev.state<EcrStatus>().dateTime = encodeDateTime(2024, 3, 5, 14, 30, 0);
+  std::string serial = "9999078900000000";
+  for (int n = 0; fnFiscalSign(serial, 3) < 3000000000u; ++n) serial = "99990789" + std::to_string(10000000 + n);
+  replaceFN(dev, serial);
+  dev.state<FiscalStorage>().status.lifeState = 3;
+  ASSERT_EQ(openShift(dev), kOk);
+  ASSERT_EQ(closeShift(dev), kOk);
+  dev.paper.clear();
   Click(page, "btnBuildCalculationStateReport");
   const QString when = QLocale::system().toString(QDateTime(QDate(2024, 3, 5), QTime(14, 30)), QLocale::ShortFormat);
   EXPECT_EQ(memo(),
-            " Номер ФД                : 42\n"
-            " Фискальный признак      : 3000000000\n"
+            " Номер ФД                : 3\n"
+            " Фискальный признак      : " + QString::number(fnFiscalSign(serial, 3)) + "\n"
             " Кол-во неподтвержденных документов: 2\n"
             " Дата первого неподтвержденного документа: " + when);
   EXPECT_EQ(device().paper.front(), "ОТЧЕТ О ТЕКУЩЕМ СОСТОЯНИИ РАСЧЕТОВ");

@@ -1,0 +1,136 @@
+#include "TagCodec.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cmath>
+#include <limits>
+
+namespace zentor {
+
+namespace {
+
+std::string codecBytes(uint64_t v, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  return out;
+}
+
+int codecFewest(uint64_t v) {
+  int n = 1;
+  while (n < 8 && (v >> (8 * n)) != 0) ++n;
+  return n;
+}
+
+bool codecFits(uint64_t v, int n) { return n >= 8 || v < (uint64_t{1} << (8 * n)); }
+
+// iconv between two code pages; false on a character the target lacks or bad input.
+bool codecConvert(const char* to, const char* from, std::string_view in, std::string& out) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string result(in.size() * 4 + 4, '\0');
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  char* dst = result.data();
+  size_t dstLeft = result.size();
+  const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+  iconv_close(cd);
+  if (rc == static_cast<size_t>(-1) || srcLeft != 0) return false;
+  result.resize(result.size() - dstLeft);
+  out = std::move(result);
+  return true;
+}
+
+}  // namespace
+
+bool encodeFixed(int type, uint64_t value, std::string& out) {
+  const int n = type == kTagByte ? 1 : type == kTagUInt16 ? 2 : type == kTagUInt32 ? 4 : 0;
+  if (n == 0 || !codecFits(value, n)) return false;
+  out = codecBytes(value, n);
+  return true;
+}
+
+bool encodeVariable(uint64_t value, int length, std::string& out) {
+  if (length == 0) length = codecFewest(value);
+  if (length < 1 || length > 8 || !codecFits(value, length)) return false;
+  out = codecBytes(value, length);
+  return true;
+}
+
+bool encodeFvln(double value, int length, std::string& out) {
+  if (!std::isfinite(value) || value < 0 || (length != 0 && (length < 2 || length > 8))) return false;
+  // The fewest decimals that carry the value as typed.
+  int point = 0;
+  long double scaled = value;
+  while (point < 8 && std::fabs(scaled - std::round(scaled)) > 1e-9L * std::max(1.0L, scaled)) {
+    scaled *= 10;
+    ++point;
+  }
+  scaled = std::round(scaled);
+  // Seven bytes of digits at most.
+  if (scaled >= 72057594037927936.0L) return false;
+  const uint64_t digits = static_cast<uint64_t>(scaled);
+  const int n = length == 0 ? codecFewest(digits) : length - 1;
+  if (n > 7 || !codecFits(digits, n)) return false;
+  out = static_cast<char>(point) + codecBytes(digits, n);
+  return true;
+}
+
+bool encodeUnixTime(TDateTime value, std::string& out) {
+  const double seconds = std::round((value.value - 25569.0) * 86400.0);
+  if (!(seconds >= 0 && seconds <= 4294967295.0)) return false;
+  out = codecBytes(static_cast<uint64_t>(seconds), 4);
+  return true;
+}
+
+bool encodeCp866(std::string_view utf8, int maxLength, std::string& out) {
+  std::string bytes;
+  if (!utf8.empty() && !codecConvert("CP866", "UTF-8", utf8, bytes)) return false;
+  if (static_cast<int64_t>(bytes.size()) > maxLength) return false;
+  out = std::move(bytes);
+  return true;
+}
+
+std::string decodeCp866(std::string_view bytes) {
+  std::string out;
+  if (!bytes.empty() && !codecConvert("UTF-8", "CP866", bytes, out)) return std::string(bytes);
+  return out;
+}
+
+bool vlnText(std::string_view text, uint64_t& out) {
+  uint64_t whole = 0;
+  size_t i = 0;
+  if (text.empty()) return false;
+  constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    const unsigned digit = static_cast<unsigned>(text[i] - '0');
+    if (whole > (kMax - digit) / 10) return false;
+    whole = whole * 10 + digit;
+  }
+  if (i == 0) return false;
+  if (i == text.size()) {
+    out = whole;
+    return true;
+  }
+  // An amount: whole roubles and up to two decimals become kopecks.
+  if (text[i] != '.' && text[i] != ',') return false;
+  std::string_view fraction = text.substr(i + 1);
+  if (fraction.size() > 2) return false;
+  uint64_t kopecks = 0;
+  for (size_t k = 0; k < 2; ++k) {
+    const char ch = k < fraction.size() ? fraction[k] : '0';
+    if (ch < '0' || ch > '9') return false;
+    kopecks = kopecks * 10 + static_cast<unsigned>(ch - '0');
+  }
+  if (whole > (kMax - kopecks) / 100) return false;
+  out = whole * 100 + kopecks;
+  return true;
+}
+
+bool encodeTlv(int number, std::string_view value, std::string& out) {
+  if (number < 1 || number > 0xFFFF || value.size() > 0xFFFF) return false;
+  out = codecBytes(static_cast<uint64_t>(number), 2) + codecBytes(value.size(), 2) + std::string(value);
+  return true;
+}
+
+}  // namespace zentor
