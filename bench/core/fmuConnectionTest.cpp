@@ -103,7 +103,7 @@ void TfmConnectionTest::btnStartClick() {
 
     FTickCount = qx::tickCountMs();
     FThread.reset();
-    FThread = std::make_unique<TNotifyThread>([this, driver = &d](TNotifyThread*) { ThreadExecute(*driver); });
+    FThread = NewWorker([this, driver = &d] { ThreadExecute(*driver); });
     FThread->SetOnTerminate(this, [this] { ThreadTerminate(); });
     FThread->start();
     Timer->start();

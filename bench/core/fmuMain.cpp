@@ -135,12 +135,21 @@ TfmMain::TfmMain(TPageTree Tree, QWidget* parent) : QWidget(parent), TBaseForm(t
 }
 
 TfmMain::~TfmMain() {
+  // Every loop and worker is told to stop before anything else goes; freeing the pages
+  // waits for their workers, so the driver object is freed last, when nothing holds it.
+  StopPages();
   Guarded([this] { SaveParams(); });
   if (FPage) FPage = nullptr;
   FGroups.clear();
   FPages.reset();
   PageNotifier().OnChange = nullptr;
-  FreeDriver();
+  // A hold that outlived its page would be a holder's fault: the object then stays.
+  if (!DriverHeld()) FreeDriver();
+}
+
+void TfmMain::StopPages() {
+  if (FPages)
+    for (int i = 0; i < FPages->Count(); ++i) FPages->Items(i)->Stop();
 }
 
 void TfmMain::CreateControls() {
@@ -462,8 +471,7 @@ void TfmMain::FitToPages(const QRect& Available) {
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
-  if (FPages)
-    for (int i = 0; i < FPages->Count(); ++i) FPages->Items(i)->Stop();
+  StopPages();
   QWidget::closeEvent(event);
 }
 

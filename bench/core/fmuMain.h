@@ -89,6 +89,8 @@ class TfmMain : public QWidget, public TBaseForm {
   void CreateInfoPanel();
   void FormCreate();
   void CreatePages();
+  // Raises every page's stop flag: their loops and workers end at their next test of it.
+  void StopPages();
   void InitializePages();
   void LoadParams();
   void SaveParams();

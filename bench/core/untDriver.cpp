@@ -14,6 +14,7 @@
 namespace {
 
 std::unique_ptr<TDriver> gDriver;
+std::atomic<int> gDriverHolds{0};
 
 // Splits text into lines the way a string list takes a text: CR, LF or CR LF end a
 // line, a final line break adds no empty line, and an empty text has no lines.
@@ -251,7 +252,20 @@ TDriver& Driver() {
 
 bool DriverExists() { return gDriver != nullptr; }
 
-void FreeDriver() { gDriver.reset(); }
+TDriverHold::TDriverHold() { gDriverHolds.fetch_add(1, std::memory_order_relaxed); }
+
+void TDriverHold::Release() {
+  // Release order: the holder's last driver call comes before the free it allows.
+  if (FHeld.exchange(false, std::memory_order_acq_rel)) gDriverHolds.fetch_sub(1, std::memory_order_release);
+}
+
+bool DriverHeld() { return gDriverHolds.load(std::memory_order_acquire) > 0; }
+
+void FreeDriver() {
+  if (!gDriver) return;
+  if (DriverHeld()) throw EDriverInUse();
+  gDriver.reset();
+}
 
 void Check(int resultCode) {
   if (resultCode != 0) Abort();

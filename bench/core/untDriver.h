@@ -3,8 +3,10 @@
 // property-and-method sequences: table fields, model parameters, fiscal data tags,
 // amount text, chunked text printing and raw commands. Qt-free.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -134,6 +136,34 @@ class TDriver : public zentor::TZentor {
 // object, so the next call tries again.
 TDriver& Driver();
 bool DriverExists();
+
+// What uses the driver object while events are processed or on a worker (an action's
+// bracket, a worker thread) holds it for as long as it runs: while any hold lasts, the
+// object is neither freed nor replaced. Holds are taken on the main thread (a worker's
+// before it starts) and may end on any thread.
+class TDriverHold {
+ public:
+  TDriverHold();
+  ~TDriverHold() { Release(); }
+  TDriverHold(const TDriverHold&) = delete;
+  TDriverHold& operator=(const TDriverHold&) = delete;
+  // Ends the hold now (a worker, when its work returns); a second call does nothing.
+  void Release();
+
+ private:
+  std::atomic<bool> FHeld{true};
+};
+bool DriverHeld();
+
+// The refusal of FreeDriver while the object is held.
+inline constexpr const char* kDriverInUseText = "Драйвер используется: остановите выполняемую операцию и повторите";
+class EDriverInUse : public std::runtime_error {
+ public:
+  EDriverInUse() : std::runtime_error(kDriverInUseText) {}
+};
+
+// Frees the object (nothing without one); the next Driver() creates a new one. Raises
+// EDriverInUse, and keeps the object, while anything holds it.
 void FreeDriver();
 
 // Ends the current action silently (EAbort) on a nonzero result code.

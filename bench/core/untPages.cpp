@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <algorithm>
+#include <optional>
 
 #include "LangUtils.h"
+#include "NotifyThread.h"
 #include "SysUtils.h"
 #include "untDialogs.h"
 #include "untDriver.h"
@@ -54,28 +56,35 @@ void TPage::Check(int ResultCode) {
   if (ResultCode != 0) Abort();
 }
 
-void TPage::Action(const std::function<void()>& Body) {
+void TPage::Action(const std::function<void()>& Body, TDriverUse Use) {
   std::exception_ptr error;
-  try {
-    EnableButtons(false);
-    Body();
-  } catch (...) {
-    error = std::current_exception();
-  }
-  try {
-    EnableButtons(true);
-  } catch (...) {
-    if (!error) error = std::current_exception();
+  {
+    std::optional<TDriverHold> hold;
+    if (Use == TDriverUse::Hold) hold.emplace();
+    try {
+      EnableButtons(false);
+      Body();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    try {
+      EnableButtons(true);
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
   }
   ShowException(error, this);
 }
 
-void TPage::ConnectAction(QAbstractButton* Button, std::function<void()> Handler) {
-  connect(Button, &QAbstractButton::clicked, this, [this, Handler = std::move(Handler)] { Action(Handler); });
+void TPage::ConnectAction(QAbstractButton* Button, std::function<void()> Handler, TDriverUse Use) {
+  connect(Button, &QAbstractButton::clicked, this, [this, Handler = std::move(Handler), Use] { Action(Handler, Use); });
 }
 
 void TPage::ConnectGuarded(QAbstractButton* Button, std::function<void()> Handler) {
-  ::ConnectGuarded(Button, this, std::move(Handler));
+  ::ConnectGuarded(Button, this, [Handler = std::move(Handler)] {
+    TDriverHold hold;
+    Handler();
+  });
 }
 
 QPushButton* TPage::ActionButton(const char* Name, const char* Caption, const char* Method,
@@ -98,20 +107,35 @@ void TPage::SetStopButton(QPushButton* Button) {
   Button->setEnabled(false);
 }
 
+std::unique_ptr<TNotifyThread> TPage::NewWorker(std::function<void()> Work) {
+  auto hold = std::make_shared<TDriverHold>();
+  return std::make_unique<TNotifyThread>([hold, Work = std::move(Work)](TNotifyThread*) {
+    // Also when Work raises: the thread keeps the exception, the hold ends here.
+    struct TEnd {
+      TDriverHold& Hold;
+      ~TEnd() { Hold.Release(); }
+    } end{*hold};
+    Work();
+  });
+}
+
 void PortLockedAction(TPage* Page, const std::function<void()>& Body, const std::function<void()>& AfterEnable) {
   std::exception_ptr error;
-  try {
-    Page->EnableButtons(false);
-    Body();
-  } catch (...) {
-    error = std::current_exception();
-  }
-  try {
-    Page->EnableButtons(true);
-    if (AfterEnable) AfterEnable();
-    if (DriverExists()) Driver().UnlockPort();
-  } catch (...) {
-    if (!error) error = std::current_exception();
+  {
+    TDriverHold hold;
+    try {
+      Page->EnableButtons(false);
+      Body();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    try {
+      Page->EnableButtons(true);
+      if (AfterEnable) AfterEnable();
+      if (DriverExists()) Driver().UnlockPort();
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
   }
   ShowException(error, Page);
 }

@@ -8,7 +8,9 @@
 // is shown; the silent abort (Check) shows nothing. No exception leaves a Qt event
 // handler. A handler that brackets parts of its work itself hangs on ConnectGuarded; a
 // loop that the operator can stop has a StopButton. PortLockedAction is the bracket of a
-// run that locks the driver's port.
+// run that locks the driver's port. Every bracket holds the driver object while it runs
+// (TDriverHold), and so does a worker made by NewWorker, so no click frees the object
+// under a loop that processes events or under a worker.
 
 #include <QWidget>
 #include <atomic>
@@ -19,10 +21,15 @@
 #include "BaseForm.h"
 
 class QAbstractButton;
+class TNotifyThread;
 class TPages;
 
 enum class TChangeType { ctStart, ctStop };
 using enum TChangeType;
+
+// Whether an action's bracket holds the driver object: every action does, except one that
+// frees the object itself, which would otherwise always find it held by its own bracket.
+enum class TDriverUse { Hold, Free };
 
 class TPageNotifier {
  public:
@@ -54,8 +61,8 @@ class TPage : public QWidget, public TBaseForm {
   virtual int LoadDefaults() { return 0; }
 
   // Raises the stop flag: a running loop or worker of the page ends at its next test of it.
-  // The main window raises it on every page before it closes.
-  virtual void Stop() { FStopFlag = true; }
+  // The main window raises it on every page when it closes and before it is destroyed.
+  void Stop() { FStopFlag = true; }
   bool Stopping() const { return FStopFlag; }
 
   void SetOwner(TPages* AOwner);
@@ -65,13 +72,13 @@ class TPage : public QWidget, public TBaseForm {
   static void Check(int ResultCode);
 
   // The action bracket.
-  void Action(const std::function<void()>& Body);
+  void Action(const std::function<void()>& Body, TDriverUse Use = TDriverUse::Hold);
   // Runs the handler inside the bracket on every click of the button.
   template <class TForm>
   void ConnectAction(QAbstractButton* Button, void (TForm::*Handler)()) {
     ConnectAction(Button, std::function<void()>([this, Handler] { (static_cast<TForm*>(this)->*Handler)(); }));
   }
-  void ConnectAction(QAbstractButton* Button, std::function<void()> Handler);
+  void ConnectAction(QAbstractButton* Button, std::function<void()> Handler, TDriverUse Use = TDriverUse::Hold);
   // Runs the handler outside the bracket, showing what it raised, on every click: for
   // handlers that bracket parts of their work themselves (loops with "Прервать").
   template <class TForm>
@@ -93,6 +100,11 @@ class TPage : public QWidget, public TBaseForm {
   QPushButton* StopButton(const char* Name = "btnStop");
   // Makes a button of the page's own that "Прервать": off now and after every action.
   void SetStopButton(QPushButton* Button);
+
+  // A worker of the page (not started): Work runs on its thread, holding the driver object
+  // from now, on the main thread, so no click frees it before the worker starts, until Work
+  // returns. The page raises its stop flag and waits for the worker before it goes.
+  static std::unique_ptr<TNotifyThread> NewWorker(std::function<void()> Work);
 
  protected:
   // The page's one stop flag: a loop clears it when it starts and tests it between driver

@@ -67,8 +67,8 @@ TfmFNArchive::TfmFNArchive(QWidget* parent) : TPage(parent) {
   auto* btnReadFNArchive = PageButton("btnReadFNArchive", "Прочитать и сохранить архив ФН в файл...");
   btnReadFNArchive->setToolTip(GetRes("Сохранить архив ФН в файл"));
   auto* btnReadLastDoc = PageButton("btnReadLastDoc", "Прочитать номер последнего ФД", "FNGetStatus");
-  btnStop = PageButton("btnStop", "Прервать");
-  btnStop->setEnabled(false);
+  // Off except while one of the two loops runs.
+  btnStop = StopButton("btnStop");
 
   chkDownloadAll = PageCheckBox("chkDownloadAll", "Выгрузить все уведомления", nullptr, true);
   edtFirstNotification = Named(new QLineEdit("1"), "edtFirstNotification", GetRes("Номер первого уведомления для выгрузки"));
@@ -87,7 +87,6 @@ TfmFNArchive::TfmFNArchive(QWidget* parent) : TPage(parent) {
   // The two exports bracket themselves, so that "Прервать" stays usable while they run.
   ConnectGuarded(btnReadFNArchive, &TfmFNArchive::btnReadFNArchiveClick);
   ConnectGuarded(btnSaveNotifications, &TfmFNArchive::btnSaveNotificationsClick);
-  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
   connect(chkDownloadAll, &QCheckBox::toggled, this, [this] { UpdateForm(); });
 
   auto* archive = new QGroupBox(GetRes("Выгрузка архива ФН (для ЦРПТ)"));
@@ -148,10 +147,7 @@ void TfmFNArchive::btnGetNotificationCountClick() {
   edtNotificationCount->setText(QString::number(d.NotificationCount()));
 }
 
-void TfmFNArchive::btnReadFNArchiveClick() {
-  Action([this] { ReadFNArchive(); });
-  btnStop->setEnabled(false);
-}
+void TfmFNArchive::btnReadFNArchiveClick() { Action([this] { ReadFNArchive(); }); }
 
 void TfmFNArchive::ReadFNArchive() {
   TDriver& d = Driver();
@@ -190,10 +186,7 @@ void TfmFNArchive::ReadFNArchive() {
   ShowMessage(this, GetRes("Файл успешно сохранен"));
 }
 
-void TfmFNArchive::btnSaveNotificationsClick() {
-  Action([this] { SaveNotifications(); });
-  btnStop->setEnabled(false);
-}
+void TfmFNArchive::btnSaveNotificationsClick() { Action([this] { SaveNotifications(); }); }
 
 void TfmFNArchive::SaveNotifications() {
   TDriver& d = Driver();

@@ -46,8 +46,6 @@ class TfmFNArchive : public TPage {
   void StepProgress();
   void CheckStop();
 
-  bool FStopFlag = false;
-
   QSpinBox* seFirstDocumentNumber;
   QSpinBox* seLastDocumentNumber;
   QCheckBox* chkIncludeMarkingOnly;

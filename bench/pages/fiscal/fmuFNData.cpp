@@ -279,15 +279,14 @@ void TfmFNData::btnUpdateDocumentsClick() {
   FInReadingState = true;
   UpdateReadingState(QString());
   FThread.reset();
-  FThread = std::make_unique<TNotifyThread>([this](TNotifyThread*) { ThreadReadingDocumentsProc(); });
+  FThread = NewWorker([this, driver = &d] { ThreadReadingDocumentsProc(*driver); });
   FThread->SetOnTerminate(this, [this] { FinishReadingDocumentsProc(); });
   FThread->start();
   btnUpdateDocuments->setEnabled(true);
 }
 
-void TfmFNData::ThreadReadingDocumentsProc() {
+void TfmFNData::ThreadReadingDocumentsProc(TDriver& d) {
   if (FLastDocumentNumber < FFirstDocumentNumber) return;
-  TDriver& d = Driver();
   for (int N = FFirstDocumentNumber; N <= FLastDocumentNumber && !FStopFlag; ++N) {
     ReadDocument(d, N);
     TEventBus::Default().Post(ReadEventChannel, QString::number(N));

@@ -67,7 +67,7 @@ class TfmFNData : public TPage {
  private:
   void ReadTLVDoc();
   void SendTLV(int (TDriver::*Method)());
-  void ThreadReadingDocumentsProc();
+  void ThreadReadingDocumentsProc(TDriver& d);
   void ReadDocument(TDriver& d, int N);
   void FinishReadingDocumentsProc();
   void OnReadEvent(const QString& AMsg);
@@ -79,7 +79,6 @@ class TfmFNData : public TPage {
   std::vector<TDocumentRec> FDocuments;
   int FFirstDocumentNumber = 0;
   int FLastDocumentNumber = 0;
-  std::atomic<bool> FStopFlag{false};
 
   QLineEdit* edtDocumentNumber;
   QCheckBox* chbShowTag;

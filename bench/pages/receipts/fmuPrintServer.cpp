@@ -1,13 +1,10 @@
 #include "fmuPrintServer.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <stdexcept>
 
 #include "CompName.h"
 #include "LangUtils.h"
-#include "fmuConnectionTest.h"
-#include "fmuTest.h"
 #include "untDriver.h"
 #include "untPageControls.h"
 
@@ -16,18 +13,6 @@ namespace {
 constexpr int kComputerNameHelpContext = 1;
 
 }  // namespace
-
-bool DriverWorkerRunning() {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    for (auto* test : top->findChildren<TfmConnectionTest*>())
-      if (test->Running()) return true;
-    for (auto* test : top->findChildren<TfmTest*>())
-      if (test->Running()) return true;
-    if (auto* test = qobject_cast<TfmConnectionTest*>(top); test && test->Running()) return true;
-    if (auto* test = qobject_cast<TfmTest*>(top); test && test->Running()) return true;
-  }
-  return false;
-}
 
 TfmPrintServer::TfmPrintServer(QWidget* parent) : TPage(parent) {
   setObjectName("fmPrintServer");
@@ -50,7 +35,9 @@ TfmPrintServer::TfmPrintServer(QWidget* parent) : TPage(parent) {
   auto* adminUnlockAll = ActionButton("btnAdminUnlockPorts", "Освободить порты (администратор)", "AdminUnlockPorts",
                                       &TfmPrintServer::btnAdminUnlockPortsClick);
   auto* create = ActionButton("btnCreateDriver", "Создать драйвер", nullptr, &TfmPrintServer::btnCreateDriverClick);
-  auto* remove = ActionButton("btnDeleteDriver", "Удалить драйвер", nullptr, &TfmPrintServer::btnDeleteDriverClick);
+  // Its bracket holds nothing: freeing is refused only while something else holds the object.
+  auto* remove = PageButton("btnDeleteDriver", "Удалить драйвер");
+  ConnectAction(remove, [this] { btnDeleteDriverClick(); }, TDriverUse::Free);
 
   auto* grid = new QGridLayout;
   int row = 0;
@@ -107,9 +94,7 @@ void TfmPrintServer::btnComputerNameClick() {
 void TfmPrintServer::btnCreateDriverClick() { Driver(); }
 
 void TfmPrintServer::btnDeleteDriverClick() {
-  // A worker holds a reference to the object; freeing it there would pull it from under
-  // the running calls.
-  if (DriverWorkerRunning())
-    throw std::runtime_error(GetRes("Драйвер используется тестом: остановите тест и повторите").toStdString());
+  // A running action or worker holds the object; it is not freed under it.
+  if (DriverHeld()) throw std::runtime_error(GetRes(kDriverInUseText).toStdString());
   FreeDriver();
 }

@@ -32,6 +32,3 @@ class TfmPrintServer : public TPage {
   QComboBox* cbCOMNumber;
 };
 
-// True while a page runs driver calls on a worker thread (the connection test, the
-// stress test): the driver object must not be freed under it.
-bool DriverWorkerRunning();

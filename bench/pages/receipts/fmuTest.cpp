@@ -27,11 +27,13 @@ std::string GetRandomStr() {
 }
 
 bool TStressCycle::Checked(TDriver& d, int Code) {
+  if (Code != 0) {
+    ResultDescription = d.ResultCodeDescription();
+    ++ErrCount;
+  }
+  // After the text: whoever reads a nonzero code finds its text written.
   ResultCode = Code;
-  if (Code == 0) return true;
-  ResultDescription = d.ResultCodeDescription();
-  ++ErrCount;
-  return false;
+  return Code == 0;
 }
 
 void TStressCycle::Run(TDriver& d, const std::atomic<bool>& Stop) {
@@ -120,7 +122,7 @@ void TfmTest::btnStartClick() {
   btnStart->setEnabled(false);
   FThread.reset();
   FFinished = false;
-  FThread = std::make_unique<TNotifyThread>([this, driver = &d](TNotifyThread*) { FCycle.Run(*driver, FStopFlag); });
+  FThread = NewWorker([this, driver = &d] { FCycle.Run(*driver, FStopFlag); });
   FThread->SetOnTerminate(this, [this] { ThreadFinished(); });
   FThread->start();
   Timer->start();
@@ -142,7 +144,7 @@ void TfmTest::ThreadFinished() {
   btnStart->setEnabled(true);
   UpdateInfo();
   if (FCycle.ResultCode != 0 && FCycle.StopOnError)
-    lblError->setText(GetRes("Ошибка: ") + QString::number(FCycle.ResultCode) + ", " +
+    lblError->setText(GetRes("Ошибка: ") + QString::number(FCycle.ResultCode.load()) + ", " +
                       QString::fromStdString(FCycle.ResultDescription));
   Driver().Disconnect();
 }

@@ -24,7 +24,8 @@ class TStressCycle {
   std::atomic<int> ErrCount{0};
   int TotalCount = 0;
   bool StopOnError = false;
-  int ResultCode = 0;
+  // Written by the worker, read by the page when it has ended: the text before the code.
+  std::atomic<int> ResultCode{0};
   std::string ResultDescription;
 
   void Run(TDriver& d, const std::atomic<bool>& Stop);

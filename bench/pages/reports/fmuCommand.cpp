@@ -66,7 +66,9 @@ void TfmCommand::btnSupportedCommandsClick() {
   TDriver& d = Driver();
   memOut->clear();
   memOut->appendPlainText(GetRes("Неподдерживаемые команды"));
-  for (int command = 0; command <= 255; ++command) {
+  // No "Прервать" here: only closing the window raises the flag and ends the scan.
+  FStopFlag = false;
+  for (int command = 0; command <= 255 && !FStopFlag; ++command) {
     if (command == kSkippedCommand) continue;
     d.setBinaryConversion(1);
     d.setTransferBytes(LowerHex(command).toStdString());

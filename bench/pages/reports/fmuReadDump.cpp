@@ -196,7 +196,7 @@ void TfmReadDump::ReadData(TDriver& d) {
   lblProgress->setText(GetRes("Получено блоков:"));
   lblProgress->show();
   FThread.reset();
-  FThread = std::make_unique<TNotifyThread>([this, driver = &d](TNotifyThread*) { ThreadProc(*driver); });
+  FThread = NewWorker([this, driver = &d] { ThreadProc(*driver); });
   FCompleted = false;
   const int generation = ++FGeneration;
   FThread->SetOnTerminate(this, [this, generation] { OnCompleted(generation); });

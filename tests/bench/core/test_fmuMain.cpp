@@ -213,7 +213,7 @@ TEST_F(MainTest, AFreedDriverStaysFreedAfterTheAction) {
   Start();
   auto* page = Main->Pages()->PageByClass<TfmProbeN<1>>();
   const QString base = Main->windowTitle().section(" [", 0, 0);
-  page->Action([] { FreeDriver(); });
+  page->Action([] { FreeDriver(); }, TDriverUse::Free);
   EXPECT_FALSE(DriverExists());
   EXPECT_EQ(PanelText("edtResult"), "");
   EXPECT_EQ(Main->windowTitle(), base);

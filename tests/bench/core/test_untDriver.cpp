@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+
 #include "Emulator.h"
 #include "SysUtils.h"
 #include "behaviours/FontMetrics.h"
@@ -257,4 +260,32 @@ TEST(CheckTest, NonzeroAbortsSilently) {
   EXPECT_NO_THROW(Check(0));
   EXPECT_THROW(Check(kBusy), EAbort);
   EXPECT_THROW(Check(kNoLink), EAbort);
+}
+
+// The object is not freed while anything holds it; a hold may end on another thread.
+TEST_F(DriverTest, FreeDriverIsRefusedWhileTheObjectIsHeld) {
+  TDriver* object = &Driver();
+  auto hold = std::make_unique<TDriverHold>();
+  EXPECT_TRUE(DriverHeld());
+  EXPECT_THROW(FreeDriver(), EDriverInUse);
+  EXPECT_EQ(&Driver(), object);
+  {
+    TDriverHold second;
+    hold->Release();
+    hold->Release();  // once only
+    EXPECT_TRUE(DriverHeld());
+    EXPECT_THROW(FreeDriver(), EDriverInUse);
+  }
+  EXPECT_FALSE(DriverHeld());
+  hold.reset();  // released already: counts nothing more
+  EXPECT_FALSE(DriverHeld());
+
+  TDriverHold worker;
+  std::thread([&worker] { worker.Release(); }).join();
+  EXPECT_FALSE(DriverHeld());
+  FreeDriver();
+  EXPECT_FALSE(DriverExists());
+  // Without an object there is nothing to free, held or not.
+  TDriverHold idle;
+  EXPECT_NO_THROW(FreeDriver());
 }

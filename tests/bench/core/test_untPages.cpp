@@ -1,12 +1,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 #include "Emulator.h"
+#include "NotifyThread.h"
 #include "SysUtils.h"
 #include "TestDialogs.h"
 #include "untPageControls.h"
+#include "untDriver.h"
 #include "untPages.h"
 
 namespace {
@@ -149,6 +153,44 @@ TEST_F(PagesTest, GuardedClickShowsItsErrorWithoutTheBracket) {
   TfmLoopPage page;
   page.btnFile->click();
   EXPECT_EQ(events, (std::vector<std::string>{"message: no file"}));
+}
+
+// Every bracket holds the driver object while it runs, a worker until its work returns;
+// only the bracket of the action that frees the object holds nothing.
+TEST_F(PagesTest, BracketsAndWorkersHoldTheDriverObject) {
+  TfmLoopPage page;
+  std::vector<bool> held;
+  auto note = [&held] { held.push_back(DriverHeld()); };
+  page.Action(note);
+  page.Action(note, TDriverUse::Free);
+  PortLockedAction(&page, note);
+  auto* guarded = PageButton("btnGuarded", "Guarded");
+  guarded->setParent(&page);
+  page.ConnectGuarded(guarded, note);
+  guarded->click();
+  EXPECT_EQ(held, (std::vector<bool>{true, false, true, true}));
+  EXPECT_FALSE(DriverHeld());
+
+  std::atomic<bool> go{false}, heldInside{false};
+  auto worker = TPage::NewWorker([&] {
+    while (!go) std::this_thread::yield();
+    heldInside = DriverHeld();
+  });
+  EXPECT_TRUE(DriverHeld());  // from its making, before it starts
+  worker->start();
+  go = true;
+  worker->wait();
+  EXPECT_TRUE(heldInside);
+  EXPECT_FALSE(DriverHeld());
+  // A worker never started holds nothing once it is gone.
+  TPage::NewWorker([] {}).reset();
+  EXPECT_FALSE(DriverHeld());
+  // An error of the work still ends the hold; the thread keeps the error.
+  worker = TPage::NewWorker([] { throw std::runtime_error("lost link"); });
+  worker->start();
+  worker->wait();
+  EXPECT_TRUE(worker->FatalException());
+  EXPECT_FALSE(DriverHeld());
 }
 
 TEST_F(PagesTest, NotifierWithoutAHandlerDoesNothing) {

@@ -69,6 +69,16 @@ TEST_F(FNArchiveTest, OneDocumentIsAHundredPercent) {
   EXPECT_FALSE(Find<QPushButton>(page, "btnStop")->isEnabled());
 }
 
+// "Прервать" is on only while a loop runs: the end of any other action leaves it off.
+TEST_F(FNArchiveTest, StopIsOffOutsideTheLoops) {
+  auto* stop = Find<QPushButton>(page, "btnStop");
+  Click(page, "btnReadLastDoc");
+  EXPECT_FALSE(stop->isEnabled());
+  Click(page, "btnGetNotificationCount");
+  EXPECT_FALSE(stop->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>(page, "btnReadLastDoc")->isEnabled());
+}
+
 TEST_F(FNArchiveTest, ALastNumberBelowTheFirstFailsAfterTheDialog) {
   Find<QSpinBox>(page, "seFirstDocumentNumber")->setValue(6);
   Find<QSpinBox>(page, "seLastDocumentNumber")->setValue(5);

@@ -5,6 +5,7 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "BinUtils.h"
@@ -56,15 +57,25 @@ class FNDataTest : public PageTest {
   TfmFNData* page = nullptr;
 };
 
-// FNFindDocument that stops inside document Gate until released.
+// FNFindDocument that stops inside document Gate until released, or until Page (when
+// given) is told to stop; a few seconds at most.
 struct TGate {
   int Gate;
-  std::atomic<bool> Entered{false}, Released{false};
+  const TPage* Page = nullptr;
+  std::atomic<bool> Entered{false}, Released{false}, SawStop{false};
   void Install() {
     World::instance().replaceBehaviour("FNFindDocument", [this](CallContext& c) {
       if (c.getInt("DocumentNumber") == Gate) {
         Entered = true;
-        while (!Released) std::this_thread::yield();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        // The page lives while its worker runs: it waits for the worker before it goes.
+        while (!Released && std::chrono::steady_clock::now() < deadline) {
+          if (Page && Page->Stopping()) {
+            SawStop = true;
+            break;
+          }
+          std::this_thread::yield();
+        }
       }
       return fnFindDocument(c);
     });
@@ -240,17 +251,15 @@ TEST_F(FNDataTest, StopWhileDocumentFiveIsReadKeepsFiveRows) {
 
 TEST_F(FNDataTest, DestroyingThePageMidRunWaitsForTheWorker) {
   SetDocumentCount(20);
-  TGate gate{3};
+  TGate gate{3, page};
   gate.Install();
   AcceptRange();
   Click(page, "btnUpdateDocuments");
   ASSERT_TRUE(WaitFor([&] { return gate.Entered.load(); }));
-  std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    gate.Released = true;
-  });
-  Main.reset();  // raises the stop flag and waits inside the document being read
-  release.join();
+  // The window tells the worker to stop before anything goes, then waits for it inside
+  // the document being read; no real time decides the outcome.
+  Main.reset();
+  EXPECT_TRUE(gate.SawStop);
   EXPECT_EQ(FindCalls(), 3);
   // Messages already posted reach nobody.
   QCoreApplication::processEvents();

@@ -125,7 +125,7 @@ TEST_F(PageTest, DeleteDriverRefusedWhileAWorkerRuns) {
   ASSERT_TRUE(test->Running());
   Click(page, "btnDeleteDriver");
   EXPECT_TRUE(DriverExists());
-  EXPECT_EQ(TestDialogs.texts(), QStringList{"Драйвер используется тестом: остановите тест и повторите"});
+  EXPECT_EQ(TestDialogs.texts(), QStringList{QString::fromUtf8(kDriverInUseText)});
   Click(test, "btnStop");
   ASSERT_TRUE(WaitFor([&] { return !test->Running(); }));
   Click(page, "btnDeleteDriver");

@@ -68,7 +68,7 @@ TEST_F(PageTest, StressCycleStopOnErrorRules) {
   const Strings calls = Calls();
   EXPECT_EQ(calls.back(), "CutCheck");
   EXPECT_EQ(CountOf(calls, "OpenCheck"), 0);
-  EXPECT_EQ(second.ResultCode, 51);
+  EXPECT_EQ(second.ResultCode.load(), 51);
   EXPECT_FALSE(second.ResultDescription.empty());
 
   // Without stop-on-error the failures are only counted.
