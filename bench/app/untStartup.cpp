@@ -27,8 +27,11 @@ TFormPersistence ParamsPersistence() {
 TBrisko::TBrisko() {
   LoadQtTranslations(QCoreApplication::instance());
   FMain = std::make_unique<TfmMain>(BriskoPageTree());
-  FReasonCodes = std::make_unique<TfmReasonCodes>(nullptr, ParamsPersistence());
-  fmReasonCodes = FReasonCodes.get();
+  // Built when a page first opens it; it restores its boxes then.
+  SetReasonCodesMaker([this] {
+    FReasonCodes = std::make_unique<TfmReasonCodes>(nullptr, ParamsPersistence());
+    return FReasonCodes.get();
+  });
   FExPayments2 = std::make_unique<TfmExPayments2>();
   fmExPayments2 = FExPayments2.get();
   FExPayments = std::make_unique<TfmExPayments>();
@@ -41,6 +44,7 @@ TBrisko::~TBrisko() {
   FExPayments.reset();
   fmExPayments2 = nullptr;
   FExPayments2.reset();
+  SetReasonCodesMaker({});
   fmReasonCodes = nullptr;
   FReasonCodes.reset();
   FMain.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // Brisko's start after the application object exists: the main window (whose creation
-// builds the page tree and restores the settings), then the three dialogs that pages
-// open modally, each restoring its own inputs.
+// builds the page tree and restores the settings), then the dialogs that pages open
+// modally, each restoring its own inputs: the two payment dialogs at once, the reason-codes
+// dialog when it is first opened.
 
 #include <memory>
 

@@ -65,10 +65,11 @@ TfmLogicDevice::TfmLogicDevice(QWidget* parent) : TPage(parent, "fmLogicDevice",
                                     btnSetParamLD, btnGetParamLD, btnSetActiveLD, btnGetActiveLD};
   for (int i = 0; i < list.size(); ++i) buttons->addWidget(list[i], i % 4, i / 4);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(grid);
-  layout->addLayout(buttons);
-  layout->addStretch(1);
+  // The buttons beside the inputs, or above them where the page is narrow.
+  auto* layout = new TColumnFlow(this);
+  layout->AddLayout(grid);
+  layout->AddLayout(buttons);
+  layout->SetStackedOrder({1, 0});
 }
 
 void TfmLogicDevice::Initialize() { FillComNumbers(cbComNumber); }

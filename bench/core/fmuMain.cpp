@@ -336,9 +336,11 @@ void TfmMain::InitializePages() {
 }
 
 void TfmMain::LoadParams() {
-  // First-run defaults: every plain combo box at its first item.
+  // First-run defaults: a plain combo box that has not chosen an item of its own starts at
+  // its first; one whose page chose its default keeps it.
   for (QComboBox* cb : findChildren<QComboBox*>())
-    if (cb->metaObject() == &QComboBox::staticMetaObject && cb->count() > 0) cb->setCurrentIndex(0);
+    if (cb->metaObject() == &QComboBox::staticMetaObject && cb->count() > 0 && cb->currentIndex() < 0)
+      cb->setCurrentIndex(0);
 
   int pageIndex = 0;
   int tabIndex = 0;

@@ -10,7 +10,11 @@
 
 QSize PageNeededSize(const QWidget* Page, int Width) {
   QSize need = Page->minimumSizeHint().expandedTo(Page->minimumSize());
-  if (Page->hasHeightForWidth()) need.setHeight(qMax(need.height(), Page->heightForWidth(qMax(Width, need.width()))));
+  if (!Page->hasHeightForWidth()) return need;
+  // Asked for no width, a page whose blocks stand side by side when there is room asks for
+  // that room: a window sized to it shows the page whole where the screen allows.
+  if (Width <= 0) need.setWidth(qMax(need.width(), Page->sizeHint().width()));
+  need.setHeight(qMax(need.height(), Page->heightForWidth(qMax(Width, need.width()))));
   return need;
 }
 

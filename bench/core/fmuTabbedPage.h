@@ -8,8 +8,9 @@
 class QTabWidget;
 
 // The least size at which Page shows without scroll bars: its minimum size, and for a page
-// whose height depends on its width, the height it takes at Width (its minimum width when
-// Width is 0).
+// whose height depends on its width, the height it takes at Width. With Width 0, such a page
+// asks for the width it would like (its preferred width, where its blocks stand side by
+// side) and the height it takes there.
 QSize PageNeededSize(const QWidget* Page, int Width = 0);
 
 class TfmTabbedPage : public TPage {

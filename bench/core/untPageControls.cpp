@@ -1,9 +1,13 @@
 #include "untPageControls.h"
 
 #include <QAbstractSpinBox>
+#include <algorithm>
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QScrollBar>
+#include <QStyle>
+#include <QWidget>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QLocale>
@@ -134,14 +138,40 @@ bool IsNumberEdit(const QLineEdit* Edit) {
   return false;
 }
 
+// The wheel turns a drop-down list or a number picker only once the user has put the focus
+// in it; over one without the focus it goes on to the page, which scrolls. One per page.
+class TWheelNeedsFocus : public QObject {
+ public:
+  using QObject::QObject;
+  void Watch(QWidget* Control) {
+    // The wheel no longer hands the focus over on its own.
+    if (Control->focusPolicy() == Qt::WheelFocus) Control->setFocusPolicy(Qt::StrongFocus);
+    Control->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Wheel && !static_cast<QWidget*>(Watched)->hasFocus()) {
+      Event->ignore();  // ignored, the event travels on to the parents
+      return true;
+    }
+    return QObject::eventFilter(Watched, Event);
+  }
+};
+
 }  // namespace
 
 void FitPageControls(QWidget* Page) {
+  TWheelNeedsFocus* wheel = nullptr;
+  for (QObject* child : Page->children())
+    if ((wheel = dynamic_cast<TWheelNeedsFocus*>(child))) break;
+  if (!wheel) wheel = new TWheelNeedsFocus(Page);
   for (QPlainTextEdit* memo : Page->findChildren<QPlainTextEdit*>())
     FitMemo(memo, static_cast<int>(memo->document()->documentMargin()));
   for (QTextEdit* memo : Page->findChildren<QTextEdit*>())
     FitMemo(memo, static_cast<int>(memo->document()->documentMargin()));
   for (QComboBox* combo : Page->findChildren<QComboBox*>()) {
+    wheel->Watch(combo);
     if (combo->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon) continue;
     const QFontMetrics metrics = combo->fontMetrics();
     int widest = 0;
@@ -150,8 +180,10 @@ void FitPageControls(QWidget* Page) {
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(kComboChars);
   }
-  for (QAbstractSpinBox* picker : Page->findChildren<QAbstractSpinBox*>())
+  for (QAbstractSpinBox* picker : Page->findChildren<QAbstractSpinBox*>()) {
+    wheel->Watch(picker);
     picker->setMaximumWidth(qMax(picker->sizeHint().width(), kPickerChars * CharWidth(picker->fontMetrics())));
+  }
   for (QLineEdit* edit : Page->findChildren<QLineEdit*>()) {
     // The edits inside pickers and drop-down lists follow their owners.
     if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) || qobject_cast<QComboBox*>(edit->parentWidget()))
@@ -162,6 +194,242 @@ void FitPageControls(QWidget* Page) {
     const QMargins margins = edit->textMargins() + edit->contentsMargins();
     const int width = chars * CharWidth(edit->fontMetrics()) + margins.left() + margins.right() + 12;
     edit->setMaximumWidth(qMax(width, edit->minimumSizeHint().width()));
+  }
+}
+
+TColumnFlow::TColumnFlow(QWidget* Parent) : QLayout(Parent) {}
+
+TColumnFlow::~TColumnFlow() {
+  // A block that is a layout leaves this one as it goes.
+  while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void TColumnFlow::AddLayout(QLayout* Layout) {
+  addChildLayout(Layout);
+  addItem(Layout);
+}
+
+void TColumnFlow::addItem(QLayoutItem* Item) {
+  FItems.push_back(Item);
+  invalidate();
+}
+
+QLayoutItem* TColumnFlow::itemAt(int Index) const {
+  return Index >= 0 && Index < count() ? FItems[static_cast<size_t>(Index)] : nullptr;
+}
+
+QLayoutItem* TColumnFlow::takeAt(int Index) {
+  if (Index < 0 || Index >= count()) return nullptr;
+  QLayoutItem* item = FItems[static_cast<size_t>(Index)];
+  FItems.erase(FItems.begin() + Index);
+  invalidate();
+  return item;
+}
+
+Qt::Orientations TColumnFlow::expandingDirections() const {
+  Qt::Orientations out;
+  for (QLayoutItem* item : FItems) out |= item->expandingDirections();
+  return out;
+}
+
+void TColumnFlow::invalidate() {
+  FCache.clear();
+  QLayout::invalidate();
+}
+
+int TColumnFlow::Spacing() const {
+  const int s = spacing();
+  if (s >= 0) return s;
+  const QWidget* w = parentWidget();
+  return w ? w->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, w) : 6;
+}
+
+namespace {
+
+// A block that is, or holds, a control growing vertically (a memo, a list).
+bool HoldsGrowingControl(QLayoutItem* Item) {
+  QLayout* l = Item->layout();
+  if (QWidget* w = Item->widget()) {
+    if (w->isHidden()) return false;
+    if (w->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag) return true;
+    l = w->layout();
+  }
+  if (l)
+    for (int i = 0; i < l->count(); ++i)
+      if (HoldsGrowingControl(l->itemAt(i))) return true;
+  return false;
+}
+
+// The height a block takes at Width.
+int BlockHeight(QLayoutItem* Item, int Width) {
+  const int least = Item->minimumSize().height();
+  return Item->hasHeightForWidth() ? qMax(least, Item->heightForWidth(Width)) : least;
+}
+
+}  // namespace
+
+const TColumnFlow::TArrangement& TColumnFlow::Arrange(int Width) const {
+  auto cached = FCache.find(Width);
+  if (cached != FCache.end()) return cached->second;
+  std::vector<QLayoutItem*> blocks;
+  for (QLayoutItem* item : FItems)
+    if (!item->isEmpty()) blocks.push_back(item);
+  const int n = static_cast<int>(blocks.size());
+  TArrangement best;
+  if (n == 0) return FCache[Width] = best;
+  const int gap = Spacing();
+  auto block = [&](int i) { return blocks[static_cast<size_t>(i)]; };
+  auto columnHeight = [&](int From, int To, int ColumnWidth) {
+    int h = 0;
+    for (int i = From; i < To; ++i) h += BlockHeight(block(i), ColumnWidth) + (i > From ? gap : 0);
+    return h;
+  };
+  auto columnWidth = [&](int From, int To) {
+    int w = 0;
+    for (int i = From; i < To; ++i) w = qMax(w, block(i)->minimumSize().width());
+    return w;
+  };
+  // Columns of the runs that start at Starts, the width to spare shared out evenly; answers
+  // false when they do not fit Width (one column always does).
+  auto place = [&](const std::vector<int>& Starts, TArrangement& Out) {
+    const int k = static_cast<int>(Starts.size());
+    std::vector<int> widths;
+    int total = gap * (k - 1);
+    for (int c = 0; c < k; ++c) {
+      widths.push_back(columnWidth(Starts[static_cast<size_t>(c)], c + 1 < k ? Starts[static_cast<size_t>(c + 1)] : n));
+      total += widths.back();
+    }
+    if (k > 1 && total > Width) return false;
+    const int spare = qMax(0, Width - total);
+    Out = TArrangement{};
+    for (int c = 0; c < k; ++c) {
+      const int from = Starts[static_cast<size_t>(c)], to = c + 1 < k ? Starts[static_cast<size_t>(c + 1)] : n;
+      const int width = widths[static_cast<size_t>(c)] + spare / k + (c == k - 1 ? spare % k : 0);
+      Out.Columns.emplace_back(blocks.begin() + from, blocks.begin() + to);
+      Out.Widths.push_back(width);
+      Out.Height = qMax(Out.Height, columnHeight(from, to, width));
+    }
+    return true;
+  };
+  auto better = [&](const TArrangement& A) {
+    return best.Columns.empty() || A.Height < best.Height ||
+           (A.Height == best.Height && A.Columns.size() < best.Columns.size());
+  };
+  TArrangement trial;
+  if (n <= 10) {
+    // A handful of blocks: every way to cut them into columns, a bit per gap between two.
+    for (unsigned mask = 0; mask < (1u << (n - 1)); ++mask) {
+      std::vector<int> starts{0};
+      for (int i = 1; i < n; ++i)
+        if ((mask >> (i - 1)) & 1u) starts.push_back(i);
+      if (place(starts, trial) && better(trial)) best = trial;
+    }
+    return FCache[Width] = Stacked(best);
+  }
+  // Many blocks (a column of buttons): for each height a column may take, from the least,
+  // fill the columns greedily; the first that fits the width wins.
+  std::vector<int> limits;
+  for (int a = 0; a < n; ++a)
+    for (int b = a + 1; b <= n; ++b) limits.push_back(columnHeight(a, b, columnWidth(a, b)));
+  std::sort(limits.begin(), limits.end());
+  limits.erase(std::unique(limits.begin(), limits.end()), limits.end());
+  for (int limit : limits) {
+    std::vector<int> starts{0};
+    for (int i = 1; i < n; ++i)
+      if (columnHeight(starts.back(), i + 1, columnWidth(starts.back(), i + 1)) > limit) starts.push_back(i);
+    if (place(starts, trial) && better(trial)) {
+      best = trial;
+      break;
+    }
+  }
+  if (best.Columns.empty()) place({0}, best);
+  return FCache[Width] = Stacked(best);
+}
+
+TColumnFlow::TArrangement TColumnFlow::Stacked(TArrangement A) const {
+  if (A.Columns.size() != 1 || FStackedOrder.empty()) return A;
+  std::vector<QLayoutItem*> column;
+  for (int index : FStackedOrder) {
+    QLayoutItem* item = itemAt(index);
+    if (item && !item->isEmpty() && std::find(column.begin(), column.end(), item) == column.end())
+      column.push_back(item);
+  }
+  for (QLayoutItem* item : A.Columns[0])
+    if (std::find(column.begin(), column.end(), item) == column.end()) column.push_back(item);
+  A.Columns[0] = column;
+  return A;
+}
+
+int TColumnFlow::heightForWidth(int Width) const {
+  const QMargins m = contentsMargins();
+  return Arrange(qMax(0, Width - m.left() - m.right())).Height + m.top() + m.bottom();
+}
+
+QSize TColumnFlow::minimumSize() const {
+  // The narrowest: one column as wide as the widest block. The least height: the tallest
+  // block, as when every block has a column of its own; heightForWidth tells the rest.
+  QSize least(0, 0);
+  for (QLayoutItem* item : FItems)
+    if (!item->isEmpty()) least = least.expandedTo(item->minimumSize());
+  const QMargins m = contentsMargins();
+  return least + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+QSize TColumnFlow::sizeHint() const {
+  // Wide enough for every block beside the others.
+  int width = 0, blocks = 0;
+  for (QLayoutItem* item : FItems)
+    if (!item->isEmpty()) {
+      width += item->minimumSize().width();
+      ++blocks;
+    }
+  const QMargins m = contentsMargins();
+  width += Spacing() * qMax(0, blocks - 1) + m.left() + m.right();
+  return {width, heightForWidth(width)};
+}
+
+void TColumnFlow::setGeometry(const QRect& Rect) {
+  QLayout::setGeometry(Rect);
+  const QRect area = Rect.marginsRemoved(contentsMargins());
+  // A copy: placing a block may invalidate the cache.
+  const TArrangement a = Arrange(area.width());
+  const int gap = Spacing();
+  int x = area.x();
+  for (size_t c = 0; c < a.Columns.size(); ++c) {
+    const std::vector<QLayoutItem*>& column = a.Columns[c];
+    const int width = a.Widths[c];
+    // Height to spare goes to the blocks that grow vertically: those holding a control that
+    // does (a memo) before the free space under a column of buttons.
+    auto grows = [](QLayoutItem* Item, bool ByControl) {
+      return (Item->expandingDirections() & Qt::Vertical) && (!ByControl || HoldsGrowingControl(Item));
+    };
+    std::vector<int> heights;
+    int used = gap * (static_cast<int>(column.size()) - 1), growing = 0;
+    for (QLayoutItem* item : column) {
+      heights.push_back(BlockHeight(item, width));
+      used += heights.back();
+      if (grows(item, true)) ++growing;
+    }
+    const bool byControl = growing > 0;
+    if (!byControl)
+      for (QLayoutItem* item : column) growing += grows(item, false);
+    int spare = qMax(0, area.height() - used);
+    int y = area.y();
+    for (size_t i = 0; i < column.size(); ++i) {
+      int h = heights[i];
+      if (growing && grows(column[i], byControl)) {
+        const int share = spare / growing--;
+        h += share;
+        spare -= share;
+      }
+      // A layout of buttons keeps its own width; inputs, memos and groups fill the column.
+      int w = width;
+      if (column[i]->layout() && !(column[i]->expandingDirections() & Qt::Horizontal))
+        w = qMin(width, qMax(column[i]->sizeHint().width(), column[i]->minimumSize().width()));
+      column[i]->setGeometry(QRect(x, y, w, h));
+      y += h + gap;
+    }
+    x += width + gap;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +23,8 @@
 #include <QVBoxLayout>
 #include <climits>
 #include <initializer_list>
+#include <map>
+#include <vector>
 
 // The tag (dynamic property "tag") of an input that is never stored between runs.
 inline constexpr int kNotStoredTag = 1000;
@@ -61,12 +64,61 @@ void AddRow(QGridLayout* Grid, int& Row, const char* CaptionText, QWidget* Input
 // The page's buttons one below the other, the free space under them.
 QVBoxLayout* ButtonColumn(std::initializer_list<QWidget*> Buttons);
 
+// A page's blocks (group boxes, grids, button columns) side by side where the width allows
+// and one below the other where it does not. The blocks, in order, fill columns from the
+// left, each column a run of blocks, chosen so that the tallest column is as short as the
+// width lets it be (fewer columns on a tie); a column is as wide as its widest block needs,
+// and width to spare is shared out evenly; a block that is a layout of buttons keeps its own
+// width. Height to spare in a column goes to its blocks that grow vertically (a memo). The
+// order of the blocks, and so the reading order, stays (but see SetStackedOrder).
+class TColumnFlow : public QLayout {
+ public:
+  explicit TColumnFlow(QWidget* Parent = nullptr);
+  ~TColumnFlow() override;
+
+  // A block that is a layout of its own.
+  void AddLayout(QLayout* Layout);
+  // The order of the blocks when they all stand in one column, by their indexes: a page's
+  // buttons beside its memo go above it when the page is narrow, where they show unscrolled.
+  void SetStackedOrder(std::vector<int> Order) {
+    FStackedOrder = std::move(Order);
+    invalidate();
+  }
+
+  void addItem(QLayoutItem* Item) override;
+  int count() const override { return static_cast<int>(FItems.size()); }
+  QLayoutItem* itemAt(int Index) const override;
+  QLayoutItem* takeAt(int Index) override;
+  Qt::Orientations expandingDirections() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int Width) const override;
+  QSize minimumSize() const override;
+  QSize sizeHint() const override;
+  void setGeometry(const QRect& Rect) override;
+  void invalidate() override;
+
+ private:
+  struct TArrangement {
+    std::vector<std::vector<QLayoutItem*>> Columns;
+    std::vector<int> Widths;
+    int Height = 0;
+  };
+  const TArrangement& Arrange(int Width) const;
+  TArrangement Stacked(TArrangement A) const;
+  int Spacing() const;
+
+  std::vector<QLayoutItem*> FItems;
+  std::vector<int> FStackedOrder;
+  mutable std::map<int, TArrangement> FCache;  // by contents width, until invalidated
+};
+
 // Gives a page's controls sensible widths, whichever builder made them: memos keep room
 // for about 40 characters (and one in "Courier New" asks for a fixed-pitch font, so its
 // columns line up where that font is missing); a drop-down list with long items sizes to a
 // minimum content length (its list still opens as wide as its items); number and date
-// pickers, number edits and short edits stop growing with the window. The tab sheets run
-// it on every page.
+// pickers, number edits and short edits stop growing with the window. Drop-down lists and
+// pickers take the mouse wheel only while they have the focus, so that a wheel over them
+// scrolls the page instead of changing a value. The tab sheets run it on every page.
 void FitPageControls(QWidget* Page);
 
 // Items "COM1" .. "COM256", each carrying its number.

@@ -16,6 +16,20 @@
 TfmReasonCodes* fmReasonCodes = nullptr;
 
 namespace {
+std::function<TfmReasonCodes*()>& ReasonCodesMaker() {
+  static std::function<TfmReasonCodes*()> maker;
+  return maker;
+}
+}  // namespace
+
+TfmReasonCodes* ReasonCodesDialog() {
+  if (!fmReasonCodes && ReasonCodesMaker()) fmReasonCodes = ReasonCodesMaker()();
+  return fmReasonCodes;
+}
+
+void SetReasonCodesMaker(std::function<TfmReasonCodes*()> Maker) { ReasonCodesMaker() = std::move(Maker); }
+
+namespace {
 
 QString tr_(const char* text) { return QString::fromStdString(Translate(text)); }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 
 #include "BaseForm.h"
 
@@ -35,8 +36,16 @@ class TfmReasonCodes : public QDialog, public TBaseForm {
   QScrollArea* scrlbx;
 };
 
-// The dialog the program creates at start.
+// The program's dialog, once built.
 extern TfmReasonCodes* fmReasonCodes;
+
+// The program's dialog: fmReasonCodes, built by the maker on first use when there is none
+// yet; nullptr when there is neither. Building it lays out long word-wrapped captions, which
+// a start-up that may never open it should not pay for.
+TfmReasonCodes* ReasonCodesDialog();
+// The maker ReasonCodesDialog calls (an empty one: none). It answers the dialog it built and
+// keeps owning it.
+void SetReasonCodesMaker(std::function<TfmReasonCodes*()> Maker);
 
 // The translated caption of the reason at a bit of the mask, as the dialog shows it
 // ("1. Замена фискального накопителя"); empty for a bit without a reason.

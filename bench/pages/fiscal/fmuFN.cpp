@@ -216,7 +216,11 @@ TfmFN::TfmFN(QWidget* parent) : TPage(parent, "fmFN", "Состояние ФН")
       {"btnSaveAs", "Сохранить...", "", nullptr},
   };
 
-  auto* grid = new QGridLayout(this);
+  // The buttons beside the memo, or above it where the page is narrow.
+  auto* layout = new TColumnFlow(this);
+  auto* grid = new QGridLayout;
+  grid->setContentsMargins(0, 0, 0, 0);
+  layout->AddLayout(grid);
   grid->addWidget(Memo, 0, 0, 1, 2);
   auto* edits = new QGridLayout;
   int row = 0;
@@ -234,7 +238,8 @@ TfmFN::TfmFN(QWidget* parent) : TPage(parent, "fmFN", "Состояние ФН")
   }
   column->setRowStretch(i / 2 + 1, 1);
   // In the page's layout first: the buttons are the page's children from then on.
-  grid->addLayout(column, 0, 2, 2, 1);
+  layout->AddLayout(column);
+  layout->SetStackedOrder({1, 0});
   auto* btnOKP = findChild<QPushButton*>("btnFNUpdateOKPKeys");
   btnOKP->setToolTip(GetRes("Требуется прошивка 13.02.23 и новее"));
   // The confirmation and the file choice come before any bracket: a refusal is no action.

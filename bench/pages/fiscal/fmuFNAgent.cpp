@@ -103,18 +103,18 @@ TfmFNAgent::TfmFNAgent(QWidget* parent) : TPage(parent) {
     ++index;
   }
 
-  auto* left = new QVBoxLayout;
-  left->addWidget(gbSign);
-  left->addWidget(gbAgent);
-  left->addWidget(gbSupplier);
-  left->addLayout(innGrid);
-  left->addWidget(rbTagsPosition);
-  left->addWidget(rbTagsDocument);
-  left->addWidget(new QLabel(GetRes("* Можно указать несколько телефонных номеров, разделив их запятой")));
-  left->addLayout(buttons);
-  left->addStretch(1);
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(left, 1);
+  auto* tags = new QVBoxLayout;
+  tags->addLayout(innGrid);
+  tags->addWidget(rbTagsPosition);
+  tags->addWidget(rbTagsDocument);
+  tags->addWidget(new QLabel(GetRes("* Можно указать несколько телефонных номеров, разделив их запятой")));
+  // Side by side where the window is wide enough, so the buttons show without scrolling.
+  auto* layout = new TColumnFlow(this);
+  layout->addWidget(gbSign);
+  layout->addWidget(gbAgent);
+  layout->addWidget(gbSupplier);
+  layout->AddLayout(tags);
+  layout->AddLayout(buttons);
 
   ConnectAction(btnFNSendAgentSign, &TfmFNAgent::btnFNSendAgentSignClick);
   ConnectAction(btnSendAgentData, &TfmFNAgent::btnSendAgentDataClick);

@@ -55,7 +55,9 @@ struct TGroup {
     Grid->setColumnStretch(1, 1);
   }
   void Add(const char* CaptionText, QWidget* Input, QWidget* Use = nullptr) { AddRow(Grid, Row, CaptionText, Input, Use); }
-  void Button(QPushButton* B) { Grid->addWidget(B, Row++, 1, 1, 2, Qt::AlignRight); }
+  // Right-aligned under the inputs, free to reach under the captions so that the group
+  // stays narrow enough to stand beside others.
+  void Button(QPushButton* B) { Grid->addWidget(B, Row++, 0, 1, 3, Qt::AlignRight); }
 };
 
 }  // namespace
@@ -155,10 +157,11 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent) {
   operation.Add("Ид. операции:", edtOperationID, chkOperationID);
   operation.Add("Данные операции:", edtOperationData, chkOperationData);
   auto* dateTime = new QWidget;
-  auto* dateTimeLayout = new QHBoxLayout(dateTime);
+  // The date above the time: the group then fits a third of a wide window.
+  auto* dateTimeLayout = new QVBoxLayout(dateTime);
   dateTimeLayout->setContentsMargins(0, 0, 0, 0);
-  dateTimeLayout->addWidget(dtOperationDate, 1);
-  dateTimeLayout->addWidget(dtOperationTime, 1);
+  dateTimeLayout->addWidget(dtOperationDate);
+  dateTimeLayout->addWidget(dtOperationTime);
   operation.Add("Дата, время операции:", dateTime, chkOperationDateTime);
   operation.Button(button("btnSendOperationRequisite", "Передать операционный реквизит", "FNSendSTLVTag",
                           &TfmFNCheckAttributes::btnSendOperationRequisiteClick));
@@ -182,11 +185,14 @@ TfmFNCheckAttributes::TfmFNCheckAttributes(QWidget* parent) : TPage(parent) {
                          &TfmFNCheckAttributes::btnSendCashlessPaymentInfoClick));
 
   auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
+  // The groups side by side where the page is wide enough, so their buttons show without
+  // scrolling.
+  auto* column = new TColumnFlow(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
   contact.Box->setFlat(true);
   for (const TGroup* g : {&contact, &correction, &customer, &operation, &industry, &cashless})
     column->addWidget(g->Box);
-  column->addStretch(1);
   ScrollBox1 = Named(new QScrollArea, "ScrollBox1");
   ScrollBox1->setWidget(content);
   ScrollBox1->setWidgetResizable(true);

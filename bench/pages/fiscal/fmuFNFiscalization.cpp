@@ -257,7 +257,7 @@ void TfmFNFiscalization::CreateLayout() {
   // The long lists open at full width; closed, they need not be as wide as their items.
   for (QComboBox* combo : {cbINNType, cbTimeZone, cbReportTypeInt, cbReasonCode}) {
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(20);
+    combo->setMinimumContentsLength(18);
   }
   // The hint of the time zones' list would make room for its whole placeholder text.
   cbTimeZone->setMinimumWidth(cbReasonCode->minimumSizeHint().width());
@@ -265,14 +265,13 @@ void TfmFNFiscalization::CreateLayout() {
   auto* buttons = new QGridLayout;
   for (int i = 0; i < static_cast<int>(FButtons.size()); ++i) buttons->addWidget(FButtons[i], i / 2, i % 2);
 
-  // Taxation systems and work modes in one column, the extended modes and their note in the other.
+  // Taxation systems and work modes in one column, the extended modes in the other.
   auto* boxes = new QGridLayout;
   int first = 0;
   for (QCheckBox* b : chbTax) boxes->addWidget(b, first++, 0);
   for (QCheckBox* b : chbWorkMode) boxes->addWidget(b, first++, 0);
   int second = 0;
   for (QCheckBox* b : chkWorkModeEx) boxes->addWidget(b, second++, 1);
-  boxes->addWidget(lblInfosupport, second, 1);
 
   auto* left = new QVBoxLayout;
   left->addLayout(inputs);
@@ -281,9 +280,12 @@ void TfmFNFiscalization::CreateLayout() {
   auto* right = new QVBoxLayout;
   right->addLayout(boxes);
   right->addLayout(buttons);
+  // The note goes under the buttons, where it does not widen the column of boxes.
+  right->addWidget(lblInfosupport);
   right->addStretch(1);
 
   auto* top = new QHBoxLayout(this);
+  top->setContentsMargins(6, 6, 6, 6);
   top->addLayout(left, 1);
   top->addLayout(right);
 }
@@ -514,7 +516,7 @@ void TfmFNFiscalization::btnReadRegistrationTagClick() {
 void TfmFNFiscalization::btn1Click() {
   // The program's dialog keeps its boxes between runs; a private one serves without it.
   std::unique_ptr<TfmReasonCodes> own;
-  TfmReasonCodes* dlg = fmReasonCodes;
+  TfmReasonCodes* dlg = ReasonCodesDialog();
   if (!dlg) {
     own = std::make_unique<TfmReasonCodes>(this);
     dlg = own.get();

@@ -78,10 +78,11 @@ TfmFNOFD::TfmFNOFD(QWidget* parent) : TPage(parent), M(nullptr) {
   column->addWidget(btnSaveAs);
   column->addStretch();
 
-  auto* grid = new QGridLayout(this);
-  grid->addWidget(Memo, 0, 0);
-  grid->addLayout(column, 0, 1);
-  grid->setColumnStretch(0, 1);
+  // The buttons beside the memo, or above it where the page is narrow.
+  auto* layout = new TColumnFlow(this);
+  layout->addWidget(Memo);
+  layout->AddLayout(column);
+  layout->SetStackedOrder({1, 0});
 }
 
 void TfmFNOFD::AddLine(const QString& Line) { Memo->appendPlainText(Line); }

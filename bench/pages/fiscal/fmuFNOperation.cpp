@@ -182,16 +182,17 @@ TfmFNOperation::TfmFNOperation(QWidget* parent) : TPage(parent) {
   auto* btnSummEx = PageButton("btnSummEx", "Расширен. типы оплат...");
   place(btnSummEx);
   connect(btnSummEx, &QPushButton::clicked, this, [this] { btnSummExClick(); });
-  buttons->setRowStretch(index / 2 + 1, 1);
 
-  auto* actions = new QHBoxLayout;
-  actions->addLayout(buttons);
+  // Position and buttons, then the close and the result memo: two columns where the window
+  // is wide enough, so every button shows without scrolling; one below the other otherwise.
   memResult->setMinimumWidth(160);
-  actions->addWidget(memResult, 1);
-  auto* layout = new QVBoxLayout(this);
+  memResult->setMinimumHeight(memResult->fontMetrics().lineSpacing() * 4);
+  auto* layout = new TColumnFlow(this);
+  layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(gbPosition);
+  layout->AddLayout(buttons);
   layout->addWidget(gbClose);
-  layout->addLayout(actions, 1);
+  layout->addWidget(memResult);
 
   // On every change, restored settings included, so the enabled inputs follow the box.
   connect(chkDivisionalQuantity, &QCheckBox::toggled, this, [this] { UpdateForm(); });

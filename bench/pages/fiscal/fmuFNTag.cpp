@@ -95,13 +95,11 @@ TfmFNTag::TfmFNTag(QWidget* parent) : TPage(parent) {
   AddRow(grid, row, "Длина значеня тега, байт:", edtTagValueLength);
   grid->setColumnStretch(1, 1);
 
-  auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {btnFNSendTag, btnSendTagOperation, btnFNGetTagDescription}) buttons->addWidget(b);
-  buttons->addStretch(1);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(grid);
-  layout->addLayout(buttons);
-  layout->addStretch(1);
+  // A column of buttons beside the inputs, or above them where the page is narrow.
+  auto* layout = new TColumnFlow(this);
+  layout->AddLayout(grid);
+  layout->AddLayout(ButtonColumn({btnFNSendTag, btnSendTagOperation, btnFNGetTagDescription}));
+  layout->SetStackedOrder({1, 0});
 
   ConnectAction(btnFNSendTag, &TfmFNTag::btnFNSendTagClick);
   ConnectAction(btnSendTagOperation, &TfmFNTag::btnSendTagOperationClick);

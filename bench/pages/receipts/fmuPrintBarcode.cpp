@@ -50,16 +50,11 @@ TfmPrintBarcode::TfmPrintBarcode(QWidget* parent) : TPage(parent) {
   grid->addWidget(chbPrintMaxWidth, row++, 1);
   grid->setColumnStretch(1, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnPrintBarcodeGraph);
-  buttons->addWidget(btnPrintBarcodeLine);
-  buttons->addWidget(btnPrintBarcode);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(grid);
-  layout->addLayout(buttons);
-  layout->addStretch(1);
+  // A column of buttons beside the inputs, or above them where the page is narrow.
+  auto* layout = new TColumnFlow(this);
+  layout->AddLayout(grid);
+  layout->AddLayout(ButtonColumn({btnPrintBarcodeGraph, btnPrintBarcodeLine, btnPrintBarcode}));
+  layout->SetStackedOrder({1, 0});
 
   ConnectAction(btnPrintBarcodeGraph, &TfmPrintBarcode::btnPrintBarcodeGraphClick);
   ConnectAction(btnPrintBarcodeLine, &TfmPrintBarcode::btnPrintBarcodeLineClick);

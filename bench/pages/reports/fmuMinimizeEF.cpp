@@ -29,9 +29,11 @@ TfmMinimizeEF::TfmMinimizeEF(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   top->addWidget(Caption("Значение Т17 П28:", edtValue));
-  top->addWidget(edtValue, 1);
+  top->addWidget(edtValue);
   top->addWidget(ActionButton("btnReadValue", "Прочитать", "ReadTable", &TfmMinimizeEF::btnReadValueClick));
   top->addWidget(ActionButton("btnWriteValue", "Записать", "WriteTable", &TfmMinimizeEF::btnWriteValueClick));
+  // The buttons follow the value, not the long captions of the bits below.
+  top->addStretch(1);
   layout->addLayout(top);
   for (const auto& b : boxes) {
     layout->addWidget(BitBox(QString("chkBit%1").arg(b.bit).toLatin1().constData(), b.caption, b.bit));

@@ -45,14 +45,18 @@ TfmNonClearableSumm::TfmNonClearableSumm(QWidget* parent) : TPage(parent, "fmNon
       ActionButton("btnReadAllNonClearableSumm", "Запрос всех необн. сумм (расш.)", "FNGetNonClearableSummEx",
                    &TfmNonClearableSumm::btnReadAllNonClearableSummClick);
 
-  auto* grid = new QGridLayout(this);
+  auto* grid = new QGridLayout;
+  grid->setContentsMargins(0, 0, 0, 0);
   grid->addWidget(Memo, 0, 0, 1, 2);
   int row = 1;
   AddRow(grid, row, "Тип:", cbCheckType);
-  grid->addLayout(ButtonColumn({btnFNGetNonClearableSumm, btnFNGetNonClearableSummEx, btnReadAllNonClearableSumm}),
-                  0, 2, 2, 1);
   grid->setRowStretch(0, 1);
   grid->setColumnStretch(1, 1);
+  // The buttons beside the memo, or above it where the page is narrow.
+  auto* layout = new TColumnFlow(this);
+  layout->AddLayout(grid);
+  layout->AddLayout(ButtonColumn({btnFNGetNonClearableSumm, btnFNGetNonClearableSummEx, btnReadAllNonClearableSumm}));
+  layout->SetStackedOrder({1, 0});
 }
 
 void TfmNonClearableSumm::AddSumm(const QString& Label, zentor::Currency Value) {

@@ -137,11 +137,13 @@ void TfmTaxOfficer::CreateLayout() {
   AddRow(grid, row, "Тип отчета:", cbReportType);
   grid->setRowStretch(row, 1);
 
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(grid, 1);
-  layout->addLayout(ButtonColumn({btnFiscalization, btnGetFiscalizationParameters, btnGetRangeDatesAndSessions,
+  // The buttons beside the inputs, or above them where the page is narrow.
+  auto* layout = new TColumnFlow(this);
+  layout->AddLayout(grid);
+  layout->AddLayout(ButtonColumn({btnFiscalization, btnGetFiscalizationParameters, btnGetRangeDatesAndSessions,
                                   btnFiscalReportforDatesRange, btnFiscalReportforSessionRange, btnInterruptFullReport,
                                   btnOperationalTaxReport}));
+  layout->SetStackedOrder({1, 0});
 }
 
 bool TfmTaxOfficer::ConfirmNI() {

@@ -22,9 +22,11 @@ constexpr TLineShape kShape{0, 0, 54};
 TRegisterListPage::TRegisterListPage(QWidget* parent)
     : TPage(parent), Memo(ResultMemo("Memo")), btnStop(StopButton()), Buttons(ButtonColumn({btnStop})),
       FLines(Memo, kShape) {
-  auto* layout = new QHBoxLayout(this);
-  layout->addWidget(Memo, 1);
-  layout->addLayout(Buttons);
+  // The buttons beside the memo, or above it where the page is narrow.
+  auto* layout = new TColumnFlow(this);
+  layout->addWidget(Memo);
+  layout->AddLayout(Buttons);
+  layout->SetStackedOrder({1, 0});
 }
 
 void TRegisterListPage::AddButton(QPushButton* Button) { Buttons->insertWidget(Buttons->indexOf(btnStop), Button); }

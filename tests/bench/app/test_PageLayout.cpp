@@ -4,12 +4,15 @@
 #include <QFontInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "PageFixture.h"
@@ -19,6 +22,13 @@
 namespace {
 
 constexpr QSize kDesignSize(745, 510);
+
+// The pages whose inputs alone need more than the design size gives, so that some of their
+// buttons are out of sight there until scrolled.
+constexpr const char* kLargePages[] = {
+    "TfmFN",          "TfmFNFiscalization", "TfmFNArchive", "TfmFNOperation",      "TfmFNCheckAttributes",
+    "TfmFNOperation2", "TfmFNKTN2",         "TfmFNAgent",   "TfmReceipt",          "TfmTestMultiReceipt",
+    "TfmPrintText",   "TfmPrintImage",      "Tfm2DBarcode", "TfmExtendedService", "TfmLogicDevice"};
 
 struct TPageFit {
   QString Name;
@@ -87,6 +97,74 @@ class PageLayoutTest : public PageTest {
   QFont FFont;
 };
 
+// A button the user cannot see whole without scrolling: some part of it lies outside the
+// view of its tab sheet, or of a scroll box inside the page.
+bool OutOfSight(QPushButton* Button, QWidget* View) {
+  for (QWidget* w = Button->parentWidget(); w; w = w->parentWidget()) {
+    if (!w->rect().contains(QRect(Button->mapTo(w, QPoint(0, 0)), Button->size()))) return true;
+    if (w == View) break;
+  }
+  return false;
+}
+
+// The pages of the window, each shown in turn, whose buttons lie out of sight; with the
+// count of those buttons.
+std::map<std::string, int> PagesHidingButtons(TfmMain* Main) {
+  std::map<std::string, int> out;
+  for (int g = 0; g < Main->GroupCount(); ++g) {
+    Main->ShowPage(Main->Group(g));
+    QTabWidget* tabs = Main->Group(g)->PageControl();
+    for (int t = 0; t < tabs->count(); ++t) {
+      tabs->setCurrentIndex(t);
+      QApplication::processEvents();
+      auto* sheet = qobject_cast<QScrollArea*>(tabs->widget(t));
+      QWidget* page = sheet->widget();
+      int hidden = 0;
+      for (QPushButton* b : page->findChildren<QPushButton*>())
+        if (b->isVisibleTo(page) && OutOfSight(b, sheet->viewport())) ++hidden;
+      if (hidden) out[page->metaObject()->className()] = hidden;
+    }
+  }
+  return out;
+}
+
+std::string Listed(const std::map<std::string, int>& Pages) {
+  std::string out;
+  for (const auto& [name, count] : Pages) out += " " + name + " (" + std::to_string(count) + ")";
+  return out;
+}
+
+// The window as it first opens on a 1366x768 screen shows every button of every page without
+// scrolling, at 9 and at 10 points.
+TEST_F(PageLayoutTest, AtTheFirstStartOnA1366x768ScreenNoButtonIsOutOfSight) {
+  for (int points : {9, 10}) {
+    SCOPED_TRACE(std::to_string(points) + " pt");
+    Main.reset();
+    QFont font = FFont;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+    Main = std::make_unique<TfmMain>(BriskoPageTree());
+    Main->show();
+    const QRect screen(0, 0, 1366, 768);
+    Main->FitToPages(screen);
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(Main->geometry()));
+    const auto hidden = PagesHidingButtons(Main.get());
+    EXPECT_TRUE(hidden.empty()) << "buttons out of sight on" << Listed(hidden);
+  }
+}
+
+// At the design size the window is too small for the largest pages; only those hide buttons
+// there, and every other page shows all of its own.
+TEST_F(PageLayoutTest, AtTheDesignSizeOnlyTheLargestPagesHideButtons) {
+  Main->resize(kDesignSize);
+  QApplication::processEvents();
+  const auto hidden = PagesHidingButtons(Main.get());
+  std::map<std::string, int> others = hidden;
+  for (const char* large : kLargePages) others.erase(large);
+  EXPECT_TRUE(others.empty()) << "buttons out of sight on" << Listed(others);
+}
+
 TEST_F(PageLayoutTest, OnA1366x768ScreenEveryPageFitsAcrossAndTheRegistrationPageWhole) {
   const QRect screen(0, 0, 1366, 768);
   Main->FitToPages(screen);
@@ -142,7 +220,8 @@ TEST_F(PageLayoutTest, APageInJustTheRoomItNeedsDoesNotScroll) {
       for (int wide : {0, 1}) {
         Main->resize(1600, 1000);
         QApplication::processEvents();
-        const QSize need = PageNeededSize(page, wide ? sheet->maximumViewportSize().width() : 0);
+        const QSize need =
+            PageNeededSize(page, wide ? sheet->maximumViewportSize().width() : page->minimumSizeHint().width());
         const QSize target = wide ? QSize(sheet->maximumViewportSize().width(), need.height()) : need;
         Main->resize(Main->size() - sheet->maximumViewportSize() + target);
         QApplication::processEvents();

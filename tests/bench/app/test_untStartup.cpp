@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include "fmuExPayments.h"
 #include "fmuExPayments2.h"
 #include "fmuReasonCodes.h"
+#include "fmuFNFiscalization.h"
 #include "DriverTypes.h"
 #include "untUtil.h"
 #include "untPageTree.h"
@@ -28,14 +32,43 @@ TEST_F(StartupTest, MainWindowWithTwelveGroupsAndTheThreeDialogs) {
     EXPECT_EQ(list->item(0)->text(), "  01. Состояние");
     EXPECT_EQ(list->item(11)->text(), "  12. Tollex");
     EXPECT_TRUE(main->isVisible());
-    ASSERT_TRUE(fmReasonCodes && fmExPayments && fmExPayments2);
+    ASSERT_TRUE(fmExPayments && fmExPayments2);
+    // The reason-codes dialog waits for its first use.
+    EXPECT_EQ(fmReasonCodes, nullptr);
+    EXPECT_TRUE(std::ranges::none_of(QApplication::topLevelWidgets(),
+                                     [](QWidget* w) { return w->objectName() == "fmReasonCodes"; }));
+    ASSERT_NE(ReasonCodesDialog(), nullptr);
+    EXPECT_EQ(ReasonCodesDialog(), fmReasonCodes);
     fmReasonCodes->SetCode(0x80000001u);
   }
   EXPECT_EQ(fmReasonCodes, nullptr);
-  // The dialogs stored their inputs at exit and restore them at the next start.
+  EXPECT_EQ(ReasonCodesDialog(), nullptr);
+  // The dialogs stored their inputs at exit and restore them at the next start; a run that
+  // never opens the reason codes leaves its stored boxes as they were.
+  { TBrisko unused; }
   TBrisko again;
-  EXPECT_EQ(fmReasonCodes->GetCode(), 0x80000001u);
+  EXPECT_EQ(ReasonCodesDialog()->GetCode(), 0x80000001u);
   EXPECT_TRUE(OpenParamsKey(false)->contains("fmReasonCodes.scrlbx.chk22"));
+}
+
+// The registration page's "..." builds the program's dialog on first use and takes the mask
+// from it.
+TEST_F(StartupTest, TheRegistrationPageOpensTheProgramsReasonCodesDialog) {
+  TBrisko brisko;
+  ASSERT_EQ(fmReasonCodes, nullptr);
+  auto* page = brisko.MainForm()->Pages()->PageByClass<TfmFNFiscalization>();
+  ASSERT_NE(page, nullptr);
+  Find<QLineEdit>(page, "edtReasonCodeEx")->setText("2");
+  QString shown;
+  TestDialogs.onExec = [&](QDialog* d) {
+    shown = d->objectName();
+    EXPECT_EQ(d, fmReasonCodes);
+    static_cast<TfmReasonCodes*>(d)->SetCode(0x80000000u | static_cast<TfmReasonCodes*>(d)->GetCode());
+    return int(QDialog::Accepted);
+  };
+  Find<QPushButton>(page, "btn1")->click();
+  EXPECT_EQ(shown, "fmReasonCodes");
+  EXPECT_EQ(Find<QLineEdit>(page, "edtReasonCodeEx")->text(), "2147483650");
 }
 
 TEST_F(StartupTest, TheTreeHasEveryGroupInOrder) {

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -103,6 +104,28 @@ TEST_F(MainTest, StartUpBuildsTheTreeInitialisesEveryPageThenRestores) {
   EXPECT_TRUE(TestDialogs.messages.empty());
   // Restoring filled controls without writing to the driver.
   for (const auto& a : Actions()) EXPECT_EQ(a.find('='), std::string::npos) << a;
+}
+
+// A page whose lists chose nothing start at the first item on a first run; a list whose
+// page chose its own default keeps it.
+class TfmLists : public TPage {
+ public:
+  explicit TfmLists(QWidget* parent = nullptr) : TPage(parent) {
+    setObjectName("fmLists");
+    for (const char* name : {"cbNone", "cbOwn"}) {
+      auto* combo = new QComboBox(this);
+      combo->setObjectName(name);
+      combo->addItems({"a", "b", "c"});
+    }
+    findChild<QComboBox*>("cbNone")->setCurrentIndex(-1);
+    findChild<QComboBox*>("cbOwn")->setCurrentIndex(2);
+  }
+};
+
+TEST_F(MainTest, FirstRunListsStartAtTheFirstItemUnlessThePageChoseOne) {
+  Main = std::make_unique<TfmMain>(TPageTree{{"Test", true, {{"Lists", &CreatePage<TfmLists>}}}});
+  EXPECT_EQ(Find<QComboBox>(Main.get(), "cbNone")->currentIndex(), 0);
+  EXPECT_EQ(Find<QComboBox>(Main.get(), "cbOwn")->currentIndex(), 2);
 }
 
 TEST_F(MainTest, StoredIndexesOutOfRangeFallBack) {

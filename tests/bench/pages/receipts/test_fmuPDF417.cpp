@@ -51,6 +51,14 @@ TEST_F(PDF417Test, PrintsTheFilesBytes) {
   EXPECT_EQ(d.bytes, data.toStdString());
 }
 
+// The window's first-run defaults leave the page's own choice of "3" alone.
+TEST_F(PDF417Test, OnTheMainWindowAtFirstStartModuleWidthAndSymbolHeightAreThree) {
+  auto* shown = MakePageOnMain<TfmPDF417>();
+  EXPECT_EQ(Find<QComboBox>(shown, "cbModuleWidth")->currentText(), "3");
+  EXPECT_EQ(Find<QComboBox>(shown, "cbSymbolHeight")->currentText(), "3");
+  EXPECT_EQ(Find<QComboBox>(shown, "cbColumnCount")->currentIndex(), 0);
+}
+
 TEST_F(PDF417Test, FailedPrintDoesNotCut) {
   Open("abc");
   World::instance().script("LoadAndPrint2DBarcode", {51});

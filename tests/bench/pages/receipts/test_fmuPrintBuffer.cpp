@@ -42,9 +42,9 @@ TEST_F(PrintBufferTest, OneLineByNumberAndFormat) {
   EXPECT_EQ(PanelText("edtResult"), "(51) Некорректный параметр в команде");
 }
 
-// The form sets format 2; the main window's first start puts every plain combo at 0.
+// The form sets format 2, and the main window's first start keeps a list's own choice.
 TEST_F(PrintBufferTest, FormatDefaults) {
-  EXPECT_EQ(Find<QComboBox>(page, "cbPrintBufferFormat")->currentIndex(), 0);
+  EXPECT_EQ(Find<QComboBox>(page, "cbPrintBufferFormat")->currentIndex(), 2);
   EXPECT_EQ(Find<QComboBox>(MakePage<TfmPrintBuffer>(), "cbPrintBufferFormat")->currentIndex(), 2);
 }
 
