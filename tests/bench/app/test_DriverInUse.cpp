@@ -16,6 +16,7 @@
 
 #include "PageFixture.h"
 #include "behaviours/FNDocuments.h"
+#include "behaviours/FiscalStorage.h"
 #include "behaviours/Status.h"
 #include "fmuCashTotalizer.h"
 #include "fmuCommand.h"
@@ -193,7 +194,7 @@ const TRunCase kCases[] = {
      }},
     {"FNArchiveNotifications", &CreatePage<TfmFNArchive>, "btnSaveNotifications", "FNReadNotificationBlock",
      [](TPage*, TTestDialogs& d, const QString& dir) {
-       auto& queue = World::instance().device().state<NotificationQueue>();
+       auto& queue = World::instance().device().state<FiscalStorage>().notifications;
        for (int i = 0; i < 200; ++i) queue.items.push_back(makeSaleNotification(1 + i, 30 + i));
        d.files = {dir + "/notifications"};
      }},
@@ -205,7 +206,7 @@ const TRunCase kCases[] = {
      6},
     {"FNDocumentListWorker", &CreatePage<TfmFNData>, "btnUpdateDocuments", nullptr,
      [](TPage*, TTestDialogs& d, const QString&) {
-       World::instance().device().state<FnStatus>().documentNumber = 200;
+       workFn(World::instance().device(), 200);
        d.onExec = [](QDialog*) { return int(QDialog::Accepted); };
      }},
     {"DumpReaderWorker", &CreatePage<TfmReadDump>, "btnStart", nullptr,
