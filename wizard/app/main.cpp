@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "Translation.h"
+#include "Emulator.h"
 #include "EmulatedWorld.h"
 #include "VersionInfo.h"
 #include "fmuConnectionSettings.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   InitTranslation(GetProgramFolder());
   // The driver's properties dialog, which the menu button opens through ShowProperties.
   RegisterConnectionSettingsDialog();
+  zentor::World::instance().openStore();  // the emulated register as the last run left it
   TfmMain main;
   // The emulated computer's serial ports, and its registers announcing themselves over UDP.
   UseEmulatedWorld(&main);

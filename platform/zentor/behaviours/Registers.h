@@ -39,5 +39,7 @@ struct DeviceRegisters {
 
 // The device's registers, filled with the defaults on first use.
 DeviceRegisters& deviceRegisters(Device& d);
+// The same for a behaviour that only reads them (Device::peek).
+const DeviceRegisters& readRegisters(Device& d);
 
 }  // namespace zentor

@@ -6,7 +6,9 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace zentor {
@@ -22,6 +24,10 @@ class TfmConnectionSettings : public QDialog {
   void LoadFrom(const zentor::CallContext& Context);
   void SaveTo(zentor::CallContext& Context) const;
 
+  // Asks, then makes the emulated register a fresh one: its FN, counters, tables and
+  // goods forgotten, in memory and in its store. The driver's settings stay.
+  void btnFreshRegisterClick();
+
  private:
   QComboBox* cbConnectionType;
   QSpinBox* seComNumber;
@@ -31,6 +37,8 @@ class TfmConnectionSettings : public QDialog {
   QLineEdit* edtIPAddress;
   QSpinBox* seTCPPort;
   QLineEdit* edtPassword;
+  QLabel* lblStorePath;
+  QPushButton* btnFreshRegister;
 };
 
 // Makes the driver's ShowProperties open the dialog (through the dialogs interface). OK
