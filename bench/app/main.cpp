@@ -1,6 +1,7 @@
 // Brisko, the driver test bench.
 #include <QApplication>
 
+#include "Emulator.h"
 #include "Translation.h"
 #include "PictureCodec.h"
 #include "fmuConnectionSettings.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   InitTranslation(QCoreApplication::applicationDirPath().toStdString());
   RegisterConnectionSettingsDialog();
   RegisterPictureCodec();
+  zentor::World::instance().openStore();  // the emulated register as the last run left it
   TBrisko brisko;
   return app.exec();
 }

@@ -248,6 +248,19 @@ void World::appendPaperFile() {
   }
 }
 
+// Memory keeps a bounded tail of the paper; the lines dropped are in the paper file
+// already (appendPaperFile runs first), or nowhere when there is none, as on paper.
+void World::trimPaper() {
+  for (auto& d : devices_) {
+    if (d->paper.size() <= 2 * kPaperTail) continue;
+    const size_t drop = d->paper.size() - kPaperTail;
+    if (!paperFile.empty() && d->paperWritten < drop) continue;  // not in the file yet
+    d->paper.erase(d->paper.begin(), d->paper.begin() + static_cast<std::ptrdiff_t>(drop));
+    d->paperBase += drop;
+    d->paperWritten = d->paperWritten > drop ? d->paperWritten - drop : 0;
+  }
+}
+
 World::World() {
   if (const char* p = std::getenv("QX_PAPER_FILE")) paperFile = p;
   nowMs = &qx::steadyClockMs;
@@ -257,10 +270,13 @@ World::World() {
   descriptions_[kOk] = "Ошибок нет";
   descriptions_[kNoLink] = "Нет связи";
   registerBehaviours(*this);
+  registerPersistedStates(*this);
   registered_ = behaviours_;
   registeredDescriptions_ = descriptions_;
   resetLocked();
 }
+
+World::~World() { closeStore(); }
 
 const std::vector<std::string>& World::settingNames() {
   static const std::vector<std::string> names = {
@@ -272,9 +288,13 @@ const std::vector<std::string>& World::settingNames() {
 
 void World::reset() {
   std::lock_guard l(mutex_);
+  // A test's world lives in memory only.
+  closeStore();
   resetLocked();
-  // Only tests reset the world, and they assert every entry, secrets included.
+  // Only tests reset the world, and they assert every entry, secrets included, and every
+  // paper line.
   journal_.keepWhole(true);
+  paperWhole_ = true;
 }
 
 void World::resetLocked() {
@@ -312,6 +332,7 @@ Device& World::device(size_t index) {
 Device& World::addDevice(Device d) {
   std::lock_guard l(mutex_);
   devices_.push_back(std::make_shared<Device>(std::move(d)));
+  loadDevice(devices_.size() - 1);
   return *devices_.back();
 }
 
@@ -414,6 +435,8 @@ int World::runMethod(ObjectState& s, std::string_view method) {
   } else if (st != sticky_.end()) {
     code = st->second;
     if (!local && code >= 0) answerOperator();
+  } else if (!local && !storeReady()) {
+    code = kRegisterHeld;
   } else if (!local && !ctx.device()) {
     code = kNoLink;
   } else {
@@ -421,6 +444,8 @@ int World::runMethod(ObjectState& s, std::string_view method) {
     auto b = behaviours_.find(method);
     code = b == behaviours_.end() ? kOk : b->second(ctx);
   }
+  // The register keeps what the method changed before it answers.
+  if (!commitStore() && code == kOk) code = kStoreFailed;
   if (local || (code < 0 && !ctx.exchangeSet)) {
     // Nothing went over the link.
     ctx.setStr("ECRInput", "");
@@ -434,6 +459,7 @@ int World::runMethod(ObjectState& s, std::string_view method) {
   ctx.setStr("ResultCodeDescription", describe(code));
   journal_.add({JournalEntry::Call, s.id, std::string(method), std::to_string(code)});
   if (!paperFile.empty()) appendPaperFile();
+  if (!paperWhole_) trimPaper();
   return code;
 }
 

@@ -19,6 +19,7 @@
 #include <deque>
 #include <vector>
 
+#include "Store.h"
 #include "Zentor.h"
 
 namespace zentor {
@@ -85,18 +86,52 @@ struct Device {
   bool linkDown = false;  // every call that needs the link answers "no link"
   int modelId = 0;        // see the model-parameter behaviour
 
-  std::vector<std::string> paper;  // what the register printed, one line each
-  size_t paperWritten = 0;         // lines of paper already appended to the paper file
-
-  // State kept by a behaviour, created on first use: device.state<MyState>().
-  template <class T> T& state() {
-    auto& slot = states_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
+  // What the register printed, one line each: in a running program only the most recent
+  // lines (the paper file holds them all), in a test's world every line.
+  std::vector<std::string> paper;
+  size_t paperBase = 0;     // lines printed before paper[0]: dropped from memory, or in earlier runs
+  size_t paperWritten = 0;  // lines of paper already appended to the paper file
+  // Lines printed in the register's life; a line's number is its position in that count.
+  size_t paperLines() const { return paperBase + paper.size(); }
+  // Line by number; null when it is no longer in memory (or not printed yet).
+  const std::string* paperLine(size_t number) const {
+    return number >= paperBase && number - paperBase < paper.size() ? &paper[number - paperBase] : nullptr;
   }
 
+  // State kept by a behaviour, created on first use: device.state<MyState>(). A call marks
+  // it touched, so a persisted state is saved after the method that used it.
+  template <class T> T& state() {
+    auto& slot = states_[std::type_index(typeid(T))];
+    if (!slot.state) slot.state = std::make_shared<T>();
+    slot.touched = true;
+    return *static_cast<T*>(slot.state.get());
+  }
+  // The state if there is one, not marked touched: for a behaviour that only reads it, so
+  // reading costs the store nothing. Null before its first use.
+  template <class T> T* peek() {
+    auto it = states_.find(std::type_index(typeid(T)));
+    return it == states_.end() ? nullptr : static_cast<T*>(it->second.state.get());
+  }
+  // The state of a type if it was touched since the last call; clears the mark.
+  void* takeTouched(std::type_index type) {
+    auto it = states_.find(type);
+    if (it == states_.end() || !it->second.touched) return nullptr;
+    it->second.touched = false;
+    return it->second.state.get();
+  }
+  void markTouched(std::type_index type) {
+    auto it = states_.find(type);
+    if (it != states_.end()) it->second.touched = true;
+  }
+  // Forgets every state: a fresh register.
+  void clearStates() { states_.clear(); }
+
  private:
-  std::map<std::type_index, std::shared_ptr<void>> states_;
+  struct Slot {
+    std::shared_ptr<void> state;
+    bool touched = false;
+  };
+  std::map<std::type_index, Slot> states_;
 };
 
 // Per driver object: property values and the device its link is open to.
@@ -227,6 +262,40 @@ class World {
   // register prints is also appended to this text file, so people can watch it.
   std::string paperFile;
 
+  // ---- Keeping the register between runs (Store.h) ----
+  // Makes a device state type persist under a key: save writes its form, load reads it
+  // back into a fresh state (false when it cannot, leaving the state fresh).
+  template <class T>
+  void persist(std::string key, std::function<void(const T&, StateWriter&)> save,
+               std::function<bool(T&, const StateReader&)> load) {
+    persisted_.push_back({std::move(key), std::type_index(typeid(T)),
+                          [](Device& d) -> void* { return &d.state<T>(); },
+                          [](Device& d) { d.state<T>() = T{}; },
+                          [save](const void* p, StateWriter& w) { save(*static_cast<const T*>(p), w); },
+                          [load](void* p, const StateReader& r) { return load(*static_cast<T*>(p), r); }});
+  }
+  // Opens the register's store (path empty: defaultStorePath()) and loads what it holds.
+  // With fresh, the register starts anew (so does QX_FRESH_REGISTER=1 in the environment).
+  // Busy: another program holds it; every call that needs the link answers kRegisterHeld
+  // until that program lets it go. Only programs call this; a test's world stays in memory.
+  enum class StoreState { None, Open, Busy, Failed };
+  StoreState openStore(std::string path = {}, bool fresh = false);
+  void closeStore();
+  StoreState storeState() const;
+  std::string storePath() const;
+  // Forgets what the registers hold (store included); the settings store stays.
+  bool freshRegister();
+  // A record of a device's growing state, read when a behaviour needs one it no longer
+  // holds in memory (an old FN document); none without an open store.
+  std::optional<std::string> storedRecord(const Device& d, std::string_view key, int64_t number);
+  // Raw access for tools that fill a store (benchmarks); null without an open store.
+  Store* store();
+  // Keep every paper line in memory (a test's world) or a bounded tail (a program).
+  void keepWholePaper(bool whole) { paperWhole_ = whole; }
+  bool wholePaper() const { return paperWhole_; }
+  static constexpr size_t kPaperTail = 4000;  // lines kept in memory beyond the paper file
+  static constexpr size_t kPictureTail = 16;  // printed pictures kept in memory
+
   // Used by TZentor.
   int runMethod(ObjectState& s, std::string_view method);
   std::shared_ptr<ObjectState> newObject();
@@ -252,8 +321,15 @@ class World {
 
  private:
   World();
+  ~World();
   void appendPaperFile();
+  void trimPaper();
   void resetLocked();
+  // The store's part of a method: whether the register may be used, and the commit after.
+  bool storeReady();
+  // Paper numbering alone waits for the next change or a second (everything: now).
+  bool commitStore(bool everything = false);
+  void loadDevice(size_t index);
 
   std::recursive_mutex mutex_;
   Journal journal_;
@@ -270,6 +346,9 @@ class World {
   int nextObjectId_ = 1;
   std::map<std::string, Reader, std::less<>> readers_;
   std::map<std::string, Writer, std::less<>> writers_;
+  std::vector<PersistedState> persisted_;
+  std::shared_ptr<struct StoreSession> session_;
+  bool paperWhole_ = false;
 };
 
 // Monotonic milliseconds and a pause, through the world's clock: what code above

@@ -3,6 +3,7 @@
 
 #include "QtTranslations.h"
 #include "Translation.h"
+#include "Emulator.h"
 #include "EmulatedWorld.h"
 #include "VersionInfo.h"
 #include "fmuConnectionSettings.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   LoadQtTranslations(&app);
   // The driver's properties dialog, which the menu button opens through ShowProperties.
   RegisterConnectionSettingsDialog();
+  zentor::World::instance().openStore();  // the emulated register as the last run left it
   TfmMain main;
   // The emulated computer's serial ports, and its registers announcing themselves over UDP.
   UseEmulatedWorld(&main);

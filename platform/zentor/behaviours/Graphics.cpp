@@ -36,8 +36,9 @@ PngWriter& pngWriter() {
 
 // MaxCmdLength of the model: the longest command the register takes.
 int maxCommandLength(Device& d) {
-  const auto it = modelParams(d).params.find(53);
-  if (it == modelParams(d).params.end()) return 256;
+  const auto& params = readModelParams(d).params;
+  const auto it = params.find(53);
+  if (it == params.end()) return 256;
   if (const auto* v = std::get_if<int64_t>(&it->second.value)) return static_cast<int>(*v);
   return 256;
 }
@@ -380,7 +381,7 @@ void setImageCodec(ImageReader reader, PngWriter writer) {
 
 void printPicture(World& w, Device& d, Picture picture) {
   PaperPicture item;
-  item.line = d.paper.size();
+  item.line = d.paperLines();
   std::string line = "[Графика " + std::to_string(picture.width) + "x" + std::to_string(picture.height);
   if (!w.paperFile.empty() && pngWriter()) {
     const std::string name = nextPngName(w.paperFile);
@@ -391,7 +392,11 @@ void printPicture(World& w, Device& d, Picture picture) {
   }
   d.paper.push_back(line + "]");
   item.picture = std::move(picture);
-  paperPictures(d).push_back(std::move(item));
+  auto& items = paperPictures(d);
+  items.push_back(std::move(item));
+  // A running program keeps the latest pictures only (the PNG files keep them all).
+  if (!w.wholePaper() && items.size() > World::kPictureTail)
+    items.erase(items.begin(), items.end() - static_cast<std::ptrdiff_t>(World::kPictureTail));
 }
 
 void registerGraphicsBehaviours(World& w) {

@@ -42,7 +42,7 @@ struct Picture {
   }
 };
 
-// A picture on the paper record: the index of its line in Device::paper, the PNG
+// A picture on the paper record: the number of its line (Device::paperLine), the PNG
 // written beside the paper file (empty when none).
 struct PaperPicture {
   size_t line = 0;

@@ -90,9 +90,14 @@ ModelParams& modelParams(Device& d) {
   return mp;
 }
 
+const ModelParams& readModelParams(Device& d) {
+  const ModelParams* mp = d.peek<ModelParams>();
+  return mp && mp->filled ? *mp : modelParams(d);
+}
+
 void registerModelParamBehaviours(World& w) {
   w.addBehaviour("ReadModelParamValue", [](CallContext& c) {
-    const auto& params = modelParams(*c.device()).params;
+    const auto& params = readModelParams(*c.device()).params;
     auto it = params.find(c.getInt("ModelParamNumber"));
     if (it == params.end()) {
       c.set<PropType::Variant>("ModelParamValue", TVariant{});
@@ -105,7 +110,7 @@ void registerModelParamBehaviours(World& w) {
   });
   // The parameters by position, in number order; GetDeviceMetrics gives their count.
   w.addBehaviour("ReadModelParam", [](CallContext& c) {
-    const auto& params = modelParams(*c.device()).params;
+    const auto& params = readModelParams(*c.device()).params;
     const int index = c.getInt("ModelParamIndex");
     if (index < 0 || index >= static_cast<int>(params.size())) return static_cast<int>(kBadParam);
     auto it = std::next(params.begin(), index);

@@ -24,5 +24,7 @@ struct ModelParams {
 
 // The device's parameters, filled for its model on first use.
 ModelParams& modelParams(Device& d);
+// The same for a behaviour that only reads them (Device::peek).
+const ModelParams& readModelParams(Device& d);
 
 }  // namespace zentor

@@ -37,7 +37,7 @@ int kindOf(int fnOperationType) {
 
 int readCash(CallContext& c, int first, int last, const char* nameProperty) {
   const int n = c.getInt("RegisterNumber");
-  auto& cash = deviceRegisters(*c.device()).cash;
+  const auto& cash = readRegisters(*c.device()).cash;
   auto it = cash.find(n);
   if (n < first || n > last || it == cash.end()) return kBadParam;
   c.setStr(nameProperty, it->second.name);
@@ -82,9 +82,14 @@ DeviceRegisters& deviceRegisters(Device& d) {
   return r;
 }
 
+const DeviceRegisters& readRegisters(Device& d) {
+  const DeviceRegisters* r = d.peek<DeviceRegisters>();
+  return r && r->filled ? *r : deviceRegisters(d);
+}
+
 void registerRegisterBehaviours(World& w) {
   w.addBehaviour("GetOperationReg", [](CallContext& c) {
-    const auto& regs = deviceRegisters(*c.device()).operation;
+    const auto& regs = readRegisters(*c.device()).operation;
     const int n = c.getInt("RegisterNumber");
     if (n < 0 || n >= static_cast<int>(regs.size())) return static_cast<int>(kEndOfRegisters);
     c.setStr("NameOperationReg", regs[static_cast<size_t>(n)].name);
@@ -97,12 +102,12 @@ void registerRegisterBehaviours(World& w) {
     return readCash(c, kFirstExCashRegister, kLastExCashRegister, "NameCashRegEx");
   });
   w.addBehaviour("FNGetNonClearableSumm", [](CallContext& c) {
-    const auto& sums = deviceRegisters(*c.device()).nonClearable;
+    const auto& sums = readRegisters(*c.device()).nonClearable;
     for (int i = 0; i < 4; ++i) c.set<PropType::Currency>("Summ" + std::to_string(i + 1), sums[static_cast<size_t>(i)]);
     return kOk;
   });
   w.addBehaviour("FNGetNonClearableSummEx", [](CallContext& c) {
-    const auto& ex = deviceRegisters(*c.device()).nonClearableEx;
+    const auto& ex = readRegisters(*c.device()).nonClearableEx;
     auto it = ex.find(c.getInt("CheckType"));
     if (it == ex.end()) return static_cast<int>(kBadParam);
     for (int i = 0; i < 16; ++i)

@@ -39,6 +39,8 @@ struct DeviceRegisters {
 
 // The device's registers, filled with the defaults on first use.
 DeviceRegisters& deviceRegisters(Device& d);
+// The same for a behaviour that only reads them (Device::peek).
+const DeviceRegisters& readRegisters(Device& d);
 
 // The shift's registers that receipts and cash moves fill and the X and Z reports print;
 // receipt kinds in the older order (0 sales, 1 buys, 2 sale returns, 3 buy returns).

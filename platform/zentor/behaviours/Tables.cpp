@@ -193,9 +193,12 @@ void fillDefaults(Tables& ts) {
   ts.add(kAutomatTable, "Параметры автомата", 1).addStrField("Номер автомата", 20);
 }
 
-// The addressed table, or the end code when it does not exist.
-int findTable(CallContext& c, Table*& t) {
-  t = deviceTables(*c.device()).find(c.getInt("TableNumber"));
+// The addressed table, or the end code when it does not exist. A structure query only
+// reads, which costs the store nothing (Device::peek).
+int findTable(CallContext& c, Table*& t, bool structureOnly = false) {
+  Device& d = *c.device();
+  Tables* ts = structureOnly ? d.peek<Tables>() : nullptr;
+  t = (ts && ts->filled ? *ts : deviceTables(d)).find(c.getInt("TableNumber"));
   return t ? kOk : kEndOfTables;
 }
 
@@ -282,7 +285,7 @@ Tables& deviceTables(Device& d) {
 void registerTableBehaviours(World& w) {
   w.addBehaviour("GetTableStruct", [](CallContext& c) {
     Table* t;
-    if (int rc = findTable(c, t)) return rc;
+    if (int rc = findTable(c, t, true)) return rc;
     c.setStr("TableName", t->name);
     c.setInt("RowNumber", t->rows);
     c.setInt("FieldNumber", static_cast<int>(t->fields.size()));
@@ -291,7 +294,7 @@ void registerTableBehaviours(World& w) {
   w.addBehaviour("GetFieldStruct", [](CallContext& c) {
     Table* t;
     const TableField* f;
-    if (int rc = findTable(c, t)) return rc;
+    if (int rc = findTable(c, t, true)) return rc;
     if (int rc = findField(c, *t, f)) return rc;
     putFieldStruct(c, *f);
     return static_cast<int>(kOk);

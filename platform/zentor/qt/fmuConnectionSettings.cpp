@@ -83,6 +83,18 @@ TfmConnectionSettings::TfmConnectionSettings(QWidget* parent) : QDialog(parent) 
   form->addRow(Tr("ФН:"), lblFN);
   form->addRow(QString(), btnReplaceFN);
 
+  // Where the emulated register keeps its state between runs, and a way to start anew.
+  const std::string storePath = zentor::World::instance().storePath();
+  lblStorePath = Named(new QLabel(storePath.empty() ? Tr("не сохраняется между запусками")
+                                                    : QString::fromStdString(storePath)),
+                       "lblStorePath");
+  lblStorePath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblStorePath->setWordWrap(true);
+  form->addRow(Tr("Память ККТ:"), lblStorePath);
+  btnFreshRegister = Named(new QPushButton(Tr("Новая ККТ...")), "btnFreshRegister");
+  connect(btnFreshRegister, &QPushButton::clicked, this, [this] { btnFreshRegisterClick(); });
+  form->addRow(QString(), btnFreshRegister);
+
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -90,6 +102,15 @@ TfmConnectionSettings::TfmConnectionSettings(QWidget* parent) : QDialog(parent) 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);
+}
+
+void TfmConnectionSettings::btnFreshRegisterClick() {
+  if (!AskYesNo(this, Tr("Новая ККТ"),
+                Tr("Эмулированная ККТ забудет всё, что хранит: ФН и его документы, смену, счётчики, "
+                   "таблицы и товары. Настройки драйвера останутся. Продолжить?")))
+    return;
+  if (!zentor::World::instance().freshRegister())
+    ShowErrorText(this, Tr("Не удалось очистить память ККТ"));
 }
 
 void TfmConnectionSettings::LoadFrom(const zentor::CallContext& Context) {

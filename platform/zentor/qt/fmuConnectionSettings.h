@@ -9,8 +9,8 @@
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace zentor {
@@ -26,6 +26,10 @@ class TfmConnectionSettings : public QDialog {
   // Fills the inputs from the driver object's settings, and back.
   void LoadFrom(const zentor::CallContext& Context);
   void SaveTo(zentor::CallContext& Context) const;
+
+  // Asks, then makes the emulated register a fresh one: its FN, counters, tables and
+  // goods forgotten, in memory and in its store. The driver's settings stay.
+  void btnFreshRegisterClick();
 
  private:
   QComboBox* cbConnectionType;
@@ -43,6 +47,8 @@ class TfmConnectionSettings : public QDialog {
 
   void btnReplaceFNClick();
   void UpdateFN();
+  QLabel* lblStorePath;
+  QPushButton* btnFreshRegister;
 };
 
 // Makes the driver's ShowProperties open the dialog (through the dialogs interface). OK

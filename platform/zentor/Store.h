@@ -1,0 +1,171 @@
+#pragma once
+// The emulated register's memory between runs. A register keeps its FN, counters,
+// tables and settings when the program that drives it ends; so does the emulated one,
+// in an SQLite database in the user's state folder. Like a register on its port, one
+// program holds it at a time: the lock is taken when the store opens and released when
+// the process ends, however it ends.
+//
+// A device state (Device::state<T>()) persists through World::persist<T>(key, save, load).
+// Every state a method touched is saved after the method, in one transaction, before
+// the method answers; a state whose bytes did not change costs no write. A state that
+// grows without bound (an FN's documents) keeps its growth in numbered records, so a
+// commit writes what is new, never the whole history.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace zentor {
+
+struct Device;
+class World;
+
+// Registers the persisted states of the emulated register (PersistedStates.cpp).
+void registerPersistedStates(World& w);
+
+// Compact byte form: numbers as zigzag varints, texts as a length and their bytes.
+class ByteWriter {
+ public:
+  void u8(uint8_t v) { bytes_ += static_cast<char>(v); }
+  void num(int64_t v);
+  void str(std::string_view s);
+  const std::string& bytes() const { return bytes_; }
+  std::string take() { return std::move(bytes_); }
+
+ private:
+  std::string bytes_;
+};
+
+// Reads what ByteWriter wrote. A read past the end or a malformed number makes the
+// reader fail (ok() false) and answers 0 or empty from then on, so a loader checks once.
+class ByteReader {
+ public:
+  explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
+  uint8_t u8();
+  int64_t num();
+  std::string str();
+  // num() that must lie within [lo, hi]; out of range fails the reader.
+  int64_t num(int64_t lo, int64_t hi);
+  bool ok() const { return ok_; }
+  bool atEnd() const { return ok_ && pos_ == bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+  size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+// What a state's save function writes at a commit.
+class StateWriter {
+ public:
+  // The state's whole form, replacing the stored one. Unchanged bytes are not written.
+  void put(std::string bytes) { form = std::move(bytes); }
+  // One numbered record of a growing state, replacing a stored one of that number.
+  void putRecord(int64_t number, std::string bytes) { records.emplace_back(number, std::move(bytes)); }
+  // Drops every stored record of the state (a fresh FN) before this commit's records.
+  void dropRecords() { dropAll = true; }
+  // The highest record number stored (0 when none): a growing state writes the records
+  // above it.
+  int64_t lastRecord() const { return last; }
+
+  std::optional<std::string> form;
+  std::vector<std::pair<int64_t, std::string>> records;
+  bool dropAll = false;
+  int64_t last = 0;
+};
+
+class Store;
+
+// What a state's load function reads at start.
+class StateReader {
+ public:
+  StateReader(Device& d, std::string_view form, Store* store, int device, std::string_view key)
+      : d_(d), form_(form), store_(store), device_(device), key_(key) {}
+  // The device the state belongs to (for a state that fills its defaults first).
+  Device& device() const { return d_; }
+  std::string_view form() const { return form_; }
+  // A record of this state, read when needed: a state need not hold all its records in memory.
+  std::optional<std::string> record(int64_t number) const;
+  int64_t lastRecord() const;
+  // Records from `from` to `to`, in number order.
+  std::vector<std::pair<int64_t, std::string>> records(int64_t from, int64_t to) const;
+
+ private:
+  Device& d_;
+  std::string_view form_;
+  Store* store_;
+  int device_;
+  std::string key_;
+};
+
+// How a persisted state type saves and loads itself.
+struct PersistedState {
+  std::string key;
+  std::type_index type;
+  std::function<void*(Device&)> access;  // the device's state, created when missing
+  std::function<void(Device&)> clear;    // back to a fresh state
+  std::function<void(const void*, StateWriter&)> save;
+  std::function<bool(void*, const StateReader&)> load;  // false: unreadable, the state stays fresh
+};
+
+// One write of a commit.
+struct StoreChange {
+  int device;
+  std::string key;
+  std::optional<std::string> form;
+  std::vector<std::pair<int64_t, std::string>> records;
+  bool dropRecords = false;
+};
+
+// The database. Not thread-safe: the world calls it under its lock.
+class Store {
+ public:
+  enum class OpenResult { Opened, Busy, Failed };
+  // Opens (creating it and its folder when missing) the database at path, taking its
+  // lock. A file that is not a readable database is moved aside to "<path>.unreadable"
+  // and a new one made. Busy: another process holds the register.
+  static OpenResult open(const std::string& path, std::unique_ptr<Store>& out, std::string& error);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::optional<std::string> form(int device, std::string_view key);
+  std::optional<std::string> record(int device, std::string_view key, int64_t number);
+  std::vector<std::pair<int64_t, std::string>> records(int device, std::string_view key, int64_t from, int64_t to);
+  int64_t lastRecord(int device, std::string_view key);
+  // All changes in one transaction; false (nothing written) when it fails.
+  bool write(const std::vector<StoreChange>& changes);
+  // Forgets everything: a fresh register.
+  bool wipe();
+  const std::string& lastError() const { return error_; }
+
+ private:
+  Store() = default;
+  bool exec(const char* sql);
+  ::sqlite3* db_ = nullptr;
+  struct Statements;
+  std::unique_ptr<Statements> st_;
+  int lockFd_ = -1;
+  std::string path_;
+  std::string error_;
+};
+
+// The store's default place: $XDG_STATE_HOME (else ~/.local/state)/KESTROM/Zentor/register.db;
+// empty when neither is known.
+std::string defaultStorePath();
+
+// Result code of a method while another program holds the register.
+inline constexpr int kRegisterHeld = -16;
+// Result code of a method whose change the register could not keep.
+inline constexpr int kStoreFailed = 238;
+
+}  // namespace zentor

@@ -1,0 +1,361 @@
+// The emulated register keeps its state between runs: in one process (a restart is a
+// reset and a new openStore on the same file) and across processes (fork), through a
+// kill -9, and refused to a second process while the first holds it. Every store here
+// lives in a temporary folder of the test's own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "Emulator.h"
+#include "Store.h"
+#include "Zentor.h"
+#include "behaviours/Graphics.h"
+
+using namespace zentor;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A test's runs of the register: in this process, or in a child that ends with _exit,
+// as a killed program does (no destructor, no orderly close).
+pid_t runChild(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int rc = 100;
+    try {
+      rc = body();
+    } catch (...) {
+    }
+    _exit(rc);
+  }
+  return pid;
+}
+
+int childExit(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// One receipt of one position at the price given (in kopecks), paid in cash.
+int sellOne(TZentor& d, int64_t kopecks) {
+  d.setCheckType(1);
+  d.setPaymentTypeSign(4);
+  d.setPaymentItemSign(1);
+  d.setStringForPrinting("Товар");
+  d.setPrice(Currency::fromRaw(kopecks * 100));
+  d.setQuantity(1);
+  d.setSumm1Enabled(false);
+  if (const int rc = d.FNOperation()) return rc;
+  d.setSumm1(Currency::fromRaw(kopecks * 100));
+  d.setTaxType(1);
+  d.setStringForPrinting("");
+  return d.FNCloseCheckEx();
+}
+
+Currency salesTotal(TZentor& d) {
+  EXPECT_EQ(d.FNGetNonClearableSumm(), kOk);
+  return d.Summ1();
+}
+
+int64_t tableValue(TZentor& d, int table, int row, int field) {
+  d.setTableNumber(table);
+  d.setRowNumber(row);
+  d.setFieldNumber(field);
+  EXPECT_EQ(d.ReadTable(), kOk);
+  return d.ValueOfFieldInteger();
+}
+
+int writeTableValue(TZentor& d, int table, int row, int field, int value) {
+  d.setTableNumber(table);
+  d.setRowNumber(row);
+  d.setFieldNumber(field);
+  d.setValueOfFieldInteger(value);
+  return d.WriteTable();
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::instance().reset();
+    dir = fs::temp_directory_path() / ("qx-register-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    path = (dir / "register.db").string();
+  }
+  void TearDown() override {
+    World::instance().reset();
+    World::instance().paperFile.clear();
+    fs::remove_all(dir);
+  }
+  // What a program's restart does: a new world in memory, then the store it finds.
+  World::StoreState restart() {
+    World::instance().reset();
+    return World::instance().openStore(path);
+  }
+  Device& device() { return World::instance().device(); }
+
+  fs::path dir;
+  std::string path;
+};
+
+TEST_F(StoreTest, TablesRegistersGoodsSettingsAndPaperNumberingOutliveARestart) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  {
+    TZentor d;
+    ASSERT_EQ(writeTableValue(d, 1, 1, 5, 42), kOk);
+    ASSERT_EQ(sellOne(d, 1234), kOk);
+    d.setWareCode(7);
+    d.setDepartment(2);
+    d.setPrice(Currency::fromUnits(15));
+    d.setStringForPrinting("Хлеб");
+    ASSERT_EQ(d.UpdateWare(), kOk);
+    d.setTimeout(250);
+    d.setTollexCashRegisterCode("CR-7");
+    ASSERT_EQ(d.SaveParams(), kOk);
+  }
+  const size_t printed = device().paperLines();
+  ASSERT_GT(printed, 0u);
+
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  TZentor d;
+  EXPECT_EQ(d.Timeout(), 250);
+  EXPECT_EQ(d.TollexCashRegisterCode(), "CR-7");
+  EXPECT_EQ(tableValue(d, 1, 1, 5), 42);
+  EXPECT_EQ(salesTotal(d), Currency::fromRaw(123400));
+  d.setWareCode(7);
+  ASSERT_EQ(d.ReadWare(), kOk);
+  EXPECT_EQ(d.StringForPrinting(), "Хлеб");
+  EXPECT_EQ(d.Price(), Currency::fromUnits(15));
+  // Paper numbering goes on where the last run ended.
+  EXPECT_EQ(device().paperLines(), printed);
+  d.setStringForPrinting("дальше");
+  ASSERT_EQ(d.PrintString(), kOk);
+  EXPECT_EQ(device().paperLines(), printed + 1);
+  ASSERT_NE(device().paperLine(printed), nullptr);
+  EXPECT_EQ(*device().paperLine(printed), "дальше");
+
+  // A test's world forgets: reset alone opens no store.
+  World::instance().reset();
+  TZentor fresh;
+  EXPECT_EQ(tableValue(fresh, 1, 1, 5), 1);
+  EXPECT_EQ(salesTotal(fresh), Currency{});
+}
+
+TEST_F(StoreTest, AReceiptSoldByOneProcessIsFoundByTheNext) {
+  const pid_t seller = runChild([&] {
+    if (World::instance().openStore(path) != World::StoreState::Open) return 1;
+    TZentor d;
+    if (sellOne(d, 5000) != kOk || sellOne(d, 700) != kOk) return 2;
+    return writeTableValue(d, 1, 1, 5, 9) == kOk ? 0 : 3;
+  });
+  ASSERT_EQ(childExit(seller), 0);
+
+  ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
+  TZentor d;
+  EXPECT_EQ(salesTotal(d), Currency::fromUnits(57));
+  EXPECT_EQ(tableValue(d, 1, 1, 5), 9);
+  EXPECT_GT(device().paperLines(), 0u);
+}
+
+TEST_F(StoreTest, AProcessKilledMidStreamLeavesEveryAcknowledgedReceipt) {
+  int acks[2];
+  ASSERT_EQ(pipe(acks), 0);
+  const pid_t seller = runChild([&] {
+    close(acks[0]);
+    if (World::instance().openStore(path) != World::StoreState::Open) return 1;
+    TZentor d;
+    for (;;) {
+      if (sellOne(d, 100) != kOk) return 2;
+      if (write(acks[1], "+", 1) != 1) return 3;  // the register answered 0 for this one
+    }
+  });
+  close(acks[1]);
+  char c;
+  int acknowledged = 0;
+  while (acknowledged < 200 && read(acks[0], &c, 1) == 1) ++acknowledged;
+  ASSERT_EQ(acknowledged, 200);
+  kill(seller, SIGKILL);
+  EXPECT_EQ(childExit(seller), -SIGKILL);
+  while (read(acks[0], &c, 1) == 1) ++acknowledged;
+  close(acks[0]);
+
+  ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
+  TZentor d;
+  // Every acknowledged receipt, and perhaps the one the kill cut short of its answer.
+  const int64_t kept = salesTotal(d).raw / Currency::fromUnits(1).raw;
+  EXPECT_GE(kept, acknowledged);
+  EXPECT_LE(kept, acknowledged + 1);
+}
+
+TEST_F(StoreTest, ASecondProcessIsToldTheRegisterIsBusyUntilTheFirstEnds) {
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t holder = runChild([&] {
+    if (World::instance().openStore(path) != World::StoreState::Open) return 1;
+    TZentor d;
+    if (writeTableValue(d, 1, 1, 5, 33) != kOk) return 2;
+    char c = 'r';
+    if (write(ready[1], &c, 1) != 1) return 3;
+    return read(release[0], &c, 1) == 1 ? 0 : 4;
+  });
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+
+  EXPECT_EQ(World::instance().openStore(path), World::StoreState::Busy);
+  TZentor d;
+  EXPECT_EQ(d.GetECRStatus(), kRegisterHeld);
+  EXPECT_EQ(d.ResultCodeDescription(), "Порт занят другим приложением");
+  d.setTableNumber(1);
+  EXPECT_EQ(d.ReadTable(), kRegisterHeld);
+
+  ASSERT_EQ(write(release[1], "x", 1), 1);
+  ASSERT_EQ(childExit(holder), 0);
+  // Let go: the next call takes the register with what the first program left.
+  EXPECT_EQ(tableValue(d, 1, 1, 5), 33);
+  EXPECT_EQ(World::instance().storeState(), World::StoreState::Open);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+}
+
+TEST_F(StoreTest, AFreshRegisterForgetsTheRegisterButNotTheDriverSettings) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  {
+    TZentor d;
+    ASSERT_EQ(writeTableValue(d, 1, 1, 5, 42), kOk);
+    ASSERT_EQ(sellOne(d, 100), kOk);
+    d.setTimeout(250);
+    ASSERT_EQ(d.SaveParams(), kOk);
+    ASSERT_TRUE(World::instance().freshRegister());
+    EXPECT_EQ(tableValue(d, 1, 1, 5), 1);
+    EXPECT_EQ(device().paperLines(), 0u);
+  }
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  {
+    TZentor d;
+    EXPECT_EQ(tableValue(d, 1, 1, 5), 1);
+    EXPECT_EQ(salesTotal(d), Currency{});
+    EXPECT_EQ(d.Timeout(), 250);
+    ASSERT_EQ(writeTableValue(d, 1, 1, 5, 42), kOk);
+  }
+  // The same from the environment, at start.
+  setenv("QX_FRESH_REGISTER", "1", 1);
+  const World::StoreState opened = restart();
+  unsetenv("QX_FRESH_REGISTER");
+  ASSERT_EQ(opened, World::StoreState::Open);
+  TZentor d;
+  EXPECT_EQ(tableValue(d, 1, 1, 5), 1);
+}
+
+TEST_F(StoreTest, AnUnreadableFileOrFormNeverStopsTheRegister) {
+  std::ofstream(path, std::ios::binary) << std::string(4096, '\x5A');
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  EXPECT_TRUE(fs::exists(path + ".unreadable"));
+  {
+    TZentor d;
+    ASSERT_EQ(writeTableValue(d, 1, 1, 5, 42), kOk);
+    ASSERT_EQ(sellOne(d, 100), kOk);
+  }
+  // One state's form spoilt: that state starts anew, the others load.
+  ASSERT_TRUE(World::instance().store()->write({{0, "tables", std::string("\x01\x7F\xFF", 3), {}, false}}));
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  TZentor d;
+  EXPECT_EQ(tableValue(d, 1, 1, 5), 1);
+  EXPECT_EQ(salesTotal(d), Currency::fromUnits(1));
+}
+
+// The form a growing state (an FN's documents) takes: a count in its form, one record a
+// document, written once.
+struct GrowingLog {
+  std::vector<std::string> entries;
+  int64_t stored = 0;  // entries on record before this run
+};
+
+void persistGrowingLog() {
+  static bool once = [] {
+    World::instance().persist<GrowingLog>(
+        "test.growingLog",
+        [](const GrowingLog& log, StateWriter& w) {
+          const int64_t count = log.stored + static_cast<int64_t>(log.entries.size());
+          for (int64_t n = w.lastRecord() + 1; n <= count; ++n)
+            w.putRecord(n, log.entries[static_cast<size_t>(n - log.stored - 1)]);
+          ByteWriter form;
+          form.num(count);
+          w.put(form.take());
+        },
+        [](GrowingLog& log, const StateReader& r) {
+          ByteReader form(r.form());
+          log.stored = form.num(0, INT64_MAX);  // the records stay in the store until asked for
+          return form.atEnd() && r.lastRecord() == log.stored;
+        });
+    return true;
+  }();
+  (void)once;
+}
+
+TEST_F(StoreTest, AGrowingStateWritesOnlyItsNewRecordsAndReadsThemWhenAsked) {
+  persistGrowingLog();
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  TZentor d;
+  for (const char* entry : {"первый", "второй", "третий"}) {
+    device().state<GrowingLog>().entries.push_back(entry);
+    ASSERT_EQ(d.GetECRStatus(), kOk);  // the method commits what was touched
+  }
+  Store& store = *World::instance().store();
+  EXPECT_EQ(store.lastRecord(0, "test.growingLog"), 3);
+  // An untouched commit writes nothing; a record once written is not written again.
+  ASSERT_TRUE(store.write({{0, "test.growingLog", std::nullopt, {{2, "переписан"}}, false}}));
+  device().state<GrowingLog>().entries.push_back("четвертый");
+  ASSERT_EQ(d.GetECRStatus(), kOk);
+  EXPECT_EQ(store.record(0, "test.growingLog", 2), "переписан");
+  EXPECT_EQ(store.record(0, "test.growingLog", 4), "четвертый");
+
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  EXPECT_EQ(device().state<GrowingLog>().stored, 4);
+  EXPECT_TRUE(device().state<GrowingLog>().entries.empty());
+  EXPECT_EQ(World::instance().storedRecord(device(), "test.growingLog", 1), "первый");
+  EXPECT_THAT(World::instance().store()->records(0, "test.growingLog", 3, 4),
+              ::testing::ElementsAre(std::pair<int64_t, std::string>{3, "третий"},
+                                     std::pair<int64_t, std::string>{4, "четвертый"}));
+}
+
+TEST_F(StoreTest, ARunningProgramKeepsABoundedTailOfThePaperAndTheFileKeepsAll) {
+  World& w = World::instance();
+  w.keepWholePaper(false);
+  w.paperFile = (dir / "paper.txt").string();
+  TZentor d;
+  const size_t lines = 3 * World::kPaperTail + 5;
+  for (size_t n = 0; n < lines; ++n) {
+    d.setStringForPrinting("Строка " + std::to_string(n));
+    ASSERT_EQ(d.PrintString(), kOk);
+  }
+  EXPECT_LE(device().paper.size(), 2 * World::kPaperTail);
+  EXPECT_EQ(device().paperLines(), lines);
+  EXPECT_EQ(device().paperLine(0), nullptr);
+  ASSERT_NE(device().paperLine(lines - 1), nullptr);
+  EXPECT_EQ(*device().paperLine(lines - 1), "Строка " + std::to_string(lines - 1));
+  std::ifstream file(w.paperFile);
+  size_t inFile = 0;
+  for (std::string line; std::getline(file, line); ++inFile) {
+    if (inFile == 0) EXPECT_EQ(line, "Строка 0");
+  }
+  EXPECT_EQ(inFile, lines);
+
+  for (size_t n = 0; n < World::kPictureTail + 3; ++n) printPicture(w, device(), Picture(8, 8));
+  const auto& pictures = paperPictures(device());
+  ASSERT_EQ(pictures.size(), World::kPictureTail);
+  EXPECT_EQ(pictures.back().line, device().paperLines() - 1);
+}
+
+}  // namespace
