@@ -283,6 +283,12 @@ class World {
   void closeStore();
   StoreState storeState() const;
   std::string storePath() const;
+  // Writes at once what changed outside a method (a person's act in the driver's own
+  // dialog, such as a new FN); false when the store refused it.
+  bool saveChanges() {
+    std::lock_guard lock(mutex_);
+    return commitStore(true);
+  }
   // Forgets what the registers hold (store included); the settings store stays.
   bool freshRegister();
   // A record of a device's growing state, read when a behaviour needs one it no longer

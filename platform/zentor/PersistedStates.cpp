@@ -7,9 +7,11 @@
 
 #include "Emulator.h"
 #include "Store.h"
+#include "behaviours/FiscalStorage.h"
 #include "behaviours/ModelParams.h"
 #include "behaviours/Peripherals.h"
 #include "behaviours/Registers.h"
+#include "behaviours/Status.h"
 #include "behaviours/Tables.h"
 
 namespace zentor {
@@ -243,6 +245,207 @@ bool loadModelParams(ModelParams&, const StateReader& in) {
   return true;
 }
 
+
+// ---- the fiscal storage: its state whole, its documents one record each ----
+
+void putDate(ByteWriter& w, TDateTime t) { w.num(std::bit_cast<int64_t>(t.value)); }
+TDateTime getDate(ByteReader& r) { return TDateTime{std::bit_cast<double>(r.num())}; }
+int getInt(ByteReader& r) { return static_cast<int>(r.num(kIntMin, kIntMax)); }
+
+void putTag(ByteWriter& w, const TagRecord& t) {
+  w.num(t.number);
+  w.num(t.type);
+  w.str(t.value);
+  w.str(t.bytes);
+  w.num(static_cast<int64_t>(t.items.size()));
+  for (const TagRecord& item : t.items) putTag(w, item);
+}
+
+bool getTag(ByteReader& r, TagRecord& t, int depth) {
+  t.number = getInt(r);
+  t.type = getInt(r);
+  t.value = r.str();
+  t.bytes = r.str();
+  const int64_t items = r.num(0, 1 << 16);
+  if (items > 0 && depth > 4) return false;  // the FN nests structures one level deep
+  t.items.resize(static_cast<size_t>(r.ok() ? items : 0));
+  for (TagRecord& item : t.items)
+    if (!getTag(r, item, depth + 1)) return false;
+  return r.ok();
+}
+
+std::string documentForm(const FnDocumentInfo& doc) {
+  ByteWriter w;
+  w.u8(1);
+  w.num(doc.number);
+  w.num(doc.type);
+  w.num(doc.operationType);
+  w.num(doc.session);
+  putCurrency(w, doc.sum);
+  putDate(w, doc.date);
+  w.num(doc.fiscalSign);
+  w.num(static_cast<int64_t>(doc.tags.size()));
+  for (const TagRecord& t : doc.tags) putTag(w, t);
+  w.str(doc.tlv);
+  return w.take();
+}
+
+bool readDocument(std::string_view form, FnDocumentInfo& doc) {
+  ByteReader r(form);
+  if (r.u8() != 1) return false;
+  doc.number = getInt(r);
+  doc.type = getInt(r);
+  doc.operationType = getInt(r);
+  doc.session = getInt(r);
+  doc.sum = getCurrency(r);
+  doc.date = getDate(r);
+  doc.fiscalSign = static_cast<uint32_t>(r.num(0, 0xFFFFFFFFll));
+  const int64_t tags = r.num(0, 1 << 16);
+  doc.tags.resize(static_cast<size_t>(r.ok() ? tags : 0));
+  for (TagRecord& t : doc.tags)
+    if (!getTag(r, t, 0)) return false;
+  doc.tlv = r.str();
+  return r.atEnd();
+}
+
+void saveFiscalStorage(const FiscalStorage& s, StateWriter& out) {
+  ByteWriter w;
+  w.u8(1);
+  const FnStatus& st = s.status;
+  for (int v : {st.lifeState, st.currentDocument, st.documentData, st.sessionState, st.warningFlags, st.documentNumber})
+    w.num(v);
+  w.str(st.serialNumber);
+  putDate(w, s.expiration);
+  w.num(s.freeRegistrations);
+  w.str(s.implementation);
+  for (int64_t v : {int64_t{s.documentSize}, int64_t{s.notificationSize}, int64_t{s.fiveYearResource},
+                    int64_t{s.thirtyDayResource}, int64_t{s.markingFillPercentage}, int64_t{s.sessionNumber},
+                    int64_t{s.sessionState}, int64_t{s.receiptNumber}, int64_t{s.registrationBegun}, int64_t{s.ofdSent},
+                    int64_t{s.keysUpdated}, int64_t{s.keyUpdates}})
+    w.num(v);
+  w.num(static_cast<int64_t>(s.registrations.size()));
+  for (const FnRegistration& r : s.registrations) {
+    w.str(r.inn);
+    w.str(r.rnm);
+    w.str(r.innOfd);
+    for (int v : {r.taxType, r.workMode, r.workModeEx, r.reasonCode, r.reasonCodeEx, r.documentNumber, r.fiscalSign})
+      w.num(v);
+    putDate(w, r.date);
+  }
+  const NotificationQueue& q = s.notifications;
+  w.num(static_cast<int64_t>(q.items.size()));
+  for (const SaleNotification& n : q.items) {
+    w.num(n.number);
+    w.str(n.data);
+    putDate(w, n.date);
+  }
+  for (int v : {q.lastNumber, q.blockSize, q.messageState, q.freeMemoryPercent}) w.num(v);
+  out.put(w.take());
+
+  // Documents are written once, when made. A new FN numbers from 1 again: its first commit
+  // finds the stored numbers above its own and starts the records afresh.
+  const int last = s.documents.empty() ? 0 : s.documents.rbegin()->first;
+  int64_t from = out.lastRecord();
+  if (from > last) {
+    out.dropRecords();
+    from = 0;
+  }
+  for (auto it = s.documents.upper_bound(static_cast<int>(from)); it != s.documents.end(); ++it)
+    out.putRecord(it->first, documentForm(it->second));
+}
+
+bool loadFiscalStorage(FiscalStorage& s, const StateReader& in) {
+  ByteReader r(in.form());
+  if (r.u8() != 1) return false;
+  FiscalStorage read = FiscalStorage::blank();
+  FnStatus& st = read.status;
+  for (int* v : {&st.lifeState, &st.currentDocument, &st.documentData, &st.sessionState, &st.warningFlags,
+                 &st.documentNumber})
+    *v = getInt(r);
+  st.serialNumber = r.str();
+  read.expiration = getDate(r);
+  read.freeRegistrations = getInt(r);
+  read.implementation = r.str();
+  read.documentSize = getInt(r);
+  read.notificationSize = getInt(r);
+  read.fiveYearResource = static_cast<unsigned>(r.num(0, 0xFFFFFFFFll));
+  read.thirtyDayResource = static_cast<unsigned>(r.num(0, 0xFFFFFFFFll));
+  read.markingFillPercentage = getInt(r);
+  read.sessionNumber = getInt(r);
+  read.sessionState = getInt(r);
+  read.receiptNumber = getInt(r);
+  read.registrationBegun = r.num(0, 1) != 0;
+  read.ofdSent = getInt(r);
+  read.keysUpdated = getInt(r);
+  read.keyUpdates = getInt(r);
+  const int64_t registrations = r.num(0, 1 << 16);
+  for (int64_t k = 0; k < registrations && r.ok(); ++k) {
+    FnRegistration reg;
+    reg.inn = r.str();
+    reg.rnm = r.str();
+    reg.innOfd = r.str();
+    for (int* v : {&reg.taxType, &reg.workMode, &reg.workModeEx, &reg.reasonCode, &reg.reasonCodeEx,
+                   &reg.documentNumber, &reg.fiscalSign})
+      *v = getInt(r);
+    reg.date = getDate(r);
+    read.registrations.push_back(std::move(reg));
+  }
+  NotificationQueue& q = read.notifications;
+  const int64_t notifications = r.num(0, 1 << 24);
+  for (int64_t k = 0; k < notifications && r.ok(); ++k) {
+    SaleNotification n;
+    n.number = getInt(r);
+    n.data = r.str();
+    n.date = getDate(r);
+    q.items.push_back(std::move(n));
+  }
+  for (int* v : {&q.lastNumber, &q.blockSize, &q.messageState, &q.freeMemoryPercent}) *v = getInt(r);
+  if (!r.atEnd()) return false;
+
+  // The OFD goes on with what it had not confirmed from the time the program starts.
+  const int64_t now = tickCountMs();
+  for (auto& [number, form] : in.records(1, in.lastRecord())) {
+    FnDocumentInfo doc;
+    if (!readDocument(form, doc) || doc.number != number) return false;
+    doc.ofdTicket = doc.number <= read.ofdSent;
+    doc.madeMs = now;
+    read.documents[doc.number] = std::move(doc);
+  }
+  s = std::move(read);
+  return true;
+}
+
+// ---- the register's own status: shift, document and registration counters, identity ----
+
+void saveEcrStatus(const EcrStatus& e, StateWriter& out) {
+  ByteWriter w;
+  w.u8(1);
+  // A receipt or report under way is not kept: the register comes back with its shift
+  // open or closed.
+  const bool shiftOpen = e.ecrMode == 2 || e.ecrMode == 3 || e.ecrMode == 8;
+  w.num(shiftOpen ? (e.ecrMode == 3 ? 3 : 2) : 4);
+  for (int v : {e.openDocumentNumber, e.registrationNumber, e.freeRegistration, e.sessionNumber, e.logicalNumber})
+    w.num(v);
+  w.str(e.serialNumber);
+  w.str(e.inn);
+  out.put(w.take());
+}
+
+bool loadEcrStatus(EcrStatus& e, const StateReader& in) {
+  ByteReader r(in.form());
+  if (r.u8() != 1) return false;
+  EcrStatus read = e;
+  read.ecrMode = static_cast<int>(r.num(2, 4));
+  for (int* v : {&read.openDocumentNumber, &read.registrationNumber, &read.freeRegistration, &read.sessionNumber,
+                 &read.logicalNumber})
+    *v = getInt(r);
+  read.serialNumber = r.str();
+  read.inn = r.str();
+  if (!r.atEnd()) return false;
+  e = std::move(read);
+  return true;
+}
+
 }  // namespace
 
 void registerPersistedStates(World& w) {
@@ -253,6 +456,8 @@ void registerPersistedStates(World& w) {
   w.persist<WareBase>("wares", saveWares, loadWares);
   w.persist<CashDrawers>("drawers", saveDrawers, loadDrawers);
   w.persist<ModelParams>("modelParams", saveModelParams, loadModelParams);
+  w.persist<FiscalStorage>("fiscalStorage", saveFiscalStorage, loadFiscalStorage);
+  w.persist<EcrStatus>("ecrStatus", saveEcrStatus, loadEcrStatus);
 }
 
 }  // namespace zentor

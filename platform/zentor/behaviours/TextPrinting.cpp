@@ -108,25 +108,28 @@ void registerTextPrintingBehaviours(World& w) {
 
   w.addBehaviour("ClearPrintBuffer", [](CallContext& c) {
     Device& d = *c.device();
-    d.state<PrintBuffer>().start = d.paper.size();
+    d.state<PrintBuffer>().start = d.paperLines();
     return kOk;
   });
   w.addBehaviour("ReadPrintBufferLineNumber", [](CallContext& c) {
     Device& d = *c.device();
-    const size_t start = std::min(d.state<PrintBuffer>().start, d.paper.size());
-    const int count = static_cast<int>(d.paper.size() - start);
+    const size_t start = std::min(d.state<PrintBuffer>().start, d.paperLines());
+    const int count = static_cast<int>(d.paperLines() - start);
     c.setInt("PrintBufferLineNumber", count);
     c.setInt("LineNumber", count);  // every buffered line is printed at once here
     return kOk;
   });
   w.addBehaviour("ReadPrintBufferLine", [](CallContext& c) {
     Device& d = *c.device();
-    const size_t start = std::min(d.state<PrintBuffer>().start, d.paper.size());
+    const size_t start = std::min(d.state<PrintBuffer>().start, d.paperLines());
     const int n = c.getInt("LineNumber");
     const int format = c.getInt("PrintBufferFormat");
-    if (n < 0 || static_cast<size_t>(n) >= d.paper.size() - start || format < 0 || format > 2)
+    if (n < 0 || static_cast<size_t>(n) >= d.paperLines() - start || format < 0 || format > 2)
       return static_cast<int>(kBadParam);
-    const std::string& line = d.paper[start + static_cast<size_t>(n)];
+    // Paper numbers run over the register's life; memory keeps only the latest lines.
+    const std::string* kept = d.paperLine(start + static_cast<size_t>(n));
+    if (!kept) return static_cast<int>(kBadParam);
+    const std::string& line = *kept;
     c.setStr("StringForPrinting", format == 1 ? textOnly(line) : line);
     return static_cast<int>(kOk);
   });

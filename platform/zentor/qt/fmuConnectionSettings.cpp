@@ -153,6 +153,7 @@ void TfmConnectionSettings::btnReplaceFNClick() {
   if (!FDevice || !zentor::fnReplaceable(*FDevice)) return;
   std::lock_guard lock(zentor::World::instance().mutex());
   zentor::replaceFN(*FDevice, zentor::nextFnSerial(*FDevice));
+  zentor::World::instance().saveChanges();
   UpdateFN();
 }
 

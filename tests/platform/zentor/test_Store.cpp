@@ -15,6 +15,8 @@
 #include <fstream>
 #include <functional>
 
+#include "behaviours/FiscalStorage.h"
+#include "behaviours/Wizard.h"
 #include "Emulator.h"
 #include "Store.h"
 #include "Zentor.h"
@@ -153,6 +155,23 @@ TEST_F(StoreTest, TablesRegistersGoodsSettingsAndPaperNumberingOutliveARestart) 
   EXPECT_EQ(salesTotal(fresh), Currency{});
 }
 
+TEST_F(StoreTest, ANewFNStartsItsArchiveAfresh) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  {
+    TZentor d;
+    ASSERT_EQ(sellOne(d, 100), kOk);
+    ASSERT_EQ(sellOne(d, 200), kOk);
+  }
+  replaceFN(device(), "9999078900009999");
+  ASSERT_TRUE(World::instance().saveChanges());
+
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  const FiscalStorage& fn = device().state<FiscalStorage>();
+  EXPECT_EQ(fn.status.serialNumber, "9999078900009999");
+  EXPECT_EQ(fn.status.documentNumber, 0);
+  EXPECT_TRUE(fn.documents.empty());
+}
+
 TEST_F(StoreTest, AReceiptSoldByOneProcessIsFoundByTheNext) {
   const pid_t seller = runChild([&] {
     if (World::instance().openStore(path) != World::StoreState::Open) return 1;
@@ -167,6 +186,21 @@ TEST_F(StoreTest, AReceiptSoldByOneProcessIsFoundByTheNext) {
   EXPECT_EQ(salesTotal(d), Currency::fromUnits(57));
   EXPECT_EQ(tableValue(d, 1, 1, 5), 9);
   EXPECT_GT(device().paperLines(), 0u);
+  // The FN: its registration, the shift the first receipt opened, the two receipts.
+  const FiscalStorage& fn = device().state<FiscalStorage>();
+  EXPECT_EQ(fn.status.documentNumber, 4);
+  EXPECT_EQ(fn.sessionNumber, 1);
+  const FnDocumentInfo* shift = findFnDocument(device(), 2);
+  ASSERT_NE(shift, nullptr);
+  EXPECT_EQ(shift->type, kDocOpenShift);
+  const FnDocumentInfo* last = findFnDocument(device(), 4);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->type, kDocReceipt);
+  EXPECT_EQ(last->session, 1);
+  EXPECT_EQ(last->sum, Currency::fromUnits(7));
+  EXPECT_EQ(last->tlv, fn.documents.at(4).tlv);
+  EXPECT_FALSE(last->tags.empty());
+  EXPECT_TRUE(shiftOpen(device()));
 }
 
 TEST_F(StoreTest, AProcessKilledMidStreamLeavesEveryAcknowledgedReceipt) {
@@ -197,6 +231,9 @@ TEST_F(StoreTest, AProcessKilledMidStreamLeavesEveryAcknowledgedReceipt) {
   const int64_t kept = salesTotal(d).raw / Currency::fromUnits(1).raw;
   EXPECT_GE(kept, acknowledged);
   EXPECT_LE(kept, acknowledged + 1);
+  // Registration, shift opening, then one FN document a receipt.
+  EXPECT_EQ(device().state<FiscalStorage>().status.documentNumber, kept + 2);
+  EXPECT_NE(findFnDocument(device(), static_cast<int>(kept + 2)), nullptr);
 }
 
 TEST_F(StoreTest, ASecondProcessIsToldTheRegisterIsBusyUntilTheFirstEnds) {
