@@ -4,8 +4,8 @@
 #include "LogFile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,26 +18,50 @@
 
 namespace {
 
-std::string lineHeader() {
+// The calling thread's identifier as the header shows it ("[%.8d] "), asked of the system
+// once per thread instead of once per line. A forked child's one thread gets a fresh one.
+struct ThreadIdText {
+  char text[24];
+  int size = -1;
+};
+thread_local ThreadIdText tThreadId;
+
+void forgetThreadId() { tThreadId.size = -1; }
+
+const ThreadIdText& threadIdText() {
+  if (tThreadId.size < 0) {
+    static const bool atFork = (pthread_atfork(nullptr, nullptr, &forgetThreadId), true);
+    (void)atFork;
+    const int n = std::snprintf(tThreadId.text, sizeof tThreadId.text, "[%.8d] ", static_cast<int>(::gettid()));
+    tThreadId.size = n > 0 ? n : 0;
+  }
+  return tThreadId;
+}
+
+// Appends the header "[dd.mm.yyyy hh:nn:ss.zzz] [<thread id>] " to the line.
+void appendHeader(std::string& line) {
   using namespace std::chrono;
   // The date and time to the second are kept per thread; only the milliseconds change
   // between most lines.
   thread_local std::time_t lastSecond = -1;
   thread_local char secondText[64];
+  thread_local int secondSize = 0;
   const auto now = system_clock::now();
   const std::time_t t = system_clock::to_time_t(now);
   const int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
   if (t != lastSecond) {
     std::tm tm{};
     localtime_r(&t, &tm);
-    std::snprintf(secondText, sizeof secondText, "%.2d.%.2d.%.4d %.2d:%.2d:%.2d", tm.tm_mday, tm.tm_mon + 1,
-                  tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    const int n = std::snprintf(secondText, sizeof secondText, "[%.2d.%.2d.%.4d %.2d:%.2d:%.2d.", tm.tm_mday,
+                                tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    secondSize = n > 0 ? n : 0;
     lastSecond = t;
   }
-  char header[128];
-  const int n = std::snprintf(header, sizeof header, "[%s.%.3d] [%.8d] ", secondText, ms,
-                              static_cast<int>(syscall(SYS_gettid)));
-  return std::string(header, n > 0 ? static_cast<size_t>(n) : 0);
+  line.append(secondText, static_cast<size_t>(secondSize));
+  const char msText[] = {char('0' + ms / 100), char('0' + ms / 10 % 10), char('0' + ms % 10), ']', ' '};
+  line.append(msText, sizeof msText);
+  const ThreadIdText& id = threadIdText();
+  line.append(id.text, static_cast<size_t>(id.size));
 }
 
 bool fileExists(const std::string& name) {
@@ -188,8 +212,16 @@ bool TLogFile::RenameFile(const std::string& from, const std::string& to) {
 bool TLogFile::DeleteFile(const std::string& name) { return ::unlink(name.c_str()) == 0; }
 
 void TLogFile::Write(const std::string& level, const std::string& text) {
+  // Nothing to build while the log is off; AddLine decides again under the lock.
+  if (!FEnabled.load(std::memory_order_relaxed)) return;
   // The header is built outside the lock, so its time may be a moment before the write.
-  AddLine(lineHeader() + level + text + "\r\n");
+  std::string line;
+  line.reserve(48 + level.size() + text.size());
+  appendHeader(line);
+  line += level;
+  line += text;
+  line += "\r\n";
+  AddLine(line);
 }
 
 void TLogFile::AddLine(const std::string& line) {

@@ -2,6 +2,7 @@
 // The process-wide log writer. Off until a deliverable switches it on and names a file.
 // Each line: "[dd.mm.yyyy hh:nn:ss.zzz] [<thread id>] [LEVEL] message\r\n".
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
@@ -98,7 +99,8 @@ class TLogFile {
 
   int FHandle = -1;
   std::string FFileName;
-  bool FEnabled = false;
+  // Also read without the lock, to skip building lines while the log is off.
+  std::atomic<bool> FEnabled = false;
   int FMaxFileSize = 0;
   int FMaxFileCount = 0;
   // Set when the current file could not be moved aside; keeps every later write from

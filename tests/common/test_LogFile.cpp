@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -243,6 +244,39 @@ TEST_F(LogFixture, ThreadsWriteWholeLines) {
   }
   ASSERT_EQ(idsPerThread.size(), static_cast<size_t>(kThreads));
   for (const auto& [thread, ids] : idsPerThread) EXPECT_EQ(ids.size(), 1u) << thread;
+}
+
+// Each line names the thread that wrote it, also after the id was first asked for: other
+// threads, and a forked child, whose one thread is new to the system.
+TEST_F(LogFixture, EveryLineNamesItsOwnThread) {
+  const auto self = [] { return std::to_string(syscall(SYS_gettid)); };
+  log.Info("main " + self());
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 3; ++t)
+    threads.emplace_back([&] {
+      log.Info("worker " + self());
+      log.Info("worker " + self());
+    });
+  for (auto& th : threads) th.join();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    log.Info("child " + self());
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  log.Info("main " + self());
+  std::vector<std::string> storage;
+  const auto lines = parseLines(readAll(name), storage);
+  ASSERT_EQ(lines.size(), 9u);
+  std::set<std::string> ids;
+  for (const auto& m : lines) {
+    const std::string msg = m[11].str();
+    EXPECT_EQ(std::stoll(m[8].str()), std::stoll(msg.substr(msg.find(' ') + 1))) << msg;
+    ids.insert(m[8].str());
+  }
+  EXPECT_EQ(ids.size(), 5u);  // main, three workers, the child
 }
 
 struct LoggerFixture : ::testing::Test {

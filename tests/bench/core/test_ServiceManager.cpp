@@ -2,6 +2,9 @@
 
 #include "ServiceManager.h"
 
+// These tests run in a process of their own in the whole-program trees (see
+// tests/bench/core/CMakeLists.txt): the last one starts systemctl through QProcess.
+
 namespace {
 
 TEST(ServiceManager, ParsesSystemctlOutput) {
