@@ -9,6 +9,32 @@
 
 inline bool utf8IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// Bytes of the well-formed character that starts at pos (no overlong form, surrogate or
+// code point above U+10FFFF, not cut short); 0 when none starts there.
+inline std::size_t utf8WellFormedSize(std::string_view s, std::size_t pos) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(pos);
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c < 0x80) n = 1;
+  else if (c >= 0xC2 && c <= 0xDF) n = 2;
+  else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  }
+  if (n == 0 || pos + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const unsigned char t = b(pos + k);
+    if (k == 1 ? (t < lo || t > hi) : (t < 0x80 || t > 0xBF)) return 0;
+  }
+  return n;
+}
+
 // Bytes of the character that starts at pos.
 inline std::size_t utf8CharSize(std::string_view s, std::size_t pos) {
   std::size_t n = 1;

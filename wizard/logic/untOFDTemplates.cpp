@@ -15,6 +15,7 @@
 
 #include "AtomicFile.h"
 #include "Translation.h"
+#include "Utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -122,26 +123,8 @@ bool ConvertStrict(std::string_view in, const char* from, std::string& out, std:
 // Offset of the first byte that starts no well-formed UTF-8 character, or npos.
 std::size_t BadUtf8At(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    std::size_t n = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c < 0x80) n = 1;
-    else if (c >= 0xC2 && c <= 0xDF) n = 2;
-    else if (c >= 0xE0 && c <= 0xEF) {
-      n = 3;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    }
-    if (n == 0 || i + n > s.size()) return i;
-    for (std::size_t k = 1; k < n; ++k) {
-      const unsigned char t = b(i + k);
-      if (k == 1 ? (t < lo || t > hi) : (t < 0x80 || t > 0xBF)) return i;
-    }
+    const std::size_t n = utf8WellFormedSize(s, i);
+    if (n == 0) return i;
     i += n;
   }
   return std::string_view::npos;

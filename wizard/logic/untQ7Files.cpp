@@ -92,27 +92,7 @@ std::string Convert(std::string_view in, const char* to, const char* from, std::
 std::string SanitizeUtf8(std::string_view in) {
   std::string out;
   for (std::size_t i = 0; i < in.size();) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(in[k]); };
-    const unsigned char c = b(i);
-    std::size_t n = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c < 0x80) n = 1;
-    else if (c >= 0xC2 && c <= 0xDF) n = 2;
-    else if (c >= 0xE0 && c <= 0xEF) {
-      n = 3;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    }
-    bool ok = n > 0 && i + n <= in.size();
-    for (std::size_t k = 1; ok && k < n; ++k) {
-      const unsigned char t = b(i + k);
-      ok = k == 1 ? (t >= lo && t <= hi) : (t >= 0x80 && t <= 0xBF);
-    }
-    if (ok) {
+    if (const std::size_t n = utf8WellFormedSize(in, i)) {
       out.append(in.substr(i, n));
       i += n;
     } else {
