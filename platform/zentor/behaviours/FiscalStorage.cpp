@@ -426,6 +426,7 @@ void workFn(Device& d, int lastDocument, std::optional<TDateTime> firstDate) {
   ecr.dateTimeSetMs = clockSetMs;
   // Work done before: the OFD has every document.
   for (auto& [n, doc] : s.documents) doc.ofdTicket = true;
+  s.ofdSent = status.documentNumber;
 }
 
 }  // namespace zentor
