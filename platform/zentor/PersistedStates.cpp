@@ -2,6 +2,7 @@
 // A form starts with its version; a loader refuses what it cannot read whole, and takes
 // from a form only what still fits the register (a table field that still exists, with
 // the same kind of value), so a store written by an older build never breaks a newer one.
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -248,6 +249,9 @@ bool loadModelParams(ModelParams&, const StateReader& in) {
 
 // ---- the fiscal storage: its state whole, its documents one record each ----
 
+constexpr const char* kFnKey = "fiscalStorage";
+constexpr int64_t kFnDocumentsInMemory = 1000;
+
 void putDate(ByteWriter& w, TDateTime t) { w.num(std::bit_cast<int64_t>(t.value)); }
 TDateTime getDate(ByteReader& r) { return TDateTime{std::bit_cast<double>(r.num())}; }
 int getInt(ByteReader& r) { return static_cast<int>(r.num(kIntMin, kIntMax)); }
@@ -402,9 +406,12 @@ bool loadFiscalStorage(FiscalStorage& s, const StateReader& in) {
   for (int* v : {&q.lastNumber, &q.blockSize, &q.messageState, &q.freeMemoryPercent}) *v = getInt(r);
   if (!r.atEnd()) return false;
 
-  // The OFD goes on with what it had not confirmed from the time the program starts.
+  // In memory: the latest documents and every one the OFD has not confirmed, which it
+  // goes on with from the time the program starts; older ones are read when asked for.
   const int64_t now = tickCountMs();
-  for (auto& [number, form] : in.records(1, in.lastRecord())) {
+  const int64_t last = in.lastRecord();
+  const int64_t from = std::max<int64_t>(1, std::min<int64_t>(read.ofdSent + 1, last - kFnDocumentsInMemory + 1));
+  for (auto& [number, form] : in.records(from, last)) {
     FnDocumentInfo doc;
     if (!readDocument(form, doc) || doc.number != number) return false;
     doc.ofdTicket = doc.number <= read.ofdSent;
@@ -448,6 +455,17 @@ bool loadEcrStatus(EcrStatus& e, const StateReader& in) {
 
 }  // namespace
 
+size_t fnDocumentsInMemory() {
+  return World::instance().storeState() == World::StoreState::Open ? static_cast<size_t>(kFnDocumentsInMemory) : 0;
+}
+
+std::optional<FnDocumentInfo> storedFnDocument(Device& d, int number) {
+  std::optional<std::string> form = World::instance().storedRecord(d, kFnKey, number);
+  FnDocumentInfo doc;
+  if (!form || !readDocument(*form, doc) || doc.number != number) return std::nullopt;
+  return doc;
+}
+
 void registerPersistedStates(World& w) {
   w.addDescription(kRegisterHeld, "Порт занят другим приложением");
   w.addDescription(kStoreFailed, "Ошибка записи в память ККТ");
@@ -456,7 +474,7 @@ void registerPersistedStates(World& w) {
   w.persist<WareBase>("wares", saveWares, loadWares);
   w.persist<CashDrawers>("drawers", saveDrawers, loadDrawers);
   w.persist<ModelParams>("modelParams", saveModelParams, loadModelParams);
-  w.persist<FiscalStorage>("fiscalStorage", saveFiscalStorage, loadFiscalStorage);
+  w.persist<FiscalStorage>(kFnKey, saveFiscalStorage, loadFiscalStorage);
   w.persist<EcrStatus>("ecrStatus", saveEcrStatus, loadEcrStatus);
 }
 

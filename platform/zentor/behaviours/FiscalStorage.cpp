@@ -244,7 +244,16 @@ const FnDocumentInfo& makeFnDocument(Device& d, int type, int operationType, Cur
   doc.tags = std::move(tags);
   sealDocument(doc, status.serialNumber);
   takeRegisterDocumentNumber(d);
-  return s.documents[doc.number] = std::move(doc);
+  const int number = doc.number;
+  s.documents[number] = std::move(doc);
+  // Forget the oldest confirmed documents, written to the store by the methods that made them.
+  const size_t keep = fnDocumentsInMemory();
+  if (keep > 0 && s.documents.size() > 2 * keep) ofdProgress(d);
+  if (keep > 0 && s.documents.size() > 2 * keep)
+    while (s.documents.size() > keep && s.documents.begin()->first <= s.ofdSent &&
+           s.documents.begin()->first < number)
+      s.documents.erase(s.documents.begin());
+  return s.documents[number];
 }
 
 void ofdProgress(Device& d) {
@@ -261,9 +270,14 @@ void ofdProgress(Device& d) {
 
 const FnDocumentInfo* findFnDocument(Device& d, int number) {
   ofdProgress(d);
-  const auto& docs = d.state<FiscalStorage>().documents;
-  auto it = docs.find(number);
-  return it == docs.end() ? nullptr : &it->second;
+  FiscalStorage& s = d.state<FiscalStorage>();
+  auto it = s.documents.find(number);
+  if (it != s.documents.end()) return &it->second;
+  if (number < 1 || number > s.status.documentNumber) return nullptr;
+  std::optional<FnDocumentInfo> older = storedFnDocument(d, number);
+  if (!older) return nullptr;
+  older->ofdTicket = number <= s.ofdSent;
+  return &(s.documents[number] = std::move(*older));
 }
 
 int unsentCount(Device& d) {

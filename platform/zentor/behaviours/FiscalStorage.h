@@ -133,6 +133,12 @@ void ofdProgress(Device& d);
 int unsentCount(Device& d);
 const FnDocumentInfo* firstUnsent(Device& d);
 
+// A register that keeps its FN between runs (an open store) holds only its latest
+// documents in memory, and every one the OFD has not confirmed: how many (0, every one,
+// without a store); an older one is read back from the store (none without one).
+size_t fnDocumentsInMemory();
+std::optional<FnDocumentInfo> storedFnDocument(Device& d, int number);
+
 // The FN's fiscal sign of a document.
 uint32_t fnFiscalSign(const std::string& fnSerial, int documentNumber);
 

@@ -172,6 +172,40 @@ TEST_F(StoreTest, ANewFNStartsItsArchiveAfresh) {
   EXPECT_TRUE(fn.documents.empty());
 }
 
+TEST_F(StoreTest, MemoryKeepsTheLatestFNDocumentsAndTheStoreEveryOne) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  // A receipt a second, so the OFD confirms each a few seconds later.
+  int64_t clockMs = 1000000;
+  World::instance().nowMs = [&] { return clockMs; };
+  {
+    TZentor d;
+    for (int n = 1; n <= 2100; ++n) {
+      ASSERT_EQ(sellOne(d, n), kOk) << n;
+      clockMs += 1000;
+    }
+    clockMs += 10000;
+    ASSERT_EQ(d.FNGetStatus(), kOk);  // the OFD has confirmed them all
+  }
+  const FiscalStorage& fn = device().state<FiscalStorage>();
+  EXPECT_EQ(fn.status.documentNumber, 2102);  // registration, shift opening, the receipts
+  EXPECT_LE(fn.documents.size(), 2000u);
+  // Receipt n is document n + 2, of n kopecks.
+  const FnDocumentInfo* early = findFnDocument(device(), 5);
+  ASSERT_NE(early, nullptr);
+  EXPECT_EQ(early->type, kDocReceipt);
+  EXPECT_EQ(early->sum, Currency::fromRaw(300));
+
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  EXPECT_LE(device().state<FiscalStorage>().documents.size(), 1000u);
+  for (int number : {1, 2, 700, 2102}) {
+    const FnDocumentInfo* doc = findFnDocument(device(), number);
+    ASSERT_NE(doc, nullptr) << number;
+    EXPECT_EQ(doc->number, number);
+  }
+  EXPECT_EQ(findFnDocument(device(), 700)->sum, Currency::fromRaw(69800));
+  EXPECT_EQ(findFnDocument(device(), 2103), nullptr);
+}
+
 TEST_F(StoreTest, AReceiptSoldByOneProcessIsFoundByTheNext) {
   const pid_t seller = runChild([&] {
     if (World::instance().openStore(path) != World::StoreState::Open) return 1;
