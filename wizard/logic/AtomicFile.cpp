@@ -1,65 +1,14 @@
 #include "AtomicFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <stdexcept>
-
+#include "DurableFile.h"
 #include "Translation.h"
 
-namespace {
-
-std::atomic<unsigned> FTempCounter{0};
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
-
 void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
-  const auto fail = [&] { throw std::runtime_error(Translate("Не удалось записать файл: ") + Path); };
-  if (Path.empty() || Path.back() == '/') fail();
-  // A name of our own beside the target; O_EXCL never reuses someone else's file.
-  int fd = -1;
-  std::string temp;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = Path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(FTempCounter++);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) fail();
-  // A file being replaced keeps its permissions; a new one gets the user's defaults.
-  struct stat old{};
-  if (::stat(Path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-  bool ok = WriteAll(fd, Bytes) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(temp.c_str(), Path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    fail();
-  }
-  // The rename itself reaches the disk with the folder.
-  const int dir = ::open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  try {
+    WriteFileDurably(Path, Bytes);
+  } catch (const EDurableWrite& e) {
+    // After the rename the file is whole; only the folder's own sync failed.
+    if (e.Stage == EDurableWrite::SyncFolder) return;
+    throw std::runtime_error(Translate("Не удалось записать файл: ") + Path);
   }
 }

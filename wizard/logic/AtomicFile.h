@@ -1,7 +1,5 @@
 #pragma once
-// Writing a file whole or not at all, without Qt: the bytes go to a temporary file in the
-// target's folder, reach the disk, and only then replace the target by a rename. A failed
-// write (a full disk, a lost share) leaves the old file as it was.
+// The wizard's files written whole or not at all (DurableFile.h), with its own message.
 
 #include <string>
 #include <string_view>

@@ -1,11 +1,8 @@
 #include "untFNNotificationArchive.h"
 
-#include <fcntl.h>
 #include <iconv.h>
-#include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -13,6 +10,7 @@
 #include <stdexcept>
 
 #include "BinUtils.h"
+#include "DurableFile.h"
 #include "Translation.h"
 
 namespace {
@@ -56,31 +54,6 @@ std::string oemTitle() { return AddFinalSpaces(AnsiToOem(kTitle), kTitleSize); }
 }
 
 [[noreturn]] void fail(const std::string& why) { throw std::runtime_error(why); }
-
-void writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throwSystem("", errno);
-    }
-    data.remove_prefix(std::size_t(n));
-  }
-}
-
-// Makes the folder entry of FileName durable: without it a power cut after the rename can
-// bring back the folder without the new file, while the FN already dropped what it held.
-void syncFolderOf(const std::string& FileName) {
-  const std::size_t slash = FileName.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : FileName.substr(0, slash);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) throwSystem("Cannot sync folder \"" + folder + "\". ", errno);
-  const int rc = ::fsync(fd);
-  const int err = errno;
-  ::close(fd);
-  // EINVAL: a file system that keeps no folder to sync.
-  if (rc != 0 && err != EINVAL) throwSystem("Cannot sync folder \"" + folder + "\". ", err);
-}
 
 }  // namespace
 
@@ -166,30 +139,18 @@ std::string TFNNotificationArchive::GetFileData() const {
 }
 
 void TFNNotificationArchive::SaveToFile(const std::string& AFileName) const {
-  const std::string data = GetFileData();
-  static std::atomic<unsigned> counter{0};
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    tmp = AFileName + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt >= 100))
-      throwSystem("Cannot create file \"" + AFileName + "\". ", errno);
-  }
+  // Whole or not at all, and with its folder on the disk: without that a power cut after
+  // the rename can bring back the folder without the new file, while the FN already
+  // dropped what it held.
   try {
-    writeAll(fd, data);
-    if (::fsync(fd) != 0) throwSystem("", errno);
-    const int fdToClose = fd;
-    fd = -1;
-    if (::close(fdToClose) != 0) throwSystem("", errno);
-    if (::rename(tmp.c_str(), AFileName.c_str()) != 0)
-      throwSystem("Cannot create file \"" + AFileName + "\". ", errno);
-  } catch (...) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
-    throw;
+    WriteFileDurably(AFileName, GetFileData());
+  } catch (const EDurableWrite& e) {
+    switch (e.Stage) {
+      case EDurableWrite::Write: throwSystem("", e.Error);
+      case EDurableWrite::SyncFolder: throwSystem("Cannot sync folder \"" + e.Folder + "\". ", e.Error);
+      default: throwSystem("Cannot create file \"" + AFileName + "\". ", e.Error);
+    }
   }
-  syncFolderOf(AFileName);
 }
 
 TNotificationArchiveFile ReadNotificationArchive(std::string_view f) {

@@ -237,16 +237,7 @@ int fnFindDocument(CallContext& c) {
   };
   if (doc.type == kDocRegistration || doc.type == kDocReregistration) {
     for (const FnRegistration& r : d.state<FiscalStorage>().registrations)
-      if (r.documentNumber == doc.number) {
-        c.setStr("INN", r.inn);
-        c.setStr("INNOFD", r.innOfd);
-        c.setStr("KKTRegistrationNumber", r.rnm);
-        c.setInt("TaxType", r.taxType);
-        c.setInt("WorkMode", r.workMode);
-        c.setInt("WorkModeEx", r.workModeEx);
-        c.setInt("RegistrationReasonCode", r.reasonCode);
-        c.setInt("RegistrationReasonCodeEx", r.reasonCodeEx);
-      }
+      if (r.documentNumber == doc.number) showRegistrationData(c, r);
   } else if (doc.type == kDocCloseFN) {
     c.setStr("INN", text(1018));
     c.setStr("KKTRegistrationNumber", text(1037));

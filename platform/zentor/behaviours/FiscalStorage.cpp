@@ -28,14 +28,6 @@ FiscalStorage& fn(CallContext& c) { return c.device()->state<FiscalStorage>(); }
 
 
 
-std::string printedDate(TDateTime dt) {
-  int y, mo, d, h, mi, s, ms;
-  decodeDateTime(dt, y, mo, d, h, mi, s, ms);
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d", d, mo, y, h, mi);
-  return buf;
-}
-
 // The FN's own tags after the document's, and the TLV of them all.
 void sealDocument(FnDocumentInfo& doc, const std::string& serial) {
   doc.tags.push_back(fnTimeTag(1012, doc.date));
@@ -63,7 +55,7 @@ void printDocumentEnd(Device& d, const FnDocumentInfo& doc) {
   printText(d, "ФН: " + d.state<FiscalStorage>().status.serialNumber);
   printText(d, "ФД: " + std::to_string(doc.number));
   printText(d, "ФП: " + std::to_string(doc.fiscalSign));
-  printText(d, printedDate(doc.date));
+  printText(d, dateTimeText(doc.date));
   d.paper.emplace_back(kFullCutLine);
 }
 
@@ -123,14 +115,7 @@ int buildReport(CallContext& c, bool reregistration) {
 }
 
 void showRegistration(CallContext& c, const FnRegistration& r) {
-  c.setStr("INN", r.inn);
-  c.setStr("INNOFD", r.innOfd);
-  c.setStr("KKTRegistrationNumber", r.rnm);
-  c.setInt("TaxType", r.taxType);
-  c.setInt("WorkMode", r.workMode);
-  c.setInt("WorkModeEx", r.workModeEx);
-  c.setInt("RegistrationReasonCode", r.reasonCode);
-  c.setInt("RegistrationReasonCodeEx", r.reasonCodeEx);
+  showRegistrationData(c, r);
   setDateTime(c, r.date);
   c.setInt("DocumentNumber", r.documentNumber);
   c.setInt("FiscalSign", r.fiscalSign);
@@ -397,6 +382,17 @@ void registerFiscalStorageBehaviours(World& w) {
     data = std::string(1, static_cast<char>(s.keysUpdated));
     return static_cast<int>(kOk);
   });
+}
+
+void showRegistrationData(CallContext& c, const FnRegistration& r) {
+  c.setStr("INN", r.inn);
+  c.setStr("INNOFD", r.innOfd);
+  c.setStr("KKTRegistrationNumber", r.rnm);
+  c.setInt("TaxType", r.taxType);
+  c.setInt("WorkMode", r.workMode);
+  c.setInt("WorkModeEx", r.workModeEx);
+  c.setInt("RegistrationReasonCode", r.reasonCode);
+  c.setInt("RegistrationReasonCodeEx", r.reasonCodeEx);
 }
 
 }  // namespace zentor

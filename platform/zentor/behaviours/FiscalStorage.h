@@ -139,6 +139,10 @@ const FnDocumentInfo* firstUnsent(Device& d);
 size_t fnDocumentsInMemory();
 std::optional<FnDocumentInfo> storedFnDocument(Device& d, int number);
 
+// A registration's data as the driver answers it: INN, OFD's INN, RNM, tax systems, work
+// modes, reason codes.
+void showRegistrationData(CallContext& c, const FnRegistration& r);
+
 // The FN's fiscal sign of a document.
 uint32_t fnFiscalSign(const std::string& fnSerial, int documentNumber);
 

@@ -10,6 +10,14 @@
 
 namespace zentor {
 
+std::string dateTimeText(TDateTime dt) {
+  int y, mo, d, h, mi, s, ms;
+  decodeDateTime(dt, y, mo, d, h, mi, s, ms);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d", d, mo, y, h, mi);
+  return buf;
+}
+
 std::string amountText(Currency c) {
   char buf[40];
   const int64_t kop = c.raw / 100;

@@ -21,6 +21,8 @@ void printText(Device& d, std::string_view text, int wrapWidth = 0);
 
 // An amount as printed: rubles, a point and two digits of kopecks ("-12.50").
 std::string amountText(Currency c);
+// A date and time as printed: "dd.mm.yyyy hh:mm".
+std::string dateTimeText(TDateTime dt);
 
 // Writes the paper record to a UTF-8 text file, one line each; false when the file
 // cannot be written.

@@ -53,14 +53,6 @@ void printReportLines(Device& d, const std::vector<std::string>& lines) {
   for (const std::string& l : lines) printText(d, l);
 }
 
-std::string reportDate(TDateTime dt) {
-  int y, mo, day, h, mi, s, ms;
-  decodeDateTime(dt, y, mo, day, h, mi, s, ms);
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d", day, mo, y, h, mi);
-  return buf;
-}
-
 }  // namespace
 
 int closeShift(Device& d, std::vector<std::string>* printed) {
@@ -80,7 +72,7 @@ int closeShift(Device& d, std::vector<std::string>* printed) {
   lines.push_back("ФН: " + d.state<FiscalStorage>().status.serialNumber);
   lines.push_back("ФД: " + std::to_string(doc.number));
   lines.push_back("ФП: " + std::to_string(doc.fiscalSign));
-  lines.push_back(reportDate(doc.date));
+  lines.push_back(dateTimeText(doc.date));
   s.sessionState = 0;
   d.state<FiscalStorage>().status.sessionState = 0;
   EcrStatus& ecr = d.state<EcrStatus>();
@@ -165,7 +157,7 @@ void registerReportBehaviours(World& w) {
     putDateTime(c, firstDate);
     printText(d, "ОТЧЕТ О ТЕКУЩЕМ СОСТОЯНИИ РАСЧЕТОВ");
     printText(d, "НЕПЕРЕДАННЫХ ФД: " + std::to_string(unsent));
-    if (first) printText(d, "ФД НЕ ПЕРЕДАНЫ С: " + reportDate(firstDate));
+    if (first) printText(d, "ФД НЕ ПЕРЕДАНЫ С: " + dateTimeText(firstDate));
     printText(d, "ФН: " + d.state<FiscalStorage>().status.serialNumber);
     printText(d, "ФД: " + std::to_string(doc.number));
     printText(d, "ФП: " + std::to_string(doc.fiscalSign));

@@ -41,6 +41,20 @@ struct TPageFit {
   bool ColumnsAlign = true;  // its memos in "Courier New" show a fixed-pitch font
 };
 
+// Shows every page of the window in turn, each on its tab's scroll area.
+template <class Visit> void ForEveryPage(TfmMain* Main, Visit visit) {
+  for (int g = 0; g < Main->GroupCount(); ++g) {
+    Main->ShowPage(Main->Group(g));
+    QTabWidget* tabs = Main->Group(g)->PageControl();
+    for (int t = 0; t < tabs->count(); ++t) {
+      tabs->setCurrentIndex(t);
+      QApplication::processEvents();
+      auto* sheet = qobject_cast<QScrollArea*>(tabs->widget(t));
+      visit(sheet, sheet->widget());
+    }
+  }
+}
+
 class PageLayoutTest : public PageTest {
  protected:
   void SetUp() override {
@@ -61,28 +75,21 @@ class PageLayoutTest : public PageTest {
   // Shows every page in turn and notes how it fits.
   std::vector<TPageFit> RenderEveryPage() {
     std::vector<TPageFit> fits;
-    for (int g = 0; g < Main->GroupCount(); ++g) {
-      Main->ShowPage(Main->Group(g));
-      QTabWidget* tabs = Main->Group(g)->PageControl();
-      for (int t = 0; t < tabs->count(); ++t) {
-        tabs->setCurrentIndex(t);
-        QApplication::processEvents();
-        auto* sheet = qobject_cast<QScrollArea*>(tabs->widget(t));
-        QWidget* page = sheet->widget();
-        const QSize room = sheet->maximumViewportSize();
-        TPageFit fit{page->metaObject()->className(), PageNeededSize(page, room.width()), room,
-                     sheet->horizontalScrollBar()->isVisible(), sheet->verticalScrollBar()->isVisible(),
-                     sheet->verticalScrollBar()->sizeHint().width()};
-        for (QPlainTextEdit* memo : page->findChildren<QPlainTextEdit*>()) {
-          const int text = memo->viewport()->width() - 2 * static_cast<int>(memo->document()->documentMargin());
-          fit.MemoChars = std::min(fit.MemoChars, text / QFontMetrics(memo->font()).horizontalAdvance('0'));
-          if (memo->font().family() == "Courier New" && !QFontInfo(memo->font()).fixedPitch()) fit.ColumnsAlign = false;
-        }
-        fits.push_back(fit);
+    ForEveryPage(Main.get(), [&](QScrollArea* sheet, QWidget* page) {
+      const QSize room = sheet->maximumViewportSize();
+      TPageFit fit{page->metaObject()->className(), PageNeededSize(page, room.width()), room,
+                   sheet->horizontalScrollBar()->isVisible(), sheet->verticalScrollBar()->isVisible(),
+                   sheet->verticalScrollBar()->sizeHint().width()};
+      for (QPlainTextEdit* memo : page->findChildren<QPlainTextEdit*>()) {
+        const int text = memo->viewport()->width() - 2 * static_cast<int>(memo->document()->documentMargin());
+        fit.MemoChars = std::min(fit.MemoChars, text / QFontMetrics(memo->font()).horizontalAdvance('0'));
+        if (memo->font().family() == "Courier New" && !QFontInfo(memo->font()).fixedPitch()) fit.ColumnsAlign = false;
       }
-    }
+      fits.push_back(fit);
+    });
     return fits;
   }
+
   // A page scrolls only where it does not fit: a page that fits shows no scroll bar, and
   // one that fits across (beside the vertical bar) shows no horizontal one.
   static void ExpectScrollOnlyWhereNeeded(const TPageFit& f) {
@@ -111,20 +118,12 @@ bool OutOfSight(QPushButton* Button, QWidget* View) {
 // count of those buttons.
 std::map<std::string, int> PagesHidingButtons(TfmMain* Main) {
   std::map<std::string, int> out;
-  for (int g = 0; g < Main->GroupCount(); ++g) {
-    Main->ShowPage(Main->Group(g));
-    QTabWidget* tabs = Main->Group(g)->PageControl();
-    for (int t = 0; t < tabs->count(); ++t) {
-      tabs->setCurrentIndex(t);
-      QApplication::processEvents();
-      auto* sheet = qobject_cast<QScrollArea*>(tabs->widget(t));
-      QWidget* page = sheet->widget();
-      int hidden = 0;
-      for (QPushButton* b : page->findChildren<QPushButton*>())
-        if (b->isVisibleTo(page) && OutOfSight(b, sheet->viewport())) ++hidden;
-      if (hidden) out[page->metaObject()->className()] = hidden;
-    }
-  }
+  ForEveryPage(Main, [&](QScrollArea* sheet, QWidget* page) {
+    int hidden = 0;
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+      if (b->isVisibleTo(page) && OutOfSight(b, sheet->viewport())) ++hidden;
+    if (hidden) out[page->metaObject()->className()] = hidden;
+  });
   return out;
 }
 
