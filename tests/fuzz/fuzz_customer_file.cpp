@@ -10,7 +10,9 @@
 
 namespace {
 
-bool ValidUtf8(const std::string& s) {
+// The harness's own checks guide nothing: left out of the coverage, they cost the fuzzer no
+// comparison callbacks on every byte.
+__attribute__((no_sanitize("coverage"))) bool ValidUtf8(const std::string& s) {
   for (std::size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
     const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
@@ -24,7 +26,7 @@ bool ValidUtf8(const std::string& s) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" __attribute__((no_sanitize("coverage"))) int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const TFileLines lines = DecodeCustomerText(bytes);
   for (const auto& line : lines)

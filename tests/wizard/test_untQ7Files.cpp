@@ -1,6 +1,7 @@
 // The customer's text files: reading in any of their encodings, the lookups by name, the
 // three writers against golden files in Windows-1251, names and scanned serials.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,41 @@ TEST(Q7Files, DecodesByTheByteOrderMark) {
   EXPECT_EQ(DecodeCustomerText("\xEF\xBB\xBF\xFB\xA5\xA5\xA5\xA5" "a\xED\xA0\x80\xC0\xAF"),
             (TFileLines{bad + bad + bad + bad + bad + "a" + bad + bad + bad + bad + bad}));
   EXPECT_TRUE(DecodeCustomerText("").empty());
+}
+
+// The code page, byte by byte, as the system's converter reads and writes it: every byte it
+// defines reads as that character and is written back as that byte; 0x98 it leaves undefined.
+TEST(Q7Files, Windows1251AsTheSystemConvertsIt) {
+  const auto iconvOf = [](const std::string& in, const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    std::string out(16, '\0');
+    char* src = const_cast<char*>(in.data());
+    char* dst = out.data();
+    std::size_t left = in.size(), room = out.size();
+    const bool ok = iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1);
+    iconv_close(cd);
+    out.resize(out.size() - room);
+    return ok ? out : std::string();
+  };
+  for (int b = 1; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    const std::string byte(1, static_cast<char>(b));
+    const std::string text = iconvOf(byte, "UTF-8", "WINDOWS-1251");
+    if (text.empty()) {
+      EXPECT_EQ(b, 0x98);
+      EXPECT_EQ(DecodeCustomerText(byte), (TFileLines{"\xEF\xBF\xBD"}));
+    } else if (b != '\r' && b != '\n') {
+      EXPECT_EQ(DecodeCustomerText(byte), (TFileLines{text}));
+      EXPECT_EQ(EncodeCustomerText({text}), byte + "\r\n");
+    }
+  }
+  // UTF-16: pairs make one character, an unpaired surrogate or odd last byte is U+FFFD.
+  const std::string bad = "\xEF\xBF\xBD";
+  EXPECT_EQ(DecodeCustomerText(Utf16(u"a\U0001F600b", false)), (TFileLines{"a\xF0\x9F\x98\x80" "b"}));
+  EXPECT_EQ(DecodeCustomerText(Utf16(u"a\xD83D" "b\xDE00", true)), (TFileLines{"a" + bad + "b" + bad}));
+  EXPECT_EQ(DecodeCustomerText(Utf16(u"a\xD83D", false) + "c"), (TFileLines{"a" + bad + bad}));
+  // Broken UTF-8 on writing: one "?" a broken character.
+  EXPECT_EQ(EncodeCustomerText({"a\xD0" "b\xFF" "c\xE2\x82"}), "a?b?c?\r\n");
 }
 
 TEST(Q7Files, LooksUpValuesByName) {

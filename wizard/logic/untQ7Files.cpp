@@ -1,9 +1,7 @@
 #include "untQ7Files.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -22,68 +20,132 @@ const char* const kQ7SenderEmail = "noreply@q7-retail.ru";
 
 namespace {
 
-// Opening a conversion costs more than converting a whole file, so each thread keeps the
-// ones it opened (a descriptor serves one thread at a time).
-class TConverters {
- public:
-  ~TConverters() {
-    for (auto& c : FList) iconv_close(c.cd);
-  }
-  iconv_t Get(const char* to, const char* from) {
-    for (auto& c : FList)
-      if (c.to == to && c.from == from) {
-        iconv(c.cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-        return c.cd;
-      }
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("iconv: ") + from + " -> " + to);
-    FList.push_back({to, from, cd});
-    return cd;
-  }
+constexpr char32_t kReplacement = 0xFFFD;
 
- private:
-  struct TEntry {
-    std::string to, from;
-    iconv_t cd;
-  };
-  std::vector<TEntry> FList;
+// Windows-1251 between ASCII and the Cyrillic letters (0xC0..0xFF are U+0410..U+044F, in
+// order); 0 where the code page defines no character (0x98).
+constexpr char16_t kCp1251Middle[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
 };
 
-// Converts with iconv; input it cannot convert is skipped (Step bytes, or with Step 0 one
-// UTF-8 character) and stands as Replacement in the output, so any bytes give some text and
-// nothing is read past the end.
-std::string Convert(std::string_view in, const char* to, const char* from, std::size_t step,
-                    std::string_view replacement) {
-  thread_local TConverters converters;
-  iconv_t cd = converters.Get(to, from);
-  // Converted straight into the result: no character here grows beyond three bytes, nor does
-  // a replacement, so one allocation holds it all.
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+char32_t Cp1251Char(unsigned char b) {
+  const char32_t cp = b < 0x80 ? b : b >= 0xC0 ? 0x410 + (b - 0xC0) : kCp1251Middle[b - 0x80];
+  return cp || !b ? cp : kReplacement;
+}
+
+// The code pages are converted here rather than through iconv: a table is all Windows-1251
+// needs, and the system's converter took most of the time of reading a file. Both
+// directions go through tables built once, a lookup a character.
+std::string Cp1251ToUtf8(std::string_view in) {
+  struct TSeq {
+    char bytes[3];
+    unsigned char size;
+  };
+  static const auto table = [] {
+    std::array<TSeq, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      std::string s;
+      AppendUtf8(s, Cp1251Char(static_cast<unsigned char>(b)));
+      std::copy(s.begin(), s.end(), t[b].bytes);
+      t[b].size = static_cast<unsigned char>(s.size());
+    }
+    return t;
+  }();
+  std::string out(in.size() * 3, '\0');
+  char* p = out.data();
+  for (const char c : in) {
+    const TSeq& seq = table[static_cast<unsigned char>(c)];
+    std::memcpy(p, seq.bytes, 3);
+    p += seq.size;
+  }
+  out.resize(static_cast<std::size_t>(p - out.data()));
+  return out;
+}
+
+// UTF-16 units as UTF-8; an unpaired surrogate or a last odd byte becomes U+FFFD.
+std::string Utf16ToUtf8(std::string_view in, bool bigEndian) {
+  const auto unit = [&](std::size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(in[i]), b = static_cast<unsigned char>(in[i + 1]);
+    return bigEndian ? (a << 8) | b : (b << 8) | a;
+  };
   std::string out;
-  out.resize(in.size() * 3 + replacement.size() + 4);
-  std::size_t used = 0;
-  char* src = const_cast<char*>(in.data());
-  std::size_t left = in.size();
-  while (left > 0) {
-    char* dst = out.data() + used;
-    std::size_t room = out.size() - used;
-    const std::size_t rc = iconv(cd, &src, &left, &dst, &room);
-    used = static_cast<std::size_t>(dst - out.data());
-    if (rc != static_cast<std::size_t>(-1)) continue;
-    if (errno == E2BIG) {
-      out.resize(out.size() * 2);
+  out.reserve(in.size() * 3 / 2 + 3);
+  for (std::size_t i = 0; i < in.size(); i += 2) {
+    if (i + 1 == in.size()) {
+      AppendUtf8(out, kReplacement);
+      break;
+    }
+    const char32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < in.size()) {
+      const char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    AppendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? kReplacement : u);
+  }
+  return out;
+}
+
+// UTF-8 in Windows-1251; a character the code page lacks, or bytes that are no character,
+// become one "?".
+std::string Utf8ToCp1251(std::string_view in) {
+  // The byte of each character below U+2200 (the code page's last is U+2122); 0 for none.
+  static const auto table = [] {
+    std::array<unsigned char, 0x2200> t{};
+    for (int b = 0x80; b < 256; ++b)
+      if (const char32_t cp = Cp1251Char(static_cast<unsigned char>(b)); cp != kReplacement) t[cp] = b;
+    return t;
+  }();
+  std::string out(in.size(), '\0');
+  char* p = out.data();
+  for (std::size_t i = 0; i < in.size();) {
+    const auto lead = static_cast<unsigned char>(in[i]);
+    if (lead < 0x80) {
+      *p++ = static_cast<char>(lead);
+      ++i;
       continue;
     }
-    // EILSEQ or EINVAL (a sequence cut at the end): skip it.
-    const std::size_t pos = static_cast<std::size_t>(src - in.data());
-    const std::size_t skip = std::min(step ? step : utf8CharSize(in, pos), left);
-    src += skip;
-    left -= skip;
-    if (out.size() - used < replacement.size()) out.resize(out.size() * 2 + replacement.size());
-    out.replace(used, replacement.size(), replacement);
-    used += replacement.size();
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const std::size_t n = utf8WellFormedSize(in, i);
+    if (n == 0) {
+      *p++ = '?';
+      i += utf8CharSize(in, i);
+      continue;
+    }
+    char32_t cp = lead & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
+    i += n;
+    const unsigned char byte = cp < table.size() ? table[cp] : 0;
+    *p++ = byte ? static_cast<char>(byte) : '?';
   }
-  out.resize(used);
+  out.resize(static_cast<std::size_t>(p - out.data()));
   return out;
 }
 
@@ -204,11 +266,11 @@ TFileLines DecodeCustomerText(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
     text = SanitizeUtf8(bytes.substr(3));
   else if (bytes.substr(0, 2) == "\xFF\xFE")
-    text = Convert(bytes.substr(2), "UTF-8", "UTF-16LE", 2, "\xEF\xBF\xBD");
+    text = Utf16ToUtf8(bytes.substr(2), false);
   else if (bytes.substr(0, 2) == "\xFE\xFF")
-    text = Convert(bytes.substr(2), "UTF-8", "UTF-16BE", 2, "\xEF\xBF\xBD");
+    text = Utf16ToUtf8(bytes.substr(2), true);
   else
-    text = Convert(bytes, "UTF-8", "WINDOWS-1251", 1, "\xEF\xBF\xBD");
+    text = Cp1251ToUtf8(bytes);
   // Line ends found with memchr: the library's scan, not a loop over every character.
   TFileLines lines;
   const char* const begin = text.data();
@@ -243,8 +305,7 @@ std::string EncodeCustomerText(const TFileLines& lines) {
     text += line;
     text += "\r\n";
   }
-  // A character the code page lacks becomes one "?".
-  return Convert(text, "WINDOWS-1251", "UTF-8", 0, "?");
+  return Utf8ToCp1251(text);
 }
 
 std::string GetFileValue(const TFileLines& lines, std::string_view name) {
