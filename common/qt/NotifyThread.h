@@ -6,8 +6,10 @@
 
 #include <QPointer>
 #include <QThread>
+#include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
 
 class TNotifyThread : public QThread {
   Q_OBJECT
@@ -20,7 +22,11 @@ class TNotifyThread : public QThread {
   // Handler of the end, run on Context's thread after the worker's function returned.
   void SetOnTerminate(QObject* Context, std::function<void()> Handler);
 
-  std::exception_ptr FatalException() const { return FFatalException; }
+  // Read once the work has ended (after wait(), or in OnTerminate).
+  std::exception_ptr FatalException() const {
+    (void)FDone->load(std::memory_order_acquire);
+    return FFatalException;
+  }
 
  protected:
   void run() override;
@@ -28,4 +34,9 @@ class TNotifyThread : public QThread {
  private:
   TNotifyEvent FOnExecute;
   std::exception_ptr FFatalException;
+  // Set at the very end of the work, read where its end is awaited (the destructor), learnt
+  // of (OnTerminate) or its error read. Qt is not built with ThreadSanitizer, so Qt's join and queued
+  // call order nothing it can see; this release and acquire show it that the work's
+  // writes come first. Shared, as a queued end may run after the thread object is gone.
+  std::shared_ptr<std::atomic<bool>> FDone = std::make_shared<std::atomic<bool>>(false);
 };

@@ -109,7 +109,9 @@ TEST(CodePage, Char866To1251) {
                  {240, 168}, {241, 184}, {250, 183}, {252, 185}, {255, 160}};
   for (const auto& l : letters) EXPECT_EQ(Char866To1251(l.cp866), l.cp1251) << l.cp866;
   for (int c = 128; c < 256; ++c) {
-    if (!(c >= 176 && c <= 223) && c != 249 && c != 251 && c != 254) EXPECT_NE(Char866To1251(c), 63) << c;
+    if (!(c >= 176 && c <= 223) && c != 249 && c != 251 && c != 254) {
+      EXPECT_NE(Char866To1251(c), 63) << c;
+    }
   }
   EXPECT_EQ(Str866To1251("\x8F\xE0\xA8\xA2\xA5\xE2 1\xB0"s), "\xCF\xF0\xE8\xE2\xE5\xF2 1?"s);
 }

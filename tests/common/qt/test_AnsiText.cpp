@@ -27,7 +27,9 @@ TEST(AnsiText, EveryCharacterOfThePageRoundTrips) {
     const QByteArray byte(1, static_cast<char>(b));
     const QString text = FromAnsi(byte);
     ASSERT_EQ(text.size(), 1) << b;
-    if (text != "?") EXPECT_EQ(ToAnsi(text), byte) << b;
+    if (text != "?") {
+      EXPECT_EQ(ToAnsi(text), byte) << b;
+    }
   }
 }
 

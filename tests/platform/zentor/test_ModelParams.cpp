@@ -27,7 +27,9 @@ TEST_F(ModelParamsTest, EveryGetterParameterHasItsKind) {
     const bool isNumber = std::find(std::begin(numbers), std::end(numbers), n) != std::end(numbers);
     const TVariant v = param(n);
     EXPECT_FALSE(d.ModelParamDescription().empty()) << n;
-    if (isNumber) EXPECT_TRUE(std::holds_alternative<int64_t>(v)) << n;
+    if (isNumber) {
+      EXPECT_TRUE(std::holds_alternative<int64_t>(v)) << n;
+    }
   }
   for (int n : {1, 4, 28, 34, 71}) EXPECT_TRUE(std::holds_alternative<bool>(param(n))) << n;
   EXPECT_TRUE(std::holds_alternative<int64_t>(param(72)));

@@ -10,7 +10,12 @@ using namespace zentor;
 
 class ServiceCommandsTest : public ::testing::Test {
  protected:
-  void SetUp() override { World::instance().reset(); }
+  // The register's clock runs from when it was set: held still, so a slow run reads the
+  // milliseconds it set.
+  void SetUp() override {
+    World::instance().reset();
+    World::instance().nowMs = [] { return int64_t{1000}; };
+  }
   ServiceState& state() { return World::instance().device().state<ServiceState>(); }
   EcrStatus& ecr() { return World::instance().device().state<EcrStatus>(); }
   // The register's clock as the long status reads it.
