@@ -98,7 +98,7 @@ TEST(Q7Files, Windows1251AsTheSystemConvertsIt) {
 
 TEST(Q7Files, LooksUpValuesByName) {
   const TFileLines lines = {"адрес сайта ФНС: www.nalog.gov.ru", "АДРЕС: г. Москва: центр", "Порт:7777",
-                            "пусто:", "два:  2 ", "флаг: 1 ", "флаг2: 11"};
+                            "пусто:", "два:  2 ", "флаг: 1 ", "флаг2: 11", "ЁЛКА: 1", "ёлка: 2"};
   EXPECT_EQ(GetFileValue(lines, "Адрес"), "г. Москва: центр");  // not the tax site's line
   EXPECT_EQ(GetFileValue(lines, "порт"), "7777");
   EXPECT_EQ(GetFileValue(lines, "пусто"), "");
@@ -106,6 +106,7 @@ TEST(Q7Files, LooksUpValuesByName) {
   EXPECT_EQ(GetFileInt(lines, "два"), 2);
   EXPECT_TRUE(GetFileFlag(lines, "флаг"));
   EXPECT_FALSE(GetFileFlag(lines, "флаг2"));
+  EXPECT_EQ(GetFileValue(lines, "Ёлка"), "1");  // the first of two, letter case ignored
   EXPECT_EQ(ErrorOf([&] { GetFileValue(lines, "Сервер ОФД"); }), "Не найден атрибут файла: Сервер ОФД");
   EXPECT_EQ(ErrorOf([&] { GetFileInt(lines, "Адрес"); }),
             "Некорректное значение атрибута файла\"Адрес\": г. Москва: центр");

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "AtomicFile.h"
@@ -182,42 +183,32 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
   return cp;
 }
 
-// The bytes of Line that spell Name at its start, letter case ignored; npos when it does not
-// begin with Name. Read character by character and only as far as the name goes: every
-// lookup walks every line of the file.
-std::size_t NameLength(std::string_view line, std::string_view name) {
-  std::size_t l = 0, p = 0;
-  while (p < name.size()) {
-    if (l >= line.size()) return std::string_view::npos;
-    if (LowerCase(NextCodePoint(line, l)) != LowerCase(NextCodePoint(name, p))) return std::string_view::npos;
-  }
-  return l;
-}
-
-// Lookups of many names in one file: each line's first character, case folded, is read once,
-// so a name is compared only with the lines that begin as it does.
+// Lookups of many names in one file. A line holds Name exactly when the text before its
+// first colon is Name (names hold no colon, and no letter folds into one), so each line's
+// name is case folded once and every lookup is one search of a table, whatever the number
+// of lines and names.
 class TFileLookup {
  public:
-  explicit TFileLookup(const TFileLines& lines) : FLines(lines), FFirst(lines.size(), 0) {
+  explicit TFileLookup(const TFileLines& lines) : FLines(lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      std::size_t pos = 0;
-      if (!lines[i].empty()) FFirst[i] = LowerCase(NextCodePoint(lines[i], pos));
+      const std::size_t colon = lines[i].find(':');
+      if (colon != std::string::npos) FIndex.emplace(Folded(std::string_view(lines[i]).substr(0, colon)), i);
     }
   }
   const std::string* Find(std::string_view name) const {
-    std::size_t pos = 0;
-    const char32_t first = name.empty() ? 0 : LowerCase(NextCodePoint(name, pos));
-    for (std::size_t i = 0; i < FLines.size(); ++i) {
-      if (!name.empty() && FFirst[i] != first) continue;
-      const std::size_t after = NameLength(FLines[i], name);
-      if (after != std::string::npos && after < FLines[i].size() && FLines[i][after] == ':') return &FLines[i];
-    }
-    return nullptr;
+    const auto found = FIndex.find(Folded(name));
+    return found == FIndex.end() ? nullptr : &FLines[found->second];
   }
 
  private:
+  static std::u32string Folded(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) out += LowerCase(NextCodePoint(text, pos));
+    return out;
+  }
   const TFileLines& FLines;
-  std::vector<char32_t> FFirst;
+  std::unordered_map<std::u32string, std::size_t> FIndex;  // the first line of each name
 };
 
 // The value of a line: the text after its first colon, less one leading blank.
@@ -235,6 +226,11 @@ int ValueToInt(const std::string& raw, std::string_view name) {
     throw std::runtime_error(Translate("Некорректное значение атрибута файла") + "\"" + std::string(name) + "\": " +
                              value);
   }
+}
+
+std::string ValueOf(const TFileLookup& lookup, std::string_view name) {
+  if (const std::string* line = lookup.Find(name)) return LineValue(*line);
+  throw std::runtime_error(Translate("Не найден атрибут файла: ") + std::string(name));
 }
 
 std::string Flag(bool value) { return value ? "1" : "0"; }
@@ -308,13 +304,7 @@ std::string EncodeCustomerText(const TFileLines& lines) {
   return Utf8ToCp1251(text);
 }
 
-std::string GetFileValue(const TFileLines& lines, std::string_view name) {
-  for (const auto& line : lines) {
-    const std::size_t after = NameLength(line, name);
-    if (after != std::string::npos && after < line.size() && line[after] == ':') return LineValue(line);
-  }
-  throw std::runtime_error(Translate("Не найден атрибут файла: ") + std::string(name));
-}
+std::string GetFileValue(const TFileLines& lines, std::string_view name) { return ValueOf(TFileLookup(lines), name); }
 
 bool GetFileFlag(const TFileLines& lines, std::string_view name) { return Trim(GetFileValue(lines, name)) == "1"; }
 
@@ -322,10 +312,7 @@ int GetFileInt(const TFileLines& lines, std::string_view name) { return ValueToI
 
 void ParseRegFile(const TFileLines& Lines, TRegParams& P) {
   const TFileLookup L(Lines);
-  const auto GetFileValue = [](const TFileLookup& lookup, std::string_view name) {
-    if (const std::string* line = lookup.Find(name)) return LineValue(*line);
-    throw std::runtime_error(Translate("Не найден атрибут файла: ") + std::string(name));
-  };
+  const auto& GetFileValue = ValueOf;
   const auto GetFileFlag = [&](const TFileLookup& lookup, std::string_view name) {
     return Trim(GetFileValue(lookup, name)) == "1";
   };
