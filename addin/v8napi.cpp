@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "LogFile.h"
+#include "SysUtils.h"
+#include "Utf8.h"
 
 // ---- Text conversions ----
 
@@ -66,35 +68,7 @@ std::u16string Utf8ToWide(std::string_view text) {
   return out;
 }
 
-std::string WideToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t cp = text[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;  // lone surrogate
-    }
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
-  return out;
-}
+std::string WideToUtf8(std::u16string_view text) { return utf16ToUtf8(text); }
 
 std::string AddinLogFileName() {
   if (const char* e = std::getenv("LODRIX_LOG_FILE"); e && *e) return e;
@@ -103,14 +77,9 @@ std::string AddinLogFileName() {
 #else
   // A per-user folder, never the shared temporary one: another local user must not be
   // able to plant a link there or read what the add-in logs.
-  std::filesystem::path dir;
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
-    dir = state;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    dir = std::filesystem::path(home) / ".local" / "state";
-  else
-    return {};  // nowhere private to write: the log stays off
-  dir /= "Lodrix1CNative";
+  const std::string state = UserStateFolder();
+  if (state.empty()) return {};  // nowhere private to write: the log stays off
+  const std::filesystem::path dir = std::filesystem::path(state) / "Lodrix1CNative";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (!ec) std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);

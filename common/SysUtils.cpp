@@ -1,6 +1,7 @@
 #include "SysUtils.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 
@@ -119,4 +120,10 @@ std::string Trim(std::string_view text) {
   while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
   while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
   return std::string(text.substr(b, e - b));
+}
+
+std::string UserStateFolder() {
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/') return state;
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/state";
+  return {};
 }

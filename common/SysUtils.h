@@ -43,3 +43,7 @@ std::string FormatV(const char* fmt, va_list args);
 
 // Delphi's Trim: removes characters up to and including the blank from both ends.
 std::string Trim(std::string_view text);
+
+// The user's own folder for state that outlives a run: $XDG_STATE_HOME when it is an
+// absolute path, else ~/.local/state; empty when neither can be told.
+std::string UserStateFolder();

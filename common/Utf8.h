@@ -58,16 +58,65 @@ inline std::string_view utf8Left(std::string_view s, std::size_t count) {
 // Byte length of the first count characters of s (all of it when shorter).
 inline std::size_t utf8Prefix(std::string_view s, std::size_t count) { return utf8Left(s, count).size(); }
 
-// The code point of every character (a malformed one gives whatever its bits spell).
+// The code point the n bytes at pos spell (a malformed character gives whatever its bits say).
+inline char32_t utf8CodePointAt(std::string_view s, std::size_t pos, std::size_t n) {
+  const auto lead = static_cast<unsigned char>(s[pos]);
+  char32_t cp = n == 1 ? lead : lead & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[pos + k]) & 0x3F);
+  return cp;
+}
+
+// The code point of every character.
 inline std::u32string utf8CodePoints(std::string_view s) {
   std::u32string out;
   for (std::size_t i = 0; i < s.size();) {
     const std::size_t n = utf8CharSize(s, i);
-    const auto lead = static_cast<unsigned char>(s[i]);
-    char32_t cp = n == 1 ? lead : lead & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out += cp;
+    out += utf8CodePointAt(s, i, n);
     i += n;
   }
+  return out;
+}
+
+// Appends a code point in UTF-8.
+inline void utf8Append(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// UTF-16 in UTF-8: a surrogate pair is one character, an unpaired surrogate U+FFFD.
+inline std::string utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    utf8Append(out, cp);
+  }
+  return out;
+}
+
+// Bytes as a text of one character a byte (U+0000..U+00FF), in UTF-8.
+inline std::string latin1ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) utf8Append(out, static_cast<unsigned char>(c));
   return out;
 }

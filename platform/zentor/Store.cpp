@@ -14,6 +14,7 @@
 #include <map>
 
 #include "Emulator.h"
+#include "SysUtils.h"
 
 namespace zentor {
 
@@ -273,14 +274,8 @@ bool Store::wipe() {
 }
 
 std::string defaultStorePath() {
-  std::filesystem::path dir;
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
-    dir = state;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    dir = std::filesystem::path(home) / ".local" / "state";
-  else
-    return {};
-  return (dir / "KESTROM" / "Zentor" / "register.db").string();
+  const std::string dir = UserStateFolder();
+  return dir.empty() ? dir : (std::filesystem::path(dir) / "KESTROM" / "Zentor" / "register.db").string();
 }
 
 std::optional<std::string> StateReader::record(int64_t number) const {

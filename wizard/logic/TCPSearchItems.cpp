@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Utf8.h"
+
 namespace {
 
 // Delphi's string positions over the datagram's characters, kept inside the text:
@@ -48,21 +50,6 @@ bool IsIPv4(std::string_view S) {
   return parts == 4;
 }
 
-// One character per byte: bytes above 127 become the characters of the same code.
-std::string Latin1ToUtf8(std::string_view S) {
-  std::string out;
-  out.reserve(S.size());
-  for (unsigned char c : S) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::optional<TTCPAnnouncement> ParseAnnouncement(std::string_view Datagram) {
@@ -75,7 +62,7 @@ std::optional<TTCPAnnouncement> ParseAnnouncement(std::string_view Datagram) {
   const std::string_view port = TrimControls(Copy(text, Pos("port", text) + 5));
   const long number = Decimal(port, 65535);
   if (number < 1 || !IsIPv4(ip) || serial.size() > kMaxAnnouncedSerial) return std::nullopt;
-  return TTCPAnnouncement{Latin1ToUtf8(serial), std::string(ip), static_cast<int>(number)};
+  return TTCPAnnouncement{latin1ToUtf8(serial), std::string(ip), static_cast<int>(number)};
 }
 
 TTCPSearchItem* TTCPSearchItems::Add(std::string ASerial, std::string AIP, int APort) {

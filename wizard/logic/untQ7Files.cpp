@@ -36,24 +36,6 @@ constexpr char16_t kCp1251Middle[64] = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
 };
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 char32_t Cp1251Char(unsigned char b) {
   const char32_t cp = b < 0x80 ? b : b >= 0xC0 ? 0x410 + (b - 0xC0) : kCp1251Middle[b - 0x80];
   return cp || !b ? cp : kReplacement;
@@ -71,7 +53,7 @@ std::string Cp1251ToUtf8(std::string_view in) {
     std::array<TSeq, 256> t{};
     for (int b = 0; b < 256; ++b) {
       std::string s;
-      AppendUtf8(s, Cp1251Char(static_cast<unsigned char>(b)));
+      utf8Append(s, Cp1251Char(static_cast<unsigned char>(b)));
       std::copy(s.begin(), s.end(), t[b].bytes);
       t[b].size = static_cast<unsigned char>(s.size());
     }
@@ -88,30 +70,15 @@ std::string Cp1251ToUtf8(std::string_view in) {
   return out;
 }
 
-// UTF-16 units as UTF-8; an unpaired surrogate or a last odd byte becomes U+FFFD.
+// UTF-16 bytes as UTF-8; an unpaired surrogate or a last odd byte becomes U+FFFD.
 std::string Utf16ToUtf8(std::string_view in, bool bigEndian) {
-  const auto unit = [&](std::size_t i) -> char32_t {
-    const auto a = static_cast<unsigned char>(in[i]), b = static_cast<unsigned char>(in[i + 1]);
-    return bigEndian ? (a << 8) | b : (b << 8) | a;
-  };
-  std::string out;
-  out.reserve(in.size() * 3 / 2 + 3);
-  for (std::size_t i = 0; i < in.size(); i += 2) {
-    if (i + 1 == in.size()) {
-      AppendUtf8(out, kReplacement);
-      break;
-    }
-    const char32_t u = unit(i);
-    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < in.size()) {
-      const char32_t low = unit(i + 2);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-        i += 2;
-        continue;
-      }
-    }
-    AppendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? kReplacement : u);
+  std::u16string units(in.size() / 2, u'\0');
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const auto a = static_cast<unsigned char>(in[2 * i]), b = static_cast<unsigned char>(in[2 * i + 1]);
+    units[i] = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
   }
+  std::string out = utf16ToUtf8(units);
+  if (in.size() % 2) utf8Append(out, kReplacement);
   return out;
 }
 
@@ -140,8 +107,7 @@ std::string Utf8ToCp1251(std::string_view in) {
       i += utf8CharSize(in, i);
       continue;
     }
-    char32_t cp = lead & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
+    const char32_t cp = utf8CodePointAt(in, i, n);
     i += n;
     const unsigned char byte = cp < table.size() ? table[cp] : 0;
     *p++ = byte ? static_cast<char>(byte) : '?';
@@ -176,9 +142,7 @@ char32_t LowerCase(char32_t c) {
 // The code point of the character at pos (as utf8CodePoints reads it); pos moves past it.
 char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
   const std::size_t n = utf8CharSize(s, pos);
-  const auto lead = static_cast<unsigned char>(s[pos]);
-  char32_t cp = n == 1 ? lead : lead & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[pos + k]) & 0x3F);
+  const char32_t cp = utf8CodePointAt(s, pos, n);
   pos += n;
   return cp;
 }

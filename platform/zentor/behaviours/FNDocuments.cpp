@@ -16,6 +16,7 @@
 #include "FNReceipts.h"
 #include "TagCodec.h"
 #include "Tags.h"
+#include "Utf8.h"
 
 namespace zentor {
 
@@ -32,15 +33,6 @@ std::string dateText(TDateTime dt) {
   return buf;
 }
 
-// Bytes as a text of one character a byte (U+0000..U+00FF), in UTF-8.
-std::string latin1Text(const std::string& bytes) {
-  std::string out;
-  for (unsigned char b : bytes) {
-    if (b < 0x80) out += static_cast<char>(b);
-    else out += static_cast<char>(0xC0 | (b >> 6)), out += static_cast<char>(0x80 | (b & 0x3F));
-  }
-  return out;
-}
 
 bool isReceipt(int type) { return type == 3 || type == 4 || type == 31 || type == 41; }
 
@@ -433,7 +425,7 @@ void registerFNDocumentBehaviours(World& w) {
     putDateTime(c, TDateTime{doc.date.value + static_cast<double>(kOfdConfirmMs) / 86400000.0});
     std::string sign = "\x31\x04";
     for (int i = 0; i < 16; ++i) sign += static_cast<char>((doc.fiscalSign >> (i % 4 * 8)) + i);
-    c.setStr("FiscalSignOFD", latin1Text(sign));
+    c.setStr("FiscalSignOFD", latin1ToUtf8(sign));
     c.setInt("DocumentNumber", doc.number);
     return static_cast<int>(kOk);
   });
