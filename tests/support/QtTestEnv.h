@@ -1,6 +1,7 @@
 #pragma once
 // The environment of a Qt test or benchmark process: offscreen, with HOME and the XDG
-// configuration and data folders inside Home, so parallel processes never share files.
+// configuration and data folders inside Home, so parallel processes never share files; the
+// tests' own fonts where the build names them.
 // Call before the QApplication is made.
 
 #include <QTemporaryDir>
@@ -11,4 +12,10 @@ inline void UsePrivateQtEnvironment(const QTemporaryDir& Home) {
   qputenv("HOME", Home.path().toUtf8());
   qputenv("XDG_CONFIG_HOME", (Home.path() + "/config").toUtf8());
   qputenv("XDG_DATA_HOME", (Home.path() + "/data").toUtf8());
+  // Amounts follow the system's decimal separator, as on Windows: the tests expect the C locale's.
+  qputenv("LC_ALL", "C.UTF-8");
+  qunsetenv("LANGUAGE");
+#ifdef QX_TEST_FONTS_CONF
+  qputenv("FONTCONFIG_FILE", QX_TEST_FONTS_CONF);
+#endif
 }

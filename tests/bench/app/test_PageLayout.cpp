@@ -1,7 +1,7 @@
 // Every page rendered in the real window, at the design size and as the window opens on a
 // 1366x768 screen, its minimum size against the room the window gives it.
 #include <QApplication>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,8 +38,18 @@ struct TPageFit {
   bool Vertical = false;
   int BarWidth = 0;          // the vertical scroll bar's
   int MemoChars = INT_MAX;   // characters that fit across its narrowest memo
-  bool ColumnsAlign = true;  // its memos in "Courier New" show a fixed-pitch font
+  bool ColumnsAlign = true;  // its memos in "Courier New" give every glyph one width
 };
+
+// Columns line up when narrow and wide Latin and Cyrillic glyphs all advance alike; what
+// the font's metadata says of its pitch does not matter.
+bool GlyphsShareOneWidth(const QFont& Font) {
+  const QFontMetrics metrics(Font);
+  const int width = metrics.horizontalAdvance(QLatin1Char('0'));
+  for (const QChar c : QStringLiteral("iIl.:W@MшЖщЫю"))
+    if (metrics.horizontalAdvance(c) != width) return false;
+  return true;
+}
 
 // Shows every page of the window in turn, each on its tab's scroll area.
 template <class Visit> void ForEveryPage(TfmMain* Main, Visit visit) {
@@ -83,7 +93,7 @@ class PageLayoutTest : public PageTest {
       for (QPlainTextEdit* memo : page->findChildren<QPlainTextEdit*>()) {
         const int text = memo->viewport()->width() - 2 * static_cast<int>(memo->document()->documentMargin());
         fit.MemoChars = std::min(fit.MemoChars, text / QFontMetrics(memo->font()).horizontalAdvance('0'));
-        if (memo->font().family() == "Courier New" && !QFontInfo(memo->font()).fixedPitch()) fit.ColumnsAlign = false;
+        if (memo->font().family() == "Courier New" && !GlyphsShareOneWidth(memo->font())) fit.ColumnsAlign = false;
       }
       fits.push_back(fit);
     });
