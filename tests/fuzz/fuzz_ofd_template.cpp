@@ -26,11 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   TOFDTemplate again;
   if (!ParseOFDTemplate(OFDTemplateXml(values), again)) std::abort();
-  // Text nodes lose nothing but what XML cannot carry (control characters).
+  // Text nodes lose nothing but what XML cannot carry (control characters) and a carriage
+  // return, which reads back as a line feed.
+  const auto carried = [](const std::string& v) {
+    for (char c : v)
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') return false;
+    return true;
+  };
   for (int f = 0; f < tfCount; ++f)
-    if (values[f].find_first_of(std::string("\0\x01\x02\x03\x04\x05\x06\x07\x08\x0b\x0c\x0e\x0f\r", 15)) ==
-            std::string::npos &&
-        again[f] != values[f])
-      std::abort();
+    if (carried(values[f]) && again[f] != values[f]) std::abort();
   return 0;
 }

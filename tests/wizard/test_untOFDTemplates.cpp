@@ -73,6 +73,28 @@ TEST(OFDTemplates, ReadsOnlyWellFormedDocuments) {
        "закрывающий тег не соответствует открывающему (25)"},
       {"text after the root", "<OFDParams/>x", "текст вне корневого элемента (12)"},
       {"text before the root", "x<OFDParams/>", "текст вне корневого элемента (0)"},
+      {"no root", "", "нет корневого элемента (0)"},
+      {"root left open", "<OFDParams><OFDServer>s</OFDServer>", "закрывающий тег не соответствует открывающему (35)"},
+      {"control character", "<OFDParams><OFDName>a\x1F</OFDName></OFDParams>", "недопустимый символ (21)"},
+      {"noncharacter", "<OFDParams><OFDName>\xEF\xBF\xBE</OFDName></OFDParams>", "недопустимый символ (20)"},
+      {"end of CDATA in text", "<OFDParams><OFDName>]]></OFDName></OFDParams>", "ошибка в тексте элемента (22)"},
+      {"bad start tag", "<OFDParams a=1/>", "ошибка в открывающем теге (0)"},
+      {"bad end tag", "<OFDParams></OFDParams", "ошибка в закрывающем теге (11)"},
+      {"duplicate attribute", "<OFDParams a='1' a='2'/>", "ошибка в атрибуте (17)"},
+      {"declaration not first", " " + head + "<OFDParams/>", "ошибка в объявлении или инструкции обработки (1)"},
+      {"double hyphen in a comment", "<OFDParams><!-- a -- b --></OFDParams>", "ошибка в комментарии (11)"},
+      {"unclosed CDATA", "<OFDParams><![CDATA[x</OFDParams>", "ошибка в разделе CDATA (11)"},
+      {"unknown markup", "<!x><OFDParams/>", "нераспознанный тег (0)"},
+      // A template has no document type: one is refused, whatever follows it, even an internal
+      // subset that never closes.
+      {"open subset, control character", head + "<!DOCTYPE OFDParams [\n<OFDParams>\x01</OFDParams>",
+       "ошибка в объявлении типа документа (39)"},
+      {"open subset, bare ampersand", head + "<!DOCTYPE OFDParams [ <OFDParams>A & B</OFDParams>",
+       "ошибка в объявлении типа документа (39)"},
+      {"open subset, two roots", head + "<!DOCTYPE OFDParams [ <OFDParams/><OFDParams/>",
+       "ошибка в объявлении типа документа (39)"},
+      {"entity declared", head + "<!DOCTYPE OFDParams [<!ENTITY x \"y\">]><OFDParams><OFDName>&x;</OFDName></OFDParams>",
+       "ошибка в объявлении типа документа (39)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,10 +102,15 @@ TEST(OFDTemplates, ReadsOnlyWellFormedDocuments) {
     EXPECT_EQ(ErrorOf([&] { ParseOFDTemplate(c.xml, values); }), std::string("Ошибка в файле шаблона: ") + c.error);
     EXPECT_EQ(values, kValues);
   }
-  // Declared references and character references still read.
+  // Declared references and character references still read; a field is the text directly
+  // inside the first element of its name.
   TOFDTemplate values;
   ASSERT_TRUE(ParseOFDTemplate(head + "<OFDParams><OFDName>&quot;A&quot; &amp; &#1041;&#x416;</OFDName></OFDParams>", values));
   EXPECT_EQ(values[tfOFDName], "\"A\" & БЖ");
+  ASSERT_TRUE(ParseOFDTemplate("<OFDParams><OFDName>a<!-- c -->b<![CDATA[<&>]]><x>y</x></OFDName>"
+                               "<OFDName>2</OFDName></OFDParams>",
+                               values));
+  EXPECT_EQ(values[tfOFDName], "ab<&>");
 }
 
 TEST(OFDTemplates, ReadsTheEncodingItsDeclarationNames) {

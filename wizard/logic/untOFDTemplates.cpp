@@ -1,15 +1,18 @@
 #include "untOFDTemplates.h"
 
+#include <expat.h>
 #include <iconv.h>
 #include <pugixml.hpp>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -51,25 +54,6 @@ bool MatchMask(std::string_view name, std::string_view mask) {
 
 [[noreturn]] void TemplateError(const std::string& what, std::size_t offset) {
   throw std::runtime_error(Translate("Ошибка в файле шаблона: ") + what + " (" + std::to_string(offset) + ")");
-}
-
-// The reader's faults in the tools' own words.
-std::string ParseStatusText(pugi::xml_parse_status status) {
-  switch (status) {
-    case pugi::status_out_of_memory: return Translate("недостаточно памяти");
-    case pugi::status_unrecognized_tag: return Translate("нераспознанный тег");
-    case pugi::status_bad_pi: return Translate("ошибка в объявлении или инструкции обработки");
-    case pugi::status_bad_comment: return Translate("ошибка в комментарии");
-    case pugi::status_bad_cdata: return Translate("ошибка в разделе CDATA");
-    case pugi::status_bad_doctype: return Translate("ошибка в объявлении типа документа");
-    case pugi::status_bad_pcdata: return Translate("ошибка в тексте элемента");
-    case pugi::status_bad_start_element: return Translate("ошибка в открывающем теге");
-    case pugi::status_bad_attribute: return Translate("ошибка в атрибуте");
-    case pugi::status_bad_end_element: return Translate("ошибка в закрывающем теге");
-    case pugi::status_end_element_mismatch: return Translate("закрывающий тег не соответствует открывающему");
-    case pugi::status_no_document_element: return Translate("нет корневого элемента");
-    default: return Translate("документ не разобран");
-  }
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -160,88 +144,183 @@ std::string TemplateText(std::string_view xml) {
   return std::string(xml);
 }
 
-bool IsXmlChar(std::uint32_t c) {
+bool IsXmlChar(char32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
          (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-// The end of the entity or character reference at pos ("&"); raises when it names no
-// declared entity or a character XML cannot carry.
-std::size_t CheckReference(std::string_view text, std::size_t pos) {
-  const std::size_t end = text.find(';', pos);
-  const std::string_view name = end == std::string_view::npos ? std::string_view() : text.substr(pos + 1, end - pos - 1);
-  bool known = name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
-  if (!known && name.size() > 1 && name[0] == '#') {
-    const bool hex = name[1] == 'x';
-    const std::string_view digits = name.substr(hex ? 2 : 1);
-    std::uint32_t value = 0;
-    known = !digits.empty() && digits.size() <= 8;
-    for (char d : digits) {
-      const int v = d >= '0' && d <= '9'          ? d - '0'
-                    : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
-                    : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
-                                                  : -1;
-      if (v < 0) known = false;
-      else value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(v);
-    }
-    known = known && IsXmlChar(value);
-  }
-  if (!known) TemplateError(Translate("недопустимая ссылка на символ или сущность"), pos);
-  return end + 1;
-}
+// Reads the template's values in the same expat parse that checks the document, so what is
+// refused and what is read never disagree. A field's text is the character data directly
+// inside the first element of its name under the root.
+class TTemplateParse {
+ public:
+  explicit TTemplateParse(std::string_view text) : FText(text) {}
 
-// What the reader lets through but XML forbids: references to undefined entities, a bare
-// "&", characters XML cannot carry, and anything but one element at the top. The reader has
-// accepted the document, so its tags are whole and a plain walk finds them.
-void CheckWellFormed(std::string_view text) {
-  static const std::string_view kSkips[][2] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
-  int depth = 0, roots = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    bool skipped = false;
-    for (const auto& skip : kSkips) {
-      if (text.compare(i, skip[0].size(), skip[0]) != 0) continue;
-      const std::size_t end = text.find(skip[1], i + skip[0].size());
-      i = end == std::string_view::npos ? text.size() : end + skip[1].size();
-      skipped = true;
-      break;
-    }
-    if (skipped) continue;
-    const char c = text[i];
-    if (c == '<' && text.compare(i, 9, "<!DOCTYPE") == 0) {
-      int brackets = 0;
-      for (++i; i < text.size() && (text[i] != '>' || brackets > 0); ++i)
-        brackets += text[i] == '[' ? 1 : text[i] == ']' ? -1 : 0;
-      ++i;
-      continue;
-    }
-    if (c == '<') {
-      const bool closing = i + 1 < text.size() && text[i + 1] == '/';
-      std::size_t j = i + 1;
-      for (char quote = 0; j < text.size(); ++j) {
-        if (quote) {
-          if (text[j] == quote) quote = 0;
-          else if (text[j] == '&') j = CheckReference(text, j) - 1;
-        } else if (text[j] == '"' || text[j] == '\'') {
-          quote = text[j];
-        } else if (text[j] == '>') {
-          break;
-        }
-      }
-      const bool empty = j > 0 && j < text.size() && text[j - 1] == '/';
-      if (!closing && depth == 0) ++roots;
-      if (closing) --depth;
-      else if (!empty) ++depth;
-      if (roots > 1) TemplateError(Translate("документ должен содержать ровно один корневой элемент"), i);
-      i = j + 1;
-      continue;
-    }
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') TemplateError(Translate("недопустимый символ"), i);
-    if (depth == 0 && c != ' ' && c != '\t' && c != '\n' && c != '\r')
-      TemplateError(Translate("текст вне корневого элемента"), i);
-    i = c == '&' ? CheckReference(text, i) : i + 1;
+  // False when the root is no "OFDParams"; raises on a document XML refuses.
+  bool Read(TOFDTemplate& values) {
+    const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"), XML_ParserFree);
+    if (!parser) TemplateError(Translate("недостаточно памяти"), 0);
+    FParser = parser.get();
+    XML_SetUserData(FParser, this);
+    XML_SetElementHandler(FParser, OnStart, OnEnd);
+    XML_SetCharacterDataHandler(FParser, OnText);
+    XML_SetStartDoctypeDeclHandler(FParser, OnDoctype);
+    XML_SetStartCdataSectionHandler(FParser, OnCdata);
+    XML_SetDefaultHandlerExpand(FParser, OnOther);
+    // In pieces that fit the parser's int length.
+    constexpr std::size_t kPiece = 1 << 20;
+    std::size_t at = 0;
+    do {
+      const std::size_t n = std::min(kPiece, FText.size() - at);
+      const bool last = at + n == FText.size();
+      if (XML_Parse(FParser, FText.data() + at, static_cast<int>(n), last) != XML_STATUS_OK) Fail();
+      at += n;
+    } while (at < FText.size());
+    if (!FTemplate) return false;
+    values = FValues;
+    return true;
   }
-}
+
+ private:
+  static TTemplateParse& Of(void* data) { return *static_cast<TTemplateParse*>(data); }
+  // Where the last token the parser reported ends: a fault lies in the token that starts there.
+  void Passed() {
+    const XML_Index at = XML_GetCurrentByteIndex(FParser);
+    if (at < 0) return;
+    const auto end = static_cast<std::size_t>(at) + static_cast<std::size_t>(XML_GetCurrentByteCount(FParser));
+    FPassed = std::max(FPassed, end);
+  }
+  static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char**) {
+    TTemplateParse& p = Of(data);
+    p.Passed();
+    if (p.FDepth == 0) {
+      p.FRootSeen = true;
+      p.FTemplate = std::strcmp(name, kRoot) == 0;
+    } else if (p.FDepth == 1 && p.FTemplate) {
+      for (int f = 0; f < tfCount; ++f)
+        if (std::strcmp(name, kElements[f]) == 0 && !p.FFieldSeen[f]) {
+          p.FFieldSeen[f] = true;
+          p.FField = f;
+        }
+    }
+    ++p.FDepth;
+  }
+  static void XMLCALL OnEnd(void* data, const XML_Char*) {
+    TTemplateParse& p = Of(data);
+    p.Passed();
+    if (--p.FDepth == 1) p.FField = -1;
+  }
+  static void XMLCALL OnText(void* data, const XML_Char* text, int size) {
+    TTemplateParse& p = Of(data);
+    p.Passed();
+    if (p.FDepth == 2 && p.FField >= 0) p.FValues[p.FField].append(text, static_cast<std::size_t>(size));
+  }
+  // A template has no use for a document type, and its internal subset would declare entities.
+  static void XMLCALL OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+    TTemplateParse& p = Of(data);
+    p.FDoctype = true;
+    XML_StopParser(p.FParser, XML_FALSE);
+  }
+  static void XMLCALL OnCdata(void* data) {
+    TTemplateParse& p = Of(data);
+    p.FCdata = p.FPassed;
+    p.Passed();
+  }
+  static void XMLCALL OnOther(void* data, const XML_Char*, int) { Of(data).Passed(); }
+
+  bool At(std::size_t pos, std::string_view what) const { return FText.compare(pos, what.size(), what) == 0; }
+
+  // The parser's fault in the tools' words, and where it lies.
+  [[noreturn]] void Fail() const {
+    const XML_Error code = XML_GetErrorCode(FParser);
+    const XML_Index index = XML_GetCurrentByteIndex(FParser);
+    const std::size_t where = index < 0 ? FText.size() : std::min(static_cast<std::size_t>(index), FText.size());
+    const std::size_t token = std::min(FPassed, FText.size());
+    switch (code) {
+      case XML_ERROR_NO_MEMORY:
+      case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
+        TemplateError(Translate("недостаточно памяти"), where);
+      case XML_ERROR_ABORTED:
+        if (FDoctype) TemplateError(Translate("ошибка в объявлении типа документа"), token);
+        break;
+      case XML_ERROR_NO_ELEMENTS:
+        if (FRootSeen) TemplateError(Translate("закрывающий тег не соответствует открывающему"), FText.size());
+        TemplateError(Translate("нет корневого элемента"), FText.size());
+      case XML_ERROR_TAG_MISMATCH:
+        TemplateError(Translate("закрывающий тег не соответствует открывающему"), where);
+      case XML_ERROR_DUPLICATE_ATTRIBUTE:
+        TemplateError(Translate("ошибка в атрибуте"), where);
+      case XML_ERROR_UNDEFINED_ENTITY:
+      case XML_ERROR_RECURSIVE_ENTITY_REF:
+      case XML_ERROR_ASYNC_ENTITY:
+      case XML_ERROR_BAD_CHAR_REF:
+      case XML_ERROR_BINARY_ENTITY_REF:
+      case XML_ERROR_ATTRIBUTE_EXTERNAL_ENTITY_REF:
+        TemplateError(Translate("недопустимая ссылка на символ или сущность"), where);
+      case XML_ERROR_MISPLACED_XML_PI:
+      case XML_ERROR_XML_DECL:
+      case XML_ERROR_TEXT_DECL:
+        TemplateError(Translate("ошибка в объявлении или инструкции обработки"), token);
+      case XML_ERROR_UNCLOSED_CDATA_SECTION:
+        TemplateError(Translate("ошибка в разделе CDATA"), FCdata);
+      case XML_ERROR_PARAM_ENTITY_REF:
+      case XML_ERROR_EXTERNAL_ENTITY_HANDLING:
+      case XML_ERROR_NOT_STANDALONE:
+      case XML_ERROR_ENTITY_DECLARED_IN_PE:
+      case XML_ERROR_FEATURE_REQUIRES_XML_DTD:
+      case XML_ERROR_INCOMPLETE_PE:
+      case XML_ERROR_PUBLICID:
+        TemplateError(Translate("ошибка в объявлении типа документа"), token);
+      // The text is UTF-8 by the time it is parsed; these mean it is not.
+      case XML_ERROR_PARTIAL_CHAR:
+      case XML_ERROR_UNKNOWN_ENCODING:
+      case XML_ERROR_INCORRECT_ENCODING:
+        TemplateError(Translate("недопустимая последовательность байтов UTF-8"), where);
+      case XML_ERROR_SYNTAX:
+      case XML_ERROR_INVALID_TOKEN:
+      case XML_ERROR_UNCLOSED_TOKEN:
+      case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+        TokenFault(token, where);
+      default:
+        break;
+    }
+    TemplateError(Translate("документ не разобран"), where);
+  }
+
+  // A fault the parser names only as a bad token: told by what the token is.
+  [[noreturn]] void TokenFault(std::size_t token, std::size_t where) const {
+    if (At(token, "<!--")) TemplateError(Translate("ошибка в комментарии"), token);
+    if (At(token, "<![CDATA[")) TemplateError(Translate("ошибка в разделе CDATA"), token);
+    if (At(token, "<!DOCTYPE")) TemplateError(Translate("ошибка в объявлении типа документа"), token);
+    if (At(token, "<?")) TemplateError(Translate("ошибка в объявлении или инструкции обработки"), token);
+    if (At(token, "</")) TemplateError(Translate("ошибка в закрывающем теге"), token);
+    if (At(token, "<!")) TemplateError(Translate("нераспознанный тег"), token);
+    if (At(token, "<")) {
+      if (FDepth == 0 && FRootSeen)
+        TemplateError(Translate("документ должен содержать ровно один корневой элемент"), token);
+      TemplateError(Translate("ошибка в открывающем теге"), token);
+    }
+    if (At(token, "&")) TemplateError(Translate("недопустимая ссылка на символ или сущность"), token);
+    if (where < FText.size()) {
+      const std::size_t n = utf8WellFormedSize(FText, where);
+      if (n == 0 || !IsXmlChar(utf8CodePointAt(FText, where, n))) TemplateError(Translate("недопустимый символ"), where);
+    }
+    if (FDepth == 0) TemplateError(Translate("текст вне корневого элемента"), token);
+    TemplateError(Translate("ошибка в тексте элемента"), where);
+  }
+
+  std::string_view FText;
+  XML_Parser FParser = nullptr;
+  std::size_t FPassed = 0;
+  int FDepth = 0;
+  bool FRootSeen = false;
+  bool FTemplate = false;
+  bool FDoctype = false;
+  std::size_t FCdata = 0;  // where the last CDATA section opened
+  int FField = -1;
+  std::array<bool, tfCount> FFieldSeen{};
+  TOFDTemplate FValues;
+};
 
 }  // namespace
 
@@ -249,17 +328,7 @@ const char* OFDTemplateElement(int Field) { return Field >= 0 && Field < tfCount
 
 bool ParseOFDTemplate(std::string_view Xml, TOFDTemplate& Values) {
   const std::string text = TemplateText(Xml);
-  pugi::xml_document doc;
-  const pugi::xml_parse_result result =
-      doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
-  if (!result) TemplateError(ParseStatusText(result.status), static_cast<std::size_t>(result.offset));
-  CheckWellFormed(text);
-  const pugi::xml_node root = doc.child(kRoot);
-  if (!root) return false;
-  TOFDTemplate read;
-  for (int f = 0; f < tfCount; ++f) read[f] = root.child(kElements[f]).text().get();
-  Values = read;
-  return true;
+  return TTemplateParse(text).Read(Values);
 }
 
 std::string OFDTemplateXml(const TOFDTemplate& Values) {

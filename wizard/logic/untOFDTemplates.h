@@ -18,8 +18,8 @@ using TOFDTemplate = std::array<std::string, tfCount>;
 const char* OFDTemplateElement(int Field);
 
 // Reads a template document. False (Values untouched) when it has no root "OFDParams"; a
-// missing child gives an empty text. A document that is not well-formed raises with the
-// reader's description and leaves Values untouched.
+// missing child gives an empty text. A document XML refuses, or one with a document type
+// declaration, raises with the fault and where it lies, and leaves Values untouched.
 bool ParseOFDTemplate(std::string_view Xml, TOFDTemplate& Values);
 // The document for Values: UTF-8 with its declaration, indented.
 std::string OFDTemplateXml(const TOFDTemplate& Values);

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "BitmapHeader.h"
+
 namespace {
 
 constexpr QRgb Black = 0xFF000000;
@@ -91,42 +93,9 @@ class TDotReader {
 
 bool HasPicture(const QImage& Image) { return !Image.isNull() && Image.width() > 0 && Image.height() > 0; }
 
-namespace {
-uint32_t LittleEndian(const QByteArray& Data, qsizetype Pos, int Size) {
-  uint32_t v = 0;
-  for (int i = Size - 1; i >= 0; --i) v = v << 8 | static_cast<uchar>(Data[Pos + i]);
-  return v;
-}
-}  // namespace
-
 bool BitmapDataComplete(const QByteArray& File) {
-  constexpr qsizetype FileHeader = 14;
-  if (File.size() < FileHeader + 4 || !File.startsWith("BM")) return true;  // not ours to judge
-  const uint32_t offBits = LittleEndian(File, 10, 4);
-  const uint32_t infoSize = LittleEndian(File, FileHeader, 4);
-  int64_t width, height, bpp, compression = 0, sizeImage = 0;
-  if (infoSize == 12) {  // OS/2 core header
-    if (File.size() < FileHeader + 12) return false;
-    width = static_cast<int16_t>(LittleEndian(File, 18, 2));
-    height = static_cast<int16_t>(LittleEndian(File, 20, 2));
-    bpp = LittleEndian(File, 24, 2);
-  } else {
-    if (File.size() < FileHeader + 40) return false;
-    width = static_cast<int32_t>(LittleEndian(File, 18, 4));
-    height = static_cast<int32_t>(LittleEndian(File, 22, 4));
-    bpp = LittleEndian(File, 28, 2);
-    compression = LittleEndian(File, 30, 4);
-    sizeImage = LittleEndian(File, 34, 4);
-  }
-  const int64_t available = static_cast<int64_t>(File.size()) - offBits;
-  if (available < 0) return false;
-  if (compression == 0 || compression == 3 || compression == 6) {  // rows as they stand
-    if (width <= 0 || bpp <= 0) return true;                        // the reader refuses these
-    const int64_t stride = (width * bpp + 31) / 32 * 4;
-    const int64_t rows = height < 0 ? -height : height;
-    return rows <= available / stride;  // no product: it could overflow
-  }
-  return sizeImage <= available;  // packed: the header's data size is all there is to check
+  return BitmapDataComplete(
+      std::span(reinterpret_cast<const uint8_t*>(File.constData()), static_cast<size_t>(File.size())));
 }
 
 QImage LoadPicture(const QString& FileName) {
