@@ -5,6 +5,7 @@
 #include "Translation.h"
 #include "PictureCodec.h"
 #include "fmuConnectionSettings.h"
+#include "fmuStoreProblem.h"
 #include "untDialogs.h"
 #include "untStartup.h"
 
@@ -14,7 +15,21 @@ int main(int argc, char** argv) {
   InitTranslation(QCoreApplication::applicationDirPath().toStdString());
   RegisterConnectionSettingsDialog();
   RegisterPictureCodec();
-  zentor::World::instance().openStore();  // the emulated register as the last run left it
-  TBrisko brisko;
-  return app.exec();
+  zentor::World& world = zentor::World::instance();
+  world.openStore();  // the emulated register as the last run left it
+  // A register whose memory cannot be kept as it should says so before anything uses it.
+  if (!CheckRegisterStore()) {
+    world.closeStore();
+    return 1;
+  }
+  WatchRegisterStore();
+  int code;
+  {
+    TBrisko brisko;
+    code = app.exec();
+  }
+  // The register's memory is closed while everything it needs still lives.
+  StopWatchingRegisterStore();
+  world.closeStore();
+  return code;
 }

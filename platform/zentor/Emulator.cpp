@@ -8,9 +8,12 @@
 #include <fstream>
 #include <stdexcept>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "Behaviours.h"
+#include "PersistedStates.h"
+#include "behaviours/Status.h"
 
 namespace zentor {
 
@@ -84,10 +87,6 @@ bool parseHexText(std::string_view text, std::string& out) {
   out = std::move(bytes);
   return true;
 }
-
-size_t utf8Length(std::string_view text) { return ::utf8Length(text); }
-
-size_t utf8Prefix(std::string_view text, size_t n) { return ::utf8Prefix(text, n); }
 
 std::string JournalEntry::text() const {
   switch (kind) {
@@ -223,11 +222,15 @@ void CallContext::setExchange(std::string_view command, std::string_view answer)
 
 Device* CallContext::device() {
   auto d = state.connected.lock();
-  if (!d) {
+  const bool opening = !d;
+  if (opening) {
     d = addressedDevice();
     state.connected = d;
   }
   if (!d || d->linkDown) return nullptr;
+  // However the link opens (Connect, Connected, or a method that needs it), the driver
+  // asks the register for its status, so what it says (the decimal point among it) is known.
+  if (opening) putConnectStatus(*this);
   return d.get();
 }
 
@@ -238,23 +241,57 @@ World& World::instance() {
   return w;
 }
 
+// The paper file stays open between calls and starts anew at paperFileLimit, the previous
+// one kept as "<name>.1", as log writers do; the lines' numbers (Device::paperLines) run on.
+// A file that cannot be written is said once and given up: the paper goes on in memory.
 void World::appendPaperFile() {
-  std::ofstream f;
+  if (paperName_ != paperFile) {
+    if (paperOut_) std::fclose(paperOut_);
+    paperOut_ = nullptr;
+    paperName_ = paperFile;
+    paperFailed_ = false;
+  }
+  auto failed = [&](const std::string& what) {
+    std::fprintf(stderr, "Zentor: the paper file %s cannot be written (%s); the paper goes on in memory only\n",
+                 what.c_str(), std::strerror(errno));
+    if (paperOut_) std::fclose(paperOut_);
+    paperOut_ = nullptr;
+    paperFailed_ = true;
+  };
   for (auto& d : devices_) {
     if (d->paperWritten > d->paper.size()) d->paperWritten = 0;  // paper cleared meanwhile
-    if (d->paperWritten == d->paper.size()) continue;
-    if (!f.is_open()) f.open(paperFile, std::ios::binary | std::ios::app);
-    for (; d->paperWritten < d->paper.size(); ++d->paperWritten) f << d->paper[d->paperWritten] << '\n';
+    while (!paperFailed_ && d->paperWritten < d->paper.size()) {
+      if (paperOut_ && paperSize_ >= paperFileLimit) {
+        std::fclose(paperOut_);
+        paperOut_ = nullptr;
+        if (std::rename(paperFile.c_str(), (paperFile + ".1").c_str()) != 0) return failed(paperFile + ".1");
+      }
+      if (!paperOut_) {
+        paperOut_ = std::fopen(paperFile.c_str(), "ab");
+        if (!paperOut_) return failed(paperFile);
+        std::fseek(paperOut_, 0, SEEK_END);
+        const long size = std::ftell(paperOut_);
+        paperSize_ = size > 0 ? static_cast<size_t>(size) : 0;
+      }
+      const std::string& line = d->paper[d->paperWritten];
+      if (std::fwrite(line.data(), 1, line.size(), paperOut_) != line.size() || std::fputc('\n', paperOut_) == EOF)
+        return failed(paperFile);
+      paperSize_ += line.size() + 1;
+      ++d->paperWritten;
+    }
   }
+  // Whoever watches the file sees each call's lines when it answers.
+  if (paperOut_ && std::fflush(paperOut_) != 0) failed(paperFile);
 }
 
 // Memory keeps a bounded tail of the paper; the lines dropped are in the paper file
 // already (appendPaperFile runs first), or nowhere when there is none, as on paper.
 void World::trimPaper() {
+  const bool toFile = !paperFile.empty() && !(paperFailed_ && paperName_ == paperFile);
   for (auto& d : devices_) {
     if (d->paper.size() <= 2 * kPaperTail) continue;
     const size_t drop = d->paper.size() - kPaperTail;
-    if (!paperFile.empty() && d->paperWritten < drop) continue;  // not in the file yet
+    if (toFile && d->paperWritten < drop) continue;  // not in the file yet
     d->paper.erase(d->paper.begin(), d->paper.begin() + static_cast<std::ptrdiff_t>(drop));
     d->paperBase += drop;
     d->paperWritten = d->paperWritten > drop ? d->paperWritten - drop : 0;
@@ -276,14 +313,19 @@ World::World() {
   resetLocked();
 }
 
-World::~World() { closeStore(); }
+// The world ends with the process, after everything made after it: it writes nothing
+// then (a program closes the store itself, closeStore), and the kernel drops the lock.
+World::~World() {
+  if (paperOut_) std::fclose(paperOut_);
+}
 
 const std::vector<std::string>& World::settingNames() {
-  static const std::vector<std::string> names = {
+  // Never destroyed: whatever ends last may still ask.
+  static const auto* const names = new std::vector<std::string>{
       "ConnectionType", "ComNumber", "BaudRate", "Timeout", "IPAddress", "TCPPort", "ComputerName",
       "UseIPAddress", "Password", "SysAdminPassword", "TCPConnectionTimeout", "ProtocolType",
       "TollexCashRegisterCode"};
-  return names;
+  return *names;
 }
 
 void World::reset() {
@@ -298,6 +340,11 @@ void World::reset() {
 }
 
 void World::resetLocked() {
+  if (paperOut_) std::fclose(paperOut_);
+  paperOut_ = nullptr;
+  paperName_.clear();
+  paperFailed_ = false;
+  paperFileLimit = kPaperFileLimit;
   behaviours_ = registered_;
   descriptions_ = registeredDescriptions_;
   journal_.clear();
@@ -307,19 +354,7 @@ void World::resetLocked() {
   sticky_.clear();
   states_.clear();
   failCreation.reset();
-  settings_.clear();
-  settings_["ConnectionType"] = 0;
-  settings_["ComNumber"] = 1;
-  settings_["BaudRate"] = 6;
-  settings_["Timeout"] = 100;
-  settings_["IPAddress"] = std::string("127.0.0.1");
-  settings_["TCPPort"] = 7778;
-  settings_["ComputerName"] = std::string();
-  settings_["UseIPAddress"] = true;
-  settings_["Password"] = 30;
-  settings_["SysAdminPassword"] = 30;
-  settings_["TCPConnectionTimeout"] = 5000;
-  settings_["ProtocolType"] = 0;
+  settings_ = defaultDriverSettings();
   nowMs = &qx::steadyClockMs;
   sleepMs = &qx::threadSleepMs;
 }
@@ -444,8 +479,10 @@ int World::runMethod(ObjectState& s, std::string_view method) {
     auto b = behaviours_.find(method);
     code = b == behaviours_.end() ? kOk : b->second(ctx);
   }
-  // The register keeps what the method changed before it answers.
-  if (!commitStore() && code == kOk) code = kStoreFailed;
+  // The register keeps what the method changed before it answers; what it cannot keep, it
+  // undoes, and answers why.
+  const int kept = commitStore();
+  if (kept == kStoreDamaged || (kept != kOk && code == kOk)) code = kept;
   if (local || (code < 0 && !ctx.exchangeSet)) {
     // Nothing went over the link.
     ctx.setStr("ECRInput", "");
@@ -458,7 +495,8 @@ int World::runMethod(ObjectState& s, std::string_view method) {
   ctx.setInt("ResultCode", code);
   ctx.setStr("ResultCodeDescription", describe(code));
   journal_.add({JournalEntry::Call, s.id, std::string(method), std::to_string(code)});
-  if (!paperFile.empty()) appendPaperFile();
+  // Brisko and Fenmar share one paper file: only the program that holds the register writes it.
+  if (!paperFile.empty() && storeState() != StoreState::Busy) appendPaperFile();
   if (!paperWhole_) trimPaper();
   return code;
 }

@@ -8,6 +8,7 @@
 // Tests script result codes, swap the clock and sleep, and make creation fail.
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <deque>
 #include <vector>
@@ -34,11 +36,6 @@ std::string hexText(std::string_view bytes);
 // Hex text back to bytes. Blanks separate groups; each group is an even number of
 // hex digits in either case. False, with out untouched, for anything else or no bytes.
 bool parseHexText(std::string_view text, std::string& out);
-
-// Byte length of the first n characters of a UTF-8 text (all of it when shorter).
-size_t utf8Prefix(std::string_view text, size_t n);
-// Number of characters of a UTF-8 text.
-size_t utf8Length(std::string_view text);
 
 struct JournalEntry {
   enum Kind { Write, Read, Call };
@@ -98,11 +95,15 @@ struct Device {
     return number >= paperBase && number - paperBase < paper.size() ? &paper[number - paperBase] : nullptr;
   }
 
-  // State kept by a behaviour, created on first use: device.state<MyState>(). A call marks
-  // it touched, so a persisted state is saved after the method that used it.
+  // State kept by a behaviour, created on first use: device.state<MyState>(), made from the
+  // device when it has such a constructor. A call marks it touched, so a persisted state is
+  // saved after the method that used it.
   template <class T> T& state() {
     auto& slot = states_[std::type_index(typeid(T))];
-    if (!slot.state) slot.state = std::make_shared<T>();
+    if (!slot.state) {
+      if constexpr (std::is_constructible_v<T, Device&>) slot.state = std::make_shared<T>(*this);
+      else slot.state = std::make_shared<T>();
+    }
     slot.touched = true;
     return *static_cast<T*>(slot.state.get());
   }
@@ -125,6 +126,8 @@ struct Device {
   }
   // Forgets every state: a fresh register.
   void clearStates() { states_.clear(); }
+  // Forgets one state: the next use makes it anew (and marks it touched, peek included).
+  void dropState(std::type_index type) { states_.erase(type); }
 
  private:
   struct Slot {
@@ -264,38 +267,84 @@ class World {
 
   // ---- Keeping the register between runs (Store.h) ----
   // Makes a device state type persist under a key: save writes its form, load reads it
-  // back into a fresh state (false when it cannot, leaving the state fresh).
+  // back into the state as prepared finds it (a fresh state, or the firmware's defaults
+  // when prepared fills them), answering false when it cannot, the state then fresh.
   template <class T>
   void persist(std::string key, std::function<void(const T&, StateWriter&)> save,
-               std::function<bool(T&, const StateReader&)> load) {
+               std::function<bool(T&, const StateReader&)> load, T& (*prepared)(Device&) = nullptr) {
     persisted_.push_back({std::move(key), std::type_index(typeid(T)),
-                          [](Device& d) -> void* { return &d.state<T>(); },
-                          [](Device& d) { d.state<T>() = T{}; },
+                          [prepared](Device& d) -> void* { return prepared ? &prepared(d) : &d.state<T>(); },
+                          [](Device& d) {
+                            if constexpr (std::is_constructible_v<T, Device&>) d.state<T>() = T(d);
+                            else d.state<T>() = T{};
+                          },
                           [save](const void* p, StateWriter& w) { save(*static_cast<const T*>(p), w); },
-                          [load](void* p, const StateReader& r) { return load(*static_cast<T*>(p), r); }});
+                          [load](void* p, const StateReader& r) { return load(*static_cast<T*>(p), r); },
+                          [](const void* p) -> std::shared_ptr<void> {
+                            return std::make_shared<T>(*static_cast<const T*>(p));
+                          },
+                          [](void* p, const void* from) { *static_cast<T*>(p) = *static_cast<const T*>(from); }});
   }
   // Opens the register's store (path empty: defaultStorePath()) and loads what it holds.
   // With fresh, the register starts anew (so does QX_FRESH_REGISTER=1 in the environment).
   // Busy: another program holds it; every call that needs the link answers kRegisterHeld
-  // until that program lets it go. Only programs call this; a test's world stays in memory.
-  enum class StoreState { None, Open, Busy, Failed };
+  // until that program lets it go. Unwritable: nothing it changes can be kept, so every
+  // method that would change the register answers kStoreFailed. Damaged: part of what it
+  // holds cannot be read; the file is never written over, and every method that needs that
+  // part or would change the register answers kStoreDamaged (storeProblem() says what, and
+  // freshRegister() sets the file aside). Only programs call this; a test's world stays
+  // in memory.
+  enum class StoreState { None, Open, Busy, Unwritable, Damaged };
   StoreState openStore(std::string path = {}, bool fresh = false);
+  // Writes what is still to be written and lets the register go. A program calls it before
+  // it ends, while everything lives; the world's own end writes nothing.
   void closeStore();
   StoreState storeState() const;
   std::string storePath() const;
+  // Why the register cannot keep its memory as it should: for the programs' own window.
+  struct StoreProblem {
+    StoreState state = StoreState::None;  // Unwritable or Damaged
+    std::string path;                     // the store's file
+    std::string key;                      // the state that cannot be read; empty: the file as a whole
+    int device = -1;                      // its register (-1: the driver's settings, or the file)
+    int64_t record = 0;                   // its record (an FN document's number); 0: the state's own form
+    std::string reason;                   // the system's or the database's words
+    bool newer = false;                   // the file is a newer program's
+  };
+  std::optional<StoreProblem> storeProblem() const;
+  // Told (under the world's lock, from the thread that found it) when a problem first shows
+  // after openStore, such as a record that no longer reads or a disk that filled up.
+  std::function<void(const StoreProblem&)> onStoreProblem;
   // Writes at once what changed outside a method (a person's act in the driver's own
   // dialog, such as a new FN); false when the store refused it.
-  bool saveChanges() {
-    std::lock_guard lock(mutex_);
-    return commitStore(true);
-  }
-  // Forgets what the registers hold (store included); the settings store stays.
-  bool freshRegister();
+  bool saveChanges();
+  // Forgets what the registers hold (store included); the settings store stays. A damaged
+  // store is not wiped but set aside, under a name no earlier one took (keptAs), and a new
+  // one started in its place.
+  bool freshRegister(std::string* keptAs = nullptr);
   // A record of a device's growing state, read when a behaviour needs one it no longer
-  // holds in memory (an old FN document); none without an open store.
+  // holds in memory (an old FN document); none without an open store, or when it cannot
+  // be read (the store is then damaged and the method answers kStoreDamaged).
   std::optional<std::string> storedRecord(const Device& d, std::string_view key, int64_t number);
+  // A behaviour found a record it cannot read: the store is damaged from now on.
+  void recordUnreadable(const Device& d, std::string_view key, int64_t number, std::string reason);
+  // True while the store holds the records of growing states, so memory need not.
+  bool keepsRecords() const;
+  // The form a device's kept state has now, and a form loaded into it as at start (false
+  // when refused): for tests and the fuzz target.
+  std::optional<std::string> stateForm(Device& d, std::string_view key);
+  bool loadStateForm(Device& d, std::string_view key, std::string_view form);
+  std::vector<std::string> persistedKeys() const;
   // Raw access for tools that fill a store (benchmarks); null without an open store.
   Store* store();
+  // What time does to a register between calls (the OFD confirms its documents, a shift
+  // runs out its hours): no method's change, so a register that keeps nothing new (its store
+  // cannot be written) takes it as kept before each method.
+  void addTimeEffect(std::function<void(Device&)> effect) { timeEffects_.push_back(std::move(effect)); }
+  // The paper file starts anew at this size, the previous one kept beside it as "<name>.1";
+  // reset() brings the bound back.
+  static constexpr size_t kPaperFileLimit = size_t{64} << 20;
+  size_t paperFileLimit = kPaperFileLimit;
   // Keep every paper line in memory (a test's world) or a bounded tail (a program).
   void keepWholePaper(bool whole) { paperWhole_ = whole; }
   bool wholePaper() const { return paperWhole_; }
@@ -331,13 +380,29 @@ class World {
   void appendPaperFile();
   void trimPaper();
   void resetLocked();
-  // The store's part of a method: whether the register may be used, and the commit after.
+  // The store's part of a method: whether the register may be used, and the commit after:
+  // kOk, or the code of a change refused (and undone). Paper numbering alone waits for the
+  // next change or a second (everything: now).
   bool storeReady();
-  // Paper numbering alone waits for the next change or a second (everything: now).
-  bool commitStore(bool everything = false);
+  int commitStore(bool everything = false);
+  int keepSettingsWhileHeld();
+  // Undoes what the methods did to the states taken (and to the settings, back to the form
+  // given), answering code.
+  int refuseChanges(const std::vector<std::pair<size_t, const PersistedState*>>& taken, const std::string* settings,
+                    int code);
   void loadDevice(size_t index);
+  void loadSettings();
+  bool reloadState(size_t index, const PersistedState& p);
+  void markUnreadable(int device, std::string key, int64_t record, std::string reason);
+  void storeProblemFound(StoreProblem problem);
+  void holdRegister();
+  void holdDevice(size_t index);
+  bool holdState(size_t index, const PersistedState& p, const void* state);
+  void dropUnreadable();
+  void passTime();
+  int64_t lastRecordOf(const std::pair<int, std::string>& id);
 
-  std::recursive_mutex mutex_;
+  mutable std::recursive_mutex mutex_;
   Journal journal_;
   std::vector<std::shared_ptr<Device>> devices_;
   std::map<std::string, PropValue, std::less<>> settings_;
@@ -353,8 +418,14 @@ class World {
   std::map<std::string, Reader, std::less<>> readers_;
   std::map<std::string, Writer, std::less<>> writers_;
   std::vector<PersistedState> persisted_;
+  std::vector<std::function<void(Device&)>> timeEffects_;
   std::shared_ptr<struct StoreSession> session_;
   bool paperWhole_ = false;
+  // The paper file as open: its name, the file, its size, and whether writing it failed.
+  std::string paperName_;
+  std::FILE* paperOut_ = nullptr;
+  size_t paperSize_ = 0;
+  bool paperFailed_ = false;
 };
 
 // Monotonic milliseconds and a pause, through the world's clock: what code above

@@ -1,13 +1,17 @@
-// The device states the emulated register keeps between runs, each with its byte form.
-// A form starts with its version; a loader refuses what it cannot read whole, and takes
-// from a form only what still fits the register (a table field that still exists, with
-// the same kind of value), so a store written by an older build never breaks a newer one.
+// The device states the emulated register keeps between runs, each with its field list
+// (PersistedStates.h). A loader refuses what it cannot read whole, and takes from a form
+// only what still fits the register (a table field that still exists, with the same kind
+// of value), so a store written by an older build never breaks a newer one.
+#include "PersistedStates.h"
+
 #include <algorithm>
-#include <bit>
+#include <chrono>
+#include <ctime>
 #include <limits>
 
 #include "Emulator.h"
 #include "Store.h"
+#include "Zentor.h"
 #include "behaviours/FiscalStorage.h"
 #include "behaviours/ModelParams.h"
 #include "behaviours/Peripherals.h"
@@ -17,394 +21,272 @@
 
 namespace zentor {
 
-namespace {
-
-constexpr int64_t kIntMax = std::numeric_limits<int>::max();
-constexpr int64_t kIntMin = std::numeric_limits<int>::min();
-
-void putCurrency(ByteWriter& w, Currency c) { w.num(c.raw); }
-Currency getCurrency(ByteReader& r) { return Currency::fromRaw(r.num()); }
-
-void putVariant(ByteWriter& w, const TVariant& v) {
-  w.u8(static_cast<uint8_t>(v.index()));
-  if (const bool* b = std::get_if<bool>(&v)) w.u8(*b ? 1 : 0);
-  if (const int64_t* i = std::get_if<int64_t>(&v)) w.num(*i);
-  if (const double* d = std::get_if<double>(&v)) w.num(std::bit_cast<int64_t>(*d));
-  if (const std::string* s = std::get_if<std::string>(&v)) w.str(*s);
+void FormOut::operator()(const TVariant& v) {
+  w_.u8(static_cast<uint8_t>(v.index()));
+  if (const bool* b = std::get_if<bool>(&v)) w_.u8(*b ? 1 : 0);
+  if (const int64_t* i = std::get_if<int64_t>(&v)) w_.num(*i);
+  if (const double* d = std::get_if<double>(&v)) w_.num(std::bit_cast<int64_t>(*d));
+  if (const std::string* s = std::get_if<std::string>(&v)) w_.str(*s);
 }
 
-TVariant getVariant(ByteReader& r) {
-  switch (r.u8()) {
-    case 0: return {};
-    case 1: return r.u8() != 0;
-    case 2: return r.num();
-    case 3: return std::bit_cast<double>(r.num());
-    case 4: return r.str();
-    default: r.num(1, 0); return {};  // fails the reader
+void FormIn::operator()(TVariant& v) {
+  switch (r_.u8()) {
+    case 0: v = std::monostate{}; break;
+    case 1: v = r_.u8() != 0; break;
+    case 2: v = r_.num(); break;
+    case 3: v = std::bit_cast<double>(r_.num()); break;
+    case 4: v = r_.str(); break;
+    default: fail();
   }
 }
+
+namespace {
 
 // ---- settings tables: the values, by table, row and field ----
 
-void saveTables(const Tables& ts, StateWriter& out) {
-  ByteWriter w;
-  w.u8(1);
-  w.num(static_cast<int64_t>(ts.tables.size()));
-  for (const auto& [number, t] : ts.tables) {
-    w.num(number);
-    w.num(static_cast<int64_t>(t.values.size()));
-    w.num(static_cast<int64_t>(t.fields.size()));
-    for (const auto& row : t.values)
-      for (size_t f = 0; f < t.fields.size(); ++f) {
-        const FieldValue& v = f < row.size() ? row[f] : FieldValue{int64_t{0}};
-        if (const int64_t* i = std::get_if<int64_t>(&v)) {
-          w.u8(0);
-          w.num(*i);
-        } else {
-          w.u8(1);
-          w.str(std::get<std::string>(v));
-        }
-      }
+struct TableForm {
+  int number = 0;
+  int64_t rows = 0, fields = 0;
+  std::vector<FieldValue> values;  // row by row
+};
+struct TablesForm {
+  std::vector<TableForm> tables;
+};
+constexpr int kTablesForm = 1;
+
+// A field's value: its kind (0 a number, 1 a text), then the value.
+auto fieldValue = [](auto& io, auto& v) {
+  uint8_t kind = std::holds_alternative<std::string>(v) ? 1 : 0;
+  io.byte(kind);
+  if constexpr (kReading<decltype(io)>) {
+    if (kind == 0) v = int64_t{0};
+    else if (kind == 1) v = std::string();
+    else io.fail();
   }
-  out.put(w.take());
+  std::visit([&io](auto& x) { io(x); }, v);  // the number or the text
+};
+
+template <class Io, FormOf<TablesForm> S> void tablesFields(Io& io, S& f) {
+  io.list(f.tables, [](auto& io, auto& t) {
+    io(t.number);
+    io.ranged(t.rows, 0, 1 << 20);
+    io.ranged(t.fields, 0, 1 << 16);
+    io.exactly(t.values, static_cast<size_t>(t.rows * t.fields), fieldValue);
+  });
 }
 
-bool loadTables(Tables&, const StateReader& in) {
-  Tables& ts = deviceTables(in.device());  // the structure comes from the register's firmware
-  ByteReader r(in.form());
-  if (r.u8() != 1) return false;
-  const int64_t count = r.num(0, 100000);
-  std::vector<std::tuple<Table*, size_t, size_t, FieldValue>> values;
-  for (int64_t n = 0; n < count && r.ok(); ++n) {
-    Table* t = ts.find(static_cast<int>(r.num(kIntMin, kIntMax)));
-    const int64_t rows = r.num(0, 1 << 20), fields = r.num(0, 1 << 16);
-    for (int64_t row = 0; row < rows && r.ok(); ++row)
-      for (int64_t f = 0; f < fields && r.ok(); ++f) {
-        FieldValue v;
-        if (r.u8() == 0) v = r.num();
-        else v = r.str();
-        if (!t || static_cast<size_t>(row) >= t->values.size() || static_cast<size_t>(f) >= t->fields.size()) continue;
-        const TableField& field = t->fields[static_cast<size_t>(f)];
-        if (field.isString != std::holds_alternative<std::string>(v)) continue;
-        values.emplace_back(t, static_cast<size_t>(row), static_cast<size_t>(f), std::move(v));
+TablesForm tablesForm(const Tables& ts) {
+  TablesForm f;
+  for (const auto& [number, t] : ts.tables) {
+    TableForm& tf = f.tables.emplace_back();
+    tf.number = number;
+    tf.rows = static_cast<int64_t>(t.values.size());
+    tf.fields = static_cast<int64_t>(t.fields.size());
+    for (const auto& row : t.values)
+      for (size_t n = 0; n < t.fields.size(); ++n)
+        tf.values.push_back(n < row.size() ? row[n] : FieldValue{int64_t{0}});
+  }
+  return f;
+}
+
+// The structure is the firmware's (ts comes filled): only values that still fit are taken.
+void applyTables(Tables& ts, const TablesForm& f) {
+  for (const TableForm& tf : f.tables) {
+    Table* t = ts.find(tf.number);
+    if (!t) continue;
+    for (size_t row = 0; row < static_cast<size_t>(tf.rows); ++row)
+      for (size_t n = 0; n < static_cast<size_t>(tf.fields); ++n) {
+        const FieldValue& v = tf.values[row * static_cast<size_t>(tf.fields) + n];
+        if (row >= t->values.size() || n >= t->fields.size()) continue;
+        if (t->fields[n].isString != std::holds_alternative<std::string>(v)) continue;
+        t->values[row][n] = v;
       }
   }
-  if (!r.atEnd()) return false;
-  for (auto& [t, row, f, v] : values) t->values[row][f] = std::move(v);
-  return true;
 }
 
 // ---- operation and cash registers, non-clearable sums: the contents ----
 
-void saveRegisters(const DeviceRegisters& regs, StateWriter& out) {
-  ByteWriter w;
-  w.u8(1);
-  // Most registers hold 0, as a fresh register's do: only the others are written.
-  int64_t used = 0;
-  for (const auto& op : regs.operation) used += op.content != 0;
-  w.num(used);
-  for (size_t n = 0; n < regs.operation.size(); ++n)
-    if (regs.operation[n].content != 0) {
-      w.num(static_cast<int64_t>(n));
-      w.num(regs.operation[n].content);
-    }
-  used = 0;
-  for (const auto& [n, cash] : regs.cash) used += cash.content.raw != 0;
-  w.num(used);
-  for (const auto& [n, cash] : regs.cash)
-    if (cash.content.raw != 0) {
-      w.num(n);
-      putCurrency(w, cash.content);
-    }
-  for (Currency c : regs.nonClearable) putCurrency(w, c);
-  w.num(static_cast<int64_t>(regs.nonClearableEx.size()));
-  for (const auto& [type, sums] : regs.nonClearableEx) {
-    w.num(type);
-    for (Currency c : sums) putCurrency(w, c);
-  }
-  out.put(w.take());
+struct RegistersForm {
+  std::map<int, int> operation;  // most registers hold 0, as a fresh register's do: only the others
+  std::map<int, Currency> cash;
+  std::array<Currency, 4> nonClearable{};
+  std::map<int, std::array<Currency, 16>> nonClearableEx;
+};
+constexpr int kRegistersForm = 1;
+
+template <class Io, FormOf<RegistersForm> S> void registersFields(Io& io, S& f) {
+  io.map(f.operation, field);
+  io.map(f.cash, field);
+  io.each(f.nonClearable, field);
+  io.map(f.nonClearableEx, [](auto& io, auto& sums) { io.each(sums, field); });
 }
 
-bool loadRegisters(DeviceRegisters&, const StateReader& in) {
-  DeviceRegisters read = deviceRegisters(in.device());  // names and numbers as the firmware has them
-  ByteReader r(in.form());
-  if (r.u8() != 1) return false;
-  const int64_t ops = r.num(0, 1 << 16);
-  for (int64_t k = 0; k < ops && r.ok(); ++k) {
-    const int64_t n = r.num(0, 1 << 16);
-    const int content = static_cast<int>(r.num(kIntMin, kIntMax));
-    if (static_cast<size_t>(n) < read.operation.size()) read.operation[static_cast<size_t>(n)].content = content;
-  }
-  const int64_t cash = r.num(0, 1 << 16);
-  for (int64_t k = 0; k < cash && r.ok(); ++k) {
-    const int n = static_cast<int>(r.num(kIntMin, kIntMax));
-    const Currency content = getCurrency(r);
-    if (auto it = read.cash.find(n); it != read.cash.end()) it->second.content = content;
-  }
-  for (Currency& c : read.nonClearable) c = getCurrency(r);
-  const int64_t types = r.num(0, 1 << 16);
-  for (int64_t k = 0; k < types && r.ok(); ++k) {
-    const int type = static_cast<int>(r.num(kIntMin, kIntMax));
-    std::array<Currency, 16> sums;
-    for (Currency& c : sums) c = getCurrency(r);
-    if (auto it = read.nonClearableEx.find(type); it != read.nonClearableEx.end()) it->second = sums;
-  }
-  if (!r.atEnd()) return false;
-  deviceRegisters(in.device()) = std::move(read);
-  return true;
+RegistersForm registersForm(const DeviceRegisters& regs) {
+  RegistersForm f;
+  for (size_t n = 0; n < regs.operation.size(); ++n)
+    if (regs.operation[n].content != 0) f.operation[static_cast<int>(n)] = regs.operation[n].content;
+  for (const auto& [n, cash] : regs.cash)
+    if (cash.content.raw != 0) f.cash[n] = cash.content;
+  f.nonClearable = regs.nonClearable;
+  f.nonClearableEx = regs.nonClearableEx;
+  return f;
+}
+
+// Names and numbers are the firmware's (regs comes filled).
+void applyRegisters(DeviceRegisters& regs, const RegistersForm& f) {
+  for (const auto& [n, content] : f.operation)
+    if (n >= 0 && static_cast<size_t>(n) < regs.operation.size())
+      regs.operation[static_cast<size_t>(n)].content = content;
+  for (const auto& [n, content] : f.cash)
+    if (auto it = regs.cash.find(n); it != regs.cash.end()) it->second.content = content;
+  regs.nonClearable = f.nonClearable;
+  for (const auto& [type, sums] : f.nonClearableEx)
+    if (auto it = regs.nonClearableEx.find(type); it != regs.nonClearableEx.end()) it->second = sums;
 }
 
 // ---- goods base and cash drawers ----
 
-void saveWares(const WareBase& base, StateWriter& out) {
-  ByteWriter w;
-  w.u8(1);
-  w.num(static_cast<int64_t>(base.wares.size()));
-  for (const auto& [code, ware] : base.wares) {
-    w.num(code);
-    w.num(ware.department);
-    putCurrency(w, ware.price);
-    w.str(ware.name);
-    for (int tax : ware.taxes) w.num(tax);
-    for (Currency c : ware.regs) putCurrency(w, c);
-  }
-  out.put(w.take());
+constexpr int kWaresForm = 1;
+template <class Io, FormOf<WareBase> S> void waresFields(Io& io, S& base) {
+  io.map(base.wares, [](auto& io, auto& ware) {
+    io(ware.department);
+    io(ware.price);
+    io(ware.name);
+    io.each(ware.taxes, field);
+    io.each(ware.regs, field);
+  });
 }
 
-bool loadWares(WareBase& base, const StateReader& in) {
-  ByteReader r(in.form());
-  if (r.u8() != 1) return false;
-  WareBase read;
-  const int64_t count = r.num(0, 1 << 20);
-  for (int64_t n = 0; n < count && r.ok(); ++n) {
-    Ware& ware = read.wares[static_cast<int>(r.num(kIntMin, kIntMax))];
-    ware.department = static_cast<int>(r.num(kIntMin, kIntMax));
-    ware.price = getCurrency(r);
-    ware.name = r.str();
-    for (int& tax : ware.taxes) tax = static_cast<int>(r.num(kIntMin, kIntMax));
-    for (Currency& c : ware.regs) c = getCurrency(r);
-  }
-  if (!r.atEnd()) return false;
-  base = std::move(read);
-  return true;
-}
-
-void saveDrawers(const CashDrawers& drawers, StateWriter& out) {
-  ByteWriter w;
-  w.u8(1);
-  w.num(drawers.count);
-  w.num(static_cast<int64_t>(drawers.openings.size()));
-  for (const auto& [n, times] : drawers.openings) {
-    w.num(n);
-    w.num(times);
-  }
-  out.put(w.take());
-}
-
-bool loadDrawers(CashDrawers& drawers, const StateReader& in) {
-  ByteReader r(in.form());
-  if (r.u8() != 1) return false;
-  CashDrawers read;
-  read.count = static_cast<int>(r.num(0, kIntMax));
-  const int64_t count = r.num(0, 1 << 16);
-  for (int64_t n = 0; n < count && r.ok(); ++n) {
-    const int drawer = static_cast<int>(r.num(kIntMin, kIntMax));
-    read.openings[drawer] = static_cast<int>(r.num(kIntMin, kIntMax));
-  }
-  if (!r.atEnd()) return false;
-  drawers = std::move(read);
-  return true;
+constexpr int kDrawersForm = 1;
+template <class Io, FormOf<CashDrawers> S> void drawersFields(Io& io, S& drawers) {
+  io.ranged(drawers.count, 0, INT_MAX);
+  io.map(drawers.openings, field);
 }
 
 // ---- model parameters: the values, by number ----
 
-void saveModelParams(const ModelParams& mp, StateWriter& out) {
-  ByteWriter w;
-  w.u8(1);
-  w.num(static_cast<int64_t>(mp.params.size()));
-  for (const auto& [n, p] : mp.params) {
-    w.num(n);
-    putVariant(w, p.value);
-  }
-  out.put(w.take());
+struct ModelParamsForm {
+  std::map<int, TVariant> values;
+};
+constexpr int kModelParamsForm = 1;
+
+template <class Io, FormOf<ModelParamsForm> S> void modelParamsFields(Io& io, S& f) { io.map(f.values, field); }
+
+ModelParamsForm modelParamsForm(const ModelParams& mp) {
+  ModelParamsForm f;
+  for (const auto& [n, p] : mp.params) f.values[n] = p.value;
+  return f;
 }
 
-bool loadModelParams(ModelParams&, const StateReader& in) {
-  ModelParams& mp = modelParams(in.device());
-  ByteReader r(in.form());
-  if (r.u8() != 1) return false;
-  std::vector<std::pair<ModelParam*, TVariant>> values;
-  const int64_t count = r.num(0, 1 << 16);
-  for (int64_t k = 0; k < count && r.ok(); ++k) {
-    const int n = static_cast<int>(r.num(kIntMin, kIntMax));
-    TVariant v = getVariant(r);
-    auto it = mp.params.find(n);
-    if (it != mp.params.end() && it->second.value.index() == v.index()) values.emplace_back(&it->second, std::move(v));
-  }
-  if (!r.atEnd()) return false;
-  for (auto& [p, v] : values) p->value = std::move(v);
-  return true;
+// The parameters are the model's (mp comes filled): a value is taken where its kind still fits.
+void applyModelParams(ModelParams& mp, const ModelParamsForm& f) {
+  for (const auto& [n, v] : f.values)
+    if (auto it = mp.params.find(n); it != mp.params.end() && it->second.value.index() == v.index())
+      it->second.value = v;
 }
-
 
 // ---- the fiscal storage: its state whole, its documents one record each ----
 
 constexpr const char* kFnKey = "fiscalStorage";
 constexpr int64_t kFnDocumentsInMemory = 1000;
+// 2: the time the shift was opened.
+constexpr int kFiscalStorageForm = 2;
+constexpr int kFnDocumentForm = 1;
+// The FN nests structures one level deep; a form nests them no deeper than this.
+constexpr int kTagDepth = 4;
 
-void putDate(ByteWriter& w, TDateTime t) { w.num(std::bit_cast<int64_t>(t.value)); }
-TDateTime getDate(ByteReader& r) { return TDateTime{std::bit_cast<double>(r.num())}; }
-int getInt(ByteReader& r) { return static_cast<int>(r.num(kIntMin, kIntMax)); }
-
-void putTag(ByteWriter& w, const TagRecord& t) {
-  w.num(t.number);
-  w.num(t.type);
-  w.str(t.value);
-  w.str(t.bytes);
-  w.num(static_cast<int64_t>(t.items.size()));
-  for (const TagRecord& item : t.items) putTag(w, item);
+template <class Io, FormOf<TagRecord> S> void tagFields(Io& io, S& t, int depth) {
+  io(t.number);
+  io(t.type);
+  io(t.value);
+  io(t.bytes);
+  io.list(
+      t.items, [depth](auto& io, auto& item) { tagFields(io, item, depth + 1); }, depth <= kTagDepth ? SIZE_MAX : 0);
 }
 
-bool getTag(ByteReader& r, TagRecord& t, int depth) {
-  t.number = getInt(r);
-  t.type = getInt(r);
-  t.value = r.str();
-  t.bytes = r.str();
-  const int64_t items = r.num(0, 1 << 16);
-  if (items > 0 && depth > 4) return false;  // the FN nests structures one level deep
-  t.items.resize(static_cast<size_t>(r.ok() ? items : 0));
-  for (TagRecord& item : t.items)
-    if (!getTag(r, item, depth + 1)) return false;
-  return r.ok();
+template <class Io, FormOf<FnDocumentInfo> S> void fnDocumentFields(Io& io, S& doc) {
+  io(doc.number);
+  io(doc.type);
+  io(doc.operationType);
+  io(doc.session);
+  io(doc.sum);
+  io(doc.date);
+  io(doc.fiscalSign);
+  io.list(doc.tags, [](auto& io, auto& t) { tagFields(io, t, 0); });
+  io(doc.tlv);
 }
 
-std::string documentForm(const FnDocumentInfo& doc) {
-  ByteWriter w;
-  w.u8(1);
-  w.num(doc.number);
-  w.num(doc.type);
-  w.num(doc.operationType);
-  w.num(doc.session);
-  putCurrency(w, doc.sum);
-  putDate(w, doc.date);
-  w.num(doc.fiscalSign);
-  w.num(static_cast<int64_t>(doc.tags.size()));
-  for (const TagRecord& t : doc.tags) putTag(w, t);
-  w.str(doc.tlv);
-  return w.take();
-}
-
-bool readDocument(std::string_view form, FnDocumentInfo& doc) {
-  ByteReader r(form);
-  if (r.u8() != 1) return false;
-  doc.number = getInt(r);
-  doc.type = getInt(r);
-  doc.operationType = getInt(r);
-  doc.session = getInt(r);
-  doc.sum = getCurrency(r);
-  doc.date = getDate(r);
-  doc.fiscalSign = static_cast<uint32_t>(r.num(0, 0xFFFFFFFFll));
-  const int64_t tags = r.num(0, 1 << 16);
-  doc.tags.resize(static_cast<size_t>(r.ok() ? tags : 0));
-  for (TagRecord& t : doc.tags)
-    if (!getTag(r, t, 0)) return false;
-  doc.tlv = r.str();
-  return r.atEnd();
+template <class Io, FormOf<FiscalStorage> S> void fiscalStorageFields(Io& io, S& s) {
+  auto& st = s.status;
+  io(st.lifeState);
+  io(st.currentDocument);
+  io(st.documentData);
+  io(st.sessionState);
+  io(st.warningFlags);
+  io(st.documentNumber);
+  io(st.serialNumber);
+  io(s.expiration);
+  io(s.freeRegistrations);
+  io(s.implementation);
+  io(s.documentSize);
+  io(s.notificationSize);
+  io(s.fiveYearResource);
+  io(s.thirtyDayResource);
+  io(s.markingFillPercentage);
+  io(s.sessionNumber);
+  io(s.sessionState);
+  io(s.receiptNumber);
+  io(s.registrationBegun);
+  io(s.ofdSent);
+  io(s.keysUpdated);
+  io(s.keyUpdates);
+  io.list(s.registrations, [](auto& io, auto& r) {
+    io(r.inn);
+    io(r.rnm);
+    io(r.innOfd);
+    io(r.taxType);
+    io(r.workMode);
+    io(r.workModeEx);
+    io(r.reasonCode);
+    io(r.reasonCodeEx);
+    io(r.documentNumber);
+    io(r.fiscalSign);
+    io(r.date);
+  });
+  auto& q = s.notifications;
+  io.list(q.items, [](auto& io, auto& n) {
+    io(n.number);
+    io(n.data);
+    io(n.date);
+  });
+  io(q.lastNumber);
+  io(q.blockSize);
+  io(q.messageState);
+  io(q.freeMemoryPercent);
+  if (io.version() >= 2) io(s.sessionOpened);
 }
 
 void saveFiscalStorage(const FiscalStorage& s, StateWriter& out) {
-  ByteWriter w;
-  w.u8(1);
-  const FnStatus& st = s.status;
-  for (int v : {st.lifeState, st.currentDocument, st.documentData, st.sessionState, st.warningFlags, st.documentNumber})
-    w.num(v);
-  w.str(st.serialNumber);
-  putDate(w, s.expiration);
-  w.num(s.freeRegistrations);
-  w.str(s.implementation);
-  for (int64_t v : {int64_t{s.documentSize}, int64_t{s.notificationSize}, int64_t{s.fiveYearResource},
-                    int64_t{s.thirtyDayResource}, int64_t{s.markingFillPercentage}, int64_t{s.sessionNumber},
-                    int64_t{s.sessionState}, int64_t{s.receiptNumber}, int64_t{s.registrationBegun}, int64_t{s.ofdSent},
-                    int64_t{s.keysUpdated}, int64_t{s.keyUpdates}})
-    w.num(v);
-  w.num(static_cast<int64_t>(s.registrations.size()));
-  for (const FnRegistration& r : s.registrations) {
-    w.str(r.inn);
-    w.str(r.rnm);
-    w.str(r.innOfd);
-    for (int v : {r.taxType, r.workMode, r.workModeEx, r.reasonCode, r.reasonCodeEx, r.documentNumber, r.fiscalSign})
-      w.num(v);
-    putDate(w, r.date);
-  }
-  const NotificationQueue& q = s.notifications;
-  w.num(static_cast<int64_t>(q.items.size()));
-  for (const SaleNotification& n : q.items) {
-    w.num(n.number);
-    w.str(n.data);
-    putDate(w, n.date);
-  }
-  for (int v : {q.lastNumber, q.blockSize, q.messageState, q.freeMemoryPercent}) w.num(v);
-  out.put(w.take());
+  FormOut io(kFiscalStorageForm);
+  fiscalStorageFields(io, s);
+  out.put(io.take());
 
   // Documents are written once, when made. A new FN numbers from 1 again: its first commit
-  // finds the stored numbers above its own and starts the records afresh.
-  const int last = s.documents.empty() ? 0 : s.documents.rbegin()->first;
+  // finds more documents stored than it has made, and starts the records afresh.
   int64_t from = out.lastRecord();
-  if (from > last) {
+  if (from > s.status.documentNumber) {
     out.dropRecords();
     from = 0;
   }
   for (auto it = s.documents.upper_bound(static_cast<int>(from)); it != s.documents.end(); ++it)
-    out.putRecord(it->first, documentForm(it->second));
+    out.putRecord(it->first, fnDocumentForm(it->second));
 }
 
 bool loadFiscalStorage(FiscalStorage& s, const StateReader& in) {
-  ByteReader r(in.form());
-  if (r.u8() != 1) return false;
+  FormIn io(in.form(), kFiscalStorageForm);
   FiscalStorage read = FiscalStorage::blank();
-  FnStatus& st = read.status;
-  for (int* v : {&st.lifeState, &st.currentDocument, &st.documentData, &st.sessionState, &st.warningFlags,
-                 &st.documentNumber})
-    *v = getInt(r);
-  st.serialNumber = r.str();
-  read.expiration = getDate(r);
-  read.freeRegistrations = getInt(r);
-  read.implementation = r.str();
-  read.documentSize = getInt(r);
-  read.notificationSize = getInt(r);
-  read.fiveYearResource = static_cast<unsigned>(r.num(0, 0xFFFFFFFFll));
-  read.thirtyDayResource = static_cast<unsigned>(r.num(0, 0xFFFFFFFFll));
-  read.markingFillPercentage = getInt(r);
-  read.sessionNumber = getInt(r);
-  read.sessionState = getInt(r);
-  read.receiptNumber = getInt(r);
-  read.registrationBegun = r.num(0, 1) != 0;
-  read.ofdSent = getInt(r);
-  read.keysUpdated = getInt(r);
-  read.keyUpdates = getInt(r);
-  const int64_t registrations = r.num(0, 1 << 16);
-  for (int64_t k = 0; k < registrations && r.ok(); ++k) {
-    FnRegistration reg;
-    reg.inn = r.str();
-    reg.rnm = r.str();
-    reg.innOfd = r.str();
-    for (int* v : {&reg.taxType, &reg.workMode, &reg.workModeEx, &reg.reasonCode, &reg.reasonCodeEx,
-                   &reg.documentNumber, &reg.fiscalSign})
-      *v = getInt(r);
-    reg.date = getDate(r);
-    read.registrations.push_back(std::move(reg));
-  }
-  NotificationQueue& q = read.notifications;
-  const int64_t notifications = r.num(0, 1 << 24);
-  for (int64_t k = 0; k < notifications && r.ok(); ++k) {
-    SaleNotification n;
-    n.number = getInt(r);
-    n.data = r.str();
-    n.date = getDate(r);
-    q.items.push_back(std::move(n));
-  }
-  for (int* v : {&q.lastNumber, &q.blockSize, &q.messageState, &q.freeMemoryPercent}) *v = getInt(r);
-  if (!r.atEnd()) return false;
+  fiscalStorageFields(io, read);
+  if (!io.whole()) return in.refuse(0, "the FN's form is not one this program reads");
 
   // In memory: the latest documents and every one the OFD has not confirmed, which it
   // goes on with from the time the program starts; older ones are read when asked for.
@@ -413,7 +295,8 @@ bool loadFiscalStorage(FiscalStorage& s, const StateReader& in) {
   const int64_t from = std::max<int64_t>(1, std::min<int64_t>(read.ofdSent + 1, last - kFnDocumentsInMemory + 1));
   for (auto& [number, form] : in.records(from, last)) {
     FnDocumentInfo doc;
-    if (!readDocument(form, doc) || doc.number != number) return false;
+    if (!readFnDocument(form, doc) || doc.number != number)
+      return in.refuse(number, "the document's form is not one this program reads");
     doc.ofdTicket = doc.number <= read.ofdSent;
     doc.madeMs = now;
     read.documents[doc.number] = std::move(doc);
@@ -422,60 +305,248 @@ bool loadFiscalStorage(FiscalStorage& s, const StateReader& in) {
   return true;
 }
 
-// ---- the register's own status: shift, document and registration counters, identity ----
+// ---- the register's own status: shift, document and registration counters, identity, clock ----
 
-void saveEcrStatus(const EcrStatus& e, StateWriter& out) {
-  ByteWriter w;
-  w.u8(1);
-  // A receipt or report under way is not kept: the register comes back with its shift
-  // open or closed.
-  const bool shiftOpen = e.ecrMode == 2 || e.ecrMode == 3 || e.ecrMode == 8;
-  w.num(shiftOpen ? (e.ecrMode == 3 ? 3 : 2) : 4);
-  for (int v : {e.openDocumentNumber, e.registrationNumber, e.freeRegistration, e.sessionNumber, e.logicalNumber})
-    w.num(v);
-  w.str(e.serialNumber);
-  w.str(e.inn);
-  out.put(w.take());
+// 2: the register's clock.
+constexpr int kEcrStatusForm = 2;
+
+// The computer's local time, to the millisecond.
+TDateTime computerNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  return encodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                        static_cast<int>(ms));
 }
 
-bool loadEcrStatus(EcrStatus& e, const StateReader& in) {
-  ByteReader r(in.form());
-  if (r.u8() != 1) return false;
-  EcrStatus read = e;
-  read.ecrMode = static_cast<int>(r.num(2, 4));
-  for (int* v : {&read.openDocumentNumber, &read.registrationNumber, &read.freeRegistration, &read.sessionNumber,
-                 &read.logicalNumber})
-    *v = getInt(r);
-  read.serialNumber = r.str();
-  read.inn = r.str();
-  if (!r.atEnd()) return false;
-  e = std::move(read);
-  return true;
+// The register's clock as kept: the computer's (0); set by the user, so it runs that many
+// seconds off the computer's (1), across restarts too; or standing still at a date-time (2).
+struct ClockForm {
+  int kind = 0;
+  int64_t value = 0;
+};
+
+ClockForm clockForm(const EcrStatus& e) {
+  if (!e.dateTime) return {};
+  if (!e.dateTimeSetMs) return {2, std::bit_cast<int64_t>(e.dateTime->value)};
+  const double now = e.dateTime->value + static_cast<double>(tickCountMs() - *e.dateTimeSetMs) / 86400000.0;
+  return {1, std::llround((now - computerNow().value) * 86400.0)};
+}
+
+void setClock(EcrStatus& e, const ClockForm& c) {
+  e.dateTime.reset();
+  e.dateTimeSetMs.reset();
+  if (c.kind == 1) {
+    e.dateTime = TDateTime{computerNow().value + static_cast<double>(c.value) / 86400.0};
+    e.dateTimeSetMs = tickCountMs();
+  } else if (c.kind == 2) {
+    e.dateTime = TDateTime{std::bit_cast<double>(c.value)};
+  }
+}
+
+// A receipt or report under way is not kept: the register comes back with its shift
+// open (2, or 3 when its 24 hours are over) or closed (4).
+int keptMode(int ecrMode) {
+  const bool shiftOpen = ecrMode == 2 || ecrMode == 3 || ecrMode == 8;
+  return shiftOpen ? (ecrMode == 3 ? 3 : 2) : 4;
+}
+
+template <class Io, FormOf<EcrStatus> S> void ecrStatusFields(Io& io, S& e) {
+  int mode = keptMode(e.ecrMode);
+  io.ranged(mode, 2, 4);
+  if constexpr (kReading<Io>) e.ecrMode = mode;
+  io(e.openDocumentNumber);
+  io(e.registrationNumber);
+  io(e.freeRegistration);
+  io(e.sessionNumber);
+  io(e.logicalNumber);
+  io(e.serialNumber);
+  io(e.inn);
+  if (io.version() >= 2) {
+    ClockForm clock = clockForm(e);
+    io.ranged(clock.kind, 0, 2);
+    io(clock.value);
+    if constexpr (kReading<Io>) {
+      // Seconds off the computer's clock within the years a date-time holds; a date that is one.
+      if (clock.kind == 1 && std::abs(clock.value) > int64_t{400000} * 86400 * 366) io.fail();
+      if (clock.kind == 2 && !isDateTimeValue(std::bit_cast<double>(clock.value))) io.fail();
+      if (io.ok()) setClock(e, clock);
+    }
+  }
+}
+
+// ---- keeping a state by its field list ----
+
+// A form that is read into a fresh state, which then replaces the one given.
+template <class T, class Fields> void keepDirect(World& w, const char* key, int version, Fields fields) {
+  w.persist<T>(
+      key,
+      [version, fields](const T& s, StateWriter& out) {
+        FormOut io(version);
+        fields(io, s);
+        out.put(io.take());
+      },
+      [version, fields](T& s, const StateReader& in) {
+        FormIn io(in.form(), version);
+        T read = s;  // what the form does not hold stays as a fresh register has it
+        fields(io, read);
+        if (!io.whole()) return in.refuse(0, "the form is not one this program reads");
+        s = std::move(read);
+        return true;
+      });
+}
+
+// A form read whole, then applied onto the state as the firmware fills it (prepared):
+// only what still fits is taken.
+template <class T, class Form, class Fields, class ToForm, class Apply>
+void keepApplied(World& w, const char* key, int version, Fields fields, ToForm toForm, Apply apply,
+                 T& (*prepared)(Device&)) {
+  w.persist<T>(
+      key,
+      [version, fields, toForm](const T& s, StateWriter& out) {
+        FormOut io(version);
+        const Form f = toForm(s);
+        fields(io, f);
+        out.put(io.take());
+      },
+      [version, fields, apply](T& s, const StateReader& in) {
+        FormIn io(in.form(), version);
+        Form f;
+        fields(io, f);
+        if (!io.whole()) return in.refuse(0, "the form is not one this program reads");
+        apply(s, f);
+        return true;
+      },
+      prepared);
 }
 
 }  // namespace
 
+std::string fnDocumentForm(const FnDocumentInfo& doc) {
+  FormOut io(kFnDocumentForm);
+  fnDocumentFields(io, doc);
+  return io.take();
+}
+
+bool readFnDocument(std::string_view form, FnDocumentInfo& doc) {
+  FormIn io(form, kFnDocumentForm);
+  FnDocumentInfo read;
+  fnDocumentFields(io, read);
+  if (!io.whole()) return false;
+  doc = std::move(read);
+  return true;
+}
+
+// ---- the driver's settings ----
+
+namespace {
+
+struct Setting {
+  std::string name;
+  PropValue value;
+};
+constexpr int kSettingsForm = 1;
+
+// Each setting: its name, its kind (0 a number, 1 a flag, 2 a text), its value.
+template <class Io, FormOf<std::vector<Setting>> S> void settingsFields(Io& io, S& settings) {
+  io.rest(settings, [](auto& io, auto& s) {
+    io(s.name);
+    uint8_t kind = std::holds_alternative<bool>(s.value) ? 1 : std::holds_alternative<std::string>(s.value) ? 2 : 0;
+    io.byte(kind);
+    if constexpr (kReading<decltype(io)>) {
+      switch (kind) {
+        case 0: s.value = 0; break;
+        case 1: s.value = false; break;
+        case 2: s.value = std::string(); break;
+        default: io.fail(); return;
+      }
+    }
+    if (auto* i = std::get_if<int>(&s.value)) io(*i);
+    if (auto* b = std::get_if<bool>(&s.value)) {
+      uint8_t flag = *b ? 1 : 0;
+      io.byte(flag);
+      if constexpr (kReading<decltype(io)>) *b = flag != 0;
+    }
+    if (auto* t = std::get_if<std::string>(&s.value)) io(*t);
+  });
+}
+
+}  // namespace
+
+std::string settingsForm(const SettingValues& settings) {
+  std::vector<Setting> list;
+  for (const std::string& name : World::settingNames()) {
+    auto it = settings.find(name);
+    if (it == settings.end()) continue;
+    if (std::holds_alternative<int>(it->second) || std::holds_alternative<bool>(it->second) ||
+        std::holds_alternative<std::string>(it->second))
+      list.push_back({name, it->second});
+  }
+  FormOut io(kSettingsForm);
+  settingsFields(io, list);
+  return io.take();
+}
+
+bool loadSettingsForm(std::string_view form, SettingValues& settings) {
+  FormIn io(form, kSettingsForm);
+  std::vector<Setting> list;
+  settingsFields(io, list);
+  if (!io.whole()) return false;
+  const auto& names = World::settingNames();
+  for (Setting& s : list) {
+    if (std::find(names.begin(), names.end(), s.name) == names.end()) continue;
+    // Each of the type the driver declares for it.
+    PropValue declared;
+    switch (propertyType(s.name)) {
+      case PropType::Int: declared = 0; break;
+      case PropType::Bool: declared = false; break;
+      case PropType::Str: declared = std::string(); break;
+      default: continue;
+    }
+    if (declared.index() == s.value.index()) settings[s.name] = std::move(s.value);
+  }
+  return true;
+}
+
 size_t fnDocumentsInMemory() {
-  return World::instance().storeState() == World::StoreState::Open ? static_cast<size_t>(kFnDocumentsInMemory) : 0;
+  return World::instance().keepsRecords() ? static_cast<size_t>(kFnDocumentsInMemory) : 0;
 }
 
 std::optional<FnDocumentInfo> storedFnDocument(Device& d, int number) {
-  std::optional<std::string> form = World::instance().storedRecord(d, kFnKey, number);
+  World& w = World::instance();
+  std::optional<std::string> form = w.storedRecord(d, kFnKey, number);
+  if (!form) return std::nullopt;
   FnDocumentInfo doc;
-  if (!form || !readDocument(*form, doc) || doc.number != number) return std::nullopt;
+  if (!readFnDocument(*form, doc) || doc.number != number) {
+    w.recordUnreadable(d, kFnKey, number, "the document's form is not one this program reads");
+    return std::nullopt;
+  }
   return doc;
 }
 
 void registerPersistedStates(World& w) {
   w.addDescription(kRegisterHeld, "Порт занят другим приложением");
   w.addDescription(kStoreFailed, "Ошибка записи в память ККТ");
-  w.persist<Tables>("tables", saveTables, loadTables);
-  w.persist<DeviceRegisters>("registers", saveRegisters, loadRegisters);
-  w.persist<WareBase>("wares", saveWares, loadWares);
-  w.persist<CashDrawers>("drawers", saveDrawers, loadDrawers);
-  w.persist<ModelParams>("modelParams", saveModelParams, loadModelParams);
+  w.addDescription(kStoreDamaged, "Ошибка чтения памяти ККТ");
+  keepApplied<Tables, TablesForm>(
+      w, "tables", kTablesForm, [](auto& io, auto& f) { tablesFields(io, f); }, tablesForm, applyTables,
+      deviceTables);
+  keepApplied<DeviceRegisters, RegistersForm>(
+      w, "registers", kRegistersForm, [](auto& io, auto& f) { registersFields(io, f); }, registersForm,
+      applyRegisters, deviceRegisters);
+  keepDirect<WareBase>(w, "wares", kWaresForm, [](auto& io, auto& s) { waresFields(io, s); });
+  keepDirect<CashDrawers>(w, "drawers", kDrawersForm, [](auto& io, auto& s) { drawersFields(io, s); });
+  keepApplied<ModelParams, ModelParamsForm>(
+      w, "modelParams", kModelParamsForm, [](auto& io, auto& f) { modelParamsFields(io, f); }, modelParamsForm,
+      applyModelParams, modelParams);
   w.persist<FiscalStorage>(kFnKey, saveFiscalStorage, loadFiscalStorage);
-  w.persist<EcrStatus>("ecrStatus", saveEcrStatus, loadEcrStatus);
+  keepDirect<EcrStatus>(w, "ecrStatus", kEcrStatusForm, [](auto& io, auto& s) { ecrStatusFields(io, s); });
+  w.addTimeEffect([](Device& d) {
+    ofdProgress(d);
+    shiftOver24Hours(d);
+  });
 }
 
 }  // namespace zentor

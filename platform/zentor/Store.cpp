@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,9 +14,12 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "Emulator.h"
+#include "PersistedStates.h"
 #include "SysUtils.h"
+#include "Zentor.h"
 
 namespace zentor {
 
@@ -114,6 +119,50 @@ std::string blob(sqlite3_stmt* s, int column) {
   return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
 }
 
+// The SQLite codes that say the file is not a database this build can read.
+bool isDamage(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+// A file name as an SQLite URI path.
+std::string uriPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int readUserVersion(sqlite3* db, int& version) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      version = sqlite3_column_int(st, 0);
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(st);
+  return rc;
+}
+
+// Moves from to to, never replacing a file at to: false with EEXIST when one is there.
+bool moveNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: a hard link refuses an existing name just the same.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  return ::unlink(from.c_str()) == 0;
+}
+
 }  // namespace
 
 bool Store::exec(const char* sql) {
@@ -124,112 +173,264 @@ bool Store::exec(const char* sql) {
   return false;
 }
 
-Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& out, std::string& error) {
+void Store::closeDatabase() {
+  st_.reset();
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+  writable_ = false;
+}
+
+void Store::keepAsIs() {
+  // Closing would otherwise copy the write-ahead log into the file.
+  if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  writable_ = false;
+}
+
+void Store::readFailed(int code) {
+  const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+  throw StoreReadError(path_ + ": " + why);
+}
+
+bool Store::prepareStatements() {
+  st_ = std::make_unique<Statements>();
+  auto prepare = [&](const char* sql, sqlite3_stmt** st) {
+    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK;
+  };
+  Statements& st = *st_;
+  if (prepare("SELECT value FROM states WHERE device=?1 AND key=?2", &st.form) &&
+      prepare("INSERT OR REPLACE INTO states(device, key, value) VALUES(?1, ?2, ?3)", &st.putForm) &&
+      prepare("SELECT value FROM records WHERE device=?1 AND key=?2 AND number=?3", &st.record) &&
+      prepare("INSERT OR REPLACE INTO records(device, key, number, value) VALUES(?1, ?2, ?3, ?4)", &st.putRecord) &&
+      prepare("DELETE FROM records WHERE device=?1 AND key=?2", &st.dropRecords) &&
+      // Straight to the last record: MAX() would read every record of the state.
+      prepare("SELECT number FROM records WHERE device=?1 AND key=?2 ORDER BY number DESC LIMIT 1", &st.lastRecord) &&
+      prepare("SELECT number, value FROM records WHERE device=?1 AND key=?2 AND number BETWEEN ?3 AND ?4"
+              " ORDER BY number",
+              &st.records))
+    return true;
+  error_ = sqlite3_errmsg(db_);
+  return false;
+}
+
+Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& out, std::string& error,
+                              bool* newer) {
   namespace fs = std::filesystem;
+  out.reset();
+  if (newer) *newer = false;
   std::error_code ec;
   const fs::path folder = fs::path(path).parent_path();
   if (!folder.empty() && !fs::exists(folder, ec)) {
     fs::create_directories(folder, ec);
+    if (ec) {
+      error = folder.string() + ": " + ec.message();
+      return OpenResult::Unwritable;
+    }
     // What the register holds is the user's: nobody else reads it.
-    if (!ec) fs::permissions(folder, fs::perms::owner_all, ec);
+    fs::permissions(folder, fs::perms::owner_all, ec);
   }
   std::unique_ptr<Store> s(new Store);
   s->path_ = path;
+
   // The register's port: one program at a time. The kernel drops the lock with the process.
-  s->lockFd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (s->lockFd_ < 0) {
-    error = "cannot open " + path + ".lock: " + std::strerror(errno);
-    return OpenResult::Failed;
+  // The lock is never followed through a link, so it cannot be made to lock another file.
+  const std::string lock = path + ".lock";
+  bool canWrite = true;
+  s->lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (s->lockFd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    // A read-only folder or file: what is there can still be read, under the lock if the
+    // lock file exists (nobody can write there without it anyway).
+    error = lock + ": " + std::strerror(errno);
+    canWrite = false;
+    s->lockFd_ = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  } else if (s->lockFd_ < 0) {
+    error = lock + ": " + std::strerror(errno);
+    return OpenResult::Unwritable;
   }
-  if (::flock(s->lockFd_, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) return OpenResult::Busy;
-    error = "cannot lock " + path + ".lock: " + std::strerror(errno);
-    return OpenResult::Failed;
-  }
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (sqlite3_open_v2(path.c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK) {
-      sqlite3_busy_timeout(s->db_, 2000);
-      // WAL: a commit is whole or absent after a crash, and survives the process once written.
-      if (s->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") && s->exec(kSchema)) break;
-    } else {
-      s->error_ = s->db_ ? sqlite3_errmsg(s->db_) : "out of memory";
+  if (s->lockFd_ >= 0) {
+    struct stat st {};
+    if (::fstat(s->lockFd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      error = lock + ": " + std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+      return OpenResult::Unwritable;
     }
-    const int code = s->db_ ? sqlite3_errcode(s->db_) : SQLITE_NOMEM;
-    sqlite3_close(s->db_);
-    s->db_ = nullptr;
-    if (attempt == 1 || (code != SQLITE_NOTADB && code != SQLITE_CORRUPT)) {
-      error = path + ": " + s->error_;
-      return OpenResult::Failed;
+    if (::flock(s->lockFd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) return OpenResult::Busy;
+      error = lock + ": " + std::strerror(errno);
+      return OpenResult::Unwritable;
     }
-    // Not a database of ours: kept aside for whoever wants it, and the register starts anew.
-    fs::rename(path, path + ".unreadable", ec);
-    fs::remove(path + "-wal", ec);
-    fs::remove(path + "-shm", ec);
   }
-  s->st_ = std::make_unique<Statements>();
-  auto prepare = [&](const char* sql, sqlite3_stmt** st) {
-    return sqlite3_prepare_v3(s->db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK;
+
+  if (fs::is_directory(path, ec)) {
+    error = path + ": " + std::strerror(EISDIR);
+    return OpenResult::Unwritable;
+  }
+  const bool existed = fs::exists(path, ec);
+  int code = SQLITE_OK;
+  auto failed = [&](int rc, std::string why = {}) {
+    code = rc;
+    s->error_ = !why.empty() ? why : s->db_ ? sqlite3_errmsg(s->db_) : sqlite3_errstr(rc);
+    s->closeDatabase();
+    return false;
   };
-  Statements& st = *s->st_;
-  if (!prepare("SELECT value FROM states WHERE device=?1 AND key=?2", &st.form) ||
-      !prepare("INSERT OR REPLACE INTO states(device, key, value) VALUES(?1, ?2, ?3)", &st.putForm) ||
-      !prepare("SELECT value FROM records WHERE device=?1 AND key=?2 AND number=?3", &st.record) ||
-      !prepare("INSERT OR REPLACE INTO records(device, key, number, value) VALUES(?1, ?2, ?3, ?4)",
-               &st.putRecord) ||
-      !prepare("DELETE FROM records WHERE device=?1 AND key=?2", &st.dropRecords) ||
-      !prepare("SELECT MAX(number) FROM records WHERE device=?1 AND key=?2", &st.lastRecord) ||
-      !prepare("SELECT number, value FROM records WHERE device=?1 AND key=?2 AND number BETWEEN ?3 AND ?4"
-               " ORDER BY number",
-               &st.records)) {
-    error = path + ": " + sqlite3_errmsg(s->db_);
-    return OpenResult::Failed;
+  auto newerForm = [&](int version) {
+    if (newer) *newer = true;
+    return failed(SQLITE_FORMAT, "form " + std::to_string(version) + " of a newer program; this one reads up to form " +
+                                     std::to_string(kSchemaVersion));
+  };
+  // Read and written: the schema of this build, and what it holds.
+  auto openWritable = [&] {
+    int rc = sqlite3_open_v2(path.c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+    sqlite3_busy_timeout(s->db_, 2000);
+    int version = 0;
+    if ((rc = readUserVersion(s->db_, version)) != SQLITE_OK) return failed(rc);
+    if (version > kSchemaVersion) return newerForm(version);
+    if (sqlite3_db_readonly(s->db_, "main") == 1) return failed(SQLITE_READONLY, "the file is read-only");
+    // WAL: a commit is whole or absent after a crash, and survives the process once written.
+    // The schema is written where it is missing or older, never over a store as it is.
+    std::string schema = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+    if (version < kSchemaVersion)
+      schema += std::string("BEGIN IMMEDIATE;") + kSchema + "PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                "; COMMIT;";
+    if (!s->exec(schema.c_str())) {
+      rc = sqlite3_extended_errcode(s->db_);
+      s->exec("ROLLBACK");
+      return failed(rc == SQLITE_OK ? SQLITE_ERROR : rc);
+    }
+    if (!s->prepareStatements()) return failed(sqlite3_errcode(s->db_));
+    s->writable_ = true;
+    return true;
+  };
+  // Only read: the file as it is, never changed.
+  auto openReadOnly = [&](bool immutable) {
+    const std::string uri = "file:" + uriPath(path) + (immutable ? "?immutable=1" : "?mode=ro");
+    int rc = sqlite3_open_v2(uri.c_str(), &s->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+    sqlite3_busy_timeout(s->db_, 2000);
+    int version = 0;
+    if ((rc = readUserVersion(s->db_, version)) != SQLITE_OK) return failed(rc);
+    if (version > kSchemaVersion) return newerForm(version);
+    if (!s->prepareStatements()) return failed(sqlite3_errcode(s->db_));
+    return true;
+  };
+
+  if (canWrite && openWritable()) {
+    out = std::move(s);
+    return OpenResult::Opened;
   }
-  out = std::move(s);
-  return OpenResult::Opened;
+  if (isDamage(code)) {
+    error = path + ": " + s->error_;
+    out = std::move(s);
+    return OpenResult::Unreadable;
+  }
+  if (canWrite) error = path + ": " + s->error_;
+  if (!existed) return OpenResult::Unwritable;
+  // It cannot be written: read what it holds, so the register shows it and refuses changes.
+  s->error_.clear();
+  if (openReadOnly(false) || (!isDamage(code) && openReadOnly(true))) {
+    out = std::move(s);
+    return OpenResult::ReadOnly;
+  }
+  if (isDamage(code)) {
+    error = path + ": " + s->error_;
+    out = std::move(s);
+    return OpenResult::Unreadable;
+  }
+  error += "; " + s->error_;
+  return OpenResult::Unwritable;
+}
+
+bool Store::putSettings(const std::string& path, int device, std::string_view key, std::string_view form,
+                        std::string& error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int version = 0;
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 2000);
+    rc = readUserVersion(db, version);
+  }
+  if (rc == SQLITE_OK && version > kSchemaVersion) rc = SQLITE_FORMAT;
+  sqlite3_stmt* st = nullptr;
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO states(device, key, value) VALUES(?1, ?2, ?3)", -1, &st,
+                            nullptr);
+    if (rc == SQLITE_OK) {
+      bindKey(st, device, key);
+      sqlite3_bind_blob(st, 3, form.data(), static_cast<int>(form.size()), SQLITE_STATIC);
+      rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      error = path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  } else {
+    error = path + ": " + (version > kSchemaVersion ? std::string("a newer program's store")
+                                                     : std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+  }
+  sqlite3_close(db);
+  return rc == SQLITE_OK;
 }
 
 Store::~Store() {
-  st_.reset();
-  if (db_) sqlite3_close(db_);
+  closeDatabase();
   if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
 }
 
 std::optional<std::string> Store::form(int device, std::string_view key) {
+  if (!db_) readFailed(SQLITE_NOTADB);
   Reset r{st_->form};
   bindKey(st_->form, device, key);
-  if (sqlite3_step(st_->form) != SQLITE_ROW) return std::nullopt;
-  return blob(st_->form, 0);
+  const int rc = sqlite3_step(st_->form);
+  if (rc == SQLITE_ROW) return blob(st_->form, 0);
+  if (rc != SQLITE_DONE) readFailed(rc);
+  return std::nullopt;
 }
 
 std::optional<std::string> Store::record(int device, std::string_view key, int64_t number) {
+  if (!db_) readFailed(SQLITE_NOTADB);
   Reset r{st_->record};
   bindKey(st_->record, device, key);
   sqlite3_bind_int64(st_->record, 3, number);
-  if (sqlite3_step(st_->record) != SQLITE_ROW) return std::nullopt;
-  return blob(st_->record, 0);
+  const int rc = sqlite3_step(st_->record);
+  if (rc == SQLITE_ROW) return blob(st_->record, 0);
+  if (rc != SQLITE_DONE) readFailed(rc);
+  return std::nullopt;
 }
 
 std::vector<std::pair<int64_t, std::string>> Store::records(int device, std::string_view key, int64_t from,
                                                              int64_t to) {
+  if (!db_) readFailed(SQLITE_NOTADB);
   Reset r{st_->records};
   bindKey(st_->records, device, key);
   sqlite3_bind_int64(st_->records, 3, from);
   sqlite3_bind_int64(st_->records, 4, to);
   std::vector<std::pair<int64_t, std::string>> out;
-  while (sqlite3_step(st_->records) == SQLITE_ROW)
+  int rc;
+  while ((rc = sqlite3_step(st_->records)) == SQLITE_ROW)
     out.emplace_back(sqlite3_column_int64(st_->records, 0), blob(st_->records, 1));
+  if (rc != SQLITE_DONE) readFailed(rc);
   return out;
 }
 
 int64_t Store::lastRecord(int device, std::string_view key) {
+  if (!db_) readFailed(SQLITE_NOTADB);
   Reset r{st_->lastRecord};
   bindKey(st_->lastRecord, device, key);
-  if (sqlite3_step(st_->lastRecord) != SQLITE_ROW) return 0;
+  const int rc = sqlite3_step(st_->lastRecord);
+  if (rc == SQLITE_DONE) return 0;
+  if (rc != SQLITE_ROW) readFailed(rc);
   return sqlite3_column_int64(st_->lastRecord, 0);
 }
 
 bool Store::write(const std::vector<StoreChange>& changes) {
+  if (!writable()) {
+    error_ = path_ + ": the store cannot be written";
+    return false;
+  }
   if (!exec("BEGIN IMMEDIATE")) return false;
   auto step = [&](sqlite3_stmt* s) {
     Reset r{s};
@@ -265,12 +466,59 @@ bool Store::write(const std::vector<StoreChange>& changes) {
 }
 
 bool Store::wipe() {
+  if (!writable()) {
+    error_ = path_ + ": the store cannot be written";
+    return false;
+  }
   // The driver's settings (device -1) are not the register's: they stay.
   if (exec("BEGIN IMMEDIATE; DELETE FROM states WHERE device >= 0; DELETE FROM records; COMMIT;")) return true;
   const std::string why = error_;
   exec("ROLLBACK");
   error_ = why;
   return false;
+}
+
+bool Store::replaceWithNew(std::string& keptAs) {
+  namespace fs = std::filesystem;
+  closeDatabase();
+  std::error_code ec;
+  if (fs::exists(path_, ec)) {
+    for (int n = 1;; ++n) {
+      const std::string name = path_ + ".unreadable-" + std::to_string(n);
+      // A name an earlier one took (or its log) is never reused.
+      if (fs::exists(name + "-wal", ec) || fs::exists(name + "-shm", ec)) continue;
+      if (moveNoReplace(path_, name)) {
+        keptAs = name;
+        break;
+      }
+      if (errno != EEXIST || n >= 100000) {
+        error_ = path_ + " -> " + name + ": " + std::strerror(errno);
+        return false;
+      }
+    }
+    // Its write-ahead log holds the last of what it wrote: it goes with it.
+    for (const char* suffix : {"-wal", "-shm"})
+      if (fs::exists(path_ + suffix, ec) && !moveNoReplace(path_ + suffix, keptAs + suffix)) {
+        error_ = path_ + suffix + " -> " + keptAs + suffix + ": " + std::strerror(errno);
+        return false;
+      }
+  }
+  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    error_ = path_ + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
+    closeDatabase();
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  const std::string schema = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; BEGIN IMMEDIATE;") +
+                             kSchema + "PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
+  if (!exec(schema.c_str()) || !prepareStatements()) {
+    error_ = path_ + ": " + error_;
+    closeDatabase();
+    return false;
+  }
+  writable_ = true;
+  return true;
 }
 
 std::string defaultStorePath() {
@@ -288,73 +536,64 @@ std::vector<std::pair<int64_t, std::string>> StateReader::records(int64_t from, 
   return store_ ? store_->records(device_, key_, from, to) : std::vector<std::pair<int64_t, std::string>>{};
 }
 
+}  // namespace zentor
+
 // ---- the world's side ----
 
-// The open store and what it holds, as last written, so a commit writes only changes.
-struct StoreSession {
-  std::string path;
-  std::unique_ptr<Store> store;  // null while another program holds the register
-  bool fresh = false;            // forget what it holds once it is ours
-  std::map<std::pair<int, std::string>, std::string> forms;
-  std::map<std::pair<int, std::string>, int64_t> lastRecords;
-  std::optional<std::string> settings;
-  std::map<int, size_t> paperLines;
-  std::chrono::steady_clock::time_point paperCommitted;
-};
+namespace zentor {
 
 namespace {
+
+using StateId = std::pair<int, std::string>;
 
 constexpr int kSettingsDevice = -1;
 constexpr const char* kSettingsKey = "settings";
 constexpr const char* kPaperKey = "paper";
 
-std::string settingsForm(const std::map<std::string, PropValue, std::less<>>& settings) {
-  ByteWriter w;
-  w.u8(1);
-  for (const std::string& name : World::settingNames()) {
-    auto it = settings.find(name);
-    if (it == settings.end()) continue;
-    const PropValue& v = it->second;
-    if (const int* i = std::get_if<int>(&v)) {
-      w.str(name);
-      w.u8(0);
-      w.num(*i);
-    } else if (const bool* b = std::get_if<bool>(&v)) {
-      w.str(name);
-      w.u8(1);
-      w.u8(*b ? 1 : 0);
-    } else if (const std::string* s = std::get_if<std::string>(&v)) {
-      w.str(name);
-      w.u8(2);
-      w.str(*s);
-    }
-  }
-  return w.take();
-}
-
-void loadSettings(std::string_view form, std::map<std::string, PropValue, std::less<>>& settings) {
-  ByteReader r(form);
-  if (r.u8() != 1) return;
-  std::map<std::string, PropValue, std::less<>> read;
-  while (r.ok() && !r.atEnd()) {
-    std::string name = r.str();
-    switch (r.u8()) {
-      case 0: read[name] = static_cast<int>(r.num(INT32_MIN, INT32_MAX)); break;
-      case 1: read[name] = r.u8() != 0; break;
-      case 2: read[name] = r.str(); break;
-      default: return;
-    }
-  }
-  if (!r.ok()) return;
-  for (auto& [name, value] : read) {
-    // Only the settings the store knows, each of the type it has.
-    auto it = settings.find(name);
-    if (it != settings.end() && it->second.index() == value.index()) it->second = std::move(value);
-    else if (it == settings.end() && name == "TollexCashRegisterCode" && value.index() == 2) settings[name] = value;
-  }
-}
-
 }  // namespace
+
+// The open store and what it holds, so a commit writes only changes.
+struct StoreSession {
+  std::string path;
+  std::unique_ptr<Store> store;  // null while another program holds it, or when nothing can be opened
+  bool tried = false;            // opened, or found that it cannot be, once it was ours to try
+  bool busy = false;             // another program holds the register
+  bool fresh = false;            // forget what it holds once it is ours
+  bool opening = false;          // within openStore: the program asks storeProblem() itself
+  std::optional<World::StoreProblem> problem;
+  bool wholeUnreadable = false;    // nothing of the file can be read
+  std::set<StateId> unreadable;    // states that cannot be read (device -1: the settings)
+  bool damageInCall = false;       // a read failed during this call
+  // What the store holds, as last written or read.
+  std::map<StateId, std::string> forms;
+  std::map<StateId, int64_t> lastRecords;
+  std::string settings;
+  // While the register cannot keep its changes: what memory held when that began (or time
+  // brought since), taken as kept; a method that would change it is undone from the copies.
+  struct Held {
+    std::map<StateId, std::string> forms;
+    std::map<StateId, int64_t> lastRecords;
+    std::map<StateId, std::shared_ptr<void>> copies;
+    std::string settings;
+  } held;
+  std::map<int, size_t> paperLines;
+  std::chrono::steady_clock::time_point paperCommitted;
+};
+
+SettingValues defaultDriverSettings() {
+  return {{"ConnectionType", 0},
+          {"ComNumber", 1},
+          {"BaudRate", 6},
+          {"Timeout", 100},
+          {"IPAddress", std::string("127.0.0.1")},
+          {"TCPPort", 7778},
+          {"ComputerName", std::string()},
+          {"UseIPAddress", true},
+          {"Password", 30},
+          {"SysAdminPassword", 30},
+          {"TCPConnectionTimeout", 5000},
+          {"ProtocolType", 0}};
+}
 
 World::StoreState World::openStore(std::string path, bool fresh) {
   std::lock_guard l(mutex_);
@@ -365,7 +604,10 @@ World::StoreState World::openStore(std::string path, bool fresh) {
   session_ = std::make_shared<StoreSession>();
   session_->path = std::move(path);
   session_->fresh = fresh;
+  session_->settings = settingsForm(settings_);
+  session_->opening = true;
   storeReady();
+  session_->opening = false;
   return storeState();
 }
 
@@ -377,152 +619,509 @@ void World::closeStore() {
 
 World::StoreState World::storeState() const {
   if (!session_) return StoreState::None;
-  return session_->store ? StoreState::Open : StoreState::Busy;
+  if (session_->busy) return StoreState::Busy;
+  if (session_->problem) return session_->problem->state;
+  return StoreState::Open;
+}
+
+std::optional<World::StoreProblem> World::storeProblem() const {
+  std::lock_guard l(mutex_);
+  return session_ ? session_->problem : std::nullopt;
 }
 
 std::string World::storePath() const { return session_ ? session_->path : std::string(); }
 
-Store* World::store() { return session_ ? session_->store.get() : nullptr; }
+Store* World::store() {
+  return session_ && session_->store && session_->store->readable() ? session_->store.get() : nullptr;
+}
 
-std::optional<std::string> World::storedRecord(const Device& d, std::string_view key, int64_t number) {
+bool World::keepsRecords() const {
   std::lock_guard l(mutex_);
-  if (!session_ || !session_->store) return std::nullopt;
-  for (size_t i = 0; i < devices_.size(); ++i)
-    if (devices_[i].get() == &d) return session_->store->record(static_cast<int>(i), key, number);
+  return session_ && session_->store && session_->store->readable();
+}
+
+bool World::saveChanges() {
+  std::lock_guard lock(mutex_);
+  return commitStore(true) == kOk;
+}
+
+std::vector<std::string> World::persistedKeys() const {
+  std::vector<std::string> keys;
+  for (const PersistedState& p : persisted_) keys.push_back(p.key);
+  return keys;
+}
+
+std::optional<std::string> World::stateForm(Device& d, std::string_view key) {
+  std::lock_guard l(mutex_);
+  for (const PersistedState& p : persisted_) {
+    if (p.key != key) continue;
+    StateWriter w;
+    p.save(p.access(d), w);
+    return w.form;
+  }
   return std::nullopt;
 }
 
+bool World::loadStateForm(Device& d, std::string_view key, std::string_view form) {
+  std::lock_guard l(mutex_);
+  for (const PersistedState& p : persisted_) {
+    if (p.key != key) continue;
+    p.clear(d);
+    StateReader reader(d, form, nullptr, 0, p.key);
+    if (p.load(p.access(d), reader)) return true;
+    p.clear(d);
+    return false;
+  }
+  return false;
+}
+
+// ---- problems ----
+
+void World::storeProblemFound(StoreProblem problem) {
+  StoreSession& s = *session_;
+  // The first problem is the one the user is told; damage outweighs a failed write.
+  if (s.problem && (s.problem->state == StoreState::Damaged || problem.state != StoreState::Damaged)) return;
+  const bool first = !s.problem;
+  problem.path = s.path;
+  s.problem = problem;
+  std::fprintf(stderr, "Zentor: the register's memory %s (%s%s%s): %s\n",
+               problem.state == StoreState::Damaged ? "cannot be read" : "cannot be written", s.path.c_str(),
+               problem.key.empty() ? "" : ", ", problem.key.c_str(), problem.reason.c_str());
+  if (first) holdRegister();
+  if (!s.opening && onStoreProblem) onStoreProblem(*s.problem);
+}
+
+void World::markUnreadable(int device, std::string key, int64_t record, std::string reason) {
+  StoreSession& s = *session_;
+  s.unreadable.insert({device, key});
+  s.damageInCall = true;
+  if (s.store) s.store->keepAsIs();
+  StoreProblem p;
+  p.state = StoreState::Damaged;
+  p.key = std::move(key);
+  p.device = device;
+  p.record = record;
+  p.reason = std::move(reason);
+  storeProblemFound(std::move(p));
+}
+
+void World::recordUnreadable(const Device& d, std::string_view key, int64_t number, std::string reason) {
+  std::lock_guard l(mutex_);
+  if (!session_) return;
+  for (size_t i = 0; i < devices_.size(); ++i)
+    if (devices_[i].get() == &d) markUnreadable(static_cast<int>(i), std::string(key), number, std::move(reason));
+}
+
+std::optional<std::string> World::storedRecord(const Device& d, std::string_view key, int64_t number) {
+  std::lock_guard l(mutex_);
+  if (!session_ || !session_->store || !session_->store->readable()) return std::nullopt;
+  for (size_t i = 0; i < devices_.size(); ++i) {
+    if (devices_[i].get() != &d) continue;
+    try {
+      return session_->store->record(static_cast<int>(i), key, number);
+    } catch (const StoreReadError& e) {
+      markUnreadable(static_cast<int>(i), std::string(key), number, e.what());
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// ---- opening and loading ----
+
 bool World::storeReady() {
-  if (!session_ || session_->store) return true;
+  if (session_ && session_->tried && !session_->busy && session_->problem) {
+    passTime();
+    dropUnreadable();
+  }
+  if (!session_ || (session_->tried && !session_->busy)) return true;
+  StoreSession& s = *session_;
   std::string error;
-  switch (Store::open(session_->path, session_->store, error)) {
-    case Store::OpenResult::Busy:
-      return false;
-    case Store::OpenResult::Failed:
-      // Nowhere to keep it: the register still works, forgetting at the end as it did.
-      std::fprintf(stderr, "Zentor: the register's state is not kept: %s\n", error.c_str());
-      session_.reset();
-      return true;
-    case Store::OpenResult::Opened:
-      break;
+  bool newer = false;
+  const Store::OpenResult opened = Store::open(s.path, s.store, error, &newer);
+  if (opened == Store::OpenResult::Busy) {
+    s.busy = true;
+    return false;
   }
-  if (session_->fresh) {
-    session_->fresh = false;
-    session_->store->wipe();
+  s.busy = false;
+  s.tried = true;
+  if (opened == Store::OpenResult::Unreadable && s.fresh) {
+    // A fresh start asked for: the unreadable file is kept aside, never wiped.
+    std::string keptAs;
+    if (s.store->replaceWithNew(keptAs)) {
+      std::fprintf(stderr, "Zentor: the register's unreadable memory is kept as %s\n", keptAs.c_str());
+      s.fresh = false;
+    } else {
+      error = s.store->lastError();
+    }
   }
-  if (auto form = session_->store->form(kSettingsDevice, kSettingsKey)) {
-    loadSettings(*form, settings_);
-    session_->settings = std::move(*form);
+  if (s.fresh && s.store && s.store->writable()) {
+    if (s.store->wipe()) s.fresh = false;
+    else error = s.store->lastError();
   }
+  StoreProblem problem;
+  problem.reason = error;
+  if (!s.store || !s.store->readable()) {
+    // Nothing of it can be read: the register starts as a fresh one and changes nothing.
+    s.wholeUnreadable = opened == Store::OpenResult::Unreadable;
+    problem.state = s.wholeUnreadable ? StoreState::Damaged : StoreState::Unwritable;
+    problem.newer = newer;
+    storeProblemFound(problem);
+    return true;
+  }
+  loadSettings();
   for (size_t i = 0; i < devices_.size(); ++i) loadDevice(i);
+  if (!s.store->writable() || s.fresh) {
+    problem.state = StoreState::Unwritable;
+    storeProblemFound(problem);
+  }
+  // Damage found in loading is the store's, not the method's about to run.
+  s.damageInCall = false;
   return true;
 }
 
-void World::loadDevice(size_t index) {
-  if (!session_ || !session_->store) return;
-  Store& store = *session_->store;
-  Device& d = *devices_[index];
-  const int device = static_cast<int>(index);
-  for (const PersistedState& p : persisted_) {
-    auto form = store.form(device, p.key);
-    if (!form) continue;
-    StateReader reader(d, *form, &store, device, p.key);
-    if (!p.load(p.access(d), reader)) {
-      std::fprintf(stderr, "Zentor: the register's %s is unreadable; it starts anew\n", p.key.c_str());
-      p.clear(d);
+void World::loadSettings() {
+  StoreSession& s = *session_;
+  try {
+    if (auto form = s.store->form(kSettingsDevice, kSettingsKey)) {
+      SettingValues read = settings_;
+      if (!loadSettingsForm(*form, read))
+        return markUnreadable(kSettingsDevice, kSettingsKey, 0, "the settings' form is not one this program reads");
+      settings_ = std::move(read);
+      s.settings = std::move(*form);
     }
-    session_->forms[{device, p.key}] = std::move(*form);
-    d.takeTouched(p.type);
-  }
-  if (auto form = store.form(device, kPaperKey)) {
-    ByteReader r(*form);
-    const int64_t lines = r.num(0, INT64_MAX);
-    if (r.ok()) {
-      d.paperBase = static_cast<size_t>(lines);
-      session_->paperLines[device] = d.paperLines();
-    }
+  } catch (const StoreReadError& e) {
+    markUnreadable(kSettingsDevice, kSettingsKey, 0, e.what());
   }
 }
 
-bool World::commitStore(bool everything) {
-  if (!session_ || !session_->store) return true;
+void World::loadDevice(size_t index) {
+  if (!session_ || !session_->store || !session_->store->readable()) {
+    if (session_ && session_->problem) holdDevice(index);
+    return;
+  }
   StoreSession& s = *session_;
-  std::vector<StoreChange> changes;
-  std::vector<StoreChange> paperChanges;
-  std::vector<std::pair<Device*, std::type_index>> taken;
+  Store& store = *s.store;
+  Device& d = *devices_[index];
+  const int device = static_cast<int>(index);
+  for (const PersistedState& p : persisted_) {
+    try {
+      auto form = store.form(device, p.key);
+      if (!form) continue;
+      StateReader reader(d, *form, &store, device, p.key);
+      p.clear(d);
+      bool loaded = false;
+      try {
+        loaded = p.load(p.access(d), reader);
+      } catch (const StoreReadError& e) {
+        reader.refuse(0, e.what());
+      }
+      d.takeTouched(p.type);
+      if (loaded) {
+        s.forms[{device, p.key}] = std::move(*form);
+      } else {
+        // Never answered from a fresh state as if it were the register's, never written over.
+        markUnreadable(device, p.key, reader.refusedRecord,
+                       reader.reason.empty() ? "the form is not one this program reads" : reader.reason);
+      }
+    } catch (const StoreReadError& e) {
+      markUnreadable(device, p.key, 0, e.what());
+    }
+  }
+  try {
+    if (auto form = store.form(device, kPaperKey)) {
+      ByteReader r(*form);
+      const int64_t lines = r.num(0, INT64_MAX);
+      if (r.atEnd()) {
+        d.paperBase = static_cast<size_t>(lines);
+        s.paperLines[device] = d.paperLines();
+      }
+    }
+  } catch (const StoreReadError& e) {
+    markUnreadable(device, kPaperKey, 0, e.what());
+  }
+  if (s.problem) holdDevice(index);
+}
+
+bool World::reloadState(size_t index, const PersistedState& p) {
+  StoreSession& s = *session_;
+  Device& d = *devices_[index];
+  const int device = static_cast<int>(index);
+  p.clear(d);
+  d.takeTouched(p.type);
+  auto form = s.forms.find({device, p.key});
+  if (form == s.forms.end()) return true;  // not stored: a fresh state is what the store holds
+  StateReader reader(d, form->second, s.store.get(), device, p.key);
+  bool loaded = false;
+  try {
+    loaded = p.load(p.access(d), reader);
+  } catch (const StoreReadError& e) {
+    reader.refuse(0, e.what());
+  }
+  d.takeTouched(p.type);
+  if (!loaded) markUnreadable(device, p.key, reader.refusedRecord, reader.reason);
+  return loaded;
+}
+
+int64_t World::lastRecordOf(const StateId& id) {
+  StoreSession& s = *session_;
+  auto it = s.lastRecords.find(id);
+  if (it != s.lastRecords.end()) return it->second;
+  const int64_t last = s.store && s.store->readable() ? s.store->lastRecord(id.first, id.second) : 0;
+  s.lastRecords[id] = last;
+  return last;
+}
+
+// ---- a register that keeps nothing new ----
+
+// From now on the register changes nothing it cannot keep: what memory holds is taken as
+// kept, and a copy of each state kept to undo a method that would change it.
+void World::holdRegister() {
+  for (size_t i = 0; i < devices_.size(); ++i) holdDevice(i);
+  session_->held.settings = settingsForm(settings_);
+}
+
+// Takes a state as it is now as the one kept; false when it cannot be read.
+bool World::holdState(size_t index, const PersistedState& p, const void* state) {
+  StoreSession& s = *session_;
+  const StateId id{static_cast<int>(index), p.key};
+  if (s.wholeUnreadable || s.unreadable.count(id)) return false;  // dropped before the next method
+  StateWriter w;
+  w.fetchLast = [this, &id] {
+    auto held = session_->held.lastRecords.find(id);
+    return held != session_->held.lastRecords.end() ? held->second : lastRecordOf(id);
+  };
+  try {
+    p.save(state, w);
+  } catch (const StoreReadError&) {
+    s.unreadable.insert(id);
+    return false;
+  }
+  if (w.form) s.held.forms[id] = std::move(*w.form);
+  int64_t& last = s.held.lastRecords[id];
+  last = std::max(last, w.last.value_or(0));
+  for (const auto& r : w.records) last = std::max(last, r.first);
+  s.held.copies[id] = p.copy(state);
+  return true;
+}
+
+void World::holdDevice(size_t index) {
+  Device& d = *devices_[index];
+  for (const PersistedState& p : persisted_) {
+    if (!session_->wholeUnreadable && !session_->unreadable.count({static_cast<int>(index), p.key}))
+      holdState(index, p, p.access(d));
+    d.takeTouched(p.type);
+  }
+}
+
+// What cannot be read is not in memory at all: whatever reads it, even without marking it
+// (Device::peek), makes it anew, and the method is refused. Done between methods, never
+// under a behaviour that may hold a state.
+void World::dropUnreadable() {
+  StoreSession& s = *session_;
+  for (size_t i = 0; i < devices_.size(); ++i)
+    for (const PersistedState& p : persisted_)
+      if (s.wholeUnreadable || s.unreadable.count({static_cast<int>(i), p.key})) devices_[i]->dropState(p.type);
+}
+
+// What time does to a register between calls (the OFD's confirmations, a shift running out
+// its hours) is no method's change: while the register keeps nothing new, it is taken as
+// kept before the method runs.
+void World::passTime() {
   for (size_t i = 0; i < devices_.size(); ++i) {
     Device& d = *devices_[i];
-    const int device = static_cast<int>(i);
-    for (const PersistedState& p : persisted_) {
-      const void* state = d.takeTouched(p.type);
-      if (!state) continue;
-      taken.emplace_back(&d, p.type);
-      const std::pair<int, std::string> id{device, p.key};
-      auto last = s.lastRecords.find(id);
-      if (last == s.lastRecords.end()) last = s.lastRecords.emplace(id, s.store->lastRecord(device, p.key)).first;
+    for (const auto& effect : timeEffects_) effect(d);
+    for (const PersistedState& p : persisted_)
+      if (const void* state = d.takeTouched(p.type)) holdState(i, p, state);
+  }
+}
+
+int World::refuseChanges(const std::vector<std::pair<size_t, const PersistedState*>>& taken,
+                         const std::string* settings, int code) {
+  StoreSession& s = *session_;
+  for (const auto& [index, p] : taken) {
+    const StateId id{static_cast<int>(index), p->key};
+    auto copy = s.held.copies.find(id);
+    if (s.wholeUnreadable || s.unreadable.count(id)) continue;  // dropped before the next method
+    if (copy != s.held.copies.end()) p->assign(p->access(*devices_[index]), copy->second.get());
+    else reloadState(index, *p);
+    devices_[index]->takeTouched(p->type);
+  }
+  if (settings) {
+    SettingValues values = defaultDriverSettings();
+    loadSettingsForm(*settings, values);
+    settings_ = std::move(values);
+  }
+  return code;
+}
+
+// The driver's settings are the driver's, not the register's: while another program holds
+// the register they go to the store all the same, so what was saved is what is read back.
+int World::keepSettingsWhileHeld() {
+  StoreSession& s = *session_;
+  const std::string form = settingsForm(settings_);
+  if (form == s.settings) return kOk;
+  std::string error;
+  if (!Store::putSettings(s.path, kSettingsDevice, kSettingsKey, form, error)) {
+    std::fprintf(stderr, "Zentor: the driver's settings could not be written: %s\n", error.c_str());
+    return refuseChanges({}, &s.settings, kStoreFailed);
+  }
+  s.settings = form;
+  return kOk;
+}
+
+// ---- the commit after a method ----
+
+int World::commitStore(bool everything) {
+  if (!session_) return kOk;
+  StoreSession& s = *session_;
+  if (s.busy || !s.tried) return keepSettingsWhileHeld();
+  const bool damageInCall = s.damageInCall;
+  s.damageInCall = false;
+  std::vector<std::pair<size_t, const PersistedState*>> taken;
+  std::vector<const void*> states;
+  for (size_t i = 0; i < devices_.size(); ++i)
+    for (const PersistedState& p : persisted_)
+      if (const void* state = devices_[i]->takeTouched(p.type)) {
+        taken.emplace_back(i, &p);
+        states.push_back(state);
+      }
+  const std::string settings = settingsForm(settings_);
+
+  if (s.problem) {
+    // What cannot be read is not answered from memory, nor changed.
+    bool damaged = damageInCall;
+    for (const auto& [index, p] : taken)
+      damaged = damaged || s.wholeUnreadable || s.unreadable.count({static_cast<int>(index), p->key});
+    const bool settingsChanged = settings != s.held.settings;
+    if (settingsChanged) damaged = damaged || s.wholeUnreadable || s.unreadable.count({kSettingsDevice, kSettingsKey});
+    if (damaged) return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr, kStoreDamaged);
+    bool changed = settingsChanged;
+    StateId reading;
+    try {
+      for (size_t n = 0; n < taken.size() && !changed; ++n) {
+        const StateId id{static_cast<int>(taken[n].first), taken[n].second->key};
+        reading = id;
+        StateWriter w;
+        w.fetchLast = [&s, &id] { return s.held.lastRecords[id]; };
+        taken[n].second->save(states[n], w);
+        auto held = s.held.forms.find(id);
+        changed = !w.records.empty() || w.dropAll ||
+                  (w.form && (held == s.held.forms.end() || held->second != *w.form));
+      }
+    } catch (const StoreReadError& e) {
+      markUnreadable(reading.first, reading.second, 0, e.what());
+      return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr, kStoreDamaged);
+    }
+    if (!changed) return kOk;
+    if (s.problem->state == StoreState::Damaged || !s.store || !s.store->writable())
+      return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr,
+                           s.problem->state == StoreState::Damaged ? kStoreDamaged : kStoreFailed);
+    // The store took writes before: try again, writing what it lacks.
+  }
+
+  std::vector<StoreChange> changes;
+  StateId reading;  // the state whose records are asked for, should the store fail to say
+  try {
+    for (size_t n = 0; n < taken.size(); ++n) {
+      const auto& [index, p] = taken[n];
+      const int device = static_cast<int>(index);
+      const StateId id{device, p->key};
+      reading = id;
       StateWriter w;
-      w.last = last->second;
-      p.save(state, w);
-      StoreChange c{device, p.key, std::nullopt, std::move(w.records), w.dropAll};
+      w.fetchLast = [this, &id] { return lastRecordOf(id); };
+      p->save(states[n], w);
+      StoreChange c{device, p->key, std::nullopt, std::move(w.records), w.dropAll};
       auto stored = s.forms.find(id);
       if (w.form && (stored == s.forms.end() || stored->second != *w.form)) c.form = std::move(w.form);
       if (c.form || !c.records.empty() || c.dropRecords) changes.push_back(std::move(c));
     }
-    auto paper = s.paperLines.find(device);
-    if (paper == s.paperLines.end() || paper->second != d.paperLines()) {
-      ByteWriter w;
-      w.num(static_cast<int64_t>(d.paperLines()));
-      paperChanges.push_back({device, kPaperKey, w.take(), {}, false});
-    }
+  } catch (const StoreReadError& e) {
+    markUnreadable(reading.first, reading.second, 0, e.what());
+    return refuseChanges(taken, nullptr, kStoreDamaged);
   }
-  std::string settings = settingsForm(settings_);
-  if (s.settings != settings) changes.push_back({kSettingsDevice, kSettingsKey, settings, {}, false});
+  const bool settingsChanged = settings != s.settings;
+  if (settingsChanged) changes.push_back({kSettingsDevice, kSettingsKey, settings, {}, false});
+  const bool registerChanged = !changes.empty();
+
   // A transaction for every printed line would slow printing tenfold; the line count goes
   // with the next change, or after a second, or when the store closes.
   const auto now = std::chrono::steady_clock::now();
-  if (!paperChanges.empty() && (everything || !changes.empty() || now - s.paperCommitted >= std::chrono::seconds(1))) {
-    for (auto& c : paperChanges) changes.push_back(std::move(c));
+  if (everything || registerChanged || now - s.paperCommitted >= std::chrono::seconds(1)) {
+    for (size_t i = 0; i < devices_.size(); ++i) {
+      const int device = static_cast<int>(i);
+      auto paper = s.paperLines.find(device);
+      if (paper != s.paperLines.end() && paper->second == devices_[i]->paperLines()) continue;
+      ByteWriter w;
+      w.num(static_cast<int64_t>(devices_[i]->paperLines()));
+      changes.push_back({device, kPaperKey, w.take(), {}, false});
+    }
     s.paperCommitted = now;
   }
-  if (changes.empty()) return true;
+  if (changes.empty()) return kOk;
   if (!s.store->write(changes)) {
     std::fprintf(stderr, "Zentor: the register's state could not be written: %s\n", s.store->lastError().c_str());
-    for (auto& [d, type] : taken) d->markTouched(type);
-    return false;
+    if (!registerChanged) return kOk;  // only the paper's line count: it goes with the next write
+    if (s.problem) return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr, kStoreFailed);
+    // Back to what the store holds; from now on nothing changes until it can be written.
+    const int code = refuseChanges(taken, settingsChanged ? &s.settings : nullptr, kStoreFailed);
+    StoreProblem problem;
+    problem.state = StoreState::Unwritable;
+    problem.reason = s.store->lastError();
+    storeProblemFound(problem);
+    return code;
   }
   for (StoreChange& c : changes) {
     if (c.device == kSettingsDevice) {
-      s.settings = std::move(c.form);
+      s.settings = std::move(*c.form);
       continue;
     }
     if (c.key == kPaperKey) {
       s.paperLines[c.device] = devices_[static_cast<size_t>(c.device)]->paperLines();
       continue;
     }
-    const std::pair<int, std::string> id{c.device, c.key};
+    const StateId id{c.device, c.key};
     int64_t& last = s.lastRecords[id];
     if (c.dropRecords) last = 0;
     for (const auto& r : c.records) last = std::max(last, r.first);
     if (c.form) s.forms[id] = std::move(*c.form);
   }
-  return true;
+  // Written again: the register goes on as before the failed write.
+  if (s.problem && s.problem->state == StoreState::Unwritable) {
+    s.problem.reset();
+    s.held = {};
+  }
+  return kOk;
 }
 
-bool World::freshRegister() {
+bool World::freshRegister(std::string* keptAs) {
   std::lock_guard l(mutex_);
-  if (session_) {
-    if (session_->store) {
-      if (!session_->store->wipe()) return false;
-      const auto settings = session_->settings;
-      const std::string path = session_->path;
-      auto store = std::move(session_->store);
-      *session_ = StoreSession{};
-      session_->path = path;
-      session_->store = std::move(store);
-      session_->settings = settings;
-    } else {
-      session_->fresh = true;
+  if (session_ && session_->tried && !session_->busy) {
+    StoreSession& s = *session_;
+    if (!s.store) return false;  // nothing was opened: nothing can be kept
+    const bool damaged = s.problem && s.problem->state == StoreState::Damaged;
+    const bool settingsLost = damaged && (s.wholeUnreadable || s.unreadable.count({kSettingsDevice, kSettingsKey}));
+    if (damaged) {
+      // What could not be read stays as it was, under a name of its own.
+      std::string aside;
+      if (!s.store->replaceWithNew(aside)) return false;
+      if (keptAs) *keptAs = aside;
+    } else if (!s.store->wipe()) {
+      return false;
     }
+    // The driver's settings are not the register's: they stay (a new file gets them at the
+    // first commit).
+    const std::string settings = damaged ? std::string() : s.settings;
+    auto store = std::move(s.store);
+    const std::string path = s.path;
+    *session_ = StoreSession{};
+    session_->path = path;
+    session_->store = std::move(store);
+    session_->tried = true;
+    session_->settings = settings;
+    if (settingsLost) settings_ = defaultDriverSettings();
+  } else if (session_) {
+    session_->fresh = true;
   }
   for (auto& d : devices_) {
     d->clearStates();
@@ -530,7 +1129,7 @@ bool World::freshRegister() {
     d->paperBase = 0;
     d->paperWritten = 0;
   }
-  return true;
+  return !session_ || session_->busy || commitStore(true) == kOk;
 }
 
 }  // namespace zentor

@@ -10,11 +10,15 @@
 // the method answers; a state whose bytes did not change costs no write. A state that
 // grows without bound (an FN's documents) keeps its growth in numbered records, so a
 // commit writes what is new, never the whole history.
+//
+// What cannot be read is never written over: a read error is an error (StoreReadError),
+// never "not there", and a file this build cannot read stays as it is.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -54,13 +58,22 @@ class ByteReader {
   std::string str();
   // num() that must lie within [lo, hi]; out of range fails the reader.
   int64_t num(int64_t lo, int64_t hi);
+  void fail() { ok_ = false; }
   bool ok() const { return ok_; }
   bool atEnd() const { return ok_ && pos_ == bytes_.size(); }
+  size_t remaining() const { return ok_ ? bytes_.size() - pos_ : 0; }
 
  private:
   std::string_view bytes_;
   size_t pos_ = 0;
   bool ok_ = true;
+};
+
+// The store could not read what it holds: the database or the disk under it answered an
+// error. Never taken for "not stored".
+class StoreReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // What a state's save function writes at a commit.
@@ -73,18 +86,22 @@ class StateWriter {
   // Drops every stored record of the state (a fresh FN) before this commit's records.
   void dropRecords() { dropAll = true; }
   // The highest record number stored (0 when none): a growing state writes the records
-  // above it.
-  int64_t lastRecord() const { return last; }
+  // above it. Asked of the store only by a state that asks.
+  int64_t lastRecord() const {
+    if (!last) last = fetchLast ? fetchLast() : 0;
+    return *last;
+  }
 
   std::optional<std::string> form;
   std::vector<std::pair<int64_t, std::string>> records;
   bool dropAll = false;
-  int64_t last = 0;
+  std::function<int64_t()> fetchLast;
+  mutable std::optional<int64_t> last;
 };
 
 class Store;
 
-// What a state's load function reads at start.
+// What a state's load function reads at start. The record reads throw StoreReadError.
 class StateReader {
  public:
   StateReader(Device& d, std::string_view form, Store* store, int device, std::string_view key)
@@ -97,6 +114,14 @@ class StateReader {
   int64_t lastRecord() const;
   // Records from `from` to `to`, in number order.
   std::vector<std::pair<int64_t, std::string>> records(int64_t from, int64_t to) const;
+  // A loader that cannot read one of the records says which, and answers false.
+  bool refuse(int64_t record, std::string why) const {
+    refusedRecord = record;
+    reason = std::move(why);
+    return false;
+  }
+  mutable int64_t refusedRecord = 0;  // 0: the state's own form
+  mutable std::string reason;
 
  private:
   Device& d_;
@@ -113,7 +138,11 @@ struct PersistedState {
   std::function<void*(Device&)> access;  // the device's state, created when missing
   std::function<void(Device&)> clear;    // back to a fresh state
   std::function<void(const void*, StateWriter&)> save;
-  std::function<bool(void*, const StateReader&)> load;  // false: unreadable, the state stays fresh
+  // False: unreadable (StateReader::refuse names the record), the state stays fresh.
+  std::function<bool(void*, const StateReader&)> load;
+  // A copy of the state, and that copy put back: what a refused method undoes.
+  std::function<std::shared_ptr<void>(const void*)> copy;
+  std::function<void(void*, const void*)> assign;
 };
 
 // One write of a commit.
@@ -128,16 +157,35 @@ struct StoreChange {
 // The database. Not thread-safe: the world calls it under its lock.
 class Store {
  public:
-  enum class OpenResult { Opened, Busy, Failed };
+  // The form of the database (PRAGMA user_version) this build writes and reads; a store of
+  // version 0 was written before there was one, in the same tables.
+  static constexpr int kSchemaVersion = 1;
+
+  enum class OpenResult {
+    Opened,      // ours: read and written
+    Busy,        // another program holds the register
+    ReadOnly,    // ours to read; nothing can be written (a read-only folder, file or mount)
+    Unwritable,  // nothing can be read or written there (a folder in place of the file or its lock)
+    Unreadable,  // ours, but not a database this build reads (damaged, or a newer program's)
+  };
   // Opens (creating it and its folder when missing) the database at path, taking its
-  // lock. A file that is not a readable database is moved aside to "<path>.unreadable"
-  // and a new one made. Busy: another process holds the register.
-  static OpenResult open(const std::string& path, std::unique_ptr<Store>& out, std::string& error);
+  // lock. out is set for Opened, ReadOnly and Unreadable (holding the lock, so the file can
+  // be set aside); error says why for the last three. newer is set when the database is
+  // a newer program's.
+  static OpenResult open(const std::string& path, std::unique_ptr<Store>& out, std::string& error,
+                         bool* newer = nullptr);
+  // Writes the driver's settings form while another program holds the register: the
+  // settings are the driver's, not the register's. False, with the reason, when it cannot.
+  static bool putSettings(const std::string& path, int device, std::string_view key, std::string_view form,
+                          std::string& error);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
   const std::string& path() const { return path_; }
+  bool readable() const { return db_ != nullptr; }
+  bool writable() const { return db_ != nullptr && writable_; }
+  // Reads; std::nullopt (0) when not stored; StoreReadError when the store cannot say.
   std::optional<std::string> form(int device, std::string_view key);
   std::optional<std::string> record(int device, std::string_view key, int64_t number);
   std::vector<std::pair<int64_t, std::string>> records(int device, std::string_view key, int64_t from, int64_t to);
@@ -146,15 +194,25 @@ class Store {
   bool write(const std::vector<StoreChange>& changes);
   // Forgets everything: a fresh register.
   bool wipe();
+  // Puts this file (with its write-ahead log) aside under the first name
+  // "<path>.unreadable-N" that no earlier one took, and starts a new database in its place,
+  // the lock held all along. keptAs names the file kept.
+  bool replaceWithNew(std::string& keptAs);
+  // Found damaged: from now on nothing is written, closing included.
+  void keepAsIs();
   const std::string& lastError() const { return error_; }
 
  private:
   Store() = default;
   bool exec(const char* sql);
+  bool prepareStatements();
+  void closeDatabase();
+  [[noreturn]] void readFailed(int code);
   ::sqlite3* db_ = nullptr;
   struct Statements;
   std::unique_ptr<Statements> st_;
   int lockFd_ = -1;
+  bool writable_ = false;
   std::string path_;
   std::string error_;
 };
@@ -167,5 +225,7 @@ std::string defaultStorePath();
 inline constexpr int kRegisterHeld = -16;
 // Result code of a method whose change the register could not keep.
 inline constexpr int kStoreFailed = 238;
+// Result code of a method that needs what the register's memory can no longer read back.
+inline constexpr int kStoreDamaged = 239;
 
 }  // namespace zentor

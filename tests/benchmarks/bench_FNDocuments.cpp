@@ -13,6 +13,7 @@
 
 #include "Emulator.h"
 #include "TestDialogs.h"
+#include "WorkedFn.h"
 #include "behaviours/FiscalStorage.h"
 #include "behaviours/Status.h"
 #include "fmuFNData.h"

@@ -14,6 +14,7 @@
 
 #include "Emulator.h"
 #include "Store.h"
+#include "WorkedFn.h"
 #include "Zentor.h"
 #include "behaviours/FiscalStorage.h"
 

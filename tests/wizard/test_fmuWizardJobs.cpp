@@ -270,7 +270,7 @@ TEST_P(JobTest, FirstRegistrationThenReRegistrations) {
 TEST_P(JobTest, SettlementReport) {
   // A register in use: its FN registered.
   Register().state<zentor::FiscalStorage>().status = zentor::FnStatus{};
-  Register().state<zentor::FiscalStorage>() = zentor::FiscalStorage{};
+  Register().state<zentor::FiscalStorage>() = zentor::FiscalStorage{Register()};
   ChooseJob(3);
   Next("TfmCalculationStateReport");
   const size_t paper = Register().paper.size();

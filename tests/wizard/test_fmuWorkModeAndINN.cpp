@@ -169,11 +169,12 @@ TEST_F(INNPageTest, ReRegistrationShowsTheRegistersValuesGreyed) {
   EXPECT_EQ(Actions(), (Strings{"ModelParamNumber=72", "ReadModelParamValue()", "TableNumber=11", "RowNumber=1",
                                 "FieldNumber=2", "ReadTable()", "ModelParamNumber=72", "ReadModelParamValue()",
                                 "TableNumber=11", "RowNumber=1", "FieldNumber=3", "ReadTable()", "Disconnect()"}));
-  EXPECT_EQ(OnPage<QLineEdit>("edtINN")->text(), "7701234567");
-  EXPECT_EQ(OnPage<QLineEdit>("edtRNM")->text(), "0000000001012345");
+  EXPECT_EQ(OnPage<QLineEdit>("edtINN")->text(), zentor::kFactoryInn);
+  EXPECT_EQ(OnPage<QLineEdit>("edtRNM")->text(), zentor::kFactoryRnm);
   EXPECT_FALSE(OnPage<QLineEdit>("edtINN")->isEnabled());
   EXPECT_TRUE(OnPage<QLabel>("lblInfo")->isVisible());
-  ClickNext();  // still checked: this register's INN has a wrong check digit
+  OnPage<QLineEdit>("edtINN")->setText("7701234567");
+  ClickNext();  // still checked though greyed: a wrong check digit
   EXPECT_EQ(Errors(), "Введен некорректный ИНН!");
 
   P.NewFN = true;

@@ -7,6 +7,7 @@
 #include "EmulatedWorld.h"
 #include "VersionInfo.h"
 #include "fmuConnectionSettings.h"
+#include "fmuStoreProblem.h"
 #include "fmuMain.h"
 #include "fmuReasonCodes.h"
 #include "untDialogs.h"
@@ -18,15 +19,28 @@ int main(int argc, char** argv) {
   LoadQtTranslations(&app);
   // The driver's properties dialog, which the menu button opens through ShowProperties.
   RegisterConnectionSettingsDialog();
-  zentor::World::instance().openStore();  // the emulated register as the last run left it
-  TfmMain main;
-  // The emulated computer's serial ports, and its registers announcing themselves over UDP.
-  UseEmulatedWorld(&main);
-  // The work-mode page edits reasons in this dialog; the wizard keeps no settings of it.
-  TfmReasonCodes reasons(&main);
-  fmReasonCodes = &reasons;
-  main.show();
-  const int code = app.exec();
-  fmReasonCodes = nullptr;
+  zentor::World& world = zentor::World::instance();
+  world.openStore();  // the emulated register as the last run left it
+  // A register whose memory cannot be kept as it should says so before anything uses it.
+  if (!CheckRegisterStore()) {
+    world.closeStore();
+    return 1;
+  }
+  WatchRegisterStore();
+  int code;
+  {
+    TfmMain main;
+    // The emulated computer's serial ports, and its registers announcing themselves over UDP.
+    UseEmulatedWorld(&main);
+    // The work-mode page edits reasons in this dialog; the wizard keeps no settings of it.
+    TfmReasonCodes reasons(&main);
+    fmReasonCodes = &reasons;
+    main.show();
+    code = app.exec();
+    fmReasonCodes = nullptr;
+  }
+  // The register's memory is closed while everything it needs still lives.
+  StopWatchingRegisterStore();
+  world.closeStore();
   return code;
 }

@@ -1,7 +1,6 @@
 // Connect, Disconnect, the Connected property and the driver's local settings methods.
 #include "../Emulator.h"
 #include "../Behaviours.h"
-#include "Status.h"
 
 namespace zentor {
 
@@ -9,19 +8,18 @@ void registerConnectionBehaviours(World& w) {
   for (const char* m : {"Disconnect", "ShowProperties", "SaveParams", "ClearResult"}) w.markLocal(m);
 
   // Connect (re)opens the link with the current settings, so a changed port takes
-  // effect without a Disconnect first.
-  // A driver asks the register for its status when it connects, so what the status says
-  // (the decimal point among it) is known from then on.
+  // effect without a Disconnect first. Opening the link asks the register for its status
+  // (CallContext::device), as every way of opening it does.
   w.addBehaviour("Connect", [](CallContext& c) {
     c.disconnect();
-    if (!c.device()) return kNoLink;
-    putConnectStatus(c);
-    return kOk;
+    return c.device() ? kOk : kNoLink;
   });
   w.addBehaviour("Disconnect", [](CallContext& c) {
     c.disconnect();
     return kOk;
   });
+  // The driver's own: it needs no register. The world keeps the values for the objects
+  // that come after (even while another program holds the register) before it answers.
   w.addBehaviour("SaveParams", [](CallContext& c) {
     for (const auto& name : World::settingNames()) {
       auto it = c.state.values.find(name);
@@ -36,7 +34,6 @@ void registerConnectionBehaviours(World& w) {
   w.addWriter("Connected", [](CallContext& c) {
     if (c.getBool("Connected")) {
       if (!c.device()) c.setBool("Connected", false);
-      else putConnectStatus(c);
     } else {
       c.disconnect();
     }

@@ -9,6 +9,7 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "BinUtils.h"
 #include "Crc16.h"
 #include "FiscalStorage.h"
 #include "Printing.h"
@@ -202,7 +203,7 @@ const SaleNotification* readingNotification(NotificationQueue& q) {
 }  // namespace
 
 bool fnDocument(Device& d, int number, FnDocumentInfo& out) {
-  const FnDocumentInfo* doc = findFnDocument(d, number);
+  const auto doc = findFnDocument(d, number);
   if (!doc) return false;
   out = *doc;
   return true;
@@ -210,7 +211,7 @@ bool fnDocument(Device& d, int number, FnDocumentInfo& out) {
 
 int fnFindDocument(CallContext& c) {
   Device& d = *c.device();
-  const FnDocumentInfo* found = findFnDocument(d, c.getInt("DocumentNumber"));
+  const auto found = findFnDocument(d, c.getInt("DocumentNumber"));
   if (!found) return static_cast<int>(kEndOfData);
   const FnDocumentInfo& doc = *found;
   c.setInt("DocumentType", doc.type);
@@ -252,10 +253,15 @@ int fnFindDocument(CallContext& c) {
 
 MarkingServerAnswer markingServerAnswer(MarkingAnswer a) {
   // Status bits: 0 checked, 1 check code right, 2 the status was asked, 3 the planned status is right.
+  auto status = [](int value) {
+    std::string tlv;
+    encodeTagTlv(fnByteTag(2106, value), tlv);
+    return tlv;
+  };
   switch (a) {
-    case MarkingAnswer::Accepted: return {0, 0x0F, tagTlv(fnByteTag(2106, '\x0F'))};
-    case MarkingAnswer::Declined: return {0, 0x07, tagTlv(fnByteTag(2106, '\x07'))};
-    case MarkingAnswer::Unknown: return {0, 0x03, tagTlv(fnByteTag(2106, '\x03'))};
+    case MarkingAnswer::Accepted: return {0, 0x0F, status(0x0F)};
+    case MarkingAnswer::Declined: return {0, 0x07, status(0x07)};
+    case MarkingAnswer::Unknown: return {0, 0x03, status(0x03)};
     case MarkingAnswer::NoLink: return {255, 0x10, {}};
     case MarkingAnswer::BadAnswer: return {32, 5, {}};
   }
@@ -282,10 +288,10 @@ void queueSaleNotification(Device& d, const FnDocumentInfo& receipt, const std::
   n.number = ++q.lastNumber;
   n.date = receipt.date;
   // Header and CRC, then the receipt's number, date and sign, then each code with its length.
-  std::string body = littleEndianBytes(static_cast<uint32_t>(receipt.number), 4);
+  std::string body = IntToBin(receipt.number, 4);
   std::string when;
   encodeUnixTime(receipt.date, when);
-  body += when + littleEndianBytes(receipt.fiscalSign, 4);
+  body += when + IntToBin(receipt.fiscalSign, 4);
   for (const std::string& code : codes) body += static_cast<char>(std::min<size_t>(code.size(), 255)) + code.substr(0, 255);
   n.data = std::string("\x01\x00\x00\x00", 4) + body;
   const uint16_t crc = CRCCITT16(n.data.substr(0, 2) + n.data.substr(4));
@@ -317,7 +323,7 @@ void registerFNDocumentBehaviours(World& w) {
   });
   // The QR code of a receipt, as the register prints it: its date, sum, FN, number, sign and kind.
   w.addBehaviour("FNReadFiscalBarcode", [](CallContext& c) {
-    const FnDocumentInfo* doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
+    const auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
     if (!doc || !isReceipt(doc->type)) return static_cast<int>(kEndOfData);
     int y, mo, day, h, mi, sec, ms;
     decodeDateTime(doc->date, y, mo, day, h, mi, sec, ms);
@@ -509,10 +515,10 @@ void registerFNDocumentBehaviours(World& w) {
     const int number = c.getInt("TagNumber"), type = c.getInt("TagType");
     if (number < 1 || number > 0xFFFF) return static_cast<int>(kInvalidValue);
     std::string bytes;
-    if (type == 8) {
+    if (type == kTagSTLV) {
       FiscalTags& ft = c.device()->state<FiscalTags>();
-      if (ft.open.empty() || ft.open.back().number != number) return static_cast<int>(kInvalidValue);
-      bytes = tagTlv(ft.open.back());
+      if (ft.open.empty() || ft.open.back().number != number || !encodeTagTlv(ft.open.back(), bytes))
+        return static_cast<int>(kInvalidValue);
       ft.open.pop_back();
     } else {
       // The same encoder as the tags the FN keeps: a value its type cannot hold is refused.

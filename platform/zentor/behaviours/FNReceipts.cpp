@@ -16,6 +16,7 @@
 #include "Receipts.h"
 #include "Registers.h"
 #include "Status.h"
+#include "TagCodec.h"
 
 namespace zentor {
 
@@ -54,7 +55,7 @@ void printTag(CallContext& c, const TagRecord& t, const std::string& indent) {
   const FnTagInfo* info = fnTagInfo(t.number);
   // A tag the register does not know is kept, and shown, as its bytes.
   const std::string name = std::to_string(t.number) + (info ? std::string(" ") + info->description : "");
-  if (t.type == 8) {
+  if (t.type == kTagSTLV) {
     receiptLine(c, indent + name);
     for (const TagRecord& item : t.items) printTag(c, item, indent + "  ");
     return;
@@ -64,20 +65,28 @@ void printTag(CallContext& c, const TagRecord& t, const std::string& indent) {
 
 // ---- The FN's document ----
 
+TagRecord positionTag(const FnPosition& p);
+
 // Operation tags sent since the last position belong to it, and print below it; without
-// a position they go with the document.
-void bindOperationTags(CallContext& c) {
+// a position they go with the document. kInvalidValue, nothing bound, when the position
+// would no longer fit a TLV.
+int bindOperationTags(CallContext& c) {
   Device& d = *c.device();
   FiscalTags& ft = d.state<FiscalTags>();
-  if (ft.operation.empty()) return;
+  if (ft.operation.empty()) return kOk;
   auto& positions = fnReceipt(d).positions;
   if (positions.empty()) {
     ft.document.insert(ft.document.end(), ft.operation.begin(), ft.operation.end());
   } else {
+    FnPosition bound = positions.back();
+    bound.tags.insert(bound.tags.end(), ft.operation.begin(), ft.operation.end());
+    std::string tlv;
+    if (!encodeTagTlv(positionTag(bound), tlv)) return kInvalidValue;
     for (const TagRecord& t : ft.operation) printTag(c, t, "");
-    positions.back().tags.insert(positions.back().tags.end(), ft.operation.begin(), ft.operation.end());
+    positions.back() = std::move(bound);
   }
   ft.operation.clear();
+  return kOk;
 }
 
 struct DocumentHead {
@@ -193,7 +202,7 @@ int fnOperation(CallContext& c) {
   if (p.checkType < 1 || p.checkType > 4 || p.paymentTypeSign < 1 || p.paymentTypeSign > 7 || p.paymentItemSign < 1 ||
       p.paymentItemSign > 33 || p.tax < 0 || p.tax > 10 || p.department < 0 || p.department > 16 ||
       p.measureUnit < 0 || p.measureUnit > 255 || p.productAssignedStatus < 0 || p.productAssignedStatus > 255 ||
-      p.price.raw < 0)
+      p.price.raw < 0 || !fnTextFits(1030, p.name))
     return kBadParam;
   // A fractional quantity is numerator over denominator, both whole numbers.
   double factor = p.quantity;
@@ -224,7 +233,7 @@ int fnOperation(CallContext& c) {
   } else if (rs.type != olderType(p.checkType)) {
     return kReceiptOpen;
   }
-  bindOperationTags(c);
+  if (const int rc = bindOperationTags(c)) return rc;
 
   if (!p.name.empty()) receiptLine(c, p.name);
   char line[96];
@@ -263,6 +272,7 @@ int fnCloseCheckEx(CallContext& c) {
   Device& d = *c.device();
   ReceiptState& rs = receiptState(d);
   if (!rs.open) return kWrongMode;
+  if (const int rc = fnClockCheck(d)) return rc;
   const int sno = c.getInt("TaxType");
   if (!oneTaxSystem(sno)) return kBadParam;
   Payments p;
@@ -280,7 +290,7 @@ int fnCloseCheckEx(CallContext& c) {
   const Currency change = Currency::fromRaw(p.paid.raw - total.raw);
 
   FnReceipt& r = fnReceipt(d);
-  bindOperationTags(c);
+  if (const int rc = bindOperationTags(c)) return rc;
   const int type = fnType(rs.type);
   std::vector<TagRecord> tags{byteTag(1054, type), amountTag(1020, total)};
   for (const FnPosition& pos : r.positions) tags.push_back(positionTag(pos));
@@ -295,7 +305,7 @@ int fnCloseCheckEx(CallContext& c) {
 
   // Cash comes in on income and returns of expense, and goes out on the other two.
   const int64_t cash = p.cash.raw - change.raw;
-  rs.cash.raw += type == 1 || type == 4 ? cash : -cash;
+  addCashInDrawer(d, type == 1 || type == 4 ? cash : -cash);
   c.set<PropType::Currency>("Change", change);
   storeDocument(c, {r.correction ? kCorrectionDocument : kReceiptDocument, type, total}, std::move(tags));
   return kOk;
@@ -305,6 +315,7 @@ int fnCloseCheckEx(CallContext& c) {
 int buildCorrection(CallContext& c, bool full) {
   Device& d = *c.device();
   if (receiptState(d).open) return kReceiptOpen;
+  if (const int rc = fnClockCheck(d)) return rc;
   const int sign = c.getInt(full ? "CalculationSign" : "CheckType");
   if (sign < 1 || sign > 4) return kBadParam;
   const Currency total = c.get<PropType::Currency>("Summ1");
@@ -348,19 +359,24 @@ int buildCorrection(CallContext& c, bool full) {
   return kOk;
 }
 
-int sendDocumentTag(CallContext& c, TagRecord t) {
-  c.device()->state<FiscalTags>().document.push_back(std::move(t));
+// A text of the client's as a tag of the document; the FN refuses one longer than its tag.
+int sendDocumentText(CallContext& c, int number, const char* property) {
+  const std::string text = c.getStr(property);
+  if (!fnTextFits(number, text)) return kBadParam;
+  c.device()->state<FiscalTags>().document.push_back(stringTag(number, text));
   return kOk;
 }
 
 const FnTagInfo kTags[] = {
     {1005, 7, 256, "Адрес оператора перевода"},
     {1008, 7, 64, "Телефон или электронный адрес покупателя"},
+    {1009, 7, 256, "Адрес расчетов"},
     {1012, 6, 4, "Дата, время"},
     {1016, 7, 12, "ИНН оператора перевода"},
     {1017, 7, 12, "ИНН ОФД"},
     {1018, 7, 12, "ИНН пользователя"},
     {1020, 3, 6, "Сумма расчета, указанного в чеке (БСО)"},
+    {1021, 7, 64, "Кассир"},
     {1023, 11, 8, "Количество предмета расчета"},
     {1026, 7, 64, "Наименование оператора перевода"},
     {1030, 7, 128, "Наименование предмета расчета"},
@@ -372,6 +388,7 @@ const FnTagInfo kTags[] = {
     {1042, 2, 4, "Номер чека за смену"},
     {1043, 3, 6, "Стоимость предмета расчета"},
     {1044, 7, 24, "Операция платежного агента"},
+    {1048, 7, 256, "Наименование пользователя"},
     {1054, 0, 1, "Признак расчета"},
     {1055, 0, 1, "Применяемая система налогообложения"},
     {1057, 0, 1, "Признак агента"},
@@ -402,6 +419,7 @@ const FnTagInfo kTags[] = {
     {1173, 0, 1, "Тип коррекции"},
     {1178, 6, 4, "Дата совершения корректируемого расчета"},
     {1179, 7, 32, "Номер предписания налогового органа"},
+    {1187, 7, 256, "Место расчетов"},
     {1199, 0, 1, "Ставка НДС"},
     {1200, 3, 6, "Сумма НДС за предмет расчета"},
     {1203, 7, 12, "ИНН кассира"},
@@ -484,13 +502,14 @@ void registerFNReceiptBehaviours(World& w) {
   w.addBehaviour("FNBuildCorrectionReceipt", [](CallContext& c) { return buildCorrection(c, false); });
   w.addBehaviour("FNBuildCorrectionReceipt2", [](CallContext& c) { return buildCorrection(c, true); });
 
-  w.addBehaviour("FNSendCustomerEmail",
-                 [](CallContext& c) { return sendDocumentTag(c, stringTag(1008, c.getStr("CustomerEmail"))); });
-  w.addBehaviour("FNSendSenderEmail",
-                 [](CallContext& c) { return sendDocumentTag(c, stringTag(1117, c.getStr("EmailAddress"))); });
-  w.addBehaviour("FNSendUserAttribute", [](CallContext& c) {
-    return sendDocumentTag(c, structuredTag(1084, {stringTag(1085, c.getStr("UserAttributeName")),
-                                                   stringTag(1086, c.getStr("UserAttributeValue"))}));
+  w.addBehaviour("FNSendCustomerEmail", [](CallContext& c) { return sendDocumentText(c, 1008, "CustomerEmail"); });
+  w.addBehaviour("FNSendSenderEmail", [](CallContext& c) { return sendDocumentText(c, 1117, "EmailAddress"); });
+  w.addBehaviour("FNSendUserAttribute", [](CallContext& c) -> int {
+    const std::string name = c.getStr("UserAttributeName"), value = c.getStr("UserAttributeValue");
+    if (!fnTextFits(1085, name) || !fnTextFits(1086, value)) return kBadParam;
+    c.device()->state<FiscalTags>().document.push_back(
+        structuredTag(1084, {stringTag(1085, name), stringTag(1086, value)}));
+    return kOk;
   });
 
   w.addBehaviour("FNGetTagDescription", [](CallContext& c) -> int {

@@ -9,7 +9,9 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "BinUtils.h"
 #include "ExtendedService.h"
+#include "FNReceipts.h"
 #include "Printing.h"
 #include "RawCommands.h"
 #include "Reports.h"
@@ -18,6 +20,7 @@
 #include "Status.h"
 #include "TagCodec.h"
 #include "Tables.h"
+#include "Utf8.h"
 #include "Wizard.h"
 
 namespace zentor {
@@ -26,20 +29,21 @@ namespace {
 
 FiscalStorage& fn(CallContext& c) { return c.device()->state<FiscalStorage>(); }
 
-
-
-// The FN's own tags after the document's, and the TLV of them all.
+// The FN's own tags after the document's, and the TLV of them all. The methods that make
+// documents take only values that fit, so every tag frames.
 void sealDocument(FnDocumentInfo& doc, const std::string& serial) {
   doc.tags.push_back(fnTimeTag(1012, doc.date));
   doc.tags.push_back(fnUInt32Tag(1040, static_cast<uint32_t>(doc.number)));
   doc.tags.push_back(fnStringTag(1041, serial));
   if (doc.session && doc.type != kDocRegistration && doc.type != kDocReregistration)
     doc.tags.push_back(fnUInt32Tag(1038, static_cast<uint32_t>(doc.session)));
-  TagRecord sign{1077, kTagByteArray, {}, "\x31\x04" + littleEndianBytes(doc.fiscalSign, 4), {}};
+  TagRecord sign{1077, kTagByteArray, {}, "\x31\x04" + IntToBin(doc.fiscalSign, 4), {}};
   sign.value = std::to_string(doc.fiscalSign);
   doc.tags.push_back(std::move(sign));
   doc.tlv.clear();
-  for (const TagRecord& t : doc.tags) doc.tlv += tagTlv(t);
+  std::string tlv;
+  for (const TagRecord& t : doc.tags)
+    if (encodeTagTlv(t, tlv)) doc.tlv += tlv;
 }
 
 // The tags of a registration report.
@@ -68,14 +72,16 @@ int buildReport(CallContext& c, bool reregistration) {
   if (reregistration ? status.lifeState != 3 || s.registrations.empty() : status.lifeState != 1) return kFNWrongState;
   if (reregistration && shiftOpen(d)) return kWrongMode;
   if (s.freeRegistrations <= 0) return kBadParam;
+  if (const int rc = fnClockCheck(d)) return rc;
   FnRegistration r;
   r.inn = c.getStr("INN");
   r.rnm = c.getStr("KKTRegistrationNumber");
   r.taxType = c.getInt("TaxType");
   r.workMode = c.getInt("WorkMode");
   if (reregistration) r.reasonCode = c.getInt("RegistrationReasonCode");
-  // The FN checks what it keeps: an INN of 10 or 12 digits.
-  if (!tagValueAccepted(fnStringTag(1018, r.inn))) return kBadParam;
+  // The FN checks what it keeps: an INN of 10 or 12 digits, an RNM that fits its tag.
+  if (!fnTextFits(1018, r.inn) || !tagValueAccepted(fnStringTag(1018, r.inn)) || !fnTextFits(1037, r.rnm))
+    return kBadParam;
   // The extended work mode, the reason mask and the OFD's INN are what the FS table holds.
   Table* fs = deviceTables(d).find(kFSTable);
   if (fs && fs->fields.size() >= 22) {
@@ -133,11 +139,20 @@ const FnRegistration* registrationByNumber(CallContext& c) {
 
 // ---- Tags the FN makes ----
 
+int fnTextLimit(int number) {
+  const FnTagInfo* info = fnTagInfo(number);
+  return info && info->type == kTagString ? info->length : 0xFFFF;
+}
+
+bool fnTextFits(int number, std::string_view utf8) {
+  return utf8Length(utf8) <= static_cast<size_t>(fnTextLimit(number));
+}
+
 TagRecord fnByteTag(int number, int value) {
-  return {number, kTagByte, std::to_string(value & 0xFF), littleEndianBytes(static_cast<uint8_t>(value), 1), {}};
+  return {number, kTagByte, std::to_string(value & 0xFF), IntToBin(value & 0xFF, 1), {}};
 }
 TagRecord fnUInt32Tag(int number, uint32_t value) {
-  return {number, kTagUInt32, std::to_string(value), littleEndianBytes(value, 4), {}};
+  return {number, kTagUInt32, std::to_string(value), IntToBin(value, 4), {}};
 }
 TagRecord fnAmountTag(int number, Currency amount) {
   const uint64_t kopecks = static_cast<uint64_t>(std::max<int64_t>(0, amount.raw / 100));
@@ -147,17 +162,19 @@ TagRecord fnAmountTag(int number, Currency amount) {
 }
 TagRecord fnStringTag(int number, const std::string& utf8) {
   TagRecord t{number, kTagString, utf8, {}, {}};
-  // Texts the FN makes are its own or were checked on their way in; a character without
-  // a CP866 form becomes "?".
-  if (!encodeCp866(utf8, 0xFFFF, t.bytes)) {
-    for (unsigned char ch : utf8)
-      if (ch < 0x80 || ch >= 0xC0) t.bytes += ch < 0x80 ? static_cast<char>(ch) : '?';
+  if (encodeCp866(utf8, 0xFFFF, t.bytes)) return t;
+  // Character by character: only one that has no CP866 form (or is malformed) becomes "?".
+  std::string one;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t n = utf8CharSize(utf8, i);
+    t.bytes += encodeCp866(std::string_view(utf8).substr(i, n), 1, one) ? one : std::string("?");
+    i += n;
   }
   return t;
 }
 TagRecord fnTimeTag(int number, TDateTime value) {
   TagRecord t{number, kTagUnixTime, valueText(PropType::DateTime, value), {}, {}};
-  if (!encodeUnixTime(value, t.bytes)) t.bytes = littleEndianBytes(0, 4);
+  if (!encodeUnixTime(value, t.bytes)) t.bytes = IntToBin(0, 4);
   return t;
 }
 TagRecord fnQuantityTag(int number, double value) {
@@ -186,13 +203,15 @@ FiscalStorage FiscalStorage::blank() {
   return s;
 }
 
-FiscalStorage::FiscalStorage() {
-  // Registered on the day it was delivered: document 1, confirmed by the OFD long since.
+FiscalStorage::FiscalStorage(Device& d) : FiscalStorage(registerNow(d)) {}
+
+FiscalStorage::FiscalStorage(TDateTime registered) {
+  // Registered with the register's factory identity: document 1, confirmed by the OFD.
   FnRegistration r;
-  r.inn = EcrStatus{}.inn;
-  r.rnm = "0000000001012345";
+  r.inn = kFactoryInn;
+  r.rnm = kFactoryRnm;
   r.taxType = 1;
-  r.date = encodeDateTime(2026, 12, 1, 9);
+  r.date = registered;
   r.documentNumber = 1;
   FnDocumentInfo doc;
   doc.number = 1;
@@ -253,16 +272,36 @@ void ofdProgress(Device& d) {
   }
 }
 
-const FnDocumentInfo* findFnDocument(Device& d, int number) {
+int fnClockCheck(Device& d) {
+  const FiscalStorage& s = d.state<FiscalStorage>();
+  if (s.documents.empty()) return kOk;
+  // Both clocks count whole seconds: the same second is not before.
+  const double last = s.documents.rbegin()->second.date.value;
+  return registerNow(d).value < last - 0.5 / 86400.0 ? kFNWrongDate : kOk;
+}
+
+std::shared_ptr<const FnDocumentInfo> findFnDocument(Device& d, int number) {
   ofdProgress(d);
   FiscalStorage& s = d.state<FiscalStorage>();
   auto it = s.documents.find(number);
-  if (it != s.documents.end()) return &it->second;
+  if (it != s.documents.end()) return std::make_shared<const FnDocumentInfo>(it->second);
   if (number < 1 || number > s.status.documentNumber) return nullptr;
+  // An older one from the store; the last few read stay at hand for the next question.
+  auto& recent = s.readBack;
+  for (auto r = recent.begin(); r != recent.end(); ++r)
+    if ((*r)->number == number) {
+      std::shared_ptr<const FnDocumentInfo> doc = *r;
+      recent.erase(r);
+      recent.push_back(doc);
+      return doc;
+    }
   std::optional<FnDocumentInfo> older = storedFnDocument(d, number);
   if (!older) return nullptr;
   older->ofdTicket = number <= s.ofdSent;
-  return &(s.documents[number] = std::move(*older));
+  auto doc = std::make_shared<const FnDocumentInfo>(std::move(*older));
+  recent.push_back(doc);
+  if (recent.size() > FiscalStorage::kReadBackDocuments) recent.pop_front();
+  return doc;
 }
 
 int unsentCount(Device& d) {
@@ -285,9 +324,19 @@ bool shiftOpen(Device& d) {
   return mode == 2 || mode == 3 || mode == 8;
 }
 
+bool shiftOver24Hours(Device& d) {
+  EcrStatus& e = d.state<EcrStatus>();
+  if (e.ecrMode == 2) {
+    const FiscalStorage* s = d.peek<FiscalStorage>();
+    if (s && s->sessionOpened.value != 0 && registerNow(d).value - s->sessionOpened.value > 1.0) e.ecrMode = 3;
+  }
+  return e.ecrMode == 3;
+}
+
 int openShift(Device& d) {
   if (d.state<FiscalStorage>().status.lifeState != 3) return kFNWrongState;
   if (shiftOpen(d)) return kWrongMode;
+  if (const int rc = fnClockCheck(d)) return rc;
   FiscalStorage& s = d.state<FiscalStorage>();
   ++s.sessionNumber;
   s.sessionState = 1;
@@ -296,6 +345,7 @@ int openShift(Device& d) {
   d.state<EcrStatus>().ecrMode = 2;
   d.state<EcrStatus>().fmFlags |= 1 << kIsFMSessionOpen;
   const FnDocumentInfo& doc = makeFnDocument(d, kDocOpenShift, 0, {}, {});
+  s.sessionOpened = doc.date;
   printText(d, "ОТЧЕТ ОБ ОТКРЫТИИ СМЕНЫ");
   printText(d, "СМЕНА: " + std::to_string(s.sessionNumber));
   printDocumentEnd(d, doc);
@@ -303,6 +353,8 @@ int openShift(Device& d) {
 }
 
 void registerFiscalStorageBehaviours(World& w) {
+  w.addDescription(kFNWrongDate, "Неверные дата и/или время");
+  w.addDescription(kShiftOver24Hours, "Продолжительность смены более 24 часов");
   w.addBehaviour("FNGetSerial", [](CallContext& c) {
     c.setStr("SerialNumber", c.device()->state<FiscalStorage>().status.serialNumber);
     return kOk;
@@ -366,10 +418,11 @@ void registerFiscalStorageBehaviours(World& w) {
   w.addBehaviour("FNRequestRegistrationTLV", [](CallContext& c) {
     const FnRegistration* r = registrationByNumber(c);
     if (!r) return static_cast<int>(kBadParam);
-    const FnDocumentInfo* doc = findFnDocument(*c.device(), r->documentNumber);
+    const auto doc = findFnDocument(*c.device(), r->documentNumber);
     const TagRecord* t = doc ? findTag(doc->tags, c.getInt("TagNumber")) : nullptr;
-    if (!t) return static_cast<int>(kEndOfData);
-    c.set<PropType::Bytes>("TLVData", tagTlv(*t));
+    std::string tlv;
+    if (!t || !encodeTagTlv(*t, tlv)) return static_cast<int>(kEndOfData);
+    c.set<PropType::Bytes>("TLVData", tlv);
     return static_cast<int>(kOk);
   });
 
@@ -393,50 +446,6 @@ void showRegistrationData(CallContext& c, const FnRegistration& r) {
   c.setInt("WorkModeEx", r.workModeEx);
   c.setInt("RegistrationReasonCode", r.reasonCode);
   c.setInt("RegistrationReasonCodeEx", r.reasonCodeEx);
-}
-
-}  // namespace zentor
-
-namespace zentor {
-
-void workFn(Device& d, int lastDocument, std::optional<TDateTime> firstDate) {
-  FnStatus& status = d.state<FiscalStorage>().status;
-  FiscalStorage& s = d.state<FiscalStorage>();
-  EcrStatus& ecr = d.state<EcrStatus>();
-  const int first = status.documentNumber + 1;
-  if (lastDocument < first) return;
-  // One document a minute, the last one now unless told when the first was made.
-  const TDateTime start =
-      firstDate ? *firstDate : TDateTime{registerNow(d).value - (lastDocument - first) / 1440.0};
-  const auto clock = ecr.dateTime;
-  const auto clockSetMs = ecr.dateTimeSetMs;
-  ecr.dateTimeSetMs.reset();
-  while (status.documentNumber < lastDocument) {
-    ecr.dateTime = TDateTime{start.value + (status.documentNumber + 1 - first) / 1440.0};
-    if (!shiftOpen(d)) {
-      openShift(d);
-    } else if (s.receiptNumber >= 8 || lastDocument - status.documentNumber == 1) {
-      closeShift(d);
-    } else {
-      // A sale of one position, paid in cash.
-      const int number = status.documentNumber + 1;
-      const Currency sum = Currency::fromRaw(static_cast<int64_t>(static_cast<uint32_t>(number) * 7919u % 1000000u) * 100);
-      std::vector<TagRecord> position{fnStringTag(1030, "Товар " + std::to_string(number)), fnAmountTag(1079, sum),
-                                      fnQuantityTag(1023, 1), fnAmountTag(1043, sum), fnByteTag(1199, 6),
-                                      fnByteTag(1214, 4), fnByteTag(1212, 1)};
-      ++s.receiptNumber;
-      makeFnDocument(d, kDocReceipt, 1, sum,
-                     {fnByteTag(1054, 1), fnAmountTag(1020, sum), fnStructuredTag(1059, std::move(position)),
-                      fnAmountTag(1031, sum), fnAmountTag(1081, {}), fnByteTag(1055, 1),
-                      fnUInt32Tag(1042, static_cast<uint32_t>(s.receiptNumber))});
-      countReceipt(d, 1, sum);
-    }
-  }
-  ecr.dateTime = clock;
-  ecr.dateTimeSetMs = clockSetMs;
-  // Work done before: the OFD has every document.
-  for (auto& [n, doc] : s.documents) doc.ofdTicket = true;
-  s.ofdSent = status.documentNumber;
 }
 
 }  // namespace zentor

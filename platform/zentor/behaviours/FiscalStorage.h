@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../ZentorTypes.h"
@@ -85,9 +87,16 @@ struct NotificationQueue {
   int freeMemoryPercent = 3;
 };
 
+// Result codes of the FN's own refusals.
+inline constexpr int kFNWrongDate = 7;          // the register's clock is before the FN's last document
+inline constexpr int kShiftOver24Hours = 22;    // the shift has been open 24 hours: only its closing is taken
+
 struct FiscalStorage {
-  // An FN as the register leaves the factory: registered (document 1), fiscal mode open.
-  FiscalStorage();
+  // An FN as the register leaves the factory: registered (document 1) at the time given,
+  // fiscal mode open.
+  explicit FiscalStorage(TDateTime registered);
+  // The same, registered by the device's clock now: what a fresh register holds.
+  explicit FiscalStorage(Device& d);
   // A new FN: set up, no registration, no documents.
   static FiscalStorage blank();
 
@@ -102,6 +111,7 @@ struct FiscalStorage {
   int markingFillPercentage = 3;
   int sessionNumber = 0;  // the last shift opened
   int sessionState = 0;   // 1 while it is open
+  TDateTime sessionOpened;  // by the register's clock; 0 when not known
   int receiptNumber = 0;  // receipts of the shift
   bool registrationBegun = false;
   std::vector<FnRegistration> registrations;
@@ -110,6 +120,9 @@ struct FiscalStorage {
   NotificationQueue notifications;
   int keysUpdated = 2;  // first answer byte of the OKP key update
   int keyUpdates = 0;
+  // Documents lately read back from the store (not kept between runs), the latest last.
+  static constexpr size_t kReadBackDocuments = 32;
+  std::deque<std::shared_ptr<const FnDocumentInfo>> readBack;
 
  private:
   struct Blank {};
@@ -124,12 +137,17 @@ inline constexpr int64_t kOfdConfirmMs = 3000;
 // ones (date, number, FN serial, shift, fiscal sign). The document goes to the OFD.
 const FnDocumentInfo& makeFnDocument(Device& d, int type, int operationType, Currency sum, std::vector<TagRecord> tags);
 
+// kFNWrongDate when the register's clock is before the FN's last document: the FN takes
+// none such. Methods that make a document ask before they change anything.
+int fnClockCheck(Device& d);
+
 // The document with the number, after the OFD's confirmations up to now; null when the FN
-// has none.
-const FnDocumentInfo* findFnDocument(Device& d, int number);
+// has none. The caller's copy stays whole whatever the FN keeps in memory afterwards.
+std::shared_ptr<const FnDocumentInfo> findFnDocument(Device& d, int number);
 // The OFD confirms every document made kOfdConfirmMs or longer ago.
 void ofdProgress(Device& d);
-// Documents the OFD has not confirmed, and the first of them (null when none).
+// Documents the OFD has not confirmed, and the first of them (null when none). Unconfirmed
+// documents stay in memory: the pointer holds until the next document is made.
 int unsentCount(Device& d);
 const FnDocumentInfo* firstUnsent(Device& d);
 
@@ -152,26 +170,30 @@ int takeRegisterDocumentNumber(Device& d);
 
 // The shift: open while the register's mode says so.
 bool shiftOpen(Device& d);
+// A shift open 24 hours or longer by the register's clock puts the register into mode 3
+// ("24 hours over"), where it takes no receipt until the shift is closed. True in that mode.
+bool shiftOver24Hours(Device& d);
 // Opens a shift in the FN (its opening report is printed); kWrongMode when one is open,
-// kFNWrongState when the FN is not in fiscal mode.
+// kFNWrongState when the FN is not in fiscal mode, kFNWrongDate before its last document.
 int openShift(Device& d);
+
+// The longest text the FN keeps in a string tag, in bytes (one a character in CP866): the
+// tag's own limit where the register knows it, else what a TLV holds.
+int fnTextLimit(int number);
+// False for a text longer than its tag's limit: the FN refuses it, never cuts it.
+bool fnTextFits(int number, std::string_view utf8);
 
 // Tags the FN makes itself, in its own encoding.
 TagRecord fnByteTag(int number, int value);
 TagRecord fnUInt32Tag(int number, uint32_t value);
 TagRecord fnAmountTag(int number, Currency amount);  // VLN of whole kopecks
-TagRecord fnStringTag(int number, const std::string& utf8);  // CP866
+// CP866; a character that has no CP866 form is kept as "?". Callers check the length first.
+TagRecord fnStringTag(int number, const std::string& utf8);
 TagRecord fnTimeTag(int number, TDateTime value);
 TagRecord fnQuantityTag(int number, double value);  // FVLN
 TagRecord fnStructuredTag(int number, std::vector<TagRecord> items);
 
 // The first tag of the number among the tags (items of structured tags not searched).
 const TagRecord* findTag(const std::vector<TagRecord>& tags, int number);
-
-// Test fixture: an FN that has worked, its last document numbered lastDocument: shifts of
-// an opening, up to eight sales of one position and a closing, made through the FN as the
-// behaviours make them, one a minute (from firstDate, else ending now), all confirmed by
-// the OFD. The FN must be in fiscal mode; the last shift may stay open.
-void workFn(Device& d, int lastDocument, std::optional<TDateTime> firstDate = std::nullopt);
 
 }  // namespace zentor

@@ -7,6 +7,7 @@
 #include "../Behaviours.h"
 #include "../Emulator.h"
 #include "FontMetrics.h"
+#include "Utf8.h"
 
 namespace zentor {
 

@@ -54,8 +54,10 @@ class Receipt {
   int ensureOpen(int type) { return ensureOpen(type, receiptTypeTitle(type)); }
   int ensureOpen(int type, const std::string& title) {
     if (s_.open) return s_.type == type ? kOk : kReceiptOpen;
-    // The first receipt of the day opens the shift.
+    // The first receipt of the day opens the shift; the FN takes the receipt when it closes,
+    // so a clock it would refuse is said now.
     if (const int rc = ensureShift()) return rc;
+    if (const int rc = fnClockCheck(d_)) return rc;
     s_.open = true;
     s_.type = type;
     s_.total = {};
@@ -69,13 +71,16 @@ class Receipt {
 
   int ensureShift() {
     if (d_.state<FiscalStorage>().status.lifeState != 3) return kFNWrongState;
+    if (shiftOver24Hours(d_)) return kShiftOver24Hours;
     return shiftOpen(d_) ? kOk : openShift(d_);
   }
 
+  // The item's name is the FN position's name (tag 1030).
   bool validItem() const {
     const double q = c_.get<PropType::Double>("Quantity");
     const int dept = c_.getInt("Department");
-    return q > 0 && q <= 1e9 && c_.get<PropType::Currency>("Price").raw >= 0 && dept >= 0 && dept <= 16;
+    return q > 0 && q <= 1e9 && c_.get<PropType::Currency>("Price").raw >= 0 && dept >= 0 && dept <= 16 &&
+           fnTextFits(1030, c_.getStr("StringForPrinting"));
   }
   Currency itemAmount() const {
     return kopecks(static_cast<double>(c_.get<PropType::Currency>("Price").raw) * c_.get<PropType::Double>("Quantity"));
@@ -131,6 +136,7 @@ class Receipt {
   // Closes the open receipt with the payments Summ1 .. Summ<payments>.
   int close(int payments, Currency less, Currency more, bool oneTaxSystem) {
     if (!s_.open) return kWrongMode;
+    if (const int rc = fnClockCheck(d_)) return rc;
     const double percent = c_.get<PropType::Double>("DiscountOnCheck");
     if (!(percent >= 0 && percent <= 99.99)) return kBadParam;
     if (oneTaxSystem) {
@@ -156,8 +162,7 @@ class Receipt {
     if (change.raw != 0) line("СДАЧА =" + amountText(change));
     // Cash comes in on sales and returns of buys, and goes out on the other two.
     const Currency cashPaid = Currency::fromRaw(c_.get<PropType::Currency>("Summ1").raw - change.raw);
-    s_.cash.raw += s_.type == 0 || s_.type == 3 ? cashPaid.raw : -cashPaid.raw;
-    setCashInDrawer(d_, s_.cash);
+    addCashInDrawer(d_, s_.type == 0 || s_.type == 3 ? cashPaid.raw : -cashPaid.raw);
     c_.set<PropType::Currency>("Change", change);
     // The FN keeps the receipt: its positions, total and payments.
     std::vector<TagRecord> tags{fnByteTag(1054, fnType(s_.type)), fnAmountTag(1020, total)};
@@ -195,7 +200,7 @@ class Receipt {
     if (s_.open) return kReceiptOpen;
     const Currency sum = c_.get<PropType::Currency>("Summ1");
     if (sum.raw < 0) return kBadParam;
-    if (!in && sum > s_.cash) return kNotEnoughCash;
+    if (!in && sum > cashInDrawer(d_)) return kNotEnoughCash;
     if (const int rc = ensureShift()) return rc;
     s_.current.clear();
     // Not an FN document: the register's own number.
@@ -203,9 +208,8 @@ class Receipt {
     line(in ? "ВНЕСЕНИЕ" : "ВЫПЛАТА");
     line("=" + amountText(sum));
     line("ДОК. " + std::to_string(number));
-    s_.cash.raw += in ? sum.raw : -sum.raw;
+    addCashInDrawer(d_, in ? sum.raw : -sum.raw);
     countCashMove(d_, in, sum);
-    setCashInDrawer(d_, s_.cash);
     finish();
     c_.setInt("OpenDocumentNumber", number);
     return kOk;

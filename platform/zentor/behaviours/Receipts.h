@@ -28,7 +28,6 @@ struct ReceiptState {
   int type = 0;     // the older codes: 0 sale, 1 buy, 2 return of sale, 3 return of buy
   Currency total;   // the running subtotal
   int items = 0;
-  Currency cash;    // cash in the drawer
   int kpk = 0;             // last check code given by CloseCheckWithKPK
   std::vector<std::string> current;       // lines of the open document
   std::vector<std::string> lastDocument;  // lines of the last closed one, for the copy

@@ -61,7 +61,9 @@ void countCashMove(Device& d, bool in, Currency sum) {
   r.cash[in ? kShiftCashInSum : kShiftCashOutSum].content.raw += sum.raw;
 }
 
-void setCashInDrawer(Device& d, Currency cash) { deviceRegisters(d).cash[kCashInDrawer].content = cash; }
+Currency cashInDrawer(Device& d) { return readRegisters(d).cash.at(kCashInDrawer).content; }
+
+void addCashInDrawer(Device& d, int64_t raw) { deviceRegisters(d).cash[kCashInDrawer].content.raw += raw; }
 
 void clearShiftRegisters(Device& d) {
   DeviceRegisters& r = deviceRegisters(d);

@@ -5,6 +5,7 @@
 // 4490. Tests change them through deviceRegisters().
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,8 +58,11 @@ constexpr int kShiftCashOutSum = 243;
 void countReceipt(Device& d, int fnOperationType, Currency total);
 // Cash put in or taken out.
 void countCashMove(Device& d, bool in, Currency sum);
-// The cash in the drawer.
-void setCashInDrawer(Device& d, Currency cash);
+// The cash in the drawer: cash register 241, the one value receipts, cash moves, the
+// reports and the payout check use.
+Currency cashInDrawer(Device& d);
+// Cash in (positive) or out (negative) of the drawer.
+void addCashInDrawer(Device& d, int64_t raw);
 // A Z report clears the shift's registers (the cash in the drawer stays).
 void clearShiftRegisters(Device& d);
 

@@ -7,6 +7,7 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "BinUtils.h"
 #include "FiscalStorage.h"
 #include "Printing.h"
 #include "Receipts.h"
@@ -59,6 +60,7 @@ int closeShift(Device& d, std::vector<std::string>* printed) {
   if (receiptState(d).open) return kReceiptOpen;
   if (!shiftOpen(d)) return kWrongMode;
   if (d.state<FiscalStorage>().status.lifeState != 3) return kFNWrongState;
+  if (const int rc = fnClockCheck(d)) return rc;
   FiscalStorage& s = d.state<FiscalStorage>();
   DeviceRegisters& r = deviceRegisters(d);
   int receipts = 0;
@@ -79,6 +81,7 @@ int closeShift(Device& d, std::vector<std::string>* printed) {
   ecr.ecrMode = 4;
   ecr.fmFlags &= ~(1 << kIsFMSessionOpen);
   ecr.sessionNumber = s.sessionNumber;
+  s.sessionOpened = {};
   clearShiftRegisters(d);
   if (printed) {
     *printed = std::move(lines);
@@ -142,12 +145,13 @@ void registerReportBehaviours(World& w) {
     Device& d = *c.device();
     if (receiptState(d).open) return kReceiptOpen;
     if (d.state<FiscalStorage>().status.lifeState != 3) return kFNWrongState;
+    if (const int rc = fnClockCheck(d)) return rc;
     const int unsent = unsentCount(d);
     const FnDocumentInfo* first = firstUnsent(d);
     const TDateTime firstDate = first ? first->date : TDateTime{0};
     std::vector<TagRecord> tags{fnUInt32Tag(1097, static_cast<uint32_t>(unsent))};
     TagRecord when = fnTimeTag(1098, firstDate);
-    if (!first) when.bytes = littleEndianBytes(0, 4), when.value = "0";
+    if (!first) when.bytes = IntToBin(0, 4), when.value = "0";
     tags.push_back(std::move(when));
     const FnDocumentInfo& doc = makeFnDocument(d, kDocCalculationState, 0, {}, std::move(tags));
     c.setInt("DocumentNumber", doc.number);

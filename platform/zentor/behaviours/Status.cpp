@@ -131,6 +131,7 @@ void putFmFlags(CallContext& c, int flags, int flagsEx) {
 }  // namespace
 
 void putConnectStatus(CallContext& c) {
+  shiftOver24Hours(*c.device());
   const EcrStatus& s = c.device()->state<EcrStatus>();
   putModes(c, s);
   putEcrFlags(c, s.ecrFlags);
@@ -139,6 +140,7 @@ void putConnectStatus(CallContext& c) {
 
 void registerStatusBehaviours(World& w) {
   w.addBehaviour("GetECRStatus", [](CallContext& c) -> int {
+    shiftOver24Hours(*c.device());
     const EcrStatus& s = c.device()->state<EcrStatus>();
     putModes(c, s);
     c.setStr("ECRSoftVersion", s.softVersion);
@@ -166,6 +168,7 @@ void registerStatusBehaviours(World& w) {
     return kOk;
   });
   w.addBehaviour("GetShortECRStatus", [](CallContext& c) -> int {
+    shiftOver24Hours(*c.device());
     const EcrStatus& s = c.device()->state<EcrStatus>();
     putModes(c, s);
     putEcrFlags(c, s.ecrFlags);

@@ -50,6 +50,12 @@ enum FmFlagEx : int {
   kIsBlockedByWrongTaxPassword = 3,
 };
 
+// The register's identity as it leaves the factory, registered: its serial number, an INN
+// with its check digit, and the registration number (RNM) of that INN and serial.
+inline constexpr const char* kFactorySerial = "0012345678901234";
+inline constexpr const char* kFactoryInn = "7701234560";
+inline constexpr const char* kFactoryRnm = "0000000001054296";
+
 // What GetECRStatus and GetShortECRStatus answer. portNumber -1 follows the link: 0
 // (RS-232) on a serial connection, 128 (TCP socket) on TCP. Without a date the
 // register's clock is the computer's.
@@ -74,8 +80,8 @@ struct EcrStatus {
   // The world's clock when dateTime was set through the register's commands: from then on
   // the register's clock runs with the world's. Unset, dateTime stands still.
   std::optional<int64_t> dateTimeSetMs;
-  std::string serialNumber = "0012345678901234";
-  std::string inn = "7701234567";
+  std::string serialNumber = kFactorySerial;
+  std::string inn = kFactoryInn;
   int ecrFlags = (1 << kReceiptRibbonIsPresent) | (1 << kPointPosition) | (1 << kReceiptRibbonOpticalSensor) |
                  (1 << kReceiptRibbonLever);
   int fmFlags = 1 << kFM1IsPresent;

@@ -12,6 +12,7 @@
 #include "../Emulator.h"
 #include "Firmware.h"
 #include "Tables.h"
+#include "Utf8.h"
 
 namespace zentor {
 

@@ -7,6 +7,8 @@
 #include "../Behaviours.h"
 #include "../Emulator.h"
 #include "Network.h"
+#include "Status.h"
+#include "Utf8.h"
 
 namespace zentor {
 
@@ -128,9 +130,9 @@ void fillDefaults(Tables& ts) {
   }
   {
     Table& t = ts.add(kFSTable, "Фискальный накопитель", 1);
-    t.addStrField("Заводской номер ККТ", 20, "0012345678901234");  // the status's number
-    t.addStrField("ИНН пользователя", 12, "7701234567");
-    t.addStrField("РНМ", 20, "0000000001012345");
+    t.addStrField("Заводской номер ККТ", 20, kFactorySerial);
+    t.addStrField("ИНН пользователя", 12, kFactoryInn);
+    t.addStrField("РНМ", 20, kFactoryRnm);
     t.addStrField("Заводской номер ФН", 16, "9999078900001234");
     t.addIntField("Система налогообложения", 1, 0, 63, 1);
     t.addIntField("Режим работы", 1, 0, kU8, 0);

@@ -6,15 +6,11 @@
 #include <cmath>
 #include <limits>
 
+#include "BinUtils.h"
+
 namespace zentor {
 
 namespace {
-
-std::string codecBytes(uint64_t v, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return out;
-}
 
 int codecFewest(uint64_t v) {
   int n = 1;
@@ -46,14 +42,14 @@ bool codecConvert(const char* to, const char* from, std::string_view in, std::st
 bool encodeFixed(int type, uint64_t value, std::string& out) {
   const int n = type == kTagByte ? 1 : type == kTagUInt16 ? 2 : type == kTagUInt32 ? 4 : 0;
   if (n == 0 || !codecFits(value, n)) return false;
-  out = codecBytes(value, n);
+  out = IntToBin(static_cast<int64_t>(value), n);
   return true;
 }
 
 bool encodeVariable(uint64_t value, int length, std::string& out) {
   if (length == 0) length = codecFewest(value);
   if (length < 1 || length > 8 || !codecFits(value, length)) return false;
-  out = codecBytes(value, length);
+  out = IntToBin(static_cast<int64_t>(value), length);
   return true;
 }
 
@@ -72,14 +68,14 @@ bool encodeFvln(double value, int length, std::string& out) {
   const uint64_t digits = static_cast<uint64_t>(scaled);
   const int n = length == 0 ? codecFewest(digits) : length - 1;
   if (n > 7 || !codecFits(digits, n)) return false;
-  out = static_cast<char>(point) + codecBytes(digits, n);
+  out = static_cast<char>(point) + IntToBin(static_cast<int64_t>(digits), n);
   return true;
 }
 
 bool encodeUnixTime(TDateTime value, std::string& out) {
   const double seconds = std::round((value.value - 25569.0) * 86400.0);
   if (!(seconds >= 0 && seconds <= 4294967295.0)) return false;
-  out = codecBytes(static_cast<uint64_t>(seconds), 4);
+  out = IntToBin(static_cast<int64_t>(seconds), 4);
   return true;
 }
 
@@ -129,8 +125,19 @@ bool vlnText(std::string_view text, uint64_t& out) {
 
 bool encodeTlv(int number, std::string_view value, std::string& out) {
   if (number < 1 || number > 0xFFFF || value.size() > 0xFFFF) return false;
-  out = codecBytes(static_cast<uint64_t>(number), 2) + codecBytes(value.size(), 2) + std::string(value);
+  out = IntToBin(number, 2) + IntToBin(static_cast<int64_t>(value.size()), 2) + std::string(value);
   return true;
+}
+
+bool encodeTagTlv(const TagRecord& tag, std::string& out) {
+  if (tag.type != kTagSTLV) return encodeTlv(tag.number, tag.bytes, out);
+  std::string items, item;
+  for (const TagRecord& t : tag.items) {
+    if (!encodeTagTlv(t, item)) return false;
+    items += item;
+    if (items.size() > 0xFFFF) return false;
+  }
+  return encodeTlv(tag.number, items, out);
 }
 
 }  // namespace zentor

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "../ZentorTypes.h"
+#include "Tags.h"
 
 namespace zentor {
 
@@ -49,5 +50,8 @@ bool vlnText(std::string_view text, uint64_t& out);
 // The TLV of one value: number and length little-endian, two bytes each, then the value.
 // False for a number outside 1..65535 or a value longer than 65535 bytes.
 bool encodeTlv(int number, std::string_view value, std::string& out);
+// The TLV of a tag: its bytes, or for a structured tag the TLVs of its items. False, with
+// out untouched, when it or one of its items cannot be framed.
+bool encodeTagTlv(const TagRecord& tag, std::string& out);
 
 }  // namespace zentor

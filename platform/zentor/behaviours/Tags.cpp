@@ -10,7 +10,7 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
-#include "FNReceipts.h"
+#include "FiscalStorage.h"
 #include "TagCodec.h"
 
 namespace zentor {
@@ -58,8 +58,7 @@ bool tagValue(CallContext& c, int number, int type, std::string& out, std::strin
     }
     case kTagString: {
       out = c.getStr("TagValueStr");
-      const FnTagInfo* info = fnTagInfo(number);
-      return encodeCp866(out, info && info->type == kTagString ? info->length : 0xFFFF, bytes);
+      return encodeCp866(out, fnTextLimit(number), bytes);
     }
     case kTagSTLV:
       out.clear();
@@ -97,7 +96,8 @@ bool tagValueAccepted(const TagRecord& t) {
       return !t.value.empty();
     // Agent signs: a mask of the seven kinds of agent, at least one.
     case 1057: case 1222:
-      return t.type != kTagByte || (!t.bytes.empty() && t.bytes[0] >= 1 && t.bytes[0] <= 0x7F);
+      return t.type != kTagByte || (!t.bytes.empty() && static_cast<uint8_t>(t.bytes[0]) >= 1 &&
+                                     static_cast<uint8_t>(t.bytes[0]) <= 0x7F);
     default:
       return true;
   }
@@ -106,6 +106,12 @@ bool tagValueAccepted(const TagRecord& t) {
 namespace {
 
 bool validNumber(int tag) { return tag >= 1 && tag <= 0xFFFF; }
+
+// A structured tag with one more item still fits a TLV.
+bool framesWith(const TagRecord& structured, const TagRecord& item) {
+  std::string whole, one;
+  return encodeTagTlv(structured, whole) && encodeTagTlv(item, one) && whole.size() - 4 + one.size() <= 0xFFFF;
+}
 
 int makeTag(CallContext& c, TagRecord& t) {
   t.number = c.getInt("TagNumber");
@@ -134,6 +140,7 @@ int sendStlv(CallContext& c, bool operation) {
   const int named = c.getInt("TagNumber");
   if (innermost.number != named && (innermost.items.empty() || innermost.items.back().number != named))
     return kInvalidValue;
+  if (ft.open.size() > 1 && !framesWith(ft.open[ft.open.size() - 2], innermost)) return kInvalidValue;
   TagRecord t = std::move(ft.open.back());
   ft.open.pop_back();
   if (!ft.open.empty()) ft.open.back().items.push_back(std::move(t));
@@ -143,28 +150,13 @@ int sendStlv(CallContext& c, bool operation) {
 
 }  // namespace
 
-std::string littleEndianBytes(uint64_t v, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return out;
-}
-
-std::string tagTlv(const TagRecord& t) {
-  std::string value;
-  if (t.type == 8)
-    for (const TagRecord& item : t.items) value += tagTlv(item);
-  else
-    value = t.bytes;
-  return littleEndianBytes(static_cast<uint64_t>(t.number), 2) + littleEndianBytes(value.size(), 2) + value;
-}
-
 void registerTagBehaviours(World& w) {
   w.addBehaviour("FNSendTag", [](CallContext& c) { return sendTag(c, false); });
   w.addBehaviour("FNSendTagOperation", [](CallContext& c) { return sendTag(c, true); });
   w.addBehaviour("FNBeginSTLVTag", [](CallContext& c) {
     const int tag = c.getInt("TagNumber");
     if (!validNumber(tag)) return static_cast<int>(kInvalidValue);
-    c.device()->state<FiscalTags>().open.push_back({tag, 8, {}, {}, {}});
+    c.device()->state<FiscalTags>().open.push_back({tag, kTagSTLV, {}, {}, {}});
     return static_cast<int>(kOk);
   });
   w.addBehaviour("FNAddTag", [](CallContext& c) {
@@ -172,6 +164,7 @@ void registerTagBehaviours(World& w) {
     if (ft.open.empty()) return static_cast<int>(kInvalidValue);
     TagRecord t;
     if (int rc = makeTag(c, t)) return rc;
+    if (!framesWith(ft.open.back(), t)) return static_cast<int>(kInvalidValue);
     ft.open.back().items.push_back(std::move(t));
     return static_cast<int>(kOk);
   });

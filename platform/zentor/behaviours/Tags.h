@@ -10,14 +10,11 @@ namespace zentor {
 
 struct TagRecord {
   int number = 0;
-  int type = 0;       // TagType; 8 for a structured tag
+  int type = 0;       // TagType (FnTagType); kTagSTLV holds items instead of bytes
   std::string value;  // text form: decimal, text, hex bytes or date-time
   std::string bytes;  // the value as the FN keeps it (empty for a structured tag)
   std::vector<TagRecord> items;
 };
-
-// The n low bytes of v, least significant first: the FN's integers.
-std::string littleEndianBytes(uint64_t v, int n);
 
 class CallContext;
 // The value of a tag of the type from the property its type uses (TagValueInt, TagValueVLN,
@@ -29,10 +26,6 @@ bool tagValue(CallContext& c, int number, int type, std::string& text, std::stri
 // False for a value the FN refuses: an INN not of 10 or 12 digits, an empty agent or
 // supplier text, an agent sign outside its mask.
 bool tagValueAccepted(const TagRecord& t);
-
-// The tag as TLV: number and length little-endian, two bytes each, then the value; a
-// structured tag holds the TLVs of its items.
-std::string tagTlv(const TagRecord& t);
 
 struct FiscalTags {
   std::vector<TagRecord> document;   // FNSendTag, FNSendSTLVTag

@@ -71,6 +71,7 @@ void registerWizardBehaviours(World& w) {
     FnStatus& fn = d.state<FiscalStorage>().status;
     // Not while a shift is open.
     if (fn.lifeState != 3 || shiftOpen(d)) return kFNWrongState;
+    if (const int rc = fnClockCheck(d)) return rc;
     const FnRegistration* reg =
         d.state<FiscalStorage>().registrations.empty() ? nullptr : &d.state<FiscalStorage>().registrations.back();
     std::vector<TagRecord> tags;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "PageFixture.h"
+#include "WorkedFn.h"
 #include "behaviours/FNDocuments.h"
 #include "behaviours/FiscalStorage.h"
 #include "behaviours/Status.h"

@@ -75,7 +75,10 @@ TEST_F(FirmwareTest, StatusPortFollowsTheLinkUnlessSet) {
   d.Disconnect();
   ASSERT_EQ(d.GetECRStatus(), 0);
   EXPECT_EQ(d.PortNumber(), 128);
-  World::instance().device().state<EcrStatus>() = {2, 3};
+  EcrStatus& status = World::instance().device().state<EcrStatus>();
+  status = {};
+  status.ecrMode = 2;
+  status.portNumber = 3;
   ASSERT_EQ(d.GetECRStatus(), 0);
   EXPECT_EQ(d.ECRMode(), 2);
   EXPECT_EQ(d.PortNumber(), 3);

@@ -6,6 +6,7 @@
 #include "behaviours/Firmware.h"
 #include "behaviours/Printing.h"
 #include "behaviours/Receipts.h"
+#include "behaviours/Registers.h"
 #include "behaviours/Status.h"
 
 using namespace zentor;
@@ -150,12 +151,44 @@ TEST_F(ReceiptsTest, CashInAndOut) {
   EXPECT_EQ(d.CashOutcome(), kNotEnoughCash);
   d.setSumm1(Currency::fromUnits(50));
   EXPECT_EQ(d.CashOutcome(), kOk);
-  EXPECT_EQ(receiptState(device()).cash, Currency{});
+  EXPECT_EQ(cashInDrawer(device()), Currency{});
   d.setCheckType(1);
   ASSERT_EQ(d.OpenCheck(), kOk);
   EXPECT_EQ(d.CashIncome(), kReceiptOpen);
   ASSERT_EQ(d.SysAdminCancelCheck(), kOk);
   EXPECT_EQ(device().paper[device().paper.size() - 2], "ЧЕК АННУЛИРОВАН");
+}
+
+// FN receipts count their cash into the drawer as the older closes do: one value, cash
+// register 241, that the reports print and the payout checks.
+TEST_F(ReceiptsTest, FnReceiptsCountTheirCashInTheDrawer) {
+  auto sell = [&](int checkType, int64_t units, int64_t cash, int64_t card) {
+    d.setCheckType(checkType);
+    d.setPaymentTypeSign(4);
+    d.setPaymentItemSign(1);
+    item("Товар", units * 10000, 1);
+    d.setSumm1Enabled(false);
+    EXPECT_EQ(d.FNOperation(), kOk);
+    d.setSumm1(Currency::fromUnits(cash));
+    d.setSumm2(Currency::fromUnits(card));
+    d.setTaxType(1);
+    d.setStringForPrinting("");
+    return d.FNCloseCheckEx();
+  };
+  ASSERT_EQ(sell(1, 100, 150, 0), kOk);  // 50.00 change
+  ASSERT_EQ(sell(1, 30, 0, 30), kOk);    // by card: no cash
+  ASSERT_EQ(sell(2, 20, 20, 0), kOk);    // a return of income pays cash out
+  d.setRegisterNumber(kCashInDrawer);
+  ASSERT_EQ(d.GetCashReg(), kOk);
+  EXPECT_EQ(d.ContentsOfCashRegister(), Currency::fromUnits(80));
+  ASSERT_EQ(d.PrintReportWithoutCleaning(), kOk);
+  EXPECT_EQ(device().paper[device().paper.size() - 2], "НАЛИЧНОСТЬ В КАССЕ =80.00");
+  d.setSumm1(Currency::fromRaw(800100));
+  EXPECT_EQ(d.CashOutcome(), kNotEnoughCash);
+  d.setSumm1(Currency::fromUnits(80));
+  ASSERT_EQ(d.CashOutcome(), kOk);
+  ASSERT_EQ(d.GetCashReg(), kOk);
+  EXPECT_EQ(d.ContentsOfCashRegister(), Currency{});
 }
 
 TEST_F(ReceiptsTest, FnReceiptWithOneTaxSystem) {

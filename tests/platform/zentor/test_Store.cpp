@@ -6,16 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
+#include "StoreTesting.h"
 #include "behaviours/FiscalStorage.h"
+#include "behaviours/Status.h"
 #include "behaviours/Wizard.h"
 #include "Emulator.h"
 #include "Store.h"
@@ -23,94 +28,12 @@
 #include "behaviours/Graphics.h"
 
 using namespace zentor;
+using namespace storetest;
 namespace fs = std::filesystem;
 
 namespace {
 
-// A test's runs of the register: in this process, or in a child that ends with _exit,
-// as a killed program does (no destructor, no orderly close).
-pid_t runChild(const std::function<int()>& body) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    int rc = 100;
-    try {
-      rc = body();
-    } catch (...) {
-    }
-    _exit(rc);
-  }
-  return pid;
-}
-
-int childExit(pid_t pid) {
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
-
-// One receipt of one position at the price given (in kopecks), paid in cash.
-int sellOne(TZentor& d, int64_t kopecks) {
-  d.setCheckType(1);
-  d.setPaymentTypeSign(4);
-  d.setPaymentItemSign(1);
-  d.setStringForPrinting("Товар");
-  d.setPrice(Currency::fromRaw(kopecks * 100));
-  d.setQuantity(1);
-  d.setSumm1Enabled(false);
-  if (const int rc = d.FNOperation()) return rc;
-  d.setSumm1(Currency::fromRaw(kopecks * 100));
-  d.setTaxType(1);
-  d.setStringForPrinting("");
-  return d.FNCloseCheckEx();
-}
-
-Currency salesTotal(TZentor& d) {
-  EXPECT_EQ(d.FNGetNonClearableSumm(), kOk);
-  return d.Summ1();
-}
-
-int64_t tableValue(TZentor& d, int table, int row, int field) {
-  d.setTableNumber(table);
-  d.setRowNumber(row);
-  d.setFieldNumber(field);
-  EXPECT_EQ(d.ReadTable(), kOk);
-  return d.ValueOfFieldInteger();
-}
-
-int writeTableValue(TZentor& d, int table, int row, int field, int value) {
-  d.setTableNumber(table);
-  d.setRowNumber(row);
-  d.setFieldNumber(field);
-  d.setValueOfFieldInteger(value);
-  return d.WriteTable();
-}
-
-class StoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    World::instance().reset();
-    dir = fs::temp_directory_path() / ("qx-register-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    path = (dir / "register.db").string();
-  }
-  void TearDown() override {
-    World::instance().reset();
-    World::instance().paperFile.clear();
-    fs::remove_all(dir);
-  }
-  // What a program's restart does: a new world in memory, then the store it finds.
-  World::StoreState restart() {
-    World::instance().reset();
-    return World::instance().openStore(path);
-  }
-  Device& device() { return World::instance().device(); }
-
-  fs::path dir;
-  std::string path;
-};
+using StoreTest = StoreFixture;
 
 TEST_F(StoreTest, TablesRegistersGoodsSettingsAndPaperNumberingOutliveARestart) {
   ASSERT_EQ(restart(), World::StoreState::Open);
@@ -190,7 +113,7 @@ TEST_F(StoreTest, MemoryKeepsTheLatestFNDocumentsAndTheStoreEveryOne) {
   EXPECT_EQ(fn.status.documentNumber, 2102);  // registration, shift opening, the receipts
   EXPECT_LE(fn.documents.size(), 2000u);
   // Receipt n is document n + 2, of n kopecks.
-  const FnDocumentInfo* early = findFnDocument(device(), 5);
+  const auto early = findFnDocument(device(), 5);
   ASSERT_NE(early, nullptr);
   EXPECT_EQ(early->type, kDocReceipt);
   EXPECT_EQ(early->sum, Currency::fromRaw(300));
@@ -198,7 +121,7 @@ TEST_F(StoreTest, MemoryKeepsTheLatestFNDocumentsAndTheStoreEveryOne) {
   ASSERT_EQ(restart(), World::StoreState::Open);
   EXPECT_LE(device().state<FiscalStorage>().documents.size(), 1000u);
   for (int number : {1, 2, 700, 2102}) {
-    const FnDocumentInfo* doc = findFnDocument(device(), number);
+    const auto doc = findFnDocument(device(), number);
     ASSERT_NE(doc, nullptr) << number;
     EXPECT_EQ(doc->number, number);
   }
@@ -224,10 +147,10 @@ TEST_F(StoreTest, AReceiptSoldByOneProcessIsFoundByTheNext) {
   const FiscalStorage& fn = device().state<FiscalStorage>();
   EXPECT_EQ(fn.status.documentNumber, 4);
   EXPECT_EQ(fn.sessionNumber, 1);
-  const FnDocumentInfo* shift = findFnDocument(device(), 2);
+  const auto shift = findFnDocument(device(), 2);
   ASSERT_NE(shift, nullptr);
   EXPECT_EQ(shift->type, kDocOpenShift);
-  const FnDocumentInfo* last = findFnDocument(device(), 4);
+  const auto last = findFnDocument(device(), 4);
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->type, kDocReceipt);
   EXPECT_EQ(last->session, 1);
@@ -329,23 +252,6 @@ TEST_F(StoreTest, AFreshRegisterForgetsTheRegisterButNotTheDriverSettings) {
   EXPECT_EQ(tableValue(d, 1, 1, 5), 1);
 }
 
-TEST_F(StoreTest, AnUnreadableFileOrFormNeverStopsTheRegister) {
-  std::ofstream(path, std::ios::binary) << std::string(4096, '\x5A');
-  ASSERT_EQ(restart(), World::StoreState::Open);
-  EXPECT_TRUE(fs::exists(path + ".unreadable"));
-  {
-    TZentor d;
-    ASSERT_EQ(writeTableValue(d, 1, 1, 5, 42), kOk);
-    ASSERT_EQ(sellOne(d, 100), kOk);
-  }
-  // One state's form spoilt: that state starts anew, the others load.
-  ASSERT_TRUE(World::instance().store()->write({{0, "tables", std::string("\x01\x7F\xFF", 3), {}, false}}));
-  ASSERT_EQ(restart(), World::StoreState::Open);
-  TZentor d;
-  EXPECT_EQ(tableValue(d, 1, 1, 5), 1);
-  EXPECT_EQ(salesTotal(d), Currency::fromUnits(1));
-}
-
 // The form a growing state (an FN's documents) takes: a count in its form, one record a
 // document, written once.
 struct GrowingLog {
@@ -419,7 +325,9 @@ TEST_F(StoreTest, ARunningProgramKeepsABoundedTailOfThePaperAndTheFileKeepsAll) 
   std::ifstream file(w.paperFile);
   size_t inFile = 0;
   for (std::string line; std::getline(file, line); ++inFile) {
-    if (inFile == 0) EXPECT_EQ(line, "Строка 0");
+    if (inFile == 0) {
+      EXPECT_EQ(line, "Строка 0");
+    }
   }
   EXPECT_EQ(inFile, lines);
 
@@ -427,6 +335,105 @@ TEST_F(StoreTest, ARunningProgramKeepsABoundedTailOfThePaperAndTheFileKeepsAll) 
   const auto& pictures = paperPictures(device());
   ASSERT_EQ(pictures.size(), World::kPictureTail);
   EXPECT_EQ(pictures.back().line, device().paperLines() - 1);
+}
+
+// SaveParams is the driver's own: it needs no register, so what it saves while another
+// program holds the register is kept, read back now and after the register is taken.
+TEST_F(StoreTest, SettingsSavedWhileAnotherProgramHoldsTheRegisterAreKept) {
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t holder = runChild([&] {
+    if (World::instance().openStore(path) != World::StoreState::Open) return 1;
+    TZentor d;
+    if (d.GetECRStatus() != kOk) return 2;
+    char c = 'r';
+    if (write(ready[1], &c, 1) != 1) return 3;
+    if (read(release[0], &c, 1) != 1) return 4;
+    World::instance().closeStore();  // the holder ends as a program does
+    return 0;
+  });
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+
+  ASSERT_EQ(World::instance().openStore(path), World::StoreState::Busy);
+  {
+    TZentor d;
+    d.setTimeout(250);
+    d.setTollexCashRegisterCode("CR-9");
+    ASSERT_EQ(d.SaveParams(), kOk);
+  }
+  EXPECT_EQ(TZentor().Timeout(), 250);
+
+  ASSERT_EQ(write(release[1], "x", 1), 1);
+  ASSERT_EQ(childExit(holder), 0);
+  {
+    TZentor d;
+    ASSERT_EQ(d.GetECRStatus(), kOk);  // takes the register, with what the store holds
+    EXPECT_EQ(World::instance().storeState(), World::StoreState::Open);
+  }
+  TZentor after;
+  EXPECT_EQ(after.Timeout(), 250);
+  EXPECT_EQ(after.TollexCashRegisterCode(), "CR-9");
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  EXPECT_EQ(TZentor().Timeout(), 250);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+}
+
+// The paper file stays open, starts anew at its bound with the previous one beside it as
+// "<name>.1", and the lines' numbers run on across the files.
+TEST_F(StoreTest, ThePaperFileStartsAnewAtItsBoundKeepingThePreviousOne) {
+  World& w = World::instance();
+  w.paperFile = (dir / "paper.txt").string();
+  w.paperFileLimit = 1000;
+  TZentor d;
+  const int lines = 300;
+  for (int n = 0; n < lines; ++n) {
+    d.setStringForPrinting("Строка " + std::to_string(n));
+    ASSERT_EQ(d.PrintString(), kOk);
+  }
+  const std::string now = fileBytes(w.paperFile), before = fileBytes(w.paperFile + ".1");
+  EXPECT_LE(now.size(), 1000u + 64u);
+  EXPECT_GE(before.size(), 1000u);
+  EXPECT_FALSE(fs::exists(w.paperFile + ".2"));
+  // The two files hold the latest lines in order, without a gap.
+  std::vector<std::string> kept;
+  for (const std::string* text : {&before, &now}) {
+    std::istringstream in(*text);
+    for (std::string line; std::getline(in, line);) kept.push_back(line);
+  }
+  ASSERT_FALSE(kept.empty());
+  const int first = lines - static_cast<int>(kept.size());
+  for (size_t n = 0; n < kept.size(); ++n) EXPECT_EQ(kept[n], "Строка " + std::to_string(first + static_cast<int>(n)));
+  EXPECT_EQ(device().paperLines(), static_cast<size_t>(lines));
+
+  // A file that cannot be written is given up; the register prints on, in memory.
+  w.paperFile = (dir / "no-such-folder" / "paper.txt").string();
+  d.setStringForPrinting("дальше");
+  EXPECT_EQ(d.PrintString(), kOk);
+  EXPECT_EQ(*device().paperLine(lines), "дальше");
+}
+
+// The clock the user set on the register runs on from there after a restart, as many
+// seconds off the computer's as it was.
+TEST_F(StoreTest, TheRegistersClockKeepsItsOffsetAcrossARestart) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  const auto computer = [] {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return encodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec).value;
+  };
+  {
+    TZentor d;
+    d.setDate(TDateTime{std::floor(computer()) + 5});
+    ASSERT_EQ(d.SetDate(), kOk);
+    ASSERT_EQ(d.ConfirmDate(), kOk);
+  }
+  const double offset = registerNow(device()).value - computer();
+  ASSERT_GT(offset, 4.0);
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  EXPECT_NEAR(registerNow(device()).value - computer(), offset, 3.0 / 86400);
 }
 
 }  // namespace

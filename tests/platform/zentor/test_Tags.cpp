@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Emulator.h"
 #include "Zentor.h"
+#include "behaviours/FiscalStorage.h"
 #include "behaviours/Tags.h"
 
 using namespace zentor;
@@ -99,4 +102,95 @@ TEST_F(TagsTest, MisuseIsRejectedAndRecordsNothing) {
   EXPECT_EQ(d.FNSendTag(), kInvalidValue);
   EXPECT_TRUE(tags().document.empty());
   EXPECT_EQ(tags().open.size(), 1u);
+}
+
+namespace {
+
+// A text of n characters, each one CP866 byte.
+std::string tagText(const char* ch, size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) out += ch;
+  return out;
+}
+
+}  // namespace
+
+// The FN keeps a string tag up to its length and refuses a longer one; a tag it knows no
+// length of keeps what a TLV holds.
+TEST_F(TagsTest, StringTagsUpToTheirLength) {
+  const struct {
+    int tag;
+    size_t limit;
+    const char* ch;
+  } cases[] = {{1044, 24, "Ж"},  {1026, 64, "Ж"},  {1005, 256, "Ж"}, {1016, 12, "7"},  {1225, 256, "Ж"},
+               {1030, 128, "Ж"}, {1021, 64, "Ж"},  {1048, 256, "Ж"}, {1009, 256, "Ж"}, {1187, 256, "Ж"},
+               {9999, 0xFFFF, "a"}};
+  for (const auto& c : cases) {
+    strTag(c.tag, tagText(c.ch, c.limit).c_str());
+    EXPECT_EQ(d.FNSendTag(), kOk) << c.tag;
+    strTag(c.tag, tagText(c.ch, c.limit + 1).c_str());
+    EXPECT_EQ(d.FNSendTag(), kInvalidValue) << c.tag;
+  }
+  EXPECT_EQ(tags().document.size(), std::size(cases));
+}
+
+TEST_F(TagsTest, TextsOfThePositionAndTheDocumentUpToTheirTags) {
+  auto position = [&](const std::string& name) {
+    d.setCheckType(1);
+    d.setPaymentTypeSign(4);
+    d.setPaymentItemSign(1);
+    d.setStringForPrinting(name);
+    d.setPrice(Currency::fromUnits(1));
+    d.setQuantity(1);
+    d.setSumm1Enabled(false);
+    return d.FNOperation();
+  };
+  EXPECT_EQ(position(tagText("Ж", 129)), kBadParam);
+  EXPECT_EQ(d.Sale(), kBadParam);  // the older command's name is the same tag
+  EXPECT_EQ(position(tagText("Ж", 128)), kOk);
+  d.setCustomerEmail(tagText("a", 65));
+  EXPECT_EQ(d.FNSendCustomerEmail(), kBadParam);
+  d.setUserAttributeName("Имя");
+  d.setUserAttributeValue(tagText("Ж", 257));
+  EXPECT_EQ(d.FNSendUserAttribute(), kBadParam);
+  EXPECT_TRUE(tags().document.empty());
+  d.setUserAttributeValue(tagText("Ж", 256));
+  EXPECT_EQ(d.FNSendUserAttribute(), kOk);
+}
+
+TEST(FnTags, OnlyACharacterWithoutACp866FormBecomesAQuestionMark) {
+  EXPECT_EQ(fnStringTag(1030, "Кофе").bytes, "\x8A\xAE\xE4\xA5");
+  EXPECT_EQ(fnStringTag(1030, "Кофе \u2615").bytes, "\x8A\xAE\xE4\xA5 ?");
+  EXPECT_EQ(fnStringTag(1030, "a\xFF\xD0\x96").bytes, "a?\x86");  // a stray byte, then Ж
+  EXPECT_EQ(fnStringTag(1030, "Кофе \u2615").value, "Кофе \u2615");
+}
+
+// A structured tag holds what one TLV can: an item that would make it longer is refused.
+TEST_F(TagsTest, AStructuredTagStaysWithinATlv) {
+  d.setTagNumber(5000);
+  ASSERT_EQ(d.FNBeginSTLVTag(), kOk);
+  d.setTagNumber(5001);
+  d.setTagType(9);
+  d.setTagValueBin(std::string(40000, 'x'));
+  ASSERT_EQ(d.FNAddTag(), kOk);
+  EXPECT_EQ(d.FNAddTag(), kInvalidValue);
+  d.setTagValueBin(std::string(0xFFFF - 40004 - 4, 'y'));
+  ASSERT_EQ(d.FNAddTag(), kOk);  // to the last byte
+  d.setTagNumber(5000);
+  ASSERT_EQ(d.FNSendSTLVTag(), kOk);
+  ASSERT_EQ(tags().document.size(), 1u);
+  EXPECT_EQ(tags().document[0].items.size(), 2u);
+}
+
+TEST_F(TagsTest, AnAgentSignIsAMaskOfTheSevenKinds) {
+  const struct {
+    int value;
+    int rc;
+  } cases[] = {{0, kBadParam}, {1, kOk}, {0x7F, kOk}, {0x80, kBadParam}, {0xFF, kBadParam}};
+  for (const auto& c : cases) {
+    d.setTagNumber(1057);
+    d.setTagType(0);
+    d.setTagValueInt(c.value);
+    EXPECT_EQ(d.FNSendTag(), c.rc) << c.value;
+  }
 }

@@ -8,6 +8,7 @@
 
 #include "PageFixture.h"
 #include "SysUtils.h"
+#include "WorkedFn.h"
 #include "behaviours/FNDocuments.h"
 #include "behaviours/Status.h"
 #include "behaviours/Tables.h"
@@ -123,7 +124,7 @@ TEST_F(FNArchiveTest, ExportsTheQueueIntoAFileTheReaderAccepts) {
   EXPECT_EQ(file.FirstNumber, 7);
   EXPECT_EQ(file.LastNumber, 9);
   EXPECT_EQ(file.FNSerial, "9999078900001234");
-  EXPECT_EQ(file.RNM, "0000000001012345    ");
+  EXPECT_EQ(file.RNM, "0000000001054296    ");
   EXPECT_EQ(file.ProgName.substr(0, 19), "QX-VOLTANO: Quorim ");
   // Confirmed only after the file, each with its own check value; the FN's queue is empty.
   EXPECT_EQ(Confirmed(), (Strings{"7", "8", "9"}));

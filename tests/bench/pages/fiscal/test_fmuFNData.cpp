@@ -10,6 +10,7 @@
 
 #include "BinUtils.h"
 #include "PageFixture.h"
+#include "WorkedFn.h"
 #include "behaviours/FNDocuments.h"
 #include "behaviours/Status.h"
 #include "behaviours/Wizard.h"

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "PageFixture.h"
+#include "WorkedFn.h"
 #include "behaviours/FNDocuments.h"
 #include "behaviours/ModelParams.h"
 #include "behaviours/Reports.h"

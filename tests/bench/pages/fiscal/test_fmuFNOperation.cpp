@@ -195,7 +195,7 @@ TEST_F(FNOperationTest, AnUnderpaidCloseShowsNothingButTheResult) {
   EXPECT_EQ(PanelText("edtResult"), "(69) Сумма оплаты меньше итога чека");
   Edit(page, "edtSumm1")->setText("100");
   Click(page, "btnFNCloseCheckEx");
-  EXPECT_TRUE(memo().startsWith("Сдача: 0\n"));
+  EXPECT_TRUE(memo().startsWith("Сдача: 0.00\n"));
 }
 
 TEST_F(FNOperationTest, BadInputCallsNoMethod) {
@@ -239,7 +239,7 @@ TEST_F(FNOperationTest, SubtotalCashAndNonClearableSums) {
   EXPECT_EQ(memo(), "");  // no receipt: the check ends the action
   Click(page, "btnFNOperation");
   Click(page, "btnSubtotal");
-  EXPECT_EQ(memo(), "Подытог чека: 100");
+  EXPECT_EQ(memo(), "Подытог чека: 100.00");
   Click(page, "btnCancelCheck");
 
   deviceRegisters(device()).nonClearable = {Currency::fromRaw(12345), Currency::fromUnits(7), {}, {}};

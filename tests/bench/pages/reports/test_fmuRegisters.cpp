@@ -151,7 +151,7 @@ TEST_F(RegistersTest, CashRegistersAllOrUntilAnyError) {
   QStringList lines = memoLines(page);
   ASSERT_EQ(lines.size(), 3 + 256);
   EXPECT_EQ(lines[1], " ДЕНЕЖНЫЕ РЕГИСТРЫ:");
-  EXPECT_EQ(lines[4], "   1." + QString("Денежный регистр 1").leftJustified(56) + " : 5");
+  EXPECT_EQ(lines[4], "   1." + QString("Денежный регистр 1").leftJustified(56) + " : 5.00");
   EXPECT_TRUE(lines.last().startsWith(" 255.Денежный регистр 255"));
 
   World::instance().script("GetCashReg", {0, 51});

@@ -1,0 +1,84 @@
+// A program on the driver contract, as a user's program is: "sell STORE" sells, puts cash
+// in, saves every driver setting and returns from main with the store open; "check STORE"
+// reads all of it back and pays out, then returns the same way. Exit status 0 when all of
+// it held; another number says which step did not.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Emulator.h"
+#include "Zentor.h"
+
+using namespace zentor;
+
+namespace {
+
+// Every setting the driver saves, each away from its default.
+void setSettings(TZentor& d) {
+  d.setConnectionType(6);
+  d.setComNumber(3);
+  d.setBaudRate(4);
+  d.setTimeout(250);
+  d.setIPAddress("127.0.0.1");
+  d.setTCPPort(7778);
+  d.setComputerName("kassa-7");
+  d.setUseIPAddress(true);
+  d.setPassword(29);
+  d.setSysAdminPassword(29);
+  d.setTCPConnectionTimeout(7000);
+  d.setProtocolType(1);
+  d.setTollexCashRegisterCode("CR-7");
+}
+
+bool settingsKept(TZentor& d) {
+  return d.ConnectionType() == 6 && d.ComNumber() == 3 && d.BaudRate() == 4 && d.Timeout() == 250 &&
+         d.IPAddress() == "127.0.0.1" && d.TCPPort() == 7778 && d.ComputerName() == "kassa-7" && d.UseIPAddress() &&
+         d.Password() == 29 && d.SysAdminPassword() == 29 && d.TCPConnectionTimeout() == 7000 &&
+         d.ProtocolType() == 1 && d.TollexCashRegisterCode() == "CR-7";
+}
+
+int sell(TZentor& d, int64_t units) {
+  d.setCheckType(1);
+  d.setPaymentTypeSign(4);
+  d.setPaymentItemSign(1);
+  d.setStringForPrinting("Хлеб");
+  d.setPrice(Currency::fromUnits(units));
+  d.setQuantity(1);
+  d.setSumm1Enabled(false);
+  if (const int rc = d.FNOperation()) return rc;
+  d.setSumm1(Currency::fromUnits(units));
+  d.setTaxType(1);
+  d.setStringForPrinting("");
+  return d.FNCloseCheckEx();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  const std::string mode = argv[1];
+  if (World::instance().openStore(argv[2]) != World::StoreState::Open) return 3;
+  TZentor d;
+  if (mode == "sell") {
+    if (sell(d, 100) != kOk) return 10;
+    d.setSumm1(Currency::fromUnits(50));
+    if (d.CashIncome() != kOk) return 11;
+    setSettings(d);
+    if (d.SaveParams() != kOk) return 12;
+    return 0;
+  }
+  if (mode == "check") {
+    if (!settingsKept(d)) return 20;
+    // The object's settings go to the register on serial port 1, where it is.
+    d.setConnectionType(0);
+    d.setComNumber(1);
+    d.setBaudRate(6);
+    if (d.FNGetNonClearableSumm() != kOk || d.Summ1() != Currency::fromUnits(100)) return 21;
+    d.setRegisterNumber(241);  // the cash in the drawer
+    if (d.GetCashReg() != kOk || d.ContentsOfCashRegister() != Currency::fromUnits(150)) return 22;
+    d.setSumm1(Currency::fromUnits(10));
+    if (d.CashOutcome() != kOk) return 23;
+    return 0;
+  }
+  return 2;
+}

@@ -1,0 +1,136 @@
+// The programs' window for a register whose memory cannot be kept: it names the file and
+// the record, and does what the user chooses (stop with the file untouched, start a fresh
+// register with the old file kept aside, or go on with a register that changes nothing).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "Emulator.h"
+#include "TestDialogs.h"
+#include "Zentor.h"
+#include "fmuStoreProblem.h"
+
+using namespace zentor;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::string bytesOf(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+class StoreProblemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::instance().reset();
+    path = (folder.path() + "/register.db").toStdString();
+  }
+  void TearDown() override {
+    StopWatchingRegisterStore();
+    World::instance().reset();
+  }
+  // A store of one sale whose file is then not a database at all.
+  void damagedStore() {
+    ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
+    {
+      TZentor d;
+      d.setTimeout(250);
+      ASSERT_EQ(d.SaveParams(), kOk);
+    }
+    World::instance().reset();
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.write(std::string(100, '\x5A').data(), 100);
+  }
+  // Answers the window by clicking one of its buttons; keeps what it said.
+  void answer(const char* button) {
+    dialogs.onExec = [this, button](QDialog* dialog) {
+      auto* label = dialog->findChild<QLabel*>("lblProblem");
+      shown = label ? label->text() : QString();
+      auto* b = dialog->findChild<QPushButton*>(button);
+      freshOffered = !dialog->findChild<QPushButton*>("btnFreshRegister")->isHidden();
+      if (!b || b->isHidden()) return int(QDialog::Rejected);
+      b->click();
+      return dialog->result();
+    };
+  }
+
+  QTemporaryDir folder;
+  std::string path;
+  TTestDialogs dialogs;
+  QString shown;
+  bool freshOffered = false;
+};
+
+TEST_F(StoreProblemTest, ADamagedStoreIsKeptAndTheProgramStopsWhenAsked) {
+  damagedStore();
+  const std::string before = bytesOf(path);
+  ASSERT_EQ(World::instance().openStore(path), World::StoreState::Damaged);
+  answer("btnStop");
+  EXPECT_FALSE(CheckRegisterStore());
+  EXPECT_THAT(dialogs.executed, ::testing::ElementsAre("fmStoreProblem"));
+  EXPECT_THAT(shown.toStdString(), HasSubstr(path));
+  EXPECT_THAT(shown.toStdString(), HasSubstr("Не читается: файл целиком"));
+  EXPECT_TRUE(freshOffered);
+  World::instance().closeStore();
+  EXPECT_EQ(bytesOf(path), before);
+}
+
+TEST_F(StoreProblemTest, AFreshRegisterKeepsTheDamagedFileAsideAndSaysWhere) {
+  damagedStore();
+  const std::string before = bytesOf(path);
+  ASSERT_EQ(World::instance().openStore(path), World::StoreState::Damaged);
+  answer("btnFreshRegister");
+  EXPECT_TRUE(CheckRegisterStore());
+  EXPECT_EQ(World::instance().storeState(), World::StoreState::Open);
+  EXPECT_EQ(bytesOf(path + ".unreadable-1"), before);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_THAT(dialogs.messages[0].text.toStdString(), HasSubstr(path + ".unreadable-1"));
+  TZentor d;
+  EXPECT_EQ(d.GetECRStatus(), kOk);
+}
+
+TEST_F(StoreProblemTest, AnUnwritableStoreGoesOnChangingNothing) {
+  std::filesystem::create_directory(path);
+  ASSERT_EQ(World::instance().openStore(path), World::StoreState::Unwritable);
+  answer("btnContinue");
+  EXPECT_TRUE(CheckRegisterStore());
+  EXPECT_FALSE(freshOffered);
+  EXPECT_THAT(shown.toStdString(), HasSubstr("не может быть записана"));
+  EXPECT_THAT(shown.toStdString(), HasSubstr(path));
+  TZentor d;
+  d.setSumm1(Currency::fromUnits(50));
+  EXPECT_EQ(d.CashIncome(), kStoreFailed);
+}
+
+// A problem found later, on a worker's thread, shows the same window once the GUI thread
+// gets to it, naming the record.
+TEST_F(StoreProblemTest, AProblemFoundLaterShowsTheWindowOnTheGuiThread) {
+  ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
+  answer("btnFreshRegister");
+  WatchRegisterStore();
+  std::thread worker([] {
+    World& w = World::instance();
+    w.recordUnreadable(w.device(), "fiscalStorage", 5, "database disk image is malformed");
+  });
+  worker.join();
+  EXPECT_TRUE(dialogs.executed.empty());
+  EXPECT_EQ(World::instance().storeState(), World::StoreState::Damaged);
+  QApplication::processEvents();
+  EXPECT_THAT(dialogs.executed, ::testing::ElementsAre("fmStoreProblem"));
+  EXPECT_THAT(shown.toStdString(), HasSubstr("Не читается: документ ФН № 5"));
+  EXPECT_THAT(shown.toStdString(), HasSubstr("database disk image is malformed"));
+  EXPECT_EQ(World::instance().storeState(), World::StoreState::Open);
+  EXPECT_TRUE(std::filesystem::exists(path + ".unreadable-1"));
+}
+
+}  // namespace

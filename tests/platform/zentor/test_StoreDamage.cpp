@@ -1,0 +1,329 @@
+// A register store that cannot be read or written: the file stays as it is (never written
+// over, never moved without the user), the problem names the file and the record, and
+// every method that would change the register (or needs what cannot be read) answers an
+// error, so nothing is acknowledged that is not kept. A method whose change cannot be
+// written leaves the register as its memory holds it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "StoreTesting.h"
+#include "WorkedFn.h"
+#include "behaviours/FiscalStorage.h"
+#include "Emulator.h"
+#include "Store.h"
+#include "Zentor.h"
+
+using namespace zentor;
+using namespace storetest;
+namespace fs = std::filesystem;
+
+namespace {
+
+using StoreDamageTest = StoreFixture;
+
+// Every byte of the store, its write-ahead log included.
+std::string storeBytes(const std::string& path) { return fileBytes(path) + "|" + fileBytes(path + "-wal"); }
+
+// Overwrites bytes of a file in place.
+void spoil(const std::string& path, size_t offset, const std::string& bytes) {
+  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(static_cast<std::streamoff>(offset));
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const std::string& path)> spoil;
+  const char* key;  // what the problem names ("" the file as a whole)
+  int64_t record;
+  bool newer;
+};
+
+class StoreDamageAtOpen : public StoreFixture, public ::testing::WithParamInterface<Damage> {};
+
+// A store of five FN documents, a table value, the sales and a saved setting.
+void fillStore(TZentor& d) {
+  ASSERT_EQ(writeTableValue(d, 1, 1, 5, 42), kOk);
+  for (int n = 1; n <= 3; ++n) ASSERT_EQ(sellOne(d, 100 * n), kOk);
+  d.setTimeout(250);
+  ASSERT_EQ(d.SaveParams(), kOk);
+}
+
+TEST_P(StoreDamageAtOpen, TheFileStaysAsItIsAndChangesAreRefused) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  {
+    TZentor d;
+    fillStore(d);
+  }
+  World::instance().reset();  // the program ends: the store is closed
+  GetParam().spoil(path);
+  const std::string before = storeBytes(path);
+
+  ASSERT_EQ(restart(), World::StoreState::Damaged);
+  const auto problem = World::instance().storeProblem();
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->state, World::StoreState::Damaged);
+  EXPECT_EQ(problem->path, path);
+  EXPECT_EQ(problem->key, GetParam().key);
+  EXPECT_EQ(problem->record, GetParam().record);
+  EXPECT_EQ(problem->newer, GetParam().newer);
+  {
+    TZentor d;
+    EXPECT_EQ(sellOne(d, 500), kStoreDamaged);
+    EXPECT_EQ(d.ResultCodeDescription(), "Ошибка чтения памяти ККТ");
+    EXPECT_EQ(writeTableValue(d, 1, 1, 5, 7), kStoreDamaged);
+    d.setTimeout(300);
+    EXPECT_EQ(d.SaveParams(), kStoreDamaged);
+  }
+  World::instance().reset();
+  EXPECT_EQ(storeBytes(path), before);
+  // Nothing was lost: the next start finds the same damage, and what it holds.
+  ASSERT_EQ(restart(), World::StoreState::Damaged);
+  World::instance().reset();
+  EXPECT_EQ(storeBytes(path), before);
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().string().find(".unreadable"), std::string::npos) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, StoreDamageAtOpen,
+    ::testing::Values(
+        Damage{"MalformedFnDocument",
+               [](const std::string& path) { ASSERT_TRUE(putStored(path, "fiscalStorage", "\x01\x7F", 3)); },
+               "fiscalStorage", 3, false},
+        Damage{"UnknownFormVersion",
+               [](const std::string& path) { ASSERT_TRUE(putStored(path, "registers", std::string("\x09\x00", 2))); },
+               "registers", 0, false},
+        Damage{"NewerStore", [](const std::string& path) { ASSERT_TRUE(sqlOn(path, "PRAGMA user_version=2")); }, "",
+               0, true},
+        Damage{"NotADatabase", [](const std::string& path) { spoil(path, 0, std::string(100, '\x5A')); }, "", 0,
+               false},
+        // The page after the schema's holds the states: one page of garbage.
+        Damage{"DamagedPage", [](const std::string& path) { spoil(path, 4096, std::string(4096, '\xA5')); },
+               "settings", 0, false}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// A part not damaged still answers; only what needs the damaged part, or would change the
+// register, is refused.
+TEST_F(StoreDamageTest, WhatCanBeReadStillAnswers) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  {
+    TZentor d;
+    fillStore(d);
+  }
+  World::instance().reset();
+  ASSERT_TRUE(putStored(path, "registers", std::string("\x09\x00", 2)));
+  ASSERT_EQ(restart(), World::StoreState::Damaged);
+  TZentor d;
+  EXPECT_EQ(tableValue(d, 1, 1, 5), 42);
+  EXPECT_EQ(d.Timeout(), 250);
+  EXPECT_EQ(d.FNGetNonClearableSumm(), kStoreDamaged);
+}
+
+struct LaterDamage {
+  const char* name;
+  // Spoils the stored record of document 5, given its bytes as stored.
+  std::function<void(const std::string& path, const std::string& record)> spoil;
+};
+
+class StoreDamageLater : public StoreFixture, public ::testing::WithParamInterface<LaterDamage> {};
+
+// An old FN document, read back from the store only when asked for, cannot be read: the
+// read is an error, not "no such document", and from then on the register changes nothing.
+TEST_P(StoreDamageLater, AnUnreadableOldDocumentIsAnErrorNotAbsent) {
+  workFn(device(), 1500);  // in memory, every document
+  ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
+  ASSERT_TRUE(World::instance().saveChanges());
+  const auto record = World::instance().store()->record(0, "fiscalStorage", 5);
+  ASSERT_TRUE(record);
+  World::instance().reset();
+  GetParam().spoil(path, *record);
+
+  ASSERT_EQ(restart(), World::StoreState::Open);  // document 5 is not read at start
+  TZentor d;
+  d.setDocumentNumber(1400);
+  ASSERT_EQ(d.FNFindDocument(), kOk);
+  d.setDocumentNumber(5);
+  EXPECT_EQ(d.FNFindDocument(), kStoreDamaged);
+  EXPECT_EQ(World::instance().storeState(), World::StoreState::Damaged);
+  const auto problem = World::instance().storeProblem();
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->key, "fiscalStorage");
+  EXPECT_EQ(problem->record, 5);
+  EXPECT_EQ(sellOne(d, 100), kStoreDamaged);
+  World::instance().reset();
+  // The archive is whole but for what was damaged.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  const char* last = "SELECT number FROM records WHERE device=0 AND key='fiscalStorage' ORDER BY number DESC LIMIT 1";
+  ASSERT_EQ(sqlite3_prepare_v2(db, last, -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int64(st, 0), 1500);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, StoreDamageLater,
+    ::testing::Values(LaterDamage{"MalformedRecord",
+                                  [](const std::string& path, const std::string&) {
+                                    ASSERT_TRUE(putStored(path, "fiscalStorage", "\x01\x7F", 5));
+                                  }},
+                      LaterDamage{"DamagedPage",
+                                  [](const std::string& path, const std::string& record) {
+                                    // The leaf page that holds the record, overwritten (an
+                                    // interior page may hold its key too); compacted first,
+                                    // so no page left over holds an old copy.
+                                    ASSERT_TRUE(sqlOn(path, "VACUUM"));
+                                    const std::string file = fileBytes(path);
+                                    size_t at = file.find(record);
+                                    while (at != std::string::npos && file[at / 4096 * 4096] != '\x0A')
+                                      at = file.find(record, at + 1);
+                                    ASSERT_NE(at, std::string::npos);
+                                    ASSERT_GE(at, 4096u);
+                                    spoil(path, at / 4096 * 4096, std::string(4096, '\xA5'));
+                                  }}),
+    [](const ::testing::TestParamInfo<LaterDamage>& info) { return std::string(info.param.name); });
+
+// Starting a fresh register keeps the damaged file aside under a name no earlier one took,
+// and the driver's settings go on.
+TEST_F(StoreDamageTest, AFreshRegisterKeepsEachDamagedFileAside) {
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(restart(), World::StoreState::Open);
+    {
+      TZentor d;
+      fillStore(d);
+    }
+    World::instance().reset();
+    ASSERT_TRUE(putStored(path, "registers", std::string("\x09\x00", 2)));
+    const std::string damaged = storeBytes(path);
+
+    ASSERT_EQ(restart(), World::StoreState::Damaged);
+    std::string keptAs;
+    ASSERT_TRUE(World::instance().freshRegister(&keptAs));
+    EXPECT_EQ(keptAs, path + ".unreadable-" + std::to_string(round));
+    EXPECT_EQ(storeBytes(keptAs), damaged);
+    EXPECT_EQ(World::instance().storeState(), World::StoreState::Open);
+    TZentor d;
+    EXPECT_EQ(d.Timeout(), 250);
+    EXPECT_EQ(tableValue(d, 1, 1, 5), 1);
+    ASSERT_EQ(sellOne(d, 100), kOk);
+  }
+  EXPECT_TRUE(fs::exists(path + ".unreadable-1"));
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  TZentor d;
+  EXPECT_EQ(d.Timeout(), 250);
+  EXPECT_EQ(salesTotal(d), Currency::fromUnits(1));
+}
+
+// Nowhere to write: the register shows what it holds and answers 238 to every change.
+struct Unwritable {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+};
+
+class StoreUnwritable : public StoreFixture, public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(StoreUnwritable, ChangesAreAnsweredWriteErrorAndNothingIsCreated) {
+  GetParam().make(path);
+  ASSERT_EQ(restart(), World::StoreState::Unwritable);
+  const auto problem = World::instance().storeProblem();
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->path, path);
+  EXPECT_FALSE(problem->reason.empty());
+  TZentor d;
+  EXPECT_EQ(d.GetECRStatus(), kOk);
+  EXPECT_EQ(sellOne(d, 100), kStoreFailed);
+  EXPECT_EQ(d.ResultCodeDescription(), "Ошибка записи в память ККТ");
+  EXPECT_EQ(salesTotal(d), Currency{});  // the refused sale left nothing behind
+  EXPECT_EQ(writeTableValue(d, 1, 1, 5, 42), kStoreFailed);
+  EXPECT_EQ(tableValue(d, 1, 1, 5), 1);
+  d.setTimeout(250);
+  EXPECT_EQ(d.SaveParams(), kStoreFailed);
+  EXPECT_EQ(TZentor().Timeout(), 100);
+  EXPECT_FALSE(fs::is_regular_file(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, StoreUnwritable,
+    ::testing::Values(Unwritable{"FolderInPlaceOfTheFile", [](const std::string& path) { fs::create_directory(path); }},
+                      Unwritable{"FolderInPlaceOfTheLock",
+                                 [](const std::string& path) { fs::create_directory(path + ".lock"); }},
+                      Unwritable{"LockIsALink",
+                                 [](const std::string& path) {
+                                   fs::create_symlink(path + ".elsewhere", path + ".lock");
+                                 }}),
+    [](const ::testing::TestParamInfo<Unwritable>& info) { return std::string(info.param.name); });
+
+// A store in a folder nobody may write: what it holds is shown, not a fresh register, and
+// every change is answered 238. Run by a user the folder refuses (root is refused nothing).
+TEST_F(StoreDamageTest, AReadOnlyFolderShowsItsReceiptsAndRefusesChanges) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  {
+    TZentor d;
+    fillStore(d);
+  }
+  World::instance().reset();
+  const std::string before = storeBytes(path);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const pid_t child = runChild([&] {
+    if (geteuid() == 0) {
+      const passwd* nobody = getpwnam("nobody");
+      if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) return 10;
+    }
+    if (World::instance().openStore(path) != World::StoreState::Unwritable) return 1;
+    TZentor d;
+    if (salesTotal(d) != Currency::fromUnits(6)) return 2;
+    if (tableValue(d, 1, 1, 5) != 42 || d.Timeout() != 250) return 3;
+    if (sellOne(d, 100) != kStoreFailed) return 4;
+    if (salesTotal(d) != Currency::fromUnits(6)) return 5;
+    World::instance().closeStore();
+    return 0;
+  });
+  EXPECT_EQ(childExit(child), 0);
+  fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_EQ(storeBytes(path), before);
+}
+
+// A commit that fails (a full disk) is answered 238 and leaves the register as its memory
+// holds it: the refused sale is neither in memory nor written later, so repeating it counts
+// it once. Meanwhile the register changes nothing; once the store takes writes again, it
+// goes on.
+TEST_F(StoreDamageTest, AFailedCommitLeavesTheRegisterAsItsMemoryHoldsIt) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  TZentor d;
+  ASSERT_EQ(sellOne(d, 100), kOk);
+  ASSERT_EQ(sellOne(d, 200), kOk);
+  const int documents = device().state<FiscalStorage>().status.documentNumber;
+  ASSERT_TRUE(sqlOn(path, "CREATE TRIGGER full BEFORE INSERT ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+
+  EXPECT_EQ(sellOne(d, 300), kStoreFailed);
+  EXPECT_EQ(World::instance().storeState(), World::StoreState::Unwritable);
+  EXPECT_THAT(World::instance().storeProblem()->reason, ::testing::HasSubstr("disk full"));
+  EXPECT_EQ(device().state<FiscalStorage>().status.documentNumber, documents);
+  EXPECT_EQ(salesTotal(d), Currency::fromUnits(3));
+  EXPECT_EQ(d.GetECRStatus(), kOk);
+  EXPECT_EQ(sellOne(d, 300), kStoreFailed);
+
+  ASSERT_TRUE(sqlOn(path, "DROP TRIGGER full"));
+  ASSERT_EQ(sellOne(d, 300), kOk);
+  EXPECT_EQ(World::instance().storeState(), World::StoreState::Open);
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  TZentor after;
+  EXPECT_EQ(salesTotal(after), Currency::fromUnits(6));
+  EXPECT_EQ(device().state<FiscalStorage>().status.documentNumber, documents + 1);
+}
+
+}  // namespace

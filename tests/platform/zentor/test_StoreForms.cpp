@@ -1,0 +1,298 @@
+// The forms of what the register keeps: every kept state written and read back whole by its
+// one field list, and a store written by an earlier build (a fixture) read back whole by
+// this one.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "PersistedStates.h"
+#include "StoreTesting.h"
+#include "behaviours/FiscalStorage.h"
+#include "behaviours/ModelParams.h"
+#include "behaviours/Peripherals.h"
+#include "behaviours/Registers.h"
+#include "behaviours/Status.h"
+#include "behaviours/Tables.h"
+#include "Emulator.h"
+#include "Store.h"
+#include "Zentor.h"
+
+using namespace zentor;
+using namespace storetest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first field of a kind in the register's tables: (table, row, field), from 1.
+std::tuple<int, int, int> firstField(Device& d, bool text) {
+  for (auto& [number, t] : deviceTables(d).tables)
+    for (size_t f = 0; f < t.fields.size(); ++f)
+      if (t.fields[f].isString == text && t.rows > 0) return {number, 1, static_cast<int>(f) + 1};
+  return {0, 0, 0};
+}
+
+int firstParam(Device& d, size_t kind) {
+  for (auto& [n, p] : modelParams(d).params)
+    if (p.value.index() == kind) return n;
+  return -1;
+}
+
+struct KeptState {
+  const char* key;
+  std::function<void(Device&)> change;  // away from a fresh register's
+  std::function<void(Device&)> check;   // read back as changed
+};
+
+const KeptState kKeptStates[] = {
+    {"tables",
+     [](Device& d) {
+       auto [t, r, f] = firstField(d, false);
+       deviceTables(d).find(t)->at(r, f) = int64_t{42};
+       auto [ts, rs, fs] = firstField(d, true);
+       deviceTables(d).find(ts)->at(rs, fs) = std::string("Кассир Иванова");
+     },
+     [](Device& d) {
+       auto [t, r, f] = firstField(d, false);
+       EXPECT_EQ(deviceTables(d).find(t)->intAt(r, f), 42);
+       auto [ts, rs, fs] = firstField(d, true);
+       EXPECT_EQ(deviceTables(d).find(ts)->strAt(rs, fs), "Кассир Иванова");
+     }},
+    {"registers",
+     [](Device& d) {
+       DeviceRegisters& r = deviceRegisters(d);
+       r.operation[kShiftReceiptCount].content = 7;
+       r.cash[kCashInDrawer].content = Currency::fromUnits(50);
+       r.nonClearable[2] = Currency::fromRaw(1234500);
+       r.nonClearableEx[3][15] = Currency::fromUnits(9);
+     },
+     [](Device& d) {
+       DeviceRegisters& r = deviceRegisters(d);
+       EXPECT_EQ(r.operation[kShiftReceiptCount].content, 7);
+       EXPECT_EQ(r.cash[kCashInDrawer].content, Currency::fromUnits(50));
+       EXPECT_EQ(r.nonClearable[2], Currency::fromRaw(1234500));
+       EXPECT_EQ(r.nonClearableEx[3][15], Currency::fromUnits(9));
+     }},
+    {"wares",
+     [](Device& d) {
+       Ware& w = d.state<WareBase>().wares[7];
+       w.department = 2;
+       w.price = Currency::fromUnits(15);
+       w.name = "Хлеб";
+       w.taxes[1] = 3;
+       w.regs[6] = Currency::fromUnits(4);
+     },
+     [](Device& d) {
+       const Ware& w = d.state<WareBase>().wares.at(7);
+       EXPECT_EQ(w.department, 2);
+       EXPECT_EQ(w.price, Currency::fromUnits(15));
+       EXPECT_EQ(w.name, "Хлеб");
+       EXPECT_EQ(w.taxes[1], 3);
+       EXPECT_EQ(w.regs[6], Currency::fromUnits(4));
+     }},
+    {"drawers",
+     [](Device& d) {
+       CashDrawers& c = d.state<CashDrawers>();
+       c.count = 3;
+       c.openings = {{0, 2}, {2, 1}};
+     },
+     [](Device& d) {
+       const CashDrawers& c = d.state<CashDrawers>();
+       EXPECT_EQ(c.count, 3);
+       EXPECT_EQ(c.openings, (std::map<int, int>{{0, 2}, {2, 1}}));
+     }},
+    {"modelParams",
+     [](Device& d) {
+       modelParams(d).params[firstParam(d, 2)].value = int64_t{77};
+       auto& flag = modelParams(d).params[firstParam(d, 1)].value;
+       flag = !std::get<bool>(flag);
+     },
+     [](Device& d) {
+       Device fresh;
+       EXPECT_EQ(modelParams(d).params[firstParam(d, 2)].value, TVariant(int64_t{77}));
+       const int n = firstParam(d, 1);
+       EXPECT_NE(modelParams(d).params[n].value, modelParams(fresh).params[n].value);
+     }},
+    {"fiscalStorage",
+     [](Device& d) {
+       FiscalStorage& s = d.state<FiscalStorage>();
+       s.status.documentNumber = 12;
+       s.sessionNumber = 3;
+       s.sessionState = 1;
+       s.sessionOpened = encodeDateTime(2026, 12, 20, 9, 30);
+       s.ofdSent = 11;
+       FnRegistration r;
+       r.inn = "7709999999";
+       r.reasonCode = 3;
+       r.documentNumber = 7;
+       r.date = encodeDateTime(2026, 12, 18);
+       s.registrations.push_back(r);
+       s.notifications.items.push_back({5, std::string("\x00\x01\xFFуведомление", 21), encodeDateTime(2026, 12, 19)});
+       s.notifications.lastNumber = 5;
+     },
+     [](Device& d) {
+       const FiscalStorage& s = d.state<FiscalStorage>();
+       EXPECT_EQ(s.status.documentNumber, 12);
+       EXPECT_EQ(s.sessionNumber, 3);
+       EXPECT_EQ(s.sessionOpened, encodeDateTime(2026, 12, 20, 9, 30));
+       EXPECT_EQ(s.ofdSent, 11);
+       ASSERT_EQ(s.registrations.size(), 2u);
+       EXPECT_EQ(s.registrations[1].inn, "7709999999");
+       EXPECT_EQ(s.registrations[1].reasonCode, 3);
+       EXPECT_EQ(s.registrations[1].date, encodeDateTime(2026, 12, 18));
+       ASSERT_EQ(s.notifications.items.size(), 1u);
+       EXPECT_EQ(s.notifications.items[0].data, std::string("\x00\x01\xFFуведомление", 21));
+       EXPECT_EQ(s.notifications.lastNumber, 5);
+     }},
+    {"ecrStatus",
+     [](Device& d) {
+       EcrStatus& e = d.state<EcrStatus>();
+       e.ecrMode = 8;  // a receipt open: kept as the shift open
+       e.sessionNumber = 3;
+       e.openDocumentNumber = 40;
+       e.serialNumber = "0099887766554433";
+       e.dateTime = encodeDateTime(2026, 12, 20, 9);  // a clock standing still
+     },
+     [](Device& d) {
+       const EcrStatus& e = d.state<EcrStatus>();
+       EXPECT_EQ(e.ecrMode, 2);
+       EXPECT_EQ(e.sessionNumber, 3);
+       EXPECT_EQ(e.openDocumentNumber, 40);
+       EXPECT_EQ(e.serialNumber, "0099887766554433");
+       EXPECT_EQ(e.dateTime, encodeDateTime(2026, 12, 20, 9));
+     }},
+};
+
+TEST(StoreFormsTest, EveryKeptStateReadsBackAsWritten) {
+  World& w = World::instance();
+  std::set<std::string> covered;
+  for (const KeptState& k : kKeptStates) {
+    SCOPED_TRACE(k.key);
+    covered.insert(k.key);
+    w.reset();
+    k.change(w.device());
+    const auto form = w.stateForm(w.device(), k.key);
+    ASSERT_TRUE(form);
+    w.reset();
+    ASSERT_TRUE(w.loadStateForm(w.device(), k.key, *form));
+    k.check(w.device());
+    EXPECT_EQ(w.stateForm(w.device(), k.key), form);
+    // Cut short or grown by a byte, it is not the form: refused whole.
+    EXPECT_FALSE(w.loadStateForm(w.device(), k.key, form->substr(0, form->size() - 1)));
+    EXPECT_FALSE(w.loadStateForm(w.device(), k.key, *form + '\0'));
+  }
+  std::set<std::string> kept;
+  for (const std::string& key : w.persistedKeys())
+    if (key.rfind("test.", 0) != 0) kept.insert(key);  // a test's own kept states aside
+  EXPECT_EQ(covered, kept);
+  w.reset();
+}
+
+TEST(StoreFormsTest, AnFnDocumentAndTheSettingsReadBackAsWritten) {
+  FnDocumentInfo doc;
+  doc.number = 9;
+  doc.type = kDocReceipt;
+  doc.operationType = 1;
+  doc.session = 2;
+  doc.sum = Currency::fromRaw(4000000);
+  doc.date = encodeDateTime(2026, 12, 15, 9, 4);
+  doc.fiscalSign = 4000000000u;
+  doc.tags = {fnStringTag(1030, "Чай"), fnStructuredTag(1059, {fnAmountTag(1079, Currency::fromUnits(40))})};
+  doc.tlv = std::string("\x06\x04\x03\x00\x80\x81\x82", 7);
+  const std::string form = fnDocumentForm(doc);
+  FnDocumentInfo read;
+  ASSERT_TRUE(readFnDocument(form, read));
+  EXPECT_EQ(fnDocumentForm(read), form);
+  EXPECT_EQ(read.fiscalSign, 4000000000u);
+  ASSERT_EQ(read.tags.size(), 2u);
+  ASSERT_EQ(read.tags[1].items.size(), 1u);
+  EXPECT_EQ(read.tags[1].items[0].bytes, doc.tags[1].items[0].bytes);
+  EXPECT_FALSE(readFnDocument(form.substr(1), read));
+
+  SettingValues settings = defaultDriverSettings();
+  settings["Timeout"] = 250;
+  settings["UseIPAddress"] = false;
+  settings["TollexCashRegisterCode"] = std::string("CR-7");
+  SettingValues back = defaultDriverSettings();
+  ASSERT_TRUE(loadSettingsForm(settingsForm(settings), back));
+  EXPECT_EQ(back, settings);
+  // A name the driver does not save, or a value of another type, is not taken.
+  FormOut io(1);
+  for (auto [name, kind] : {std::pair<std::string, uint8_t>{"ResultCode", 0}, {"Timeout", 2}}) {
+    io(name);
+    io.byte(kind);
+    if (kind == 0) io(0);
+    else io(std::string("x"));
+  }
+  back = defaultDriverSettings();
+  ASSERT_TRUE(loadSettingsForm(io.take(), back));
+  EXPECT_EQ(back, defaultDriverSettings());
+}
+
+// A store written before the store had a form of its own (PRAGMA user_version 0): a few
+// sales, a marked one among them, cash in, a Z report, a re-registration, a table value, a
+// ware, a drawer opened, a model parameter and the driver's settings.
+using StoreFixtureTest = StoreFixture;
+
+TEST_F(StoreFixtureTest, AStoreOfAnEarlierBuildReadsBackWhole) {
+  fs::copy_file(fs::path(QX_TEST_FIXTURES) / "register-unversioned.db", path);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(restart(), World::StoreState::Open);
+    TZentor d;
+    EXPECT_EQ(d.Timeout(), 250);
+    EXPECT_EQ(d.TollexCashRegisterCode(), "CR-7");
+    EXPECT_EQ(d.SysAdminPassword(), 29);
+    EXPECT_EQ(d.TCPConnectionTimeout(), 7000);
+    EXPECT_EQ(d.IPAddress(), "10.0.0.5");
+    EXPECT_FALSE(d.UseIPAddress());
+    EXPECT_EQ(device().paperLines(), 86u + (run ? 1 : 0));
+
+    Device& dev = device();
+    const FiscalStorage& fn = dev.state<FiscalStorage>();
+    EXPECT_EQ(fn.status.documentNumber, 9);
+    EXPECT_EQ(fn.status.serialNumber, "9999078900001234");
+    EXPECT_EQ(fn.sessionNumber, 2);
+    ASSERT_EQ(fn.registrations.size(), 2u);
+    EXPECT_EQ(fn.registrations[0].inn, "7701234567");
+    EXPECT_EQ(fn.registrations[1].inn, "7709999999");
+    EXPECT_EQ(fn.registrations[1].reasonCode, 3);
+    ASSERT_EQ(fn.notifications.items.size(), 1u);
+    EXPECT_EQ(fn.notifications.lastNumber, fn.notifications.items[0].number);
+    const int types[] = {1, 2, 3, 3, 3, 5, 11, 2, 3};
+    for (int n = 1; n <= 9; ++n) {
+      const auto doc = findFnDocument(dev, n);
+      ASSERT_NE(doc, nullptr) << n;
+      EXPECT_EQ(doc->type, types[n - 1]) << n;
+      EXPECT_FALSE(doc->tlv.empty()) << n;
+    }
+    EXPECT_EQ(findFnDocument(dev, 3)->sum, Currency::fromRaw(1234500));
+    EXPECT_EQ(findFnDocument(dev, 9)->sum, Currency::fromUnits(40));
+    EXPECT_EQ(deviceRegisters(dev).nonClearable[0], Currency::fromRaw(7624500));
+    EXPECT_EQ(deviceRegisters(dev).cash.at(kCashInDrawer).content, Currency::fromRaw(8424500));
+    const Ware& ware = dev.state<WareBase>().wares.at(7);
+    EXPECT_EQ(ware.name, "Хлеб");
+    EXPECT_EQ(ware.price, Currency::fromUnits(15));
+    EXPECT_EQ(ware.department, 2);
+    EXPECT_EQ(dev.state<CashDrawers>().openings, (std::map<int, int>{{0, 1}}));
+    EXPECT_EQ(modelParams(dev).params.at(12).value, TVariant(int64_t{77}));
+    const EcrStatus& ecr = dev.state<EcrStatus>();
+    EXPECT_EQ(ecr.ecrMode, 2);
+    EXPECT_EQ(ecr.inn, "7709999999");
+    EXPECT_EQ(ecr.serialNumber, "0012345678901234");
+    EXPECT_EQ(tableValue(d, 1, 1, 5), 42);
+    // The next change is written in this build's forms, and read back the same.
+    if (run == 0) {
+      d.setStringForPrinting("строка");
+      ASSERT_EQ(d.PrintString(), kOk);
+      World::instance().closeStore();
+    }
+  }
+}
+
+}  // namespace
