@@ -60,11 +60,13 @@ class WizardTest : public ::testing::Test {
   TParamPage* Shown() { return Main->CurrentPageOnScreen(); }
   QString ShownClass() { return Shown() ? Shown()->metaObject()->className() : QString(); }
   QString Title() { return Find<QLabel>("pnlTop")->text(); }
-  // The window, with room for its frame and title bar, is no taller than the screen's free
-  // area (the test screen is 600 pixels high, less than a laptop's 768).
-  void ExpectWithinScreen() {
-    const QRect free = Main->screen()->availableGeometry();
-    EXPECT_LE(Main->height() + TfmMain::kFrameAllowance.height(), free.height()) << ShownClass().toStdString();
+  // The window, with room for its frame and title bar, lies within the screen's free area
+  // in both directions (the test screen is 800 pixels wide, narrower than a laptop's).
+  void ExpectWithinScreen() { ExpectWithin(Main->screen()->availableGeometry()); }
+  void ExpectWithin(const QRect& free) {
+    const QRect frame(Main->pos(), Main->size() + TfmMain::kFrameAllowance);
+    EXPECT_TRUE(free.contains(frame)) << ShownClass().toStdString() << " " << frame.x() << "," << frame.y() << " "
+                                      << frame.width() << "x" << frame.height();
   }
 
   // Puts page T on screen as "Далее >" would.

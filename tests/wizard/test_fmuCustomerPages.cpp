@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "WizardFixture.h"
@@ -15,6 +16,7 @@
 #include "fmuKKTParamsQ7.h"
 #include "fmuOpenRegParamsQ7.h"
 #include "fmuRegParamsQ7.h"
+#include "untChecks.h"
 #include "untDriverObject.h"
 
 namespace {
@@ -149,6 +151,48 @@ TEST_F(CustomerPagesTest, CustomerRegistrationPageChecksTheCashier) {
   EXPECT_EQ(P.ReasonCode, 4);
   EXPECT_EQ(P.SenderEmail, "a@b.ru");
   EXPECT_EQ(P.TaxOfficeURL, "www.nalog.gov.ru");
+}
+
+// Each FFD entry writes the code whose name it shows; the entry first selected is the
+// version the register runs, so the preview shows what will be written.
+TEST_F(CustomerPagesTest, FFDListWritesTheVersionItNames) {
+  auto& P = Controller().RegParams;
+  P.FirstTime = false;
+  P.NewFN = false;
+  for (int running : {4, 2}) {
+    SCOPED_TRACE(running);
+    Table(17).at(1, 17) = int64_t{running};
+    ClearJournal();
+    GoTo<TfmRegParamsQ7>();
+    EXPECT_TRUE(InOrder(Actions(), {"TableNumber=17", "FieldNumber=17", "ReadTable()", "Disconnect()"}));
+    auto* ffd = OnPage<QComboBox>("cbbFFD");
+    QStringList names;
+    for (int i = 0; i < ffd->count(); ++i) {
+      names << ffd->itemText(i);
+      EXPECT_EQ(ffd->itemText(i).toStdString(), FFDName(ffd->itemData(i).toInt()));
+    }
+    EXPECT_EQ(names, (QStringList{"ФФД 1.0 beta", "ФФД 1.0 new", "ФФД 1.05", "ФФД 1.1", "ФФД 1.2"}));
+    EXPECT_EQ(ffd->currentText().toStdString(), FFDName(running));
+    Edit("edtCashierName")->setText("Иванов");
+    Edit("edtCashierPosition")->setText("Кассир");
+    ClickNext();
+    ASSERT_EQ(ShownClass(), "TfmFiscalizationBefore") << TestDialogs.texts().join("|").toStdString();
+    EXPECT_EQ(P.FFD, running);
+    EXPECT_TRUE(OnPage<QPlainTextEdit>("Memo")->toPlainText().contains(": " + QString::fromStdString(FFDName(running))));
+  }
+}
+
+// The open dialog opens the file chosen, extension or none.
+TEST_F(CustomerPagesTest, RegistrationFileWithoutAnExtension) {
+  const QString name = Folder.path() + "/regparams-noext";
+  ASSERT_TRUE(QFile::copy(QString(QX_TEST_FIXTURES) + "/q7-reg-params-1251.txt", name));
+  GoTo<TfmOpenRegParamsQ7>();
+  TestDialogs.files.push_back(name);
+  ClickNext();
+  EXPECT_TRUE(TestDialogs.texts().isEmpty()) << TestDialogs.texts().join("|").toStdString();
+  EXPECT_EQ(ShownClass(), "TfmRegParamsQ7");
+  EXPECT_EQ(Controller().RegParams.User, "ООО Ромашка");
+  EXPECT_FALSE(QFile::exists(name + ".txt"));
 }
 
 TEST_F(CustomerPagesTest, CashierBeforeTheArchiveClosing) {

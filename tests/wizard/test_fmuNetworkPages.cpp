@@ -165,35 +165,56 @@ TEST_F(NetworkPagesTest, EthernetWritesInOrder) {
   EXPECT_TRUE(Controller().DHCP);
 }
 
+// Every field is checked before anything is written: a bad one stops the step with a message
+// that names it, and the register stays as it was, whatever field comes first or last.
 TEST_F(NetworkPagesTest, BadInputStopsTheWrites) {
-  auto* page = Make<TfmEthernetParams>();
-  page->FormShow();
-  Controller().NextPageClass = "TfmEthernetParams";
-  // An address that is not one: nothing written.
-  Edit(page, "ipGateway")->setText("192.168.1");
-  ClearJournal();
-  try {
-    page->Next();
-    FAIL();
-  } catch (const EConvertError& e) {
-    EXPECT_STREQ(e.what(), "Некорректный IP адрес: \"192.168.1\"");
+  auto* ethernet = Make<TfmEthernetParams>();
+  auto* rndis = Make<TfmRNDISParams>();
+  auto* wifi = Make<TfmWiFiParams>();
+  const struct {
+    TParamPage* page;
+    bool dhcp;
+    const char* edit;
+    QString value;
+    std::string error;
+  } cases[] = {
+      {ethernet, false, "ipGateway", "192.168.1", "Некорректное значение поля \"Шлюз\": \"192.168.1\"\nНужен IP адрес вида 192.168.1.10"},
+      {ethernet, false, "ipDNS", "1.2.3.256", "Некорректное значение поля \"DNS\": \"1.2.3.256\"\nНужен IP адрес вида 192.168.1.10"},
+      // With DHCP the addresses are not written, so not checked; the port always is.
+      {ethernet, true, "edtTCPPort", "", "Некорректное значение поля \"Порт\": \"\"\nНужен номер порта от 1 до 65535"},
+      {ethernet, false, "edtTCPPort", "70000", "Некорректное значение поля \"Порт\": \"70000\"\nНужен номер порта от 1 до 65535"},
+      {rndis, false, "ipStatic", "", "Некорректное значение поля \"IP адрес\": \"\"\nНужен IP адрес вида 192.168.1.10"},
+      {rndis, false, "edtTCPPort", "0", "Некорректное значение поля \"Порт\": \"0\"\nНужен номер порта от 1 до 65535"},
+      {wifi, true, "edtTCPPort", "", "Некорректное значение поля \"Порт\": \"\"\nНужен номер порта от 1 до 65535"},
+      {wifi, false, "ipMask", "255.255", "Некорректное значение поля \"Маска\": \"255.255\"\nНужен IP адрес вида 192.168.1.10"},
+      {wifi, true, "edtWiFiSSID", "", "Введите значение \"Точка доступа WiFI\"!"},
+      {wifi, true, "edtWiFiSSID", QString(33, 'a'),
+       "Некорректное значение поля \"Точка доступа WiFI\": \"" + std::string(33, 'a') + "\"\nНе более 32 символов"},
+      // The password is in no message.
+      {wifi, true, "edtWiFiPass", QString(65, 'p'), "Некорректное значение поля \"Пароль WiFi\"\nНе более 64 символов"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    c.page->FormShow();
+    if (c.page == wifi) {
+      Edit(wifi, "edtWiFiSSID")->setText("Office");
+      for (const char* e : {"ipMask", "ipGateway", "ipDNS"}) Edit(wifi, e)->setText("192.168.5.1");
+    }
+    if (auto* dhcp = c.page->findChild<QCheckBox*>("chkDHCP")) dhcp->setChecked(c.dhcp);
+    Edit(c.page, c.edit)->setText(c.value);
+    Controller().NextPageClass = "TfmSelectNetType";
+    ClearJournal();
+    EXPECT_EQ(ErrorOf([&] { c.page->Next(); }), c.error);
+    EXPECT_TRUE(TableWrites().empty());
+    EXPECT_EQ(Calls().back(), "Disconnect");
+    EXPECT_TRUE(Dialogs.messages.empty());
+    EXPECT_EQ(Controller().NextPageClass, "TfmSelectNetType");
   }
-  EXPECT_TRUE(TableWrites().empty());
-  // An empty port: what comes before it stays written, then the conversion error.
-  Edit(page, "ipGateway")->setText("192.168.1.1");
-  Edit(page, "edtTCPPort")->setText("");
-  ClearJournal();
-  EXPECT_THROW(page->Next(), EConvertError);
-  EXPECT_EQ(TableWrites().size(), 19u);
-  EXPECT_EQ(TableWrites().back(), "16.18=1");
-  EXPECT_EQ(Calls().back(), "Disconnect");
-  EXPECT_TRUE(Dialogs.messages.empty());
-  EXPECT_EQ(Controller().NextPageClass, "TfmEthernetParams");
   // A register that refuses a write: its error.
-  Edit(page, "edtTCPPort")->setText("7778");
+  ethernet->FormShow();
   World::instance().script("WriteTable", {0, 93});
   ClearJournal();
-  EXPECT_THROW(page->Next(), EDriverError);
+  EXPECT_THROW(ethernet->Next(), EDriverError);
   EXPECT_EQ(TableWrites(), (Strings{"21.3=1", "21.6=0"}));  // the second one refused
 }
 

@@ -191,7 +191,8 @@ TEST_F(OFDPageTest, TemplatesListLoadRestoreAndSave) {
   EXPECT_EQ(saved[tfOFDName], "Новый & <ОФД>");
   EXPECT_TRUE(TestDialogs.texts().isEmpty());
 
-  // A broken file is reported and changes nothing; one without the root changes nothing.
+  // A broken file and one with another root are reported (the latter by its name) and change
+  // nothing, opened or chosen from the list; the list goes on naming what the edits hold.
   QFile broken(Templates() + "broken.xml");
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
   broken.write("<OFDParams><OFDName>x</OFDParams>");
@@ -200,13 +201,31 @@ TEST_F(OFDPageTest, TemplatesListLoadRestoreAndSave) {
   ASSERT_TRUE(other.open(QIODevice::WriteOnly));
   other.write("<Other><OFDName>x</OFDName></Other>");
   other.close();
+  const QString otherRoot =
+      "Файл не является шаблоном параметров ОФД (нет корневого элемента \"OFDParams\"): " + Templates() + "other.xml";
   for (const char* name : {"broken.xml", "other.xml"}) {
     TestDialogs.files.push_back(Templates() + name);
     OnPage<QPushButton>("btnOpenFile")->click();
     EXPECT_EQ(Edited("edtOFDName"), "Новый & <ОФД>") << name;
   }
-  ASSERT_EQ(TestDialogs.texts().size(), 1);
+  ASSERT_EQ(TestDialogs.texts().size(), 2);
   EXPECT_TRUE(TestDialogs.texts()[0].startsWith("Ошибка в файле шаблона: "));
+  EXPECT_EQ(TestDialogs.texts()[1], otherRoot);
+
+  WriteTemplate("A.xml", a);
+  GoTo<TfmUserParams>();
+  GoTo<TfmOFDParams>();
+  EXPECT_EQ(ComboItems(), (QStringList{"--Выбрать шаблон--", "A", "broken", "new", "other"}));
+  Choose(1);
+  const QString fromA = Edited("edtOFDName");
+  for (int failing : {2, 4}) {
+    TestDialogs.messages.clear();
+    Choose(failing);
+    EXPECT_EQ(TestDialogs.texts().size(), 1) << failing;
+    EXPECT_EQ(OnPage<QComboBox>("cbTemplate")->currentText(), "A") << failing;
+    EXPECT_EQ(Edited("edtOFDName"), fromA) << failing;
+  }
+  EXPECT_EQ(TestDialogs.texts(), QStringList{otherRoot});
 }
 
 TEST_F(OFDPageTest, NextValidatesAndStores) {

@@ -17,6 +17,7 @@
 
 #include "Emulator.h"
 #include "TestDialogs.h"
+#include "behaviours/FiscalStorage.h"
 #include "behaviours/FontMetrics.h"
 #include "behaviours/ModelParams.h"
 #include "behaviours/Wizard.h"
@@ -297,8 +298,12 @@ TEST_F(WizardTest, JobChoiceNamesTheNextPage) {
       {5, "TfmOFDParams", false, false, true},
   };
   Start();
+  auto& dev = zentor::World::instance().device();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
+    // The FN each registration job needs: a fresh one for a registration or an FN replacement.
+    if (c.row == 0 || c.row == 2) zentor::replaceFN(dev, "9999078900003333");
+    else dev.state<zentor::FiscalStorage>() = zentor::FiscalStorage{dev};
     Controller().RegParams.FirstTime = false;
     Controller().RegParams.NewFN = false;
     auto* page = GoTo<TfmSelectWorkType>();

@@ -198,7 +198,7 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
   }
 
   // The customer registration file of the result page, compared with the FN's record.
-  void SaveCustomerRegistration(const QString& name = "reg") {
+  void SaveCustomerRegistration(const QString& name = "reg", const char* reason = nullptr) {
     auto* save = OnPage<QPushButton>("btnSaveQ7");
     ASSERT_TRUE(save->isVisible());
     TestDialogs.files.push_back(Folder.path() + "/" + name);
@@ -209,6 +209,9 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
     EXPECT_EQ(GetFileValue(lines, "ФП документа"), std::to_string(static_cast<uint32_t>(r.fiscalSign)));
     EXPECT_EQ(GetFileInt(lines, "порядковый номер ФД"), r.documentNumber);
     EXPECT_EQ(GetFileValue(lines, "кассир"), "Кассир Иванов И.И.");
+    if (reason) {
+      EXPECT_EQ(GetFileValue(lines, "Код причины перерегистрации"), reason);
+    }
   }
 
   void Finish() {
@@ -263,7 +266,8 @@ TEST_P(JobTest, FirstRegistrationThenReRegistrations) {
   }
   RegisterAndCompare("Произведена перерегистрация ККТ со следующими параметрами:");
   EXPECT_EQ(Controller().RegParams.FNSerial, "9999078900008888");
-  if (GetParam()) SaveCustomerRegistration("reg2");  // a file of its own: the new FN's sign differs
+  // A file of its own: the new FN's sign differs. Its reason is the FN's replacement.
+  if (GetParam()) SaveCustomerRegistration("reg2", "1");
   Finish();
 }
 

@@ -135,6 +135,7 @@ TEST_F(RoadsTest, OfdLinkSetupOverEachNetwork) {
     ClickNext();
     Expect(c.settingsPage);
     EXPECT_EQ(OnPage<QLineEdit>("edtTCPPort")->text(), "7778");
+    if (!c.checkPage) OnPage<QLineEdit>("edtWiFiSSID")->setText("Office");  // a fresh register names none
     ClickNext();
     ASSERT_EQ(TestDialogs.messages.size(), 1u);
     if (c.checkPage) {

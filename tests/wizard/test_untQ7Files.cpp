@@ -44,6 +44,7 @@ TEST(Q7Files, DecodesByTheByteOrderMark) {
   } cases[] = {
       {"ansi", std::string("\xC0\xE4\xF0\xE5\xF1: 1\r\nb: 2", 14)},
       {"utf-8", "\xEF\xBB\xBF" "Адрес: 1\nb: 2\n"},
+      {"utf-8 without a mark", "Адрес: 1\nb: 2\n"},
       {"utf-16le", Utf16(u"Адрес: 1\rb: 2", false)},
       {"utf-16be", Utf16(u"Адрес: 1\r\nb: 2\r\n", true)},
   };
@@ -51,6 +52,9 @@ TEST(Q7Files, DecodesByTheByteOrderMark) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(DecodeCustomerText(c.bytes), (TFileLines{"Адрес: 1", "b: 2"}));
   }
+  // Without a mark, only text that is UTF-8 throughout is read as UTF-8: one Windows-1251
+  // letter among UTF-8 ones makes the whole file Windows-1251.
+  EXPECT_EQ(DecodeCustomerText("\xD0\x90 \xC0"), (TFileLines{"Рђ А"}));
   // Bytes no encoding can read still give text, and never more than there is.
   EXPECT_EQ(DecodeCustomerText(std::string("\xFF\xFE" "a", 3)).size(), 1u);
   EXPECT_EQ(DecodeCustomerText("\xEF\xBB\xBF" "a\xFF" "b"), (TFileLines{"a\xEF\xBF\xBD" "b"}));
@@ -109,15 +113,21 @@ TEST(Q7Files, LooksUpValuesByName) {
   EXPECT_EQ(GetFileValue(lines, "Ёлка"), "1");  // the first of two, letter case ignored
   EXPECT_EQ(ErrorOf([&] { GetFileValue(lines, "Сервер ОФД"); }), "Не найден атрибут файла: Сервер ОФД");
   EXPECT_EQ(ErrorOf([&] { GetFileInt(lines, "Адрес"); }),
-            "Некорректное значение атрибута файла\"Адрес\": г. Москва: центр");
+            "Некорректное значение атрибута файла \"Адрес\": г. Москва: центр");
 }
 
 TEST(Q7Files, ReadsTheRegistrationParameterFile) {
-  for (const char* name : {"q7-reg-params-utf16.txt", "q7-reg-params-1251.txt"}) {
+  // The Windows-1251 file saved again as UTF-8 without a byte-order mark, as editors do.
+  std::string utf8;
+  for (const auto& line : DecodeCustomerText(Fixture("q7-reg-params-1251.txt"))) utf8 += line + "\r\n";
+  const std::pair<const char*, std::string> files[] = {{"utf16", Fixture("q7-reg-params-utf16.txt")},
+                                                      {"1251", Fixture("q7-reg-params-1251.txt")},
+                                                      {"utf-8 without a mark", utf8}};
+  for (const auto& [name, bytes] : files) {
     SCOPED_TRACE(name);
     TRegParams P;
     P.WorkModeEx = 255;
-    ParseRegFile(DecodeCustomerText(Fixture(name)), P);
+    ParseRegFile(DecodeCustomerText(bytes), P);
     EXPECT_EQ(P.User, "ООО Ромашка");
     EXPECT_EQ(P.Address, "г. Москва, ул. Тестовая, д. 1");
     EXPECT_EQ(P.INN, "7701234567");
@@ -146,7 +156,7 @@ TEST(Q7Files, RegistrationFileErrors) {
   } cases[] = {
       {"системы налогообложения: 6", "Некорректная система налогообложения: 6"},
       {"системы налогообложения: -1", "Некорректная система налогообложения: -1"},
-      {"системы налогообложения: УСН", "Некорректное значение атрибута файла\"системы налогообложения\": УСН"},
+      {"системы налогообложения: УСН", "Некорректное значение атрибута файла \"системы налогообложения\": УСН"},
   };
   for (const auto& c : cases) {
     TFileLines changed = lines;
@@ -223,10 +233,26 @@ TEST(Q7Files, WritersMatchTheGoldenFiles) {
   const TFileLines lines = RegFileLines(P);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.rfind("Код причины", 0) == 0; }), 0);
   EXPECT_EQ(EncodeCustomerText({P.User}), "\xD0\xEE\xEC\xE0\xF8\xEA\xE0 ?\r\n");
+  // With a new FN the reason is its replacement, whatever the register read back (a
+  // registration report carries none: 0); a re-registration with no known reason has no line.
+  const auto reasonLines = [](const TFileLines& l) {
+    TFileLines out;
+    std::copy_if(l.begin(), l.end(), std::back_inserter(out), [](auto& x) { return x.rfind("Код причины", 0) == 0; });
+    return out;
+  };
   P.FirstTime = false;
   P.NewFN = true;
+  for (int readBack : {0, 3}) {
+    P.ReasonCode = readBack;
+    EXPECT_EQ(reasonLines(RegFileLines(P)), TFileLines{"Код причины перерегистрации: 1"}) << readBack;
+  }
+  P.NewFN = false;
+  for (int none : {0, 255}) {
+    P.ReasonCode = none;
+    EXPECT_TRUE(reasonLines(RegFileLines(P)).empty()) << none;
+  }
+  P.NewFN = true;
   const TFileLines newFN = RegFileLines(P);
-  EXPECT_EQ(std::count(newFN.begin(), newFN.end(), "Код причины перерегистрации: 3"), 1);
   EXPECT_EQ(std::count(newFN.begin(), newFN.end(), "системы налогообложения: 2"), 1);
   P.TaxSystem = 0b1000000;
   const TFileLines noTax = RegFileLines(P);

@@ -1,6 +1,7 @@
 #include "fmuMain.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -9,10 +10,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "VersionInfo.h"
 #include "fmuBeforeCloseFN.h"
@@ -56,6 +59,30 @@ template <class T>
 TParamPage* Make() {
   return new T;
 }
+
+// The pages take turns in one place, which asks for the room of the page on screen only: a
+// page larger than the window scrolls, and the others do not.
+class TPageStack : public QStackedLayout {
+ public:
+  using QStackedLayout::QStackedLayout;
+  QSize minimumSize() const override {
+    const QWidget* w = currentWidget();
+    return w ? w->minimumSizeHint().expandedTo(w->minimumSize()) : QSize(0, 0);
+  }
+  QSize sizeHint() const override {
+    const QWidget* w = currentWidget();
+    return w ? w->sizeHint().expandedTo(minimumSize()) : QSize(0, 0);
+  }
+  bool hasHeightForWidth() const override {
+    const QWidget* w = currentWidget();
+    return w && w->hasHeightForWidth();
+  }
+  int heightForWidth(int Width) const override {
+    const QWidget* w = currentWidget();
+    return w ? std::max(w->heightForWidth(Width), minimumSize().height()) : -1;
+  }
+};
+
 }  // namespace
 
 // The 32 pages in the wizard's order. A slot whose page is not built yet holds no
@@ -119,13 +146,17 @@ TfmMain::TfmMain(const std::string& ProgramFolder, QWidget* parent) : QWidget(pa
   pnlTop->setBackgroundRole(QPalette::Base);
   layout->addWidget(pnlTop);
 
-  pnlSite = new QWidget(this);
+  // The page area scrolls when the page on screen needs more room than the screen leaves.
+  sbxSite = new QScrollArea(this);
+  sbxSite->setObjectName("sbxSite");
+  sbxSite->setFrameShape(QFrame::NoFrame);
+  sbxSite->setWidgetResizable(true);
+  pnlSite = new QWidget;
   pnlSite->setObjectName("pnlSite");
-  // The pages take turns in one place: the page area is as large as the largest page,
-  // whichever is on screen, so moving between pages never resizes the window.
-  auto* site = new QStackedLayout(pnlSite);
+  auto* site = new TPageStack(pnlSite);
   site->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(pnlSite, 1);
+  sbxSite->setWidget(pnlSite);
+  layout->addWidget(sbxSite, 1);
 
   pnlBottom = new QWidget(this);
   pnlBottom->setObjectName("pnlBottom");
@@ -172,20 +203,37 @@ TfmMain::TfmMain(const std::string& ProgramFolder, QWidget* parent) : QWidget(pa
 }
 
 void TfmMain::FitToScreen() {
-  // Large enough for the largest page, never beyond the screen's free area.
-  layout()->activate();
-  QSize want = size().expandedTo(minimumSizeHint());
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect free = screen->availableGeometry();
-    // The frame the window system adds is not known before the first show: leave room for a title bar.
-    const QSize room(free.width() - kFrameAllowance.width(), free.height() - kFrameAllowance.height());
-    want = want.boundedTo(room);
-    setMaximumSize(room.expandedTo(QSize(1, 1)).boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
-    resize(want);
-    move(free.center() - rect().center());
-  } else {
-    resize(want);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) FitTo(screen->availableGeometry());
+  else resize(WantedSize());
+}
+
+QSize TfmMain::WantedSize() const {
+  // Room for the largest page, so moving between pages never resizes the window, and at
+  // least the design size.
+  QSize page(0, 0);
+  for (int i = 0; i < FPages.Count(); ++i) {
+    const TParamPage* p = FPages.GetItem(i);
+    page = page.expandedTo(p->sizeHint().expandedTo(p->minimumSizeHint()));
   }
+  const QSize top = pnlTop->sizeHint(), bottom = pnlBottom->sizeHint();
+  return QSize(std::max({page.width(), top.width(), bottom.width()}), top.height() + page.height() + bottom.height())
+      .expandedTo(QSize(730, 458));
+}
+
+void TfmMain::FitTo(const QRect& Free) {
+  // The frame the window system adds is not known before the first show: leave room for a
+  // title bar. Within the free area in both directions; a page needing more scrolls.
+  const QSize room = QSize(Free.width() - kFrameAllowance.width(), Free.height() - kFrameAllowance.height())
+                         .expandedTo(QSize(1, 1));
+  setMaximumSize(room);
+  // A page wider or taller than the room scrolls: its scroll bar takes room too.
+  QSize want = WantedSize();
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  if (want.width() > room.width()) want.rheight() += bar;
+  if (want.height() > room.height()) want.rwidth() += bar;
+  resize(want.boundedTo(room));
+  move(Free.topLeft() + QPoint((Free.width() - width() - kFrameAllowance.width()) / 2,
+                               (Free.height() - height() - kFrameAllowance.height()) / 2));
 }
 
 TfmMain::~TfmMain() {
@@ -267,9 +315,14 @@ void TfmMain::ShowPageByIndex(int Index) {
       page->setVisible(true);
       pnlTop->setText(page->Caption());
       FIndex = Index;
-      // The page fills the page area at once, not after the next layout pass.
+      // The page fills the page area at once, not after the next layout pass; the scroll
+      // area takes the new page's size (its scroll bars come and go with it).
+      pnlSite->layout()->invalidate();
+      QEvent request(QEvent::LayoutRequest);
+      QCoreApplication::sendEvent(sbxSite, &request);
       pnlSite->layout()->activate();
       if (page->layout()) page->layout()->activate();
+      sbxSite->ensureVisible(0, 0);
       // The page's own show handler may grey the buttons again; its errors are shown
       // and the page stays on screen.
       Guarded([page] { page->FormShow(); }, this);
@@ -320,10 +373,12 @@ void TfmMain::btnHomeClick() {
 
 void TfmMain::btnMenuClick() {
   Guarded(
-      [] {
+      [this] {
         if (!DriverObjectExists()) return;
         DriverObject().Disconnect();
         DriverObject().ShowProperties();
+        // The settings may have changed the register (a new FN): the page shows it as it is now.
+        if (TParamPage* page = CurrentPageOnScreen()) page->UpdatePage();
       },
       this);
 }

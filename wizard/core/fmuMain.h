@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 
 class TfmMain : public QWidget {
@@ -45,6 +46,9 @@ class TfmMain : public QWidget {
   static const std::vector<TWizardPageDef>& WizardPages();
   // Room kept on the screen for the window's frame and title bar.
   static constexpr QSize kFrameAllowance{16, 40};
+  // Sizes the window for its largest page within Free (a screen's available area, less the
+  // frame allowance) and centres it there; a page needing more than that scrolls.
+  void FitTo(const QRect& Free);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -57,6 +61,7 @@ class TfmMain : public QWidget {
   void CreateWizardPages();
   void AddWizardPage(TParamPage* Page, const QString& Title);
   void FitToScreen();
+  QSize WantedSize() const;
   int FindNextPageIndex() const;
   int FindPrevPageIndex() const;
   void btnNextClick();
@@ -65,6 +70,7 @@ class TfmMain : public QWidget {
   void btnMenuClick();
 
   QLabel* pnlTop;
+  QScrollArea* sbxSite;
   QWidget* pnlSite;
   QWidget* pnlBottom;
   QWidget* pnlButtons;

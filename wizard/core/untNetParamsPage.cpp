@@ -61,7 +61,7 @@ void TNetParamsPage::EnableAddressControls() {
     if (w) w->setEnabled(enabled);
 }
 
-int TNetParamsPage::PortNumber() const { return StrToInt(edtTCPPort->text().toStdString()); }
+int TNetParamsPage::PortNumber() const { return PortOf(edtTCPPort); }
 
 void TNetParamsPage::ShowWritten(const QString& FirstLine) {
   ShowMessage(this, FirstLine + "\n" + Tr("Перезагрузите устройство и нажмите \"ОК\""));

@@ -20,7 +20,8 @@ class TNetParamsPage : public TParamPage {
   void EnableAddressControls();
 
  protected:
-  // The port text as a number; raises the conversion error for anything else.
+  // The port (1 to 65535); anything else raises the error that names the field. The pages
+  // check every field before they write any.
   int PortNumber() const;
   // Adds a text edit with its label before the address rows.
   QLineEdit* AddTextRow(const char* EditName, const char* LabelName, const QString& Caption);

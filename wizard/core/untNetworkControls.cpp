@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QRegularExpressionValidator>
+#include <QVariant>
 
 #include "SysUtils.h"
 #include "untDriverObject.h"
@@ -24,8 +25,39 @@ std::array<int, 4> TIPAddressEdit::Octets() const {
     out[i] = parts[i].toInt(&ok);
     valid = ok && !parts[i].isEmpty() && out[i] >= 0 && out[i] <= 255;
   }
-  if (!valid) throw EConvertError((Tr("Некорректный IP адрес") + ": \"" + text() + "\"").toStdString());
+  if (!valid) FieldError(this, text(), Tr("Нужен IP адрес вида 192.168.1.10"));
   return out;
+}
+
+QString FieldName(const QWidget* Control) {
+  const QLabel* label = CaptionOf(const_cast<QWidget*>(Control));
+  QString name = label ? label->text() : Control->objectName();
+  if (name.endsWith(':')) name.chop(1);
+  return name;
+}
+
+void FieldError(const QWidget* Control, const QString& Text, const QString& Expected) {
+  QString message = Tr("Некорректное значение поля") + " \"" + FieldName(Control) + "\"";
+  // A masked field (a password) is never shown.
+  const auto* edit = qobject_cast<const QLineEdit*>(Control);
+  if (!edit || edit->echoMode() == QLineEdit::Normal) message += ": \"" + Text + "\"";
+  throw EConvertError((message + "\n" + Expected).toStdString());
+}
+
+int PortOf(const QLineEdit* Edit) {
+  const int port = StrToIntDef(Edit->text().trimmed().toStdString(), 0);
+  if (port < 1 || port > 65535) FieldError(Edit, Edit->text(), Tr("Нужен номер порта от 1 до 65535"));
+  return port;
+}
+
+void CheckFitsField(const QLineEdit* Edit, int Table, int Field) {
+  auto& d = DriverObject();
+  d.setTableNumber(Table);
+  d.setRowNumber(1);
+  d.setFieldNumber(Field);
+  CheckDriverResult(d.GetFieldStruct());
+  const int size = d.FieldSize();
+  if (Edit->text().toUcs4().size() > size) FieldError(Edit, Edit->text(), Tr("Не более %1 символов").arg(size));
 }
 
 void TIPAddressEdit::SetOctets(const std::array<int, 4>& Value) {
@@ -44,6 +76,8 @@ QLabel* AddLabeledRow(QGridLayout* Grid, QWidget* Page, const char* LabelName, c
                       QWidget* Control) {
   auto* label = new QLabel(Caption, Page);
   label->setObjectName(LabelName);
+  label->setBuddy(Control);
+  Control->setProperty("captionLabel", QVariant::fromValue<QObject*>(label));
   const int row = Grid->rowCount();
   Grid->addWidget(label, row, 0);
   Grid->addWidget(Control, row, 1, Qt::AlignLeft);

@@ -13,14 +13,25 @@ class TIPAddressEdit : public QLineEdit {
   Q_OBJECT
  public:
   explicit TIPAddressEdit(const QString& Name, QWidget* parent = nullptr);
-  // The four octets; raises "Некорректный IP адрес" with the text for anything else.
+  // The four octets; anything else raises the field error (FieldError) for this edit.
   std::array<int, 4> Octets() const;
   void SetOctets(const std::array<int, 4>& Value);
 };
 
+// The name of an input as its caption shows it, without the colon.
+QString FieldName(const QWidget* Control);
+// Raises EConvertError: "Некорректное значение поля "<name>": "<text>"" (a masked field
+// without its text) and, on the next line, what the field takes.
+[[noreturn]] void FieldError(const QWidget* Control, const QString& Text, const QString& Expected);
+// The port number of Edit (1 to 65535), else its field error.
+int PortOf(const QLineEdit* Edit);
+// Raises, naming the field, when Edit's text is longer than row 1's Field of Table holds
+// (the register tells the field's size).
+void CheckFitsField(const QLineEdit* Edit, int Table, int Field);
+
 // An edit that takes digits only (a TCP port), with the design text.
 QLineEdit* NewPortEdit(QWidget* Page, const QString& Text);
-// A label and its control in the next row of Grid.
+// A label and its control in the next row of Grid; the label is the control's caption.
 QLabel* AddLabeledRow(QGridLayout* Grid, QWidget* Page, const char* LabelName, const QString& Caption, QWidget* Control);
 
 // Four octet fields of row 1 from FirstField on, first octet in the lowest field.

@@ -43,6 +43,7 @@ class TParamPage : public QWidget, public TBaseForm {
   // raising keeps the wizard on this page.
   virtual void Next() {}
   virtual void Prev() {}
+  // After the driver's settings dialog: a page that shows the register's state reads it again.
   virtual void UpdatePage() {}
   virtual void SetDefaults() {}
   virtual void UpdateObject() {}

@@ -124,6 +124,7 @@ QString AskTextFileName(QWidget* Parent, const QString& Caption, const QString& 
   const QString filter = "*.txt (*.txt);;*.* (*)";
   QString name = Save ? Dialogs().saveFileName(Parent, Caption, Suggested, filter)
                       : Dialogs().openFileName(Parent, Caption, Suggested, filter);
-  if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty()) name += ".txt";
+  // A name saved without an extension gets ".txt"; a file chosen to open is opened as chosen.
+  if (Save && !name.isEmpty() && QFileInfo(name).suffix().isEmpty()) name += ".txt";
   return name;
 }

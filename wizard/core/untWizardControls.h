@@ -44,5 +44,6 @@ bool AskOkCancel(QWidget* Parent, const QString& Caption, const QString& Text,
                  bool CancelIsDefault = true);
 
 // The customer's text files: a file name from the open or save dialog (filter "*.txt",
-// starting at Suggested), ".txt" added when the name has no extension; empty when cancelled.
+// starting at Suggested); a name to save without an extension gets ".txt", a file to open
+// is the one chosen. Empty when cancelled.
 QString AskTextFileName(QWidget* Parent, const QString& Caption, const QString& Suggested, bool Save);

@@ -15,6 +15,7 @@
 #include "SysUtils.h"
 #include "Translation.h"
 #include "Utf8.h"
+#include "untChecks.h"
 
 const char* const kTaxServiceURL = "www.nalog.gov.ru";
 const char* const kQ7SenderEmail = "noreply@q7-retail.ru";
@@ -132,6 +133,24 @@ std::string SanitizeUtf8(std::string_view in) {
   return out;
 }
 
+// Bytes that are well-formed UTF-8 and hold at least one character beyond ASCII. Cyrillic
+// text in Windows-1251 practically never is: its letters are lone bytes of 0xC0 and above,
+// which UTF-8 allows only as the lead of a sequence of continuation bytes.
+bool IsNonAsciiUtf8(std::string_view in) {
+  bool nonAscii = false;
+  for (std::size_t i = 0; i < in.size();) {
+    if (static_cast<unsigned char>(in[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t n = utf8WellFormedSize(in, i);
+    if (n == 0) return false;
+    nonAscii = true;
+    i += n;
+  }
+  return nonAscii;
+}
+
 char32_t LowerCase(char32_t c) {
   if (c >= U'A' && c <= U'Z') return c + 32;
   if (c >= 0x410 && c <= 0x42F) return c + 0x20;
@@ -187,7 +206,7 @@ int ValueToInt(const std::string& raw, std::string_view name) {
   try {
     return StrToInt(value);
   } catch (const EConvertError&) {
-    throw std::runtime_error(Translate("Некорректное значение атрибута файла") + "\"" + std::string(name) + "\": " +
+    throw std::runtime_error(Translate("Некорректное значение атрибута файла") + " \"" + std::string(name) + "\": " +
                              value);
   }
 }
@@ -229,6 +248,8 @@ TFileLines DecodeCustomerText(std::string_view bytes) {
     text = Utf16ToUtf8(bytes.substr(2), false);
   else if (bytes.substr(0, 2) == "\xFE\xFF")
     text = Utf16ToUtf8(bytes.substr(2), true);
+  else if (IsNonAsciiUtf8(bytes))  // saved as UTF-8 without a mark
+    text = std::string(bytes);
   else
     text = Cp1251ToUtf8(bytes);
   // Line ends found with memchr: the library's scan, not a loop over every character.
@@ -349,8 +370,13 @@ TFileLines RegFileLines(const TRegParams& P) {
       "номер автомата: " + P.AutomatNumber,
       "ИНН ОФД: " + P.OFDINN,
   };
-  // A re-registration, with or without a new FN: job 0 leaves NewFN as an earlier job set it.
-  if (!P.FirstTime) L.push_back("Код причины перерегистрации: " + std::to_string(P.ReasonCode));
+  // A re-registration, with or without a new FN (job 0 leaves NewFN as an earlier job set
+  // it). With a new FN the reason is the replacement the registration sent, whatever the
+  // register reports back for a registration report; no known reason, no line.
+  if (!P.FirstTime) {
+    const int reason = P.NewFN ? 1 : P.ReasonCode;
+    if (!ReasonCodeText(reason).empty()) L.push_back("Код причины перерегистрации: " + std::to_string(reason));
+  }
   const TFileLines tail = {
       "признак установки принтера в автомате: " + Flag(P.PrinterInAutomat),
       "признак АС БСО: " + Bit(P.WorkMode, 4),

@@ -1,6 +1,7 @@
 #pragma once
 // The customer's (Q7) text files: "name: value" lines, written in Windows-1251 and read in
-// whatever encoding their byte-order mark announces (Windows-1251 without one). One reader
+// whatever encoding their byte-order mark announces; without one, UTF-8 when the bytes are
+// well-formed UTF-8 beyond ASCII, else Windows-1251. One reader
 // (the registration parameters), three writers (register parameters, archive closing,
 // registration) and the file names offered for them. Texts are UTF-8 inside the program.
 
@@ -50,7 +51,8 @@ struct TQ7CloseFNRec {
 using TFileLines = std::vector<std::string>;
 
 // Bytes of a text file as UTF-8 lines: a UTF-8, UTF-16LE or UTF-16BE byte-order mark picks
-// that encoding, anything else is Windows-1251. Lines end at CR LF, LF or CR.
+// that encoding; without one, well-formed UTF-8 holding non-ASCII text is UTF-8 and anything
+// else Windows-1251. Lines end at CR LF, LF or CR.
 TFileLines DecodeCustomerText(std::string_view bytes);
 // Lines joined with CR LF (one after the last) in Windows-1251; characters the code page
 // lacks become "?".

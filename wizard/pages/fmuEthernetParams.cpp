@@ -27,13 +27,15 @@ void TfmEthernetParams::Next() {
   TDisconnectGuard disconnect;
   auto& c = Controller();
   const bool dhcp = chkDHCP->isChecked();
+  // Every field is checked before anything is written.
   std::array<int, 4> address{}, gateway{}, mask{}, dns{};
-  if (!dhcp) {  // every address is checked before anything is written
+  if (!dhcp) {
     address = ipStatic->Octets();
-    gateway = ipGateway->Octets();
     mask = ipMask->Octets();
+    gateway = ipGateway->Octets();
     dns = ipDNS->Octets();
   }
+  const int port = PortNumber();
   TableWriteValue(21, 1, 3, 1);
   TableWriteValue(21, 1, 6, 0);
   if (dhcp) {
@@ -47,9 +49,9 @@ void TfmEthernetParams::Next() {
     WriteOctets(16, 15, dns);  // the DNS the page shows is written too
     c.DHCP = false;
     c.IP = ipStatic->text().toStdString();
-    c.TCPPort = PortNumber();
+    c.TCPPort = port;
   }
-  TableWriteValue(21, 1, 4, PortNumber());
+  TableWriteValue(21, 1, 4, port);
   TableWriteValue(21, 1, 9, 0);
   DriverObject().Disconnect();
   c.NextPageClass = "TfmCheckEthernet";

@@ -8,6 +8,7 @@
 #include "SysUtils.h"
 #include "untController.h"
 #include "untDriverObject.h"
+#include "untFNState.h"
 #include "untRegParams.h"
 #include "untWizardControls.h"
 
@@ -61,6 +62,8 @@ void TfmFiscalizationBefore::Next() {
     Abort();
   {
     TDisconnectGuard disconnect;
+    // An FN that cannot take this registration would refuse it only after the tables are written.
+    CheckFNForRegistration(Controller().RegParams);
     RegisterKKT(Controller().RegParams);
   }
   Controller().RegistrationDone = true;

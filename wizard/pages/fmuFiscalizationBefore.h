@@ -13,6 +13,8 @@ class TfmFiscalizationBefore : public TParamPage {
   explicit TfmFiscalizationBefore(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
+  // The register's and FN's serial numbers are read again.
+  void UpdatePage() override { FormShow(); }
 
  private:
   QLabel* lbl1;

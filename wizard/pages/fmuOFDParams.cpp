@@ -81,6 +81,7 @@ void TfmOFDParams::FormShow() {
     cbTemplate->addItem(QFileInfo(Q(path)).completeBaseName(), FFileList.size() - 1);
   }
   cbTemplate->setCurrentIndex(0);
+  FTemplateIndex = 0;
   const auto& P = Controller().RegParams;
   edtOFDServer->setEnabled(P.OFDEnabled);
   edtOFDPort->setEnabled(P.OFDEnabled);
@@ -126,13 +127,25 @@ void TfmOFDParams::RestoreDefParams() { SetEditValues(FDefRegParams); }
 void TfmOFDParams::cbTemplateChange(int Index) {
   if (cbTemplate->count() <= 1) return;
   const int object = cbTemplate->itemData(Index).toInt();
-  if (object == kNoTemplate) RestoreDefParams();
-  else if (object >= 0 && object < FFileList.size()) LoadTemplate(FFileList[object]);
+  try {
+    if (object == kNoTemplate) RestoreDefParams();
+    else if (object >= 0 && object < FFileList.size()) LoadTemplate(FFileList[object]);
+  } catch (...) {
+    // The list goes on naming the template whose values the edits still hold.
+    const QSignalBlocker block(cbTemplate);
+    cbTemplate->setCurrentIndex(FTemplateIndex);
+    throw;
+  }
+  FTemplateIndex = Index;
 }
 
 void TfmOFDParams::LoadTemplate(const QString& FileName) {
   TOFDTemplate values;
-  if (LoadOFDTemplate(FileName.toStdString(), values)) SetEditValues(values);
+  if (!LoadOFDTemplate(FileName.toStdString(), values))
+    throw std::runtime_error(
+        (Tr("Файл не является шаблоном параметров ОФД (нет корневого элемента \"OFDParams\"): ") + FileName)
+            .toStdString());
+  SetEditValues(values);
 }
 
 void TfmOFDParams::SaveTemplate(const QString& FileName) { SaveOFDTemplate(FileName.toStdString(), EditValues()); }

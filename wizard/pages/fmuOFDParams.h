@@ -26,6 +26,8 @@ class TfmOFDParams : public TParamPage {
   void FormShow() override;
   void Next() override;
 
+  // Puts the template's values into the edits; a file that is no OFD template raises with
+  // its name and changes nothing.
   void LoadTemplate(const QString& FileName);
   void SaveTemplate(const QString& FileName);
 
@@ -58,4 +60,6 @@ class TfmOFDParams : public TParamPage {
   QPushButton* btnSaveFile;
   TOFDTemplate FDefRegParams;
   QStringList FFileList;
+  // The template list's entry whose values the edits hold.
+  int FTemplateIndex = 0;
 };

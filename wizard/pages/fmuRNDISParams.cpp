@@ -22,11 +22,12 @@ void TfmRNDISParams::FormShow() {
 void TfmRNDISParams::Next() {
   TDisconnectGuard disconnect;
   auto& c = Controller();
-  // Every address is checked before anything is written.
+  // Every field is checked before anything is written.
   const auto address = ipStatic->Octets();
-  const auto gateway = ipGateway->Octets();
   const auto mask = ipMask->Octets();
+  const auto gateway = ipGateway->Octets();
   const auto dns = ipDNS->Octets();
+  const int port = PortNumber();
   TableWriteValue(21, 1, 3, 1);
   TableWriteValue(21, 1, 6, 0);
   TableWriteValue(16, 1, 1, 1);
@@ -34,10 +35,10 @@ void TfmRNDISParams::Next() {
   WriteOctets(16, 7, gateway);
   WriteOctets(16, 11, mask);
   WriteOctets(16, 15, dns);  // the DNS the page shows is written too
-  TableWriteValue(21, 1, 4, PortNumber());
+  TableWriteValue(21, 1, 4, port);
   TableWriteValue(21, 1, 9, 1);
   c.IP = ipStatic->text().toStdString();
-  c.TCPPort = PortNumber();
+  c.TCPPort = port;
   DriverObject().Disconnect();
   c.NextPageClass = "TfmCheckRNDIS";
   ShowWritten(Tr("Настройки RNDIS успешно записаны."));

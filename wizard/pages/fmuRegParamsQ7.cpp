@@ -8,8 +8,17 @@
 
 #include "untChecks.h"
 #include "untController.h"
+#include "untDriverObject.h"
 #include "untQ7Files.h"
 #include "untWizardControls.h"
+
+namespace {
+
+// FFD codes 0 to 4 ("ФФД 1.0 beta" to "ФФД 1.2"); FFD 1.05 for a register that reports none of them.
+constexpr int kMaxFFDCode = 4;
+constexpr int kDefaultFFDCode = 2;
+
+}  // namespace
 
 TfmRegParamsQ7::TfmRegParamsQ7(QWidget* parent) : TParamPage(parent) {
   auto* layout = new QVBoxLayout(this);
@@ -22,7 +31,9 @@ TfmRegParamsQ7::TfmRegParamsQ7(QWidget* parent) : TParamPage(parent) {
   edtFNSSite->setText(kTaxServiceURL);
   edtSenderEmail = NewEdit(this, grid, "edtSenderEmail", Tr("Адрес отправителя:"));
   edtSenderEmail->setText(kQ7SenderEmail);
-  cbbFFD = NewCombo(this, grid, "cbbFFD", Tr("Версия ФФД:"), {"1.0", "1.0 beta", "1.05", "1.1"});
+  // Each entry carries the code it writes, under the name the report gives that code.
+  cbbFFD = NewCombo(this, grid, "cbbFFD", Tr("Версия ФФД:"));
+  for (int code = 0; code <= kMaxFFDCode; ++code) cbbFFD->addItem(QString::fromStdString(FFDName(code)), code);
   cbbReasonCode = NewCombo(this, grid, "cbbReasonCode", Tr("Причина перерегистрации:"),
                            {Tr("Замена ОФД"), Tr("Изменение реквизитов"), Tr("Изменение настроек ККТ")});
   CaptionOf(cbbReasonCode)->setObjectName("lblReasonCode");
@@ -36,6 +47,10 @@ void TfmRegParamsQ7::FormShow() {
   const bool reason = !P.FirstTime && !P.NewFN;
   CaptionOf(cbbReasonCode)->setVisible(reason);
   cbbReasonCode->setVisible(reason);
+  // The version the register runs, so a re-registration keeps it unless the user picks another.
+  TDisconnectGuard disconnect;
+  const int index = cbbFFD->findData(ReadFFDVersion());
+  cbbFFD->setCurrentIndex(index < 0 ? cbbFFD->findData(kDefaultFFDCode) : index);
 }
 
 void TfmRegParamsQ7::Next() {
@@ -54,7 +69,7 @@ void TfmRegParamsQ7::Next() {
   P.CashierINN = edtCashierINN->text().toStdString();
   P.TaxOfficeURL = edtFNSSite->text().toStdString();
   P.SenderEmail = edtSenderEmail->text().toStdString();
-  P.FFD = cbbFFD->currentIndex();
+  P.FFD = cbbFFD->currentData().toInt();
   P.ReasonCode = cbbReasonCode->currentIndex() + 2;
   Controller().NextPageClass = "TfmFiscalizationBefore";
 }

@@ -7,6 +7,7 @@
 #include "fmuConnectDevice.h"
 #include "untController.h"
 #include "untDriverObject.h"
+#include "untFNState.h"
 #include "untWizardControls.h"
 
 TfmSelectWorkType::TfmSelectWorkType(QWidget* parent) : TParamPage(parent) {
@@ -45,6 +46,14 @@ void TfmSelectWorkType::FormShow() {
 
 void TfmSelectWorkType::Next() {
   auto& c = Controller();
+  // A registration job the FN cannot take stops here, before any page writes to the register.
+  if (const int row = listBox->currentRow(); row >= 0 && row <= 2) {
+    TRegParams job = c.RegParams;
+    job.FirstTime = row == 0;
+    job.NewFN = row == 2;
+    TDisconnectGuard disconnect;
+    CheckFNForRegistration(job);
+  }
   c.IsOFDSettingMode = false;
   switch (listBox->currentRow()) {
     case 0:

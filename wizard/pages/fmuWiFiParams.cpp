@@ -7,6 +7,7 @@
 #include "untController.h"
 #include "untDriverObject.h"
 #include "untNetworkControls.h"
+#include "untWizardControls.h"
 
 TfmWiFiParams::TfmWiFiParams(QWidget* parent) : TNetParamsPage(true, parent) {
   edtWiFiSSID = AddTextRow("edtWiFiSSID", "lblSerial", Tr("Точка доступа WiFI:"));
@@ -34,11 +35,20 @@ void TfmWiFiParams::FormShow() {
 
 void TfmWiFiParams::Next() {
   TDisconnectGuard disconnect;
+  const bool dhcp = chkDHCP->isChecked();
+  // Every field is checked before anything is written: the texts against the register's
+  // fields, the addresses the user sees (the page's own address is kept as read).
+  RequireValue(edtWiFiSSID->text(), "Точка доступа WiFI");
+  CheckFitsField(edtWiFiSSID, 21, 7);
+  CheckFitsField(edtWiFiPass, 21, 8);
+  if (!dhcp)
+    for (TIPAddressEdit* e : {ipMask, ipGateway, ipDNS}) e->Octets();
+  const int port = PortNumber();
   TableWriteValue(21, 1, 3, 1);
   TableWriteValue(21, 1, 6, 1);
   TableWriteStr(21, 1, 7, edtWiFiSSID->text().toStdString());
   TableWriteStr(21, 1, 8, edtWiFiPass->text().toStdString());
-  if (chkDHCP->isChecked()) {
+  if (dhcp) {
     TableWriteValue(22, 1, 1, 0);
   } else {
     TableWriteValue(22, 1, 1, 1);
@@ -48,7 +58,7 @@ void TfmWiFiParams::Next() {
     TableWriteStr(22, 1, 5, ipDNS->text().toStdString());
   }
   TableWriteValue(21, 1, 9, 0);
-  TableWriteValue(21, 1, 4, PortNumber());
+  TableWriteValue(21, 1, 4, port);
   DriverObject().Disconnect();
   // No link check follows a WiFi setup; the OFD exchange state comes next.
   Controller().NextPageClass = "TfmOFDExchangeState";

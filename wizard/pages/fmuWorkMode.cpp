@@ -101,13 +101,14 @@ TfmWorkMode::TfmWorkMode(QWidget* parent) : TParamPage(parent) {
   const char* modeTexts[8] = {"Шифрование", "Автономный режим", "Автоматический режим", "Применение в сфере услуг",
                               "Режим БСО", "Применение в Интернет", "ККТ в общественном питании (ФФД 1.2 + ОСУ)",
                               "Опт. торговля с организациями и ИП (ФФД 1.2 + ОСУ)"};
-  for (int i = 0; i < 8; ++i) chkWorkMode[i] = Box(this, modes, QString("chkWorkMode%1").arg(i), modeTexts[i], i, 3);
+  // Two columns: the longest texts side by side still fit a window on an 800-pixel screen.
+  for (int i = 0; i < 8; ++i) chkWorkMode[i] = Box(this, modes, QString("chkWorkMode%1").arg(i), modeTexts[i], i, 2);
   const char* exTexts[8] = {"Продажа подакцизных товаров", "Проведение азартных игр", "Проведение лотереи",
                             "Установка принтера в автомате", "Торговля маркиров. товарами (ФФД 1.2)",
                             "Ломбардная деятельность (ФФД 1.2)", "Страховая деятельность (ФФД 1.2)",
                             "ККТ с торговым автоматом (ФФД 1.2 + ОСУ)"};
   for (int i = 0; i < 8; ++i)
-    chkWorkModeEx[i] = Box(this, modes, QString("chkWorkModeEx%1").arg(i), exTexts[i], 9 + i, 3);
+    chkWorkModeEx[i] = Box(this, modes, QString("chkWorkModeEx%1").arg(i), exTexts[i], 8 + i, 2);
   auto* agents = section(lblAgent, "lblAgent", "Признак агента (ФФД 1.05)");
   const char* agentTexts[7] = {"Банк. плат. агент", "Банк. плат. субагент", "Плат. агент", "Плат. субагент",
                                "Поверенный", "Комиссионер", "Агент"};

@@ -1,0 +1,77 @@
+// Fenmar on a small screen (800 by 600): the window fits the free area in both directions on
+// every page, its buttons stay in it, and a page needing more room scrolls, never squeezed.
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "WizardFixture.h"
+
+namespace {
+
+TEST_F(WizardTest, SmallScreenFitsEveryPage) {
+  Start(true);  // customer mode: its pages too
+  auto* area = Find<QScrollArea>("sbxSite");
+  // 800 by 600, and smaller still, where some pages must scroll.
+  for (const QRect free : {QRect(0, 0, 800, 600), QRect(0, 0, 640, 480)}) {
+    SCOPED_TRACE(free.width());
+    Main->FitTo(free);
+    QCoreApplication::processEvents();
+    const QSize size = Main->size();
+    int scrolled = 0;
+    for (int i = 0; i < Main->Pages().Count(); ++i) {
+      TParamPage* page = Main->Pages().GetItem(i);
+      const QByteArray cls = page->metaObject()->className();
+      // The searches listen on real ports and run their own threads.
+      if (cls == "TfmSearchDevice" || cls == "TfmTCPParams") continue;
+      SCOPED_TRACE(cls.constData());
+      Controller().CurrentPage = page;
+      Main->ShowPageByIndex(i);
+      QCoreApplication::processEvents();
+      ExpectWithin(free);
+      EXPECT_EQ(Main->size(), size);
+      // The navigation stays in the window.
+      for (const char* button : {"btnHome", "btnPrev", "btnNext", "btnMenu"}) {
+        const QWidget* b = Find(button);
+        EXPECT_TRUE(Main->rect().contains(QRect(b->mapTo(Main.get(), QPoint(0, 0)), b->size()))) << button;
+      }
+      // The page has at least the room it needs (wrapped text taller at that width); what
+      // the window cannot show scrolls.
+      const QSize view = area->viewport()->size();
+      QSize need = page->minimumSizeHint();
+      need.setHeight(std::max(need.height(), page->heightForWidth(page->width())));
+      EXPECT_GE(page->width(), need.width());
+      EXPECT_GE(page->height(), need.height());
+      const bool wide = area->horizontalScrollBar()->maximum() > 0, tall = area->verticalScrollBar()->maximum() > 0;
+      EXPECT_EQ(wide, need.width() > view.width());
+      EXPECT_EQ(tall, need.height() > view.height());
+      scrolled += wide || tall;
+    }
+    if (free.width() < 800) {
+      EXPECT_GT(scrolled, 0);
+    }
+  }
+}
+
+// A screen with room for every page shows them without scrolling, the window as large as
+// the largest page.
+TEST_F(WizardTest, LargeScreenNeedsNoScrolling) {
+  Start(true);
+  Main->FitTo(QRect(0, 0, 1920, 1080));
+  QCoreApplication::processEvents();
+  auto* area = Find<QScrollArea>("sbxSite");
+  for (int i = 0; i < Main->Pages().Count(); ++i) {
+    TParamPage* page = Main->Pages().GetItem(i);
+    const QByteArray cls = page->metaObject()->className();
+    if (cls == "TfmSearchDevice" || cls == "TfmTCPParams") continue;
+    SCOPED_TRACE(cls.constData());
+    Controller().CurrentPage = page;
+    Main->ShowPageByIndex(i);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+  }
+}
+
+}  // namespace
