@@ -1,18 +1,135 @@
 #include "DurableFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
+#include <climits>
+#include <initializer_list>
+#include <mutex>
+#include <system_error>
+
+#include "Translation.h"
 
 namespace {
 
 std::atomic<unsigned> FTempCounter{0};
 
+std::mutex FFaultLock;
+std::function<int(EDurableWrite::TStage)> FFault;
+
+// The errno a test wants this stage's call to fail with; 0 runs the call.
+int InjectedFault(EDurableWrite::TStage Stage) {
+  std::lock_guard lock(FFaultLock);
+  return FFault ? FFault(Stage) : 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The text with %1, %2 ... replaced by the values, in one pass (a value may hold a '%').
+std::string Filled(const std::string& text, std::initializer_list<std::string> values) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : values.size();
+    if (text[i] == '%' && n < values.size()) {
+      out += values.begin()[n];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string DurableWriteMessage(EDurableWrite::TStage Stage, int Error, const std::string& Path,
+                                const std::string& Folder) {
+  const std::string reason = std::error_code(Error, std::generic_category()).message();
+  if (Stage == EDurableWrite::SyncFolder)
+    return Filled(Translate("Файл \"%1\" записан, но папка \"%2\" не сохранена на диске: %3"), {Path, Folder, reason});
+  return Filled(Translate("Не удалось записать файл \"%1\": %2"), {Path, reason});
+}
+
+// The file a path names once its symbolic links are followed; a dangling link names the
+// file it would point to. Fails with ELOOP on a cycle.
+std::string FollowLinks(std::string path, int& error) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) {
+      error = errno;
+      return path;
+    }
+    target.resize(static_cast<std::size_t>(n));
+    path = target.front() == '/' ? target : FolderOf(path) + "/" + target;
+  }
+  error = ELOOP;
+  return path;
+}
+
+// The temporary files are ".<name>~<pid>-<n>.tmp" beside the target. The name is cut so
+// that the whole stays within a file name's 255 bytes, at a character's start.
+constexpr std::size_t kTempNameRoom = 200;
+constexpr std::string_view kTempEnd = ".tmp";
+
+std::string TempPrefix(const std::string& base) {
+  std::size_t cut = std::min(base.size(), kTempNameRoom);
+  while (cut > 0 && cut < base.size() && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+  return "." + base.substr(0, cut) + "~";
+}
+
+// The pid of a temporary file of ours for a target with this prefix, or 0.
+pid_t TempOwner(std::string_view name, const std::string& prefix) {
+  if (name.size() <= prefix.size() + kTempEnd.size() || name.substr(0, prefix.size()) != prefix ||
+      name.substr(name.size() - kTempEnd.size()) != kTempEnd)
+    return 0;
+  name = name.substr(prefix.size(), name.size() - prefix.size() - kTempEnd.size());
+  const std::size_t dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size()) return 0;
+  long long pid = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (i == dash) continue;
+    if (c < '0' || c > '9') return 0;
+    if (i < dash && (pid = pid * 10 + (c - '0')) > INT_MAX) return 0;
+  }
+  return static_cast<pid_t>(pid);
+}
+
+// A write that was killed left its temporary file: removed once its process is gone. A
+// live process's (another program's write in progress, or our own) is left alone.
+void RemoveAbandonedTemps(const std::string& folder, const std::string& prefix) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t pid = TempOwner(entry->d_name, prefix);
+    if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    const std::string path = folder + "/" + entry->d_name;
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
+  if (const int fault = InjectedFault(EDurableWrite::Write)) {
+    errno = fault;
+    return false;
+  }
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -24,33 +141,59 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+// Runs a stage's call unless a test made it fail.
+template <class Call> int Run(EDurableWrite::TStage stage, Call call) {
+  if (const int fault = InjectedFault(stage)) {
+    errno = fault;
+    return -1;
+  }
+  return call();
 }
 
 }  // namespace
 
-EDurableWrite::EDurableWrite(TStage Stage, int Error, std::string Folder)
-    : std::runtime_error(std::strerror(Error)), Stage(Stage), Error(Error), Folder(std::move(Folder)) {}
+EDurableWrite::EDurableWrite(TStage Stage, int Error, const std::string& Path, std::string Folder)
+    : std::runtime_error(DurableWriteMessage(Stage, Error, Path, Folder)),
+      Stage(Stage),
+      Error(Error),
+      Folder(std::move(Folder)) {}
+
+void SetDurableWriteFault(std::function<int(EDurableWrite::TStage)> Fault) {
+  std::lock_guard lock(FFaultLock);
+  FFault = std::move(Fault);
+}
 
 void WriteFileDurably(const std::string& Path, std::string_view Bytes) {
-  const std::string folder = FolderOf(Path);
-  const auto fail = [&](EDurableWrite::TStage stage, int error) { throw EDurableWrite(stage, error, folder); };
-  if (Path.empty() || Path.back() == '/') fail(EDurableWrite::Create, EISDIR);
-  // A name of our own beside the target; O_EXCL never reuses someone else's file.
+  int linkError = 0;
+  const std::string target = FollowLinks(Path, linkError);
+  const std::string folder = FolderOf(target);
+  const auto fail = [&](EDurableWrite::TStage stage, int error) { throw EDurableWrite(stage, error, Path, folder); };
+  if (linkError) fail(EDurableWrite::Open, linkError);
+  const std::string base = BaseOf(target);
+  if (base.empty() || base == "." || base == "..") fail(EDurableWrite::Open, EISDIR);
+  if (base.size() > NAME_MAX) fail(EDurableWrite::Open, ENAMETOOLONG);
+
+  const std::string prefix = TempPrefix(base);
+  RemoveAbandonedTemps(folder, prefix);
+  // A name of our own; O_EXCL never reuses someone else's file.
   int fd = -1;
   std::string temp;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = Path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(FTempCounter++);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    temp = folder + "/" + prefix + std::to_string(::getpid()) + "-" + std::to_string(FTempCounter++) +
+           std::string(kTempEnd);
+    fd = Run(EDurableWrite::Open, [&] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) fail(EDurableWrite::Create, errno);
+  if (fd < 0) fail(EDurableWrite::Open, errno);
   struct stat old{};
-  if (::stat(Path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-  bool ok = WriteAll(fd, Bytes) && ::fsync(fd) == 0;
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+
+  EDurableWrite::TStage stage = EDurableWrite::Write;
+  bool ok = WriteAll(fd, Bytes);
+  if (ok) {
+    stage = EDurableWrite::Sync;
+    ok = Run(stage, [&] { return ::fsync(fd); }) == 0;
+  }
   int error = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -58,16 +201,16 @@ void WriteFileDurably(const std::string& Path, std::string_view Bytes) {
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    fail(EDurableWrite::Write, error);
+    fail(stage, error);
   }
-  if (::rename(temp.c_str(), Path.c_str()) != 0) {
+  if (Run(EDurableWrite::Replace, [&] { return ::rename(temp.c_str(), target.c_str()); }) != 0) {
     error = errno;
     ::unlink(temp.c_str());
     fail(EDurableWrite::Replace, error);
   }
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) fail(EDurableWrite::SyncFolder, errno);
-  const int rc = ::fsync(dir);
+  const int rc = Run(EDurableWrite::SyncFolder, [&] { return ::fsync(dir); });
   error = errno;
   ::close(dir);
   if (rc != 0 && error != EINVAL) fail(EDurableWrite::SyncFolder, error);

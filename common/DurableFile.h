@@ -1,24 +1,36 @@
 #pragma once
-// Writing a file whole or not at all, without Qt: the bytes go to a temporary file in the
-// target's folder, reach the disk, and only then replace the target by a rename, after
-// which the folder is synced so the rename itself survives a power cut. A failed write (a
-// full disk, a lost share) leaves the old file as it was and no temporary file behind.
+// Writing a file whole or not at all, the one way every tool saves a file. The bytes go to
+// a temporary file in the target's folder, reach the disk, and only then replace the target
+// by a rename, after which the folder is synced so the rename itself survives a power cut.
+// A failed write (a full disk, a lost share) leaves the old file as it was and no temporary
+// file behind; a temporary file that a killed write left is removed by the next write of
+// that file.
+//
+// A symbolic link is written through: its target gets the new bytes and the link stays,
+// as a shell's redirection or an editor's save would do (replacing the link by a plain
+// file would silently cut it from the file it shared). A dangling link creates its target.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-// What failed and why (errno), so each caller words it as its users expect.
+// What failed, why (errno) and where. what() is the message to show: in Russian, naming
+// the file, with the system's reason after it.
 class EDurableWrite : public std::runtime_error {
  public:
-  enum TStage { Create, Write, Replace, SyncFolder };
-  EDurableWrite(TStage Stage, int Error, std::string Folder);
+  enum TStage { Open, Write, Sync, Replace, SyncFolder };
+  EDurableWrite(TStage Stage, int Error, const std::string& Path, std::string Folder);
   TStage Stage;
   int Error;
-  std::string Folder;  // the target's folder
+  std::string Folder;  // the folder the file was written in
 };
 
 // A file being replaced keeps its permissions; a new one gets the user's defaults. Raises
-// EDurableWrite. At SyncFolder the new file is already in place; a file system without
-// folders to sync (EINVAL) is no failure.
+// EDurableWrite. At SyncFolder the new file is already in place but may not survive a
+// power cut; a file system without folders to sync (EINVAL) is no failure.
 void WriteFileDurably(const std::string& Path, std::string_view Bytes);
+
+// For tests: Fault is asked before each stage's system call and answers the errno that
+// call fails with, or 0 to run it. An empty function removes the fault.
+void SetDurableWriteFault(std::function<int(EDurableWrite::TStage)> Fault);

@@ -14,7 +14,6 @@
 
 #include "Clock.h"
 #include "LangUtils.h"
-#include "NotifyThread.h"
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
@@ -72,13 +71,10 @@ TfmConnectionTest::TfmConnectionTest(QWidget* parent) : TPage(parent, "fmConnect
   layout->addStretch(1);
 }
 
-TfmConnectionTest::~TfmConnectionTest() {
-  FStopFlag = true;
-  FThread.reset();  // waits for the worker
-}
+TfmConnectionTest::~TfmConnectionTest() = default;
 
 void TfmConnectionTest::closeEvent(QCloseEvent* event) {
-  FStopFlag = true;
+  Stop();
   TPage::closeEvent(event);
 }
 
@@ -87,37 +83,22 @@ void TfmConnectionTest::btnStartClick() {
   if (Running()) return;
   FRepCount = 0;
   FErrCount = 0;
-  FStopFlag = false;
   FStopOnError = chbStopOnError->isChecked();
   FCheckFM = chkCheckFM->isChecked();
   FUseShortStatus = chkUseShortStatus->isChecked();
-  FRunning = true;
+  TDriver& d = Driver();
+  d.setCheckFMConnection(chkCheckFM->isChecked());
+  d.setStatusCommand(chkUseShortStatus->isChecked() ? 1 : 2);
+  FTickCount = qx::tickCountMs();
+  FWorker.Start([this, driver = &d] { ThreadExecute(*driver); },
+                [this](const std::exception_ptr&) { ThreadTerminate(); });
   UpdateStartStop();
   chkCheckFM->setEnabled(false);
   chbStopOnError->setEnabled(false);
-  std::exception_ptr error;
-  try {
-    TDriver& d = Driver();
-    d.setCheckFMConnection(chkCheckFM->isChecked());
-    d.setStatusCommand(chkUseShortStatus->isChecked() ? 1 : 2);
-
-    FTickCount = qx::tickCountMs();
-    FThread.reset();
-    FThread = NewWorker([this, driver = &d] { ThreadExecute(*driver); });
-    FThread->SetOnTerminate(this, [this] { ThreadTerminate(); });
-    FThread->start();
-    Timer->start();
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (error) {
-    FThread.reset();
-    LoopEnded();
-    std::rethrow_exception(error);
-  }
+  Timer->start();
 }
 
-void TfmConnectionTest::btnStopClick() { FStopFlag = true; }
+void TfmConnectionTest::btnStopClick() { Stop(); }
 
 void TfmConnectionTest::ThreadExecute(TDriver& d) {
   while (!FStopFlag) {
@@ -152,15 +133,14 @@ void TfmConnectionTest::ThreadTerminate() {
 }
 
 void TfmConnectionTest::LoopEnded() {
-  FRunning = false;
   UpdateStartStop();
   chkCheckFM->setEnabled(true);
   chbStopOnError->setEnabled(true);
 }
 
 void TfmConnectionTest::UpdateStartStop() {
-  btnStart->setEnabled(!FRunning);
-  btnStop->setEnabled(FRunning);
+  btnStart->setEnabled(!Running());
+  btnStop->setEnabled(Running());
 }
 
 void TfmConnectionTest::EnableButtons(bool Value) {

@@ -16,7 +16,6 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class TDriver;
-class TNotifyThread;
 
 class TfmConnectionTest : public TPage {
   Q_OBJECT
@@ -32,7 +31,7 @@ class TfmConnectionTest : public TPage {
   void btnTestConnectClick();
   void TimerTimer();
   // True from the start of the loop until its end has reached the page.
-  bool Running() const { return FRunning; }
+  bool Running() const { return FWorker.Running(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -55,8 +54,6 @@ class TfmConnectionTest : public TPage {
   // The options as the worker reads them on every pass.
   std::atomic<bool> FCheckFM{false};
   std::atomic<bool> FUseShortStatus{false};
-  bool FRunning = false;
-  std::unique_ptr<TNotifyThread> FThread;
 
   QPushButton* btnStart;
   QPushButton* btnStop;
@@ -67,4 +64,6 @@ class TfmConnectionTest : public TPage {
   QPushButton* btnTestConnect;
   QLineEdit* edtTime;
   QTimer* Timer;
+  // Last: it stops and awaits the work before the counters go.
+  TPageWorker FWorker{this};
 };

@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -149,7 +150,7 @@ TfmMain::~TfmMain() {
 
 void TfmMain::StopPages() {
   if (FPages)
-    for (int i = 0; i < FPages->Count(); ++i) FPages->Items(i)->Stop();
+    for (int i = 0; i < FPages->Count(); ++i) FPages->Items(i)->StopForClose();
 }
 
 void TfmMain::CreateControls() {
@@ -456,6 +457,11 @@ QSize TfmMain::PagesFitSize() const {
   for (TfmTabbedPage* group : FGroups)
     for (int i = 0; i < group->PageControl()->count(); ++i)
       if (TPage* page = group->TabPage(i)) need = need.expandedTo(PageNeededSize(page));
+  // Every group's tab bar shows all its tabs, without scroll arrows: the bar may take the
+  // whole width of its tab widget, which is the page area and the widget's frame.
+  const int frame = FPage->PageControl()->width() - room.width();
+  for (TfmTabbedPage* group : FGroups)
+    need.setWidth(qMax(need.width(), group->PageControl()->tabBar()->sizeHint().width() - frame));
   // Heights that depend on the width, at the width the window gives.
   const int width = qMax(need.width(), room.width());
   for (TfmTabbedPage* group : FGroups)

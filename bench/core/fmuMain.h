@@ -65,8 +65,8 @@ class TfmMain : public QWidget, public TBaseForm {
   void SetTab(int Index);
   void UpdateCaption();
   void PagesChanged(TPageNotifier* Sender, TChangeType ChangeType);
-  // The smallest window in which no page needs a scroll bar; meaningful once the window
-  // is laid out (shown).
+  // The smallest window in which no page needs a scroll bar and no tab bar its arrows;
+  // meaningful once the window is laid out (shown).
   QSize PagesFitSize() const;
   // The first start's size: PagesFitSize, never below the design size, within Available
   // (a screen's available area, its frame allowed for); centred there.

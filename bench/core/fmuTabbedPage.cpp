@@ -22,8 +22,10 @@ TfmTabbedPage::TfmTabbedPage(QWidget* parent) : TPage(parent) {
   setObjectName("fmTabbedPage");
   FPageControl = new QTabWidget(this);
   FPageControl->setObjectName("PageControl");
-  // Qt has no multi-line tab rows: many tabs scroll instead.
+  // Qt has no multi-line tab rows. A bar too narrow for its tabs shortens their captions,
+  // so every tab stays in sight; it scrolls only when even the shortened ones do not fit.
   FPageControl->setUsesScrollButtons(true);
+  FPageControl->setElideMode(Qt::ElideRight);
   FPageControl->tabBar()->setExpanding(false);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -40,7 +42,8 @@ QWidget* TfmTabbedPage::AddPage(TPage* Page, const QString& Caption) {
   FitPageControls(Page);
   sheet->setWidget(Page);
   FSilent = true;
-  FPageControl->addTab(sheet, Caption);
+  const int index = FPageControl->addTab(sheet, Caption);
+  FPageControl->setTabToolTip(index, Caption);  // the whole caption where the bar shortens it
   FSilent = false;
   FActiveIndex = FPageControl->currentIndex();
   Page->setVisible(true);

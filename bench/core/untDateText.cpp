@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "DateNames.h"
+
 QDateTime DriverToDateTime(zentor::TDateTime Value) {
   int y, mo, d, h, mi, s, ms;
   zentor::decodeDateTime(Value, y, mo, d, h, mi, s, ms);
@@ -28,7 +30,7 @@ QString LongTimeFormat() {
   return format.trimmed();
 }
 
-QString DateToStr(const QDate& Value) { return QLocale().toString(Value, QLocale::ShortFormat); }
+QString DateToStr(const QDate& Value) { return LocaleDateText(Value, QLocale::ShortFormat); }
 
 QString DateToStr(zentor::TDateTime Value) { return DateToStr(DriverToDate(Value)); }
 
@@ -37,7 +39,7 @@ QString TimeToStr(const QTime& Value) { return QLocale().toString(Value, LongTim
 QString TimeToStr(zentor::TDateTime Value) { return TimeToStr(DriverToTime(Value)); }
 
 QString DateTimeToStr(zentor::TDateTime Value) {
-  return QLocale().toString(DriverToDateTime(Value), QLocale::ShortFormat);
+  return LocaleDateTimeText(DriverToDateTime(Value), QLocale::ShortFormat);
 }
 
 QString DateTimeToStr(zentor::TDateTime Date, zentor::TDateTime Time) {

@@ -2,7 +2,7 @@
 // The bench's one date and time unit: the driver's date-times (days since 1899-12-30, the
 // time of day as the fraction) as Qt values and back, and dates, times and amounts as the
 // user's system writes them (the default locale): short dates, long times without a time
-// zone, no thousands separator.
+// zone, no thousands separator; names of months in Russian whatever the locale.
 
 #include <QDate>
 #include <QDateTime>

@@ -39,9 +39,8 @@ TDriver::TDriver() = default;
 TDriver::~TDriver() = default;
 
 int TDriver::CorrectTableNumber(int number) {
-  if (number == 18) return ReadIntParam(72);
-  if (number == 19) return ReadIntParam(73);
-  return number;
+  static constexpr int kMapped[] = {18, 19};
+  return qx::resolveLogicalTable(number, kMapped, [this](int param) { return ReadIntParam(param); });
 }
 
 int TDriver::ReadTableInt(int table, int row, int field) {
@@ -208,7 +207,7 @@ void TDriver::PrintText(const std::string& text, int font) {
       for (int attempt = 0; attempt < 5; ++attempt) {
         setFontType(font);
         rc = PrintStringWithFont();
-        if (rc != kDeviceBusy && rc != kPrintingInProgress) break;
+        if (!qx::isBusy(rc)) break;
         qx::sleepMs(50);
       }
       Check(rc);
@@ -218,13 +217,8 @@ void TDriver::PrintText(const std::string& text, int font) {
 }
 
 int RepeatWhileBusy(int Busy, const std::function<int()>& Call, const std::function<void()>& BeforeRetry) {
-  int rc = Call();
-  for (int attempt = 1; rc == Busy && attempt < kBusyAttempts; ++attempt) {
-    if (BeforeRetry) BeforeRetry();
-    qx::sleepMs(kBusyPauseMs);
-    rc = Call();
-  }
-  return rc;
+  const int busy[] = {Busy};
+  return qx::repeatWhileBusy(busy, {kBusyAttempts, kBusyPauseMs}, Call, BeforeRetry);
 }
 
 int TDriver::SendCommand(std::string_view bytes) {

@@ -11,12 +11,13 @@
 #include <string_view>
 
 #include "Zentor.h"
+#include "ZentorFacts.h"
 
 // Result codes the bench answers by asking again: the register is busy with a command,
 // with printing, or with the document before.
-inline constexpr int kDeviceBusy = 80;
-inline constexpr int kPrintingInProgress = 75;
-inline constexpr int kPreviousDocumentPrinting = 50;
+using qx::kDeviceBusy;
+using qx::kPrintingInProgress;
+using qx::kPreviousDocumentPrinting;
 
 // A busy register: the call is repeated with a pause while it answers Busy, at most
 // kBusyAttempts times; the pause is the tools' injectable one (qx::sleepMs), and

@@ -23,7 +23,7 @@ QString RegisterLine(int Number, const QString& Name, const QString& Value, int 
   return ' ' + QString::number(Number).rightJustified(3) + '.' + PadRight(Name, Width) + " : " + Value;
 }
 
-QString AbortedByUserText() { return GetRes("<Прервано пользователем>"); }
+QString AbortedByUserText() { return GetRes(kAbortedByUser); }
 
 QString AbortedByErrorText(int ResultCode, const std::string& Description) {
   return QString::fromStdString(

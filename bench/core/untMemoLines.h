@@ -20,7 +20,8 @@ QString FlagLine(const QString& Name, bool Value, int Width);
 QString SeparatorLine(int Length);
 // " %3d.%-*s : %s": a register's number, its name padded to Width and its value.
 QString RegisterLine(int Number, const QString& Name, const QString& Value, int Width);
-// The last line of a walk the operator stopped: "<Прервано пользователем>".
+// The last line of a walk the operator stopped (a resource text), and that line translated.
+inline constexpr const char* kAbortedByUser = "<Прервано пользователем>";
 QString AbortedByUserText();
 // The last line of a walk a failed read ended: "<Прервано в результате ошибки: %d %s>".
 QString AbortedByErrorText(int ResultCode, const std::string& Description);

@@ -14,6 +14,7 @@
 #include <QRegularExpressionValidator>
 
 #include "ComPort.h"
+#include "DateNames.h"
 #include "LangUtils.h"
 
 QSpinBox* SpinEdit(const char* Name, const char* Hint, int Value, int Min, int Max) {
@@ -68,6 +69,7 @@ QLineEdit* NumberEdit(const char* Name, const char* Hint, const QString& Text, i
 QDateEdit* DatePicker(const char* Name, const char* Hint) {
   auto* picker = Named(new QDateEdit(QDate::currentDate()), Name, Hint ? QString(Hint) : QString());
   picker->setCalendarPopup(true);
+  UseRussianDateInput(picker);
   return picker;
 }
 
@@ -268,82 +270,80 @@ int BlockHeight(QLayoutItem* Item, int Width) {
 
 }  // namespace
 
-const TColumnFlow::TArrangement& TColumnFlow::Arrange(int Width) const {
-  auto cached = FCache.find(Width);
-  if (cached != FCache.end()) return cached->second;
-  std::vector<QLayoutItem*> blocks;
-  for (QLayoutItem* item : FItems)
-    if (!item->isEmpty()) blocks.push_back(item);
-  const int n = static_cast<int>(blocks.size());
-  TArrangement best;
-  if (n == 0) return FCache[Width] = best;
-  const int gap = Spacing();
-  auto block = [&](int i) { return blocks[static_cast<size_t>(i)]; };
+TFlowColumns ChooseFlowColumns(const std::vector<TFlowBlock>& Blocks, int Width, int Gap) {
+  const int n = static_cast<int>(Blocks.size());
+  auto block = [&](int i) -> const TFlowBlock& { return Blocks[static_cast<size_t>(i)]; };
   auto columnHeight = [&](int From, int To, int ColumnWidth) {
     int h = 0;
-    for (int i = From; i < To; ++i) h += BlockHeight(block(i), ColumnWidth) + (i > From ? gap : 0);
+    for (int i = From; i < To; ++i) h += block(i).Height(ColumnWidth) + (i > From ? Gap : 0);
     return h;
   };
   auto columnWidth = [&](int From, int To) {
     int w = 0;
-    for (int i = From; i < To; ++i) w = qMax(w, block(i)->minimumSize().width());
+    for (int i = From; i < To; ++i) w = qMax(w, block(i).MinWidth);
     return w;
   };
-  // Columns of the runs that start at Starts, the width to spare shared out evenly; answers
-  // false when they do not fit Width (one column always does).
-  auto place = [&](const std::vector<int>& Starts, TArrangement& Out) {
+  // The columns of the runs that start at Starts, the width to spare shared out evenly;
+  // answers false when they do not fit Width (one column always does).
+  auto place = [&](const std::vector<int>& Starts, TFlowColumns& Out) {
     const int k = static_cast<int>(Starts.size());
+    auto end = [&](int c) { return c + 1 < k ? Starts[static_cast<size_t>(c + 1)] : n; };
     std::vector<int> widths;
-    int total = gap * (k - 1);
+    int total = Gap * (k - 1);
     for (int c = 0; c < k; ++c) {
-      widths.push_back(columnWidth(Starts[static_cast<size_t>(c)], c + 1 < k ? Starts[static_cast<size_t>(c + 1)] : n));
+      widths.push_back(columnWidth(Starts[static_cast<size_t>(c)], end(c)));
       total += widths.back();
     }
     if (k > 1 && total > Width) return false;
     const int spare = qMax(0, Width - total);
-    Out = TArrangement{};
+    Out = TFlowColumns{Starts, {}, 0};
     for (int c = 0; c < k; ++c) {
-      const int from = Starts[static_cast<size_t>(c)], to = c + 1 < k ? Starts[static_cast<size_t>(c + 1)] : n;
       const int width = widths[static_cast<size_t>(c)] + spare / k + (c == k - 1 ? spare % k : 0);
-      Out.Columns.emplace_back(blocks.begin() + from, blocks.begin() + to);
       Out.Widths.push_back(width);
-      Out.Height = qMax(Out.Height, columnHeight(from, to, width));
+      Out.Height = qMax(Out.Height, columnHeight(Starts[static_cast<size_t>(c)], end(c), width));
     }
     return true;
   };
-  auto better = [&](const TArrangement& A) {
-    return best.Columns.empty() || A.Height < best.Height ||
-           (A.Height == best.Height && A.Columns.size() < best.Columns.size());
-  };
-  TArrangement trial;
-  if (n <= 10) {
-    // A handful of blocks: every way to cut them into columns, a bit per gap between two.
-    for (unsigned mask = 0; mask < (1u << (n - 1)); ++mask) {
-      std::vector<int> starts{0};
-      for (int i = 1; i < n; ++i)
-        if ((mask >> (i - 1)) & 1u) starts.push_back(i);
-      if (place(starts, trial) && better(trial)) best = trial;
-    }
-    return FCache[Width] = Stacked(best);
+
+  TFlowColumns best;
+  if (n == 0) return best;
+  if (n > kFlowSearchBlocks) {
+    place({0}, best);
+    return best;
   }
-  // Many blocks (a column of buttons): for each height a column may take, from the least,
-  // fill the columns greedily; the first that fits the width wins.
-  std::vector<int> limits;
-  for (int a = 0; a < n; ++a)
-    for (int b = a + 1; b <= n; ++b) limits.push_back(columnHeight(a, b, columnWidth(a, b)));
-  std::sort(limits.begin(), limits.end());
-  limits.erase(std::unique(limits.begin(), limits.end()), limits.end());
-  for (int limit : limits) {
+  // Every way to cut the blocks into columns, a bit per gap between two.
+  TFlowColumns trial;
+  for (unsigned mask = 0; mask < (1u << (n - 1)); ++mask) {
     std::vector<int> starts{0};
     for (int i = 1; i < n; ++i)
-      if (columnHeight(starts.back(), i + 1, columnWidth(starts.back(), i + 1)) > limit) starts.push_back(i);
-    if (place(starts, trial) && better(trial)) {
+      if ((mask >> (i - 1)) & 1u) starts.push_back(i);
+    if (!place(starts, trial)) continue;
+    if (best.Starts.empty() || trial.Height < best.Height ||
+        (trial.Height == best.Height && trial.Starts.size() < best.Starts.size()))
       best = trial;
-      break;
-    }
   }
-  if (best.Columns.empty()) place({0}, best);
-  return FCache[Width] = Stacked(best);
+  return best;
+}
+
+const TColumnFlow::TArrangement& TColumnFlow::Arrange(int Width) const {
+  auto cached = FCache.find(Width);
+  if (cached != FCache.end()) return cached->second;
+  std::vector<QLayoutItem*> items;
+  std::vector<TFlowBlock> blocks;
+  for (QLayoutItem* item : FItems)
+    if (!item->isEmpty()) {
+      items.push_back(item);
+      blocks.push_back({item->minimumSize().width(), [item](int W) { return BlockHeight(item, W); }});
+    }
+  const TFlowColumns chosen = ChooseFlowColumns(blocks, Width, Spacing());
+  TArrangement a;
+  a.Widths = chosen.Widths;
+  a.Height = chosen.Height;
+  for (size_t c = 0; c < chosen.Starts.size(); ++c) {
+    const size_t to = c + 1 < chosen.Starts.size() ? static_cast<size_t>(chosen.Starts[c + 1]) : items.size();
+    a.Columns.emplace_back(items.begin() + chosen.Starts[c], items.begin() + static_cast<std::ptrdiff_t>(to));
+  }
+  return FCache[Width] = Stacked(std::move(a));
 }
 
 TColumnFlow::TArrangement TColumnFlow::Stacked(TArrangement A) const {

@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 #include <climits>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <vector>
@@ -63,6 +64,29 @@ QLabel* Caption(const char* Text, QWidget* Buddy = nullptr);
 void AddRow(QGridLayout* Grid, int& Row, const char* CaptionText, QWidget* Input, QWidget* Extra = nullptr);
 // The page's buttons one below the other, the free space under them.
 QVBoxLayout* ButtonColumn(std::initializer_list<QWidget*> Buttons);
+
+// One block of a TColumnFlow as its choice of columns sees it.
+struct TFlowBlock {
+  int MinWidth = 0;
+  std::function<int(int Width)> Height;  // the height the block takes in a column of Width
+};
+
+// How TColumnFlow's blocks stand: each column a run of blocks, from its first block's index.
+struct TFlowColumns {
+  std::vector<int> Starts;
+  std::vector<int> Widths;
+  int Height = 0;  // of the tallest column
+};
+
+// The search tries every way to cut the blocks into columns, 2^(n-1) of them; past this many
+// blocks they stand in one column. A page has at most six.
+inline constexpr int kFlowSearchBlocks = 10;
+
+// The columns TColumnFlow gives Blocks in Width, Gap apart: the tallest column as short as
+// the width lets it be, fewer columns on a tie; a column as wide as its widest block, and
+// the width to spare shared out evenly (the remainder to the last). One column when no two
+// fit (whatever its width). No columns for no blocks.
+TFlowColumns ChooseFlowColumns(const std::vector<TFlowBlock>& Blocks, int Width, int Gap);
 
 // A page's blocks (group boxes, grids, button columns) side by side where the width allows
 // and one below the other where it does not. The blocks, in order, fill columns from the

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 #include "LangUtils.h"
 #include "NotifyThread.h"
@@ -51,10 +52,6 @@ void TPage::SetOwner(TPages* AOwner) {
 }
 
 int TPage::Index() const { return FOwner ? FOwner->GetItemIndex(this) : -1; }
-
-void TPage::Check(int ResultCode) {
-  if (ResultCode != 0) Abort();
-}
 
 void TPage::Action(const std::function<void()>& Body, TDriverUse Use) {
   std::exception_ptr error;
@@ -140,11 +137,82 @@ void PortLockedAction(TPage* Page, const std::function<void()>& Body, const std:
   ShowException(error, Page);
 }
 
-int RepeatWhileBusyStoppable(TPage* Page, int Busy, const std::function<int()>& Call) {
-  return RepeatWhileBusy(Busy, Call, [Page] {
-    QCoreApplication::processEvents();
-    if (Page->Stopping()) Abort();
+QString AbortLineText(const EAbort& Error) {
+  if (dynamic_cast<const EAbortLine*>(&Error)) return QString::fromStdString(Error.what());
+  return GetRes(Error.what());
+}
+
+TPageLoop::TPageLoop(TPage* Page, TStopEnd End, QPushButton* Button) : FPage(Page), FEnd(End) {
+  if (!Page->FClosing) Page->FStopFlag = false;
+  if (!Button) Button = Page->FStopButton;
+  if (Button) Button->setEnabled(true);
+}
+
+void TPageLoop::Pump() { QCoreApplication::processEvents(); }
+
+bool TPageLoop::Stopped() {
+  if (!FPage->FStopFlag) return false;
+  if (FPage->FClosing) Abort();
+  switch (FEnd.Kind) {
+    case TStopEnd::TKind::Break:
+      return true;
+    case TStopEnd::TKind::Silent:
+      Abort();
+    case TStopEnd::TKind::Error:
+      throw std::runtime_error(GetRes(FEnd.Text).toStdString());
+    case TStopEnd::TKind::Line:
+      throw EAbortLine(GetRes(FEnd.Text));
+  }
+  Abort();
+}
+
+int TPageLoop::RepeatWhileBusy(int Busy, const std::function<int()>& Call) {
+  struct TBreak {};
+  try {
+    return ::RepeatWhileBusy(Busy, Call, [this] {
+      Pump();
+      if (Stopped()) throw TBreak{};
+    });
+  } catch (const TBreak&) {
+    return Busy;
+  }
+}
+
+TPageWorker::TPageWorker(TPage* Page) : FPage(Page) {}
+
+TPageWorker::~TPageWorker() { StopAndWait(); }
+
+void TPageWorker::Start(std::function<void()> Work, TEndEvent OnEnd) {
+  FThread.reset();
+  if (!FPage->FClosing) FPage->FStopFlag = false;
+  FOnEnd = std::move(OnEnd);
+  FThread = TPage::NewWorker(std::move(Work));
+  // The end of a run that a newer one replaced, or that StopAndWait dropped, is no news.
+  const int generation = ++FGeneration;
+  FThread->SetOnTerminate(FPage, [this, generation] {
+    if (generation == FGeneration) Ended();
   });
+  FRunning = true;
+  FThread->start();
+}
+
+void TPageWorker::Ended() {
+  FRunning = false;
+  if (FPage->FClosing) return;
+  const std::exception_ptr error = FThread->FatalException();
+  if (FOnEnd) FOnEnd(error);
+  ShowException(error, FPage);
+}
+
+void TPageWorker::Wait() {
+  if (FThread) FThread->wait();
+}
+
+void TPageWorker::StopAndWait() {
+  FPage->FStopFlag = true;
+  ++FGeneration;
+  FThread.reset();
+  FRunning = false;
 }
 
 TPages::~TPages() {

@@ -11,14 +11,23 @@
 // run that locks the driver's port. Every bracket holds the driver object while it runs
 // (TDriverHold), and so does a worker made by NewWorker, so no click frees the object
 // under a loop that processes events or under a worker.
+//
+// A loop that the operator can stop is a TPageLoop on the main thread or a TPageWorker's
+// work on a thread of its own; both test the page's one stop flag. How a stopped loop ends
+// its action is the loop's TStopEnd; when the window closes every loop ends silently and
+// nothing of its page is shown after the close.
 
+#include <QString>
 #include <QWidget>
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BaseForm.h"
+#include "SysUtils.h"
 
 class QAbstractButton;
 class TNotifyThread;
@@ -60,16 +69,22 @@ class TPage : public QWidget, public TBaseForm {
   virtual void UpdateObject() {}
   virtual int LoadDefaults() { return 0; }
 
-  // Raises the stop flag: a running loop or worker of the page ends at its next test of it.
-  // The main window raises it on every page when it closes and before it is destroyed.
+  // "Прервать": raises the stop flag; a running loop or worker of the page ends at its next
+  // test of it, as the loop's TStopEnd says.
   void Stop() { FStopFlag = true; }
+  // The window closes (the main window calls it on every page when it closes and before it
+  // is destroyed): every loop of the page ends at its next test, silently whatever its
+  // TStopEnd, a loop started later ends at once, and a worker's end is not reported.
+  void StopForClose() {
+    FClosing = true;
+    FStopFlag = true;
+  }
   bool Stopping() const { return FStopFlag; }
+  bool Closing() const { return FClosing; }
 
   void SetOwner(TPages* AOwner);
   TPages* Owner() const { return FOwner; }
   int Index() const;
-  // Ends the current action silently on a nonzero driver result code.
-  static void Check(int ResultCode);
 
   // The action bracket.
   void Action(const std::function<void()>& Body, TDriverUse Use = TDriverUse::Hold);
@@ -101,19 +116,23 @@ class TPage : public QWidget, public TBaseForm {
   // Makes a button of the page's own that "Прервать": off now and after every action.
   void SetStopButton(QPushButton* Button);
 
-  // A worker of the page (not started): Work runs on its thread, holding the driver object
-  // from now, on the main thread, so no click frees it before the worker starts, until Work
-  // returns. The page raises its stop flag and waits for the worker before it goes.
+  // A worker thread (not started): Work runs on it, holding the driver object from now, on
+  // the main thread, so no click frees it before the worker starts, until Work returns.
+  // Pages run their workers through TPageWorker.
   static std::unique_ptr<TNotifyThread> NewWorker(std::function<void()> Work);
 
  protected:
   // The page's one stop flag: a loop clears it when it starts and tests it between driver
   // calls; "Прервать" and Stop raise it. Pages use this flag, never one of their own, so
-  // closing the window reaches every loop.
+  // closing the window reaches every loop. A worker reads it as its own stop.
   std::atomic<bool> FStopFlag{false};
 
  private:
   friend class TPages;
+  friend class TPageLoop;
+  friend class TPageWorker;
+  // Set once the window closes; never cleared, as the page goes with the window.
+  std::atomic<bool> FClosing{false};
   QPointer<QPushButton> FButton;
   QPointer<QPushButton> FStopButton;
   TPages* FOwner = nullptr;
@@ -124,9 +143,98 @@ class TPage : public QWidget, public TBaseForm {
 // stop; the error, if any, is shown last.
 void PortLockedAction(TPage* Page, const std::function<void()>& Body, const std::function<void()>& AfterEnable = {});
 
-// Call, repeated while the register answers Busy (RepeatWhileBusy); between attempts the
-// window processes its events, and the page's raised stop flag ends the action silently.
-int RepeatWhileBusyStoppable(TPage* Page, int Busy, const std::function<int()>& Call);
+// How a loop that the operator stopped ends its action: each page's Parts say which. A loop
+// stopped by the window's close ends silently whatever its TStopEnd says.
+struct TStopEnd {
+  enum class TKind { Break, Silent, Error, Line };
+  TKind Kind = TKind::Break;
+  const char* Text = nullptr;  // the resource text of Error and Line
+
+  // The loop ends and the action goes on after it.
+  static constexpr TStopEnd Break() { return {}; }
+  // The action ends silently (the silent abort).
+  static constexpr TStopEnd Silent() { return {TKind::Silent, nullptr}; }
+  // The action fails with Text, which the error display shows.
+  static constexpr TStopEnd Error(const char* Text) { return {TKind::Error, Text}; }
+  // The action ends with an EAbortLine of Text: its report's last memo line.
+  static constexpr TStopEnd Line(const char* Text) { return {TKind::Line, Text}; }
+};
+
+// A silent abort that names why a report ended; the page that writes the report adds the
+// message as its memo's last line.
+class EAbortLine : public EAbort {
+ public:
+  explicit EAbortLine(const QString& Message) : FMessage(Message.toStdString()) {}
+  const char* what() const noexcept override { return FMessage.c_str(); }
+
+ private:
+  std::string FMessage;
+};
+
+// The memo line of a report that an abort ended: an EAbortLine's message, else the silent
+// abort's standard text, translated ("Operation aborted").
+QString AbortLineText(const EAbort& Error);
+
+// A loop of a page on the main thread that the operator can stop. Made where the loop
+// starts: it clears the page's stop flag (not once the window closes) and turns the loop's
+// "Прервать" on: Button, or else the page's StopButton (the end of the action turns it off).
+// The loop lets the window work (Pump) between driver calls and tests the flag there
+// (Stopped), always written as "if (Loop.Stopped()) break;": End decides whether the loop
+// breaks or the action ends.
+class TPageLoop {
+ public:
+  explicit TPageLoop(TPage* Page, TStopEnd End = TStopEnd::Break(), QPushButton* Button = nullptr);
+  TPageLoop(const TPageLoop&) = delete;
+  TPageLoop& operator=(const TPageLoop&) = delete;
+
+  // Processes the window's pending events: a click of "Прервать" or a close gets through.
+  void Pump();
+  // False while the flag is down. Once it is up: true with TStopEnd::Break; otherwise it
+  // raises as End says; when the window closes it raises the silent abort whatever End says.
+  bool Stopped();
+  // Call, repeated while the register answers Busy (RepeatWhileBusy); between attempts the
+  // loop pumps and tests the flag; stopped with TStopEnd::Break it answers Busy.
+  int RepeatWhileBusy(int Busy, const std::function<int()>& Call);
+
+ private:
+  TPage* FPage;
+  TStopEnd FEnd;
+};
+
+// A page's worker: one run at a time of work on a thread of its own, which tests the page's
+// stop flag. Declare it after every member its work uses: destroying it (StopAndWait)
+// raises the page's stop flag and waits for the work, so the work never outlives them.
+class TPageWorker {
+ public:
+  using TEndEvent = std::function<void(const std::exception_ptr& Error)>;
+
+  explicit TPageWorker(TPage* Page);
+  ~TPageWorker();
+  TPageWorker(const TPageWorker&) = delete;
+  TPageWorker& operator=(const TPageWorker&) = delete;
+
+  // Waits for the previous run to return, clears the page's stop flag (not once the window
+  // closes) and runs Work on a new thread, holding the driver object (NewWorker). When Work
+  // has returned, a queued call on the page's thread sets Running false, calls OnEnd with
+  // what Work raised, then shows that error (the silent abort shows nothing). Once the
+  // window closes the end is not reported; nor is the end of a run a newer Start replaced.
+  void Start(std::function<void()> Work, TEndEvent OnEnd);
+  // From Start until the end is reported.
+  bool Running() const { return FRunning; }
+  // Waits for the current run's work to return; its end is still reported.
+  void Wait();
+  // Raises the page's stop flag and waits for the work; its end is not reported.
+  void StopAndWait();
+
+ private:
+  void Ended();
+
+  TPage* FPage;
+  std::unique_ptr<TNotifyThread> FThread;
+  TEndEvent FOnEnd;
+  bool FRunning = false;
+  int FGeneration = 0;  // of the current run
+};
 
 // Makes a page of class T: the page table's factories.
 template <class T>

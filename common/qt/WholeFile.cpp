@@ -1,11 +1,10 @@
 #include "WholeFile.h"
 
-#include <QSaveFile>
+#include <QFile>
 
-bool WriteWholeFile(const QString& FileName, const QByteArray& Data, QString& Error) {
-  QSaveFile file(FileName);
-  if (file.open(QIODevice::WriteOnly) && file.write(Data) == Data.size() && file.flush() && file.commit()) return true;
-  // Not committed: the destructor throws the temporary file away.
-  Error = file.errorString();
-  return false;
+#include "DurableFile.h"
+
+void WriteWholeFile(const QString& FileName, const QByteArray& Data) {
+  WriteFileDurably(QFile::encodeName(FileName).toStdString(),
+                   std::string_view(Data.constData(), static_cast<std::size_t>(Data.size())));
 }

@@ -1,11 +1,8 @@
 #pragma once
-// Saving a file whole or not at all. Data goes to a temporary file beside the target,
-// which replaces the target only once every byte reached the disk: a full disk or a lost
-// share is an error, and the old file stays as it was. (QSaveFile alone reports success
-// when the last buffered bytes fail to reach the disk, so the buffer is flushed first.)
+// Saving a file whole or not at all (DurableFile.h) for the Qt pages.
 
 #include <QByteArray>
 #include <QString>
 
-// True when FileName now holds exactly Data; otherwise false with the reason in Error.
-bool WriteWholeFile(const QString& FileName, const QByteArray& Data, QString& Error);
+// Raises EDurableWrite (a std::runtime_error) whose message names the file and says why.
+void WriteWholeFile(const QString& FileName, const QByteArray& Data);

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <pugixml.hpp>
-#include <regex>
 #include <sstream>
 
 #include "Emulator.h"
@@ -831,7 +831,15 @@ TEST_F(AddinHost, DescriptionWithTheDriverInstalled) {
   EXPECT_EQ(attr(*d, "IntegrationComponent"), "true");
   EXPECT_EQ(attr(*d, "MainDriverInstalled"), "true");
   EXPECT_EQ(attr(*d, "DriverVersion"), "4.15 <beta> & \"rc\"");
-  EXPECT_TRUE(std::regex_match(attr(*d, "IntegrationComponentVersion"), std::regex(R"(\d+\.\d+\.\d+\.\d+)")));
+  // Four numbers joined by dots: each run of digits reads as one "9".
+  std::string version;
+  bool inNumber = false;
+  for (char ch : attr(*d, "IntegrationComponentVersion")) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(ch)) != 0;
+    if (!digit || !inNumber) version += digit ? '9' : ch;
+    inNumber = digit;
+  }
+  EXPECT_EQ(version, "9.9.9.9") << attr(*d, "IntegrationComponentVersion");
   EXPECT_FALSE(attr(*d, "DownloadURL").empty());
   EXPECT_EQ(attr(*d, "LogPath"), "/var/log/зентор.log");
   EXPECT_EQ(attr(*d, "LogIsEnabled"), "true");

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -20,25 +19,38 @@
 
 namespace {
 
-const std::regex kLine(R"(\[(\d{2})\.(\d{2})\.(\d{4}) (\d{2}):(\d{2}):(\d{2})\.(\d{3})\] \[(\d{8})\] (\[(TRACE| INFO|ERROR|DEBUG)\] )(.*)\r)");
+// A line of the log: "[dd.mm.yyyy hh:mm:ss.zzz] [thread] [LEVEL] message" and CR.
+struct LogLine {
+  int day = 0, month = 0, year = 0;
+  std::string thread, level, message;  // level with its brackets and the space after them
+};
+
+// The line's fields; fails the test on a line of another form.
+LogLine parseLine(const std::string& l) {
+  static const std::string form = "[dd.dd.dddd dd:dd:dd.ddd] [dddddddd] ";
+  static const std::set<std::string> levels = {"[TRACE] ", "[ INFO] ", "[ERROR] ", "[DEBUG] "};
+  const size_t head = form.size() + 8;
+  bool whole = l.size() > head && l.back() == '\r' && l.find('\r') == l.size() - 1 &&
+               levels.count(l.substr(form.size(), 8)) == 1;
+  for (size_t i = 0; whole && i < form.size(); ++i)
+    whole = form[i] == 'd' ? l[i] >= '0' && l[i] <= '9' : l[i] == form[i];
+  EXPECT_TRUE(whole) << "malformed line: " << l;
+  if (!whole) return {};
+  return {std::stoi(l.substr(1, 2)),           std::stoi(l.substr(4, 2)), std::stoi(l.substr(7, 4)),
+          l.substr(form.rfind('[') + 1, 8), l.substr(form.size(), 8), l.substr(head, l.size() - 1 - head)};
+}
 
 // The file's lines without their CR LF; fails the test on a line that is not whole.
-std::vector<std::smatch> parseLines(const std::string& text, std::vector<std::string>& storage) {
-  storage.clear();
+std::vector<LogLine> parseLines(const std::string& text) {
   std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) storage.push_back(l);
-  std::vector<std::smatch> out;
-  for (const auto& l : storage) {
-    std::smatch m;
-    EXPECT_TRUE(std::regex_match(l, m, kLine)) << "malformed line: " << l;
-    out.push_back(m);
-  }
+  std::vector<LogLine> out;
+  for (std::string l; std::getline(in, l);) out.push_back(parseLine(l));
   return out;
 }
 
 std::vector<std::string> messages(const std::string& file) {
-  std::vector<std::string> storage, result;
-  for (const auto& m : parseLines(readAll(file), storage)) result.push_back(m[9].str() + m[11].str());
+  std::vector<std::string> result;
+  for (const auto& m : parseLines(readAll(file))) result.push_back(m.level + m.message);
   return result;
 }
 
@@ -54,15 +66,14 @@ struct LogFixture : ::testing::Test {
 
 TEST_F(LogFixture, LineCarriesDateTimeThreadLevelAndMessage) {
   log.Info("hello");
-  std::vector<std::string> storage;
-  const auto lines = parseLines(readAll(name), storage);
+  const auto lines = parseLines(readAll(name));
   ASSERT_EQ(lines.size(), 1u);
   const auto& m = lines[0];
-  EXPECT_EQ(std::stoi(m[8].str()), static_cast<int>(syscall(SYS_gettid)));
-  EXPECT_GE(std::stoi(m[3].str()), 2024);
-  EXPECT_LE(std::stoi(m[1].str()), 31);
-  EXPECT_LE(std::stoi(m[2].str()), 12);
-  EXPECT_EQ(m[9].str() + m[11].str(), "[ INFO] hello");
+  EXPECT_EQ(std::stoi(m.thread), static_cast<int>(syscall(SYS_gettid)));
+  EXPECT_GE(m.year, 2024);
+  EXPECT_LE(m.day, 31);
+  EXPECT_LE(m.month, 12);
+  EXPECT_EQ(m.level + m.message, "[ INFO] hello");
   EXPECT_EQ(readAll(name).substr(readAll(name).size() - 2), "\r\n");
 }
 
@@ -234,13 +245,12 @@ TEST_F(LogFixture, ThreadsWriteWholeLines) {
       for (int i = 0; i < kLines; ++i) log.Debug("thread " + std::to_string(t) + " line " + std::to_string(i));
     });
   for (auto& th : threads) th.join();
-  std::vector<std::string> storage;
-  const auto lines = parseLines(readAll(name), storage);
+  const auto lines = parseLines(readAll(name));
   ASSERT_EQ(lines.size(), static_cast<size_t>(kThreads * kLines));
   std::map<std::string, std::set<std::string>> idsPerThread;
   for (const auto& m : lines) {
-    const std::string msg = m[11].str();
-    idsPerThread[msg.substr(0, msg.find(" line"))].insert(m[8].str());
+    const std::string& msg = m.message;
+    idsPerThread[msg.substr(0, msg.find(" line"))].insert(m.thread);
   }
   ASSERT_EQ(idsPerThread.size(), static_cast<size_t>(kThreads));
   for (const auto& [thread, ids] : idsPerThread) EXPECT_EQ(ids.size(), 1u) << thread;
@@ -267,14 +277,13 @@ TEST_F(LogFixture, EveryLineNamesItsOwnThread) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   log.Info("main " + self());
-  std::vector<std::string> storage;
-  const auto lines = parseLines(readAll(name), storage);
+  const auto lines = parseLines(readAll(name));
   ASSERT_EQ(lines.size(), 9u);
   std::set<std::string> ids;
   for (const auto& m : lines) {
-    const std::string msg = m[11].str();
-    EXPECT_EQ(std::stoll(m[8].str()), std::stoll(msg.substr(msg.find(' ') + 1))) << msg;
-    ids.insert(m[8].str());
+    const std::string& msg = m.message;
+    EXPECT_EQ(std::stoll(m.thread), std::stoll(msg.substr(msg.find(' ') + 1))) << msg;
+    ids.insert(m.thread);
   }
   EXPECT_EQ(ids.size(), 5u);  // main, three workers, the child
 }

@@ -535,6 +535,14 @@ TEST_F(RegistrationTest, SavesTheReportAsText) {
   QFile f(name + ".txt");
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(f.readAll()), Memo() + "\n");
+
+  // A folder that cannot take it: the message names the file.
+  const QString missing = Folder.path() + "/missing/report.txt";
+  TestDialogs.files.push_back(missing);
+  Find<QPushButton>("btnSave", page)->click();
+  ASSERT_EQ(TestDialogs.messages.size(), 1u);
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("Не удалось записать файл \"" + missing + "\": "))
+      << TestDialogs.messages[0].text.toStdString();
 }
 
 // Every page in turn takes the same place: the window keeps its size and fits the screen.

@@ -5,8 +5,13 @@
 #include "Crc16.h"
 #include "SysUtils.h"
 #include "Utf8.h"
+#include "ZentorFacts.h"
 
 namespace {
+
+// The registration number's inputs are UTF-8 characters, each taking part by its code
+// point's low byte; a longer input is never cut.
+constexpr qx::RnmInput kRnmText{qx::RnmInput::Utf8, false};
 
 // The character at index converted as an integer: a non-digit raises EConvertError.
 int digitAt(std::string_view text, std::size_t index) {
@@ -72,23 +77,14 @@ std::string ReasonCodeText(int code) {
   }
 }
 
-std::string PadLeftZeros(std::string_view text, int N) {
-  const std::size_t len = utf8Length(text);
-  if (N <= 0 || len >= std::size_t(N)) return std::string(text);
-  return std::string(std::size_t(N) - len, '0') + std::string(text);
-}
+std::string PadLeftZeros(std::string_view text, int N) { return qx::rnmField(text, N, kRnmText); }
 
 std::uint16_t CRC16Text(std::string_view text, std::uint16_t poly, std::uint16_t init) {
-  std::string bytes;
-  for (char32_t c : utf8CodePoints(text)) bytes += char(c & 0xFF);
-  return CRCCITT16(bytes, poly, init);
+  return CRCCITT16(qx::rnmCheckBytes(text, kRnmText), poly, init);
 }
 
 std::string MakeRNM(std::string_view number, std::string_view inn, std::string_view factoryNumber) {
-  const std::string n = PadLeftZeros(number, 10);
-  const std::uint16_t crc =
-      CRC16Text(n + PadLeftZeros(inn, 12) + PadLeftZeros(factoryNumber, 20), 0x1021, 0xFFFF);
-  return n + PadLeftZeros(std::to_string(crc), 6);
+  return qx::registrationNumber(number, inn, factoryNumber, kRnmText);
 }
 
 bool CheckRNM(std::string_view rnm, std::string_view inn, std::string_view factoryNumber) {

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "Clock.h"
 #include "SysUtils.h"
 #include "Translation.h"
 
@@ -43,12 +42,7 @@ void CheckDriverResult(int code) {
 
 int RepeatWhileBusy(int (zentor::TZentor::*Method)()) {
   auto& d = DriverObject();
-  int code = (d.*Method)();
-  for (int attempt = 1; IsBusy(code) && attempt < kBusyAttempts; ++attempt) {
-    qx::sleepMs(kBusyPauseMs);
-    code = (d.*Method)();
-  }
-  return code;
+  return qx::repeatWhileBusy(qx::kBusyCodes, {kBusyAttempts, kBusyPauseMs}, [&d, Method] { return (d.*Method)(); });
 }
 
 int VariantToInt(const zentor::TVariant& v) {
@@ -84,17 +78,13 @@ bool IsModel19() {
 }
 
 int ResolveTableNumber(int Table) {
-  int param;
-  switch (Table) {
-    case 18: param = 72; break;
-    case 19: param = 73; break;
-    case 24: param = 75; break;
-    default: return Table;
-  }
-  auto& d = DriverObject();
-  d.setModelParamNumber(param);
-  CheckDriverResult(d.ReadModelParamValue());
-  return VariantToInt(d.ModelParamValue());
+  static constexpr int kMapped[] = {18, 19, 24};
+  return qx::resolveLogicalTable(Table, kMapped, [](int param) {
+    auto& d = DriverObject();
+    d.setModelParamNumber(param);
+    CheckDriverResult(d.ReadModelParamValue());
+    return VariantToInt(d.ModelParamValue());
+  });
 }
 
 namespace {

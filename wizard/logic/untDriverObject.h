@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Zentor.h"
+#include "ZentorFacts.h"
 #include "untRegParams.h"
 
 class EDriverError : public std::runtime_error {
@@ -31,11 +32,11 @@ std::string MinDriverVersionText();
 
 // Result codes the wizard acts on: a busy device is asked again; the end of the tables
 // reads as an empty field.
-inline constexpr int kDeviceBusy = 80;
-inline constexpr int kPrintingInProgress = 75;
-inline constexpr int kEndOfTables = 93;
+using qx::kDeviceBusy;
+using qx::kPrintingInProgress;
+using qx::kEndOfTables;
 // The device answered busy (80) or printing (75).
-inline bool IsBusy(int code) { return code == kDeviceBusy || code == kPrintingInProgress; }
+inline bool IsBusy(int code) { return qx::isBusy(code); }
 
 // "Ошибка <code>, <ResultCodeDescription>" for a nonzero code.
 void CheckDriverResult(int code);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "DateNames.h"
 #include "SysUtils.h"
 #include "untController.h"
 #include "untDialogs.h"
@@ -36,7 +37,7 @@ int64_t SecondsBetween(zentor::TDateTime a, zentor::TDateTime b) {
 }
 
 QString DateTimeText(zentor::TDateTime t) {
-  return QLocale::system().toString(ToQDateTime(t), QLocale::ShortFormat);
+  return LocaleDateTimeText(ToQDateTime(t), QLocale::ShortFormat, QLocale::system());
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Clock.h"
 #include "SysUtils.h"
 #include "WholeFile.h"
 #include "fmuFiscalizationBefore.h"
@@ -119,11 +118,7 @@ void TfmFiscalizationInfo::btnPrintReceiptClick() {
   for (const QString& line : Memo->toPlainText().split('\n')) {
     d.setStringForPrinting(line.toStdString());
     // A line the register keeps refusing is skipped; the rest still print.
-    int code = d.PrintString();
-    for (int attempt = 1; IsBusy(code) && attempt < kPrintAttempts; ++attempt) {
-      qx::sleepMs(kPrintPauseMs);
-      code = d.PrintString();
-    }
+    qx::repeatWhileBusy(qx::kBusyCodes, {kPrintAttempts, kPrintPauseMs}, [&d] { return d.PrintString(); });
   }
   d.setStringQuantity(8);
   CheckDriverResult(d.FeedDocument());
@@ -137,8 +132,7 @@ void TfmFiscalizationInfo::btnPrintReceiptClick() {
 void TfmFiscalizationInfo::btnSaveClick() {
   const QString name = SaveNameWithExt(this, Dialogs().saveFileName(this, Tr("Сохранить..."), {}, kTextFilter), ".txt");
   if (name.isEmpty()) return;
-  QString error;
-  if (!WriteWholeFile(name, (Memo->toPlainText() + "\n").toUtf8(), error)) throw std::runtime_error(error.toStdString());
+  WriteWholeFile(name, (Memo->toPlainText() + "\n").toUtf8());
 }
 
 void TfmFiscalizationInfo::btnSaveQ7Click() {

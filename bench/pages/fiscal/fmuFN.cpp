@@ -522,6 +522,9 @@ void TfmFN::btnSaveAsClick() {
   QByteArray bytes;
   for (const QString& line : Memo->toPlainText().split('\n')) bytes += ToAnsi(line) + "\r\n";
   if (Memo->toPlainText().isEmpty()) bytes.clear();
-  QString error;
-  if (!WriteWholeFile(name, bytes, error)) ShowErrorText(this, GetRes("Ошибка записи файла") + " " + name);
+  try {
+    WriteWholeFile(name, bytes);
+  } catch (const std::exception& e) {
+    ShowErrorText(this, QString::fromStdString(e.what()));
+  }
 }

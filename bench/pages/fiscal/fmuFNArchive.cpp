@@ -1,7 +1,6 @@
 #include "fmuFNArchive.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -124,11 +123,7 @@ void TfmFNArchive::UpdateForm() {
   edtNotificationCount->setEnabled(some);
 }
 
-void TfmFNArchive::btnStopClick() { FStopFlag = true; }
-
-void TfmFNArchive::CheckStop() {
-  if (FStopFlag) Fail("Прервано пользователем");
-}
+void TfmFNArchive::btnStopClick() { Stop(); }
 
 void TfmFNArchive::StepProgress() {
   Progress->setValue(std::min(Progress->value() + 1, Progress->maximum()));
@@ -169,15 +164,14 @@ void TfmFNArchive::ReadFNArchive() {
   Progress->setValue(0);
   Check(d.ResetECR());
   Check(d.FNBeginReadArchive());
-  btnStop->setEnabled(true);
-  FStopFlag = false;
+  TPageLoop loop(this, TStopEnd::Silent());  // a stop saves nothing
   for (int64_t n = first; n <= last; ++n) {
-    if (FStopFlag) Abort();  // a stop saves nothing
+    if (loop.Stopped()) break;
     d.setDocumentNumber(static_cast<int>(n));
     Check(d.FNReadArchiveItem());
     StepProgress();
     lblPercent->setText(PercentText(n - first + 1, int64_t{last} - first + 1));
-    QCoreApplication::processEvents();
+    loop.Pump();
   }
   d.setFileName((name + (filterIndex == 2 ? ".txt" : ".crpt")).toStdString());
   d.setFNArchiveType(filterIndex == 2 ? 1 : 0);
@@ -198,8 +192,8 @@ void TfmFNArchive::SaveNotifications() {
   const int first = StrToInt(edtFirstNotification->text().toStdString());
   const int count = StrToInt(edtNotificationCount->text().toStdString());
   const bool all = chkDownloadAll->isChecked();
-  btnStop->setEnabled(true);
-  ReadNotifications(archive, first, count, all);
+  TPageLoop loop(this, TStopEnd::Error("Прервано пользователем"));
+  ReadNotifications(loop, archive, first, count, all);
 
   const TNotifications& list = archive.Notifications();
   if (list.GetCount() == 0) return;
@@ -219,17 +213,17 @@ void TfmFNArchive::SaveNotifications() {
     Check(d.FNConfirmNotificationRead());
     StepProgress();
     if (Progress->maximum() > 0) lblPercent->setText(PercentText(Progress->value(), Progress->maximum()));
-    CheckStop();
-    QCoreApplication::processEvents();
+    if (loop.Stopped()) break;
+    loop.Pump();
   }
   ShowMessage(this, GetRes("Файл успешно сохранен"));
 }
 
-void TfmFNArchive::ReadNotifications(TFNNotificationArchive& Archive, int First, int Count, bool All) {
+void TfmFNArchive::ReadNotifications(TPageLoop& Loop, TFNNotificationArchive& Archive, int First, int Count,
+                                     bool All) {
   TDriver& d = Driver();
   lblPercent->setText("0%");
   Progress->setValue(0);
-  FStopFlag = false;
   Check(d.FNBeginReadNotifications());
   Progress->setMinimum(0);
   int64_t total;
@@ -247,15 +241,15 @@ void TfmFNArchive::ReadNotifications(TFNNotificationArchive& Archive, int First,
   std::string data;
   while (ReadWholeNotification(d, number, data, 1) == TNotificationRead::Ok) {
     if (!All && number < First) {
-      CheckStop();
-      QCoreApplication::processEvents();
+      if (Loop.Stopped()) break;
+      Loop.Pump();
       continue;
     }
     Archive.Add(number, data);
     StepProgress();
     lblPercent->setText(PercentText(Progress->value(), Progress->maximum()));
     if (Archive.Notifications().GetCount() >= total) break;
-    CheckStop();
-    QCoreApplication::processEvents();
+    if (Loop.Stopped()) break;
+    Loop.Pump();
   }
 }

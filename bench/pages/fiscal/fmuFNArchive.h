@@ -42,9 +42,8 @@ class TfmFNArchive : public TPage {
  private:
   void ReadFNArchive();
   void SaveNotifications();
-  void ReadNotifications(TFNNotificationArchive& Archive, int First, int Count, bool All);
+  void ReadNotifications(TPageLoop& Loop, TFNNotificationArchive& Archive, int First, int Count, bool All);
   void StepProgress();
-  void CheckStop();
 
   QSpinBox* seFirstDocumentNumber;
   QSpinBox* seLastDocumentNumber;

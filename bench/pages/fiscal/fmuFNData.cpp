@@ -17,7 +17,6 @@
 #include "AnsiText.h"
 #include "BinUtils.h"
 #include "LangUtils.h"
-#include "NotifyThread.h"
 #include "QtText.h"
 #include "SysUtils.h"
 #include "WholeFile.h"
@@ -49,9 +48,7 @@ void SaveTextAnsi(const QString& FileName, const QString& Text) {
   QByteArray bytes;
   if (!Text.isEmpty())
     for (const QString& line : Text.split('\n')) bytes += AnsiBytes(line) + "\r\n";
-  QString error;
-  if (!WriteWholeFile(FileName, bytes, error))
-    throw std::runtime_error((GetRes("Ошибка записи файла") + " " + FileName + ": " + error).toStdString());
+  WriteWholeFile(FileName, bytes);
 }
 
 QString FNDocumentTypeToStr(const TDocumentRec& Rec) {
@@ -155,18 +152,12 @@ TfmFNData::TfmFNData(QWidget* parent) : TPage(parent) {
 
   // FormCreate
   FInReadingState = false;
-  FStopFlag = false;
   TEventBus::Default().Subscribe(this, ReadEventChannel, [this](const QString& Msg) { OnReadEvent(Msg); });
 }
 
 TfmFNData::~TfmFNData() {
-  // Stop the worker and wait for it before the list it fills goes away; the end
-  // notification is dropped, as the page no longer exists to take it.
-  FStopFlag = true;
-  if (FThread) {
-    QObject::disconnect(FThread.get(), nullptr, this, nullptr);
-    FThread.reset();
-  }
+  // The worker ends before the list it fills and the bus it posts to go; its end is not reported.
+  FWorker.StopAndWait();
   TEventBus::Default().Unsubscribe(this);
   FDocuments.clear();
 }
@@ -259,7 +250,7 @@ void TfmFNData::btnSaveClick() {
 
 void TfmFNData::btnUpdateDocumentsClick() {
   if (FInReadingState) {
-    FStopFlag = true;
+    Stop();
     return;
   }
   TDriver& d = Driver();
@@ -278,10 +269,8 @@ void TfmFNData::btnUpdateDocumentsClick() {
   EnableButtons(false);
   FInReadingState = true;
   UpdateReadingState(QString());
-  FThread.reset();
-  FThread = NewWorker([this, driver = &d] { ThreadReadingDocumentsProc(*driver); });
-  FThread->SetOnTerminate(this, [this] { FinishReadingDocumentsProc(); });
-  FThread->start();
+  FWorker.Start([this, driver = &d] { ThreadReadingDocumentsProc(*driver); },
+                [this](const std::exception_ptr&) { FinishReadingDocumentsProc(); });
   btnUpdateDocuments->setEnabled(true);
 }
 
@@ -322,13 +311,11 @@ void TfmFNData::UpdateReadingState(const QString& Msg) {
 
 void TfmFNData::FinishReadingDocumentsProc() {
   FInReadingState = false;
-  FStopFlag = false;
   UpdateReadingState(QString());
   EnableButtons(true);
   UpdateDocumentsView();
   if (lvDocuments->topLevelItemCount() > 0) lvDocuments->setCurrentItem(lvDocuments->topLevelItem(0));
-  // A driver error ended the worker silently (the result panel shows it); anything else is shown.
-  if (FThread) ShowException(FThread->FatalException(), this);
+  // The worker's error is shown after this; a driver error is silent (the result panel shows it).
 }
 
 void TfmFNData::UpdateDocumentsView() {

@@ -18,7 +18,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 class TDriver;
-class TNotifyThread;
 
 // One listed document.
 struct TDocumentRec {
@@ -74,7 +73,6 @@ class TfmFNData : public TPage {
   void UpdateReadingState(const QString& Msg);
   void UpdateDocumentsView();
 
-  std::unique_ptr<TNotifyThread> FThread;
   bool FInReadingState = false;
   std::vector<TDocumentRec> FDocuments;
   int FFirstDocumentNumber = 0;
@@ -86,4 +84,6 @@ class TfmFNData : public TPage {
   QTreeWidget* lvDocuments;
   QLabel* lblDocs;
   QPushButton* btnUpdateDocuments;
+  // Last: it stops and awaits the reading before the list goes.
+  TPageWorker FWorker{this};
 };

@@ -64,8 +64,8 @@ TfmFNTag::TfmFNTag(QWidget* parent) : TPage(parent) {
   edtTagValueInt = PageEdit("edtTagValueInt", "TagValueInt", "0");
   edtTagValueStr = PageEdit("edtTagValueStr", "TagValueStr", " ");
   const QDateTime now = QDateTime::currentDateTime();
-  dtPickerDate = Named(new QDateEdit(now.date()), "dtPickerDate", "TagValueDateTime");
-  dtPickerDate->setCalendarPopup(true);
+  dtPickerDate = DatePicker("dtPickerDate", "TagValueDateTime");
+  dtPickerDate->setDate(now.date());
   dtPickerTime = Named(new QTimeEdit(now.time()), "dtPickerTime", "TagValueDateTime");
   dtPickerTime->setDisplayFormat("HH:mm:ss");
   edtTagVAlueFVLN = PageEdit("edtTagVAlueFVLN", "TagValueFVLND", "0");

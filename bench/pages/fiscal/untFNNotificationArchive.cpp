@@ -49,10 +49,6 @@ std::uint32_t fileCRC(std::string_view file) {
 
 std::string oemTitle() { return AddFinalSpaces(AnsiToOem(kTitle), kTitleSize); }
 
-[[noreturn]] void throwSystem(const std::string& prefix, int err) {
-  throw std::runtime_error(prefix + std::strerror(err));
-}
-
 [[noreturn]] void fail(const std::string& why) { throw std::runtime_error(why); }
 
 }  // namespace
@@ -141,16 +137,8 @@ std::string TFNNotificationArchive::GetFileData() const {
 void TFNNotificationArchive::SaveToFile(const std::string& AFileName) const {
   // Whole or not at all, and with its folder on the disk: without that a power cut after
   // the rename can bring back the folder without the new file, while the FN already
-  // dropped what it held.
-  try {
-    WriteFileDurably(AFileName, GetFileData());
-  } catch (const EDurableWrite& e) {
-    switch (e.Stage) {
-      case EDurableWrite::Write: throwSystem("", e.Error);
-      case EDurableWrite::SyncFolder: throwSystem("Cannot sync folder \"" + e.Folder + "\". ", e.Error);
-      default: throwSystem("Cannot create file \"" + AFileName + "\". ", e.Error);
-    }
-  }
+  // dropped what it held. The message names the file, the system's reason after it.
+  WriteFileDurably(AFileName, GetFileData());
 }
 
 TNotificationArchiveFile ReadNotificationArchive(std::string_view f) {

@@ -18,21 +18,21 @@ void PrintMaxWidthGraph() {
   d.setLineData(std::string(80, '\xFF'));  // 640 dots
   for (int n = 1; n <= 10; ++n) {
     d.setLineNumber(n);
-    TPage::Check(d.LoadLineData());
+    Check(d.LoadLineData());
   }
   d.setFirstLineNumber(1);
   d.setLastLineNumber(10);
-  TPage::Check(d.Draw());
+  Check(d.Draw());
 }
 
 void PrintMaxWidthLine(int WaitAfter) {
   TDriver& d = Driver();
   d.setFontType(1);
-  TPage::Check(d.GetFontMetrics());
+  Check(d.GetFontMetrics());
   const int width = d.PrintWidth() / 8;
   d.setLineNumber(10);
   d.setLineData(std::string(static_cast<size_t>(std::max(width, 0)), '\xFF'));
-  TPage::Check(d.PrintLine());
+  Check(d.PrintLine());
   if (WaitAfter > 0) qx::sleepMs(WaitAfter);
 }
 
@@ -43,9 +43,9 @@ void CutPaper(int WaitBefore, int WaitAfter) {
   d.setUseReceiptRibbon(true);
   d.setUseSlipDocument(false);
   d.setStringQuantity(10);
-  TPage::Check(d.FeedDocument());
+  Check(d.FeedDocument());
   d.setCutType(true);
-  TPage::Check(d.CutCheck());
+  Check(d.CutCheck());
   if (WaitAfter > 0) qx::sleepMs(WaitAfter);
 }
 

@@ -1,6 +1,5 @@
 #include "PrintMemo.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,6 +13,7 @@
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
+#include "untPages.h"
 
 namespace {
 
@@ -84,9 +84,7 @@ void SaveTextLines(const QString& FileName, const QStringList& Lines) {
   QByteArray data;
   for (const QString& line : Lines) data += line.toUtf8() + '\n';
   // Whole or not at all: a failed save leaves the old file as it was.
-  QString error;
-  if (!WriteWholeFile(FileName, data, error))
-    throw std::runtime_error(QString("Cannot write file \"%1\". %2").arg(FileName, error).toStdString());
+  WriteWholeFile(FileName, data);
 }
 
 void LoadMemo(QWidget* Parent, QPlainTextEdit* Memo) {
@@ -100,11 +98,11 @@ void SaveMemo(QWidget* Parent, QPlainTextEdit* Memo) {
   if (!name.isEmpty()) SaveTextLines(name, MemoLines(Memo));
 }
 
-void PrintLinesWithFont(TDriver& Driver, const QStringList& Lines, const std::atomic<bool>& Stop) {
+void PrintLinesWithFont(TDriver& Driver, const QStringList& Lines, TPageLoop& Loop) {
   for (const QString& line : Lines) {
-    if (Stop) break;
+    if (Loop.Stopped()) break;
     Driver.setStringForPrinting(line.toStdString());
     Check(Driver.PrintStringWithFont());
-    QCoreApplication::processEvents();
+    Loop.Pump();
   }
 }

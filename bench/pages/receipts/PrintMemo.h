@@ -5,12 +5,12 @@
 
 #include <QString>
 #include <QStringList>
-#include <atomic>
 
 class QLabel;
 class QPlainTextEdit;
 class QWidget;
 class TDriver;
+class TPageLoop;
 
 inline constexpr int MaxTextLength = 4096;
 
@@ -35,6 +35,6 @@ void SaveTextLines(const QString& FileName, const QStringList& Lines);
 void LoadMemo(QWidget* Parent, QPlainTextEdit* Memo);
 void SaveMemo(QWidget* Parent, QPlainTextEdit* Memo);
 
-// Prints each line with PrintStringWithFont (FontType already set), checked, until Stop is
-// set; window messages are processed after every line, so a "Прервать" click gets through.
-void PrintLinesWithFont(TDriver& Driver, const QStringList& Lines, const std::atomic<bool>& Stop);
+// Prints each line with PrintStringWithFont (FontType already set), checked, until Loop is
+// stopped; window messages are processed after every line, so a "Прервать" click gets through.
+void PrintLinesWithFont(TDriver& Driver, const QStringList& Lines, TPageLoop& Loop);

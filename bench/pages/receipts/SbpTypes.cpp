@@ -6,7 +6,10 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <tuple>
+#include <type_traits>
 
 #include "LangUtils.h"
 #include "SysUtils.h"
@@ -68,17 +71,6 @@ QJsonObject ObjectOf(const char* name, const QJsonValue& v) {
   return v.toObject();
 }
 
-void Convert(const char* name, const QJsonValue& v, TPairArray& out) {
-  out.clear();
-  for (const QJsonValue& item : ArrayOf(name, v)) {
-    QJsonObject o = ObjectOf(name, item);
-    TValueRec rec;
-    if (o.contains("name") && !o.value("name").isNull()) Convert("name", o.value("name"), rec.name);
-    if (o.contains("value") && !o.value("value").isNull()) Convert("value", o.value("value"), rec.value);
-    out.push_back(rec);
-  }
-}
-
 void Convert(const char* name, const QJsonValue& v, TStringArray& out) {
   out.clear();
   for (const QJsonValue& item : ArrayOf(name, v)) {
@@ -88,8 +80,31 @@ void Convert(const char* name, const QJsonValue& v, TStringArray& out) {
   }
 }
 
-void Convert(const char* name, const QJsonValue& v, TSbpProcessingSettingArray& out);
-void Convert(const char* name, const QJsonValue& v, TSbpProcessingInfoArray& out);
+// Each record's members, declared once below as a tuple of TJsonIn (a response) or of
+// TJsonOut and TJsonFixed (a request, in the service's member order).
+template <class R>
+struct TSbpRecord;
+
+template <class R>
+concept SbpRecord = requires { TSbpRecord<R>::fields; };
+
+// A member read into a field of the record: a TOptional empties first, a plain field keeps
+// its default when the member is missing or null.
+template <class R, class F>
+struct TJsonIn {
+  const char* name;
+  F R::*field;
+};
+
+template <SbpRecord R>
+void Convert(const char* name, const QJsonValue& v, std::vector<R>& out);
+
+template <class T>
+void Read(const QJsonObject& o, const char* name, T& field) {
+  QJsonValue v = o.value(QLatin1String(name));
+  if (v.isUndefined() || v.isNull()) return;
+  Convert(name, v, field);
+}
 
 template <class T>
 void Read(const QJsonObject& o, const char* name, TOptional<T>& field) {
@@ -101,45 +116,18 @@ void Read(const QJsonObject& o, const char* name, TOptional<T>& field) {
   field.SetValue(std::move(value));
 }
 
-void ReadSetting(const QJsonObject& o, TSbpProcessingSetting& s) {
-  Read(o, "name", s.name);
-  Read(o, "description", s.description);
-  Read(o, "settingTypeEnum", s.settingTypeEnum);
-  Read(o, "isRequired", s.isRequired);
-  Read(o, "options", s.options);
+template <SbpRecord R>
+void ReadRecord(const QJsonObject& o, R& record) {
+  std::apply([&](const auto&... member) { (Read(o, member.name, record.*member.field), ...); }, TSbpRecord<R>::fields);
 }
 
-void Convert(const char* name, const QJsonValue& v, TSbpProcessingSettingArray& out) {
+template <SbpRecord R>
+void Convert(const char* name, const QJsonValue& v, std::vector<R>& out) {
   out.clear();
   for (const QJsonValue& item : ArrayOf(name, v)) {
-    TSbpProcessingSetting s;
-    ReadSetting(ObjectOf(name, item), s);
-    out.push_back(std::move(s));
-  }
-}
-
-void ReadInfo(const QJsonObject& o, TSbpProcessingInfo& p) {
-  Read(o, "processingId", p.processingId);
-  Read(o, "name", p.name);
-  Read(o, "description", p.description);
-  Read(o, "useCreatePayData", p.useCreatePayData);
-  Read(o, "usePay", p.usePay);
-  Read(o, "useGetPayStatus", p.useGetPayStatus);
-  Read(o, "useCancel", p.useCancel);
-  Read(o, "useRefund", p.useRefund);
-  Read(o, "useCreateCashRegisterCode", p.useCreateCashRegisterCode);
-  Read(o, "refundTimeoutSec", p.refundTimeoutSec);
-  Read(o, "registrationInfo", p.registrationInfo);
-  Read(o, "isSBP", p.isSBP);
-  Read(o, "settings", p.settings);
-}
-
-void Convert(const char* name, const QJsonValue& v, TSbpProcessingInfoArray& out) {
-  out.clear();
-  for (const QJsonValue& item : ArrayOf(name, v)) {
-    TSbpProcessingInfo p;
-    ReadInfo(ObjectOf(name, item), p);
-    out.push_back(std::move(p));
+    R record;
+    ReadRecord(ObjectOf(name, item), record);
+    out.push_back(std::move(record));
   }
 }
 
@@ -182,113 +170,239 @@ QString RedactSecrets(const QString& text) {
 
 namespace {
 
-// The members every service request but the authorisation starts with.
-TJsonWriter RequestHead(const QString& processingName, const QString& requestId, const QString& token) {
-  TJsonWriter j;
-  j.Add("processingName", processingName);
-  j.Add("requestId", requestId);
-  j.Add("token", token);
-  return j;
-}
+enum class TJsonWhen { Always, NotEmpty };
 
-}  // namespace
+// A member written from a field of the record: text as a string, a count as an exact number.
+template <class R, class F>
+struct TJsonOut {
+  const char* name;
+  F R::*field;
+  TJsonWhen when = TJsonWhen::Always;
+};
 
-TJsonWriter TSbpAuthorize::ToJson() const {
-  TJsonWriter j;
-  j.Add("processingName", QStringLiteral("NSPK_SBP_Login"));
-  j.Add("Login", Login);
-  j.Add("Password", Password);
-  j.Add("INN", INN);
-  return j;
-}
+// A member of fixed value, written always or only while the record's text field `when` is not
+// empty.
+template <class V, class When = std::nullptr_t>
+struct TJsonFixed {
+  const char* name;
+  V value;
+  When when = nullptr;
+};
 
-TJsonWriter TSbpCreatePayData::ToJson() const {
-  TJsonWriter j = RequestHead(processingName, requestId, token);
-  j.Add("clientPaymentId", clientPaymentId);
-  j.AddNumber("amount", amount);
-  if (!qrcId.isEmpty()) {
-    j.Add("qrcId", qrcId);
-    j.Add("useStaticCode", true);
+template <class R, class F>
+void WriteMember(TJsonWriter& j, const R& record, const TJsonOut<R, F>& member) {
+  const F& value = record.*member.field;
+  if constexpr (std::is_same_v<F, uint64_t>) {
+    j.AddNumber(member.name, value);
+  } else {
+    if (member.when == TJsonWhen::NotEmpty && value.isEmpty()) return;
+    j.Add(member.name, value);
   }
-  if (!paymentPurpose.isEmpty()) j.Add("paymentPurpose", paymentPurpose);
+}
+
+template <class R, class V, class When>
+void WriteMember(TJsonWriter& j, const R& record, const TJsonFixed<V, When>& member) {
+  if constexpr (!std::is_null_pointer_v<When>) {
+    if ((record.*member.when).isEmpty()) return;
+  }
+  j.Add(member.name, member.value);
+}
+
+template <SbpRecord R>
+TJsonWriter WriteRecord(const R& record) {
+  TJsonWriter j;
+  std::apply([&](const auto&... member) { (WriteMember(j, record, member), ...); }, TSbpRecord<R>::fields);
   return j;
 }
 
-TJsonWriter TSbpCreateCashRegisterCode::ToJson() const {
-  TJsonWriter j = RequestHead(processingName, requestId, token);
-  return j;
+// The members every service request but the authorisation starts with.
+template <class R>
+constexpr auto RequestHead() {
+  return std::tuple{TJsonOut{"processingName", &R::processingName}, TJsonOut{"requestId", &R::requestId},
+                    TJsonOut{"token", &R::token}};
 }
 
-TJsonWriter TSbpGetPayStatus::ToJson() const {
-  TJsonWriter j = RequestHead(processingName, requestId, token);
-  j.Add("clientPaymentId", clientPaymentId);
-  return j;
-}
+template <>
+struct TSbpRecord<TSbpAuthorize> {
+  using R = TSbpAuthorize;
+  static constexpr std::tuple fields{TJsonFixed{"processingName", "NSPK_SBP_Login"}, TJsonOut{"Login", &R::Login},
+                                     TJsonOut{"Password", &R::Password}, TJsonOut{"INN", &R::INN}};
+};
 
-TJsonWriter TSbpCancel::ToJson() const {
-  TJsonWriter j = RequestHead(processingName, requestId, token);
-  j.Add("clientPaymentId", clientPaymentId);
-  j.Add("cancelClientPaymentId", cancelClientPaymentId);
-  return j;
-}
+template <>
+struct TSbpRecord<TSbpCreatePayData> {
+  using R = TSbpCreatePayData;
+  // A static code's payment names the code and says so; a dynamic one has neither member.
+  static constexpr auto fields = std::tuple_cat(
+      RequestHead<R>(),
+      std::tuple{TJsonOut{"clientPaymentId", &R::clientPaymentId}, TJsonOut{"amount", &R::amount},
+                 TJsonOut{"qrcId", &R::qrcId, TJsonWhen::NotEmpty}, TJsonFixed{"useStaticCode", true, &R::qrcId},
+                 TJsonOut{"paymentPurpose", &R::paymentPurpose, TJsonWhen::NotEmpty}});
+};
 
-TJsonWriter TSbpRefund::ToJson() const {
-  TJsonWriter j = RequestHead(processingName, requestId, token);
-  j.Add("serverPaymentId", serverPaymentId);
-  j.Add("refundPaymentClientId", refundPaymentClientId);
-  j.AddNumber("amountToRefund", amountToRefund);
-  return j;
-}
+template <>
+struct TSbpRecord<TSbpCreateCashRegisterCode> {
+  static constexpr auto fields = RequestHead<TSbpCreateCashRegisterCode>();
+};
+
+template <>
+struct TSbpRecord<TSbpGetPayStatus> {
+  using R = TSbpGetPayStatus;
+  static constexpr auto fields =
+      std::tuple_cat(RequestHead<R>(), std::tuple{TJsonOut{"clientPaymentId", &R::clientPaymentId}});
+};
+
+template <>
+struct TSbpRecord<TSbpCancel> {
+  using R = TSbpCancel;
+  static constexpr auto fields =
+      std::tuple_cat(RequestHead<R>(), std::tuple{TJsonOut{"clientPaymentId", &R::clientPaymentId},
+                                                  TJsonOut{"cancelClientPaymentId", &R::cancelClientPaymentId}});
+};
+
+template <>
+struct TSbpRecord<TSbpRefund> {
+  using R = TSbpRefund;
+  static constexpr auto fields =
+      std::tuple_cat(RequestHead<R>(), std::tuple{TJsonOut{"serverPaymentId", &R::serverPaymentId},
+                                                  TJsonOut{"refundPaymentClientId", &R::refundPaymentClientId},
+                                                  TJsonOut{"amountToRefund", &R::amountToRefund}});
+};
 
 // ---- responses ----
 
-void TSbpAuthorizeResp::Parse(const QByteArray& body) {
-  QJsonObject o = BodyObject(body);
-  Read(o, "token", token);
-  Read(o, "tokenExpirationDate", tokenExpirationDate);
-  Read(o, "errorCode", errorCode);
-  Read(o, "errorMessage", errorMessage);
-  Read(o, "processingResponse", processingResponse);
-}
+template <>
+struct TSbpRecord<TValueRec> {
+  using R = TValueRec;
+  static constexpr std::tuple fields{TJsonIn{"name", &R::name}, TJsonIn{"value", &R::value}};
+};
 
-void TSbpCreatePayDataResp::Parse(const QByteArray& body) {
-  QJsonObject o = BodyObject(body);
-  Read(o, "responseId", responseId);
-  Read(o, "requestId", requestId);
-  Read(o, "payData", payData);
-  Read(o, "processingPaymentId", processingPaymentId);
-  Read(o, "serverPaymentId", serverPaymentId);
-  Read(o, "errorCode", errorCode);
-  Read(o, "errorMessage", errorMessage);
-  Read(o, "processingResponse", processingResponse);
-}
+template <>
+struct TSbpRecord<TSbpAuthorizeResp> {
+  using R = TSbpAuthorizeResp;
+  static constexpr std::tuple fields{TJsonIn{"token", &R::token},
+                                     TJsonIn{"tokenExpirationDate", &R::tokenExpirationDate},
+                                     TJsonIn{"errorCode", &R::errorCode}, TJsonIn{"errorMessage", &R::errorMessage},
+                                     TJsonIn{"processingResponse", &R::processingResponse}};
+};
 
-void TSbpCreateCashRegisterCodeResp::Parse(const QByteArray& body) {
-  QJsonObject o = BodyObject(body);
-  Read(o, "responseId", responseId);
-  Read(o, "requestId", requestId);
-  Read(o, "payData", payData);
-  Read(o, "processingPaymentId", processingPaymentId);
-  Read(o, "additionalProcessingPaymentId", additionalProcessingPaymentId);
-  Read(o, "errorCode", errorCode);
-  Read(o, "errorMessage", errorMessage);
-  Read(o, "processingResponse", processingResponse);
-}
+template <>
+struct TSbpRecord<TSbpCreatePayDataResp> {
+  using R = TSbpCreatePayDataResp;
+  static constexpr std::tuple fields{TJsonIn{"responseId", &R::responseId},
+                                     TJsonIn{"requestId", &R::requestId},
+                                     TJsonIn{"payData", &R::payData},
+                                     TJsonIn{"processingPaymentId", &R::processingPaymentId},
+                                     TJsonIn{"serverPaymentId", &R::serverPaymentId},
+                                     TJsonIn{"errorCode", &R::errorCode},
+                                     TJsonIn{"errorMessage", &R::errorMessage},
+                                     TJsonIn{"processingResponse", &R::processingResponse}};
+};
+
+template <>
+struct TSbpRecord<TSbpCreateCashRegisterCodeResp> {
+  using R = TSbpCreateCashRegisterCodeResp;
+  static constexpr std::tuple fields{TJsonIn{"responseId", &R::responseId},
+                                     TJsonIn{"requestId", &R::requestId},
+                                     TJsonIn{"payData", &R::payData},
+                                     TJsonIn{"processingPaymentId", &R::processingPaymentId},
+                                     TJsonIn{"additionalProcessingPaymentId", &R::additionalProcessingPaymentId},
+                                     TJsonIn{"errorCode", &R::errorCode},
+                                     TJsonIn{"errorMessage", &R::errorMessage},
+                                     TJsonIn{"processingResponse", &R::processingResponse}};
+};
+
+template <>
+struct TSbpRecord<TSbpGetPayStatusResp> {
+  using R = TSbpGetPayStatusResp;
+  static constexpr std::tuple fields{TJsonIn{"errorCode", &R::errorCode},
+                                     TJsonIn{"errorMessage", &R::errorMessage},
+                                     TJsonIn{"processingPaymentId", &R::processingPaymentId},
+                                     TJsonIn{"serverPaymentId", &R::serverPaymentId},
+                                     TJsonIn{"status", &R::status},
+                                     TJsonIn{"isStatusFinal", &R::isStatusFinal},
+                                     TJsonIn{"processingResponse", &R::processingResponse},
+                                     TJsonIn{"payerId", &R::payerId},
+                                     TJsonIn{"paymentType", &R::paymentType},
+                                     TJsonIn{"amount", &R::amount},
+                                     TJsonIn{"additionalProcessingInfo", &R::additionalProcessingInfo}};
+};
+
+template <>
+struct TSbpRecord<TSbpCancelResp> {
+  using R = TSbpCancelResp;
+  static constexpr std::tuple fields{TJsonIn{"errorCode", &R::errorCode}, TJsonIn{"errorMessage", &R::errorMessage},
+                                     TJsonIn{"processingResponse", &R::processingResponse},
+                                     TJsonIn{"processingCancelPaymentId", &R::processingCancelPaymentId},
+                                     TJsonIn{"status", &R::status}};
+};
+
+template <>
+struct TSbpRecord<TSbpRefundResp> {
+  using R = TSbpRefundResp;
+  static constexpr std::tuple fields{TJsonIn{"errorCode", &R::errorCode},
+                                     TJsonIn{"errorMessage", &R::errorMessage},
+                                     TJsonIn{"processingResponse", &R::processingResponse},
+                                     TJsonIn{"processingRefundPaymentId", &R::processingRefundPaymentId},
+                                     TJsonIn{"status", &R::status},
+                                     TJsonIn{"isStatusFinal", &R::isStatusFinal},
+                                     TJsonIn{"additionalProcessingInfo", &R::additionalProcessingInfo},
+                                     TJsonIn{"processingRefundStatusResponse", &R::processingRefundStatusResponse}};
+};
+
+template <>
+struct TSbpRecord<TSbpProcessingSetting> {
+  using R = TSbpProcessingSetting;
+  static constexpr std::tuple fields{TJsonIn{"name", &R::name}, TJsonIn{"description", &R::description},
+                                     TJsonIn{"settingTypeEnum", &R::settingTypeEnum},
+                                     TJsonIn{"isRequired", &R::isRequired}, TJsonIn{"options", &R::options}};
+};
+
+template <>
+struct TSbpRecord<TSbpProcessingInfo> {
+  using R = TSbpProcessingInfo;
+  static constexpr std::tuple fields{TJsonIn{"processingId", &R::processingId},
+                                     TJsonIn{"name", &R::name},
+                                     TJsonIn{"description", &R::description},
+                                     TJsonIn{"useCreatePayData", &R::useCreatePayData},
+                                     TJsonIn{"usePay", &R::usePay},
+                                     TJsonIn{"useGetPayStatus", &R::useGetPayStatus},
+                                     TJsonIn{"useCancel", &R::useCancel},
+                                     TJsonIn{"useRefund", &R::useRefund},
+                                     TJsonIn{"useCreateCashRegisterCode", &R::useCreateCashRegisterCode},
+                                     TJsonIn{"refundTimeoutSec", &R::refundTimeoutSec},
+                                     TJsonIn{"registrationInfo", &R::registrationInfo},
+                                     TJsonIn{"isSBP", &R::isSBP},
+                                     TJsonIn{"settings", &R::settings}};
+};
+
+template <>
+struct TSbpRecord<TSbpGetProcessingInfos> {
+  using R = TSbpGetProcessingInfos;
+  static constexpr std::tuple fields{TJsonIn{"errorCode", &R::errorCode}, TJsonIn{"errorMessage", &R::errorMessage},
+                                     TJsonIn{"processingResponse", &R::processingResponse},
+                                     TJsonIn{"processingInfos", &R::processingInfos}};
+};
+
+}  // namespace
+
+TJsonWriter TSbpAuthorize::ToJson() const { return WriteRecord(*this); }
+TJsonWriter TSbpCreatePayData::ToJson() const { return WriteRecord(*this); }
+TJsonWriter TSbpCreateCashRegisterCode::ToJson() const { return WriteRecord(*this); }
+TJsonWriter TSbpGetPayStatus::ToJson() const { return WriteRecord(*this); }
+TJsonWriter TSbpCancel::ToJson() const { return WriteRecord(*this); }
+TJsonWriter TSbpRefund::ToJson() const { return WriteRecord(*this); }
+
+void TSbpAuthorizeResp::Parse(const QByteArray& body) { ReadRecord(BodyObject(body), *this); }
+void TSbpCreatePayDataResp::Parse(const QByteArray& body) { ReadRecord(BodyObject(body), *this); }
+void TSbpCreateCashRegisterCodeResp::Parse(const QByteArray& body) { ReadRecord(BodyObject(body), *this); }
+void TSbpCancelResp::Parse(const QByteArray& body) { ReadRecord(BodyObject(body), *this); }
+void TSbpRefundResp::Parse(const QByteArray& body) { ReadRecord(BodyObject(body), *this); }
+void TSbpGetProcessingInfos::Parse(const QByteArray& body) { ReadRecord(BodyObject(body), *this); }
 
 void TSbpGetPayStatusResp::Parse(const QByteArray& body) {
   rawData = QString::fromUtf8(body);
-  QJsonObject o = BodyObject(body);
-  Read(o, "errorCode", errorCode);
-  Read(o, "errorMessage", errorMessage);
-  Read(o, "processingPaymentId", processingPaymentId);
-  Read(o, "serverPaymentId", serverPaymentId);
-  Read(o, "status", status);
-  Read(o, "isStatusFinal", isStatusFinal);
-  Read(o, "processingResponse", processingResponse);
-  Read(o, "payerId", payerId);
-  Read(o, "paymentType", paymentType);
-  Read(o, "amount", amount);
-  Read(o, "additionalProcessingInfo", additionalProcessingInfo);
+  ReadRecord(BodyObject(body), *this);
 }
 
 QString SbpStatusText(int status) {
@@ -310,26 +424,7 @@ QString TSbpGetPayStatusResp::StatusDesc() const {
   return status.HasValue ? SbpStatusText(status.FValue) : QString();
 }
 
-void TSbpCancelResp::Parse(const QByteArray& body) {
-  QJsonObject o = BodyObject(body);
-  Read(o, "errorCode", errorCode);
-  Read(o, "errorMessage", errorMessage);
-  Read(o, "processingResponse", processingResponse);
-  Read(o, "processingCancelPaymentId", processingCancelPaymentId);
-  Read(o, "status", status);
-}
 
-void TSbpRefundResp::Parse(const QByteArray& body) {
-  QJsonObject o = BodyObject(body);
-  Read(o, "errorCode", errorCode);
-  Read(o, "errorMessage", errorMessage);
-  Read(o, "processingResponse", processingResponse);
-  Read(o, "processingRefundPaymentId", processingRefundPaymentId);
-  Read(o, "status", status);
-  Read(o, "isStatusFinal", isStatusFinal);
-  Read(o, "additionalProcessingInfo", additionalProcessingInfo);
-  Read(o, "processingRefundStatusResponse", processingRefundStatusResponse);
-}
 
 QString TSbpProcessingSetting::SettingTypeAsString() const {
   switch (settingTypeEnum.HasValue ? settingTypeEnum.FValue : 0) {
@@ -343,10 +438,3 @@ QString TSbpProcessingSetting::SettingTypeAsString() const {
   }
 }
 
-void TSbpGetProcessingInfos::Parse(const QByteArray& body) {
-  QJsonObject o = BodyObject(body);
-  Read(o, "errorCode", errorCode);
-  Read(o, "errorMessage", errorMessage);
-  Read(o, "processingResponse", processingResponse);
-  Read(o, "processingInfos", processingInfos);
-}

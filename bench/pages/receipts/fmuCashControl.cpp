@@ -148,9 +148,7 @@ void TfmCashControl::btnSaveDataClick() {
   QByteArray data;
   const QStringList lines = Memo->toPlainText().split('\n');
   for (const QString& line : lines) data += (line + "\r\n").toUtf8();
-  QString error;
-  if (!WriteWholeFile(path, data, error))
-    throw std::runtime_error(QString("Cannot create file \"%1\". %2").arg(path, error).toStdString());
+  WriteWholeFile(path, data);
 }
 
 void TfmCashControl::NewConnection() {

@@ -1,7 +1,6 @@
 #include "fmuPrintBuffer.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -68,17 +67,17 @@ void TfmPrintBuffer::btnReadPrintBufferLineClick() {
 
 void TfmPrintBuffer::btnReadPrintBufferClick() {
   TDriver& d = Driver();
-  FStopFlag = false;
-  btnStop->setEnabled(true);
+  TPageLoop loop(this);
   Memo->clear();
   d.setPrintBufferFormat(cbPrintBufferFormat->currentIndex());
   Check(d.ReadPrintBufferLineNumber());
   const int count = d.PrintBufferLineNumber();
-  for (int i = 0; i < count && !FStopFlag; ++i) {
+  for (int i = 0; i < count; ++i) {
+    if (loop.Stopped()) break;
     d.setLineNumber(i);
     Check(d.ReadPrintBufferLine());
     Memo->appendPlainText(QString::fromStdString(Format("%.3d: ", i) + d.StringForPrinting()));
-    QCoreApplication::processEvents();
+    loop.Pump();
   }
 }
 

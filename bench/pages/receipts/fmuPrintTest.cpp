@@ -24,10 +24,10 @@
 namespace {
 
 // Waits at least Ms milliseconds of the tick count, processing window messages meanwhile.
-void Wait(int Ms) {
+void Wait(TPageLoop& Loop, int Ms) {
   const int64_t start = qx::tickCountMs();
   for (;;) {
-    QCoreApplication::processEvents();
+    Loop.Pump();
     if (qx::tickCountMs() - start >= Ms) break;
     qx::sleepMs(10);
   }
@@ -72,15 +72,15 @@ TfmPrintTest::TfmPrintTest(QWidget* parent) : TPage(parent, "fmPrintTest", "Те
   layout->addStretch(1);
 
   // Closing the program ends an endless lock test, which otherwise holds the message loop.
-  connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { FStopFlag = true; });
-  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { FStopFlag = true; });
+  connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { StopForClose(); });
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { StopForClose(); });
   UpdateLockButtons();
 }
 
-TfmPrintTest::~TfmPrintTest() { FStopFlag = true; }
+TfmPrintTest::~TfmPrintTest() { StopForClose(); }
 
 void TfmPrintTest::closeEvent(QCloseEvent* event) {
-  FStopFlag = true;
+  Stop();
   TPage::closeEvent(event);
 }
 
@@ -96,7 +96,7 @@ void TfmPrintTest::EnableButtons(bool Value) {
 
 void TfmPrintTest::btnStartPrintWithLockClick() {
   if (FLockRunning) return;
-  FStopFlag = false;
+  TPageLoop loop(this, TStopEnd::Break(), btnStopPrintWithLock);
   FLockRunning = true;
   UpdateLockButtons();
   std::exception_ptr error;
@@ -106,7 +106,7 @@ void TfmPrintTest::btnStartPrintWithLockClick() {
     int64_t passes = 0, errors = 0;
     int code = 0;
     const int pid = static_cast<int>(QCoreApplication::applicationPid());
-    while (!FStopFlag) {
+    while (!loop.Stopped()) {
       ++passes;
       try {
         code = d.LockPort();
@@ -115,7 +115,7 @@ void TfmPrintTest::btnStartPrintWithLockClick() {
       }
       if (code != 0) {
         code = 0;  // refused: a pass, not an error
-        Wait(100);
+        Wait(loop, 100);
       } else {
         try {
           d.setStringForPrinting(std::string(31, '-'));
@@ -134,17 +134,17 @@ void TfmPrintTest::btnStartPrintWithLockClick() {
           d.CutCheck();
         } catch (...) {
           d.UnlockPort();
-          Wait(500);
+          Wait(loop, 500);
           throw;
         }
         d.UnlockPort();
-        Wait(500);
+        Wait(loop, 500);
       }
       if (code != 0) ++errors;
       const int64_t t = qx::tickCountMs() - t0;
       if (t == 0) continue;
       Stats.Show(passes, errors, passes * 1000 / t, static_cast<double>(errors) * 100.0 / static_cast<double>(passes), t);
-      QCoreApplication::processEvents();
+      loop.Pump();
       if (code != 0 && chbStopOnError->isChecked()) break;
     }
   } catch (...) {
@@ -160,25 +160,25 @@ void TfmPrintTest::btnStartPrintWithLockClick() {
   if (error) std::rethrow_exception(error);
 }
 
-void TfmPrintTest::btnStopPrintWithLockClick() { FStopFlag = true; }
+void TfmPrintTest::btnStopPrintWithLockClick() { Stop(); }
 
 void TfmPrintTest::btnStartSpeedPrintTestClick() {
-  btnStopSpeedPrintTest->setEnabled(true);
-  FStopFlag = false;
+  TPageLoop loop(this);
   lblPrintSpeed->clear();
-  QCoreApplication::processEvents();
+  loop.Pump();
   TDriver& d = Driver();
   const int count = sePrintCount->value();
   const int64_t t0 = qx::tickCountMs();
   d.setFontType(1);
   d.setUseReceiptRibbon(true);
   d.setUseJournalRibbon(false);
-  for (int i = 1; i <= count && !FStopFlag; ++i) {
+  for (int i = 1; i <= count; ++i) {
+    if (loop.Stopped()) break;
     d.setStringForPrinting(Format("%s %d", GetRes("Строка ").toStdString().c_str(), i));
     if (d.PrintString() != 0) break;
     const int64_t t = qx::tickCountMs() - t0;
     if (t > 0) lblPrintSpeed->setText(QLocale().toString(i * 1000.0 / static_cast<double>(t), 'f', 3));
-    QCoreApplication::processEvents();
+    loop.Pump();
   }
 }
 

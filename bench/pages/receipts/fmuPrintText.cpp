@@ -169,9 +169,8 @@ void TfmPrintText::btnPrintClick() {
   SetRibbons();
   TDriver& d = Driver();
   d.setFontType(seFontType->value());
-  FStopFlag = false;
-  btnStop->setEnabled(true);
-  PrintLinesWithFont(d, MemoLines(Memo), FStopFlag);
+  TPageLoop loop(this);
+  PrintLinesWithFont(d, MemoLines(Memo), loop);
 }
 
 void TfmPrintText::btnOpenClick() { LoadMemo(this, Memo); }

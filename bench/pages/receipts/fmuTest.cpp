@@ -7,7 +7,6 @@
 #include <random>
 
 #include "LangUtils.h"
-#include "NotifyThread.h"
 #include "SysUtils.h"
 #include "untDriver.h"
 #include "untPageControls.h"
@@ -96,13 +95,10 @@ TfmTest::TfmTest(QWidget* parent) : TPage(parent) {
   layout->addStretch(1);
 }
 
-TfmTest::~TfmTest() {
-  FStopFlag = true;
-  FThread.reset();  // waits for the worker
-}
+TfmTest::~TfmTest() = default;
 
 void TfmTest::closeEvent(QCloseEvent* event) {
-  FStopFlag = true;
+  Stop();
   TPage::closeEvent(event);
 }
 
@@ -114,21 +110,17 @@ void TfmTest::btnStartClick() {
   FCycle.RepCount = 0;
   FCycle.TotalCount = total;
   lblError->clear();
-  FStopFlag = false;
   FCycle.StopOnError = chkStopOnError->isChecked();
   FCycle.ErrCount = 0;
   FCycle.ResultCode = 0;
   btnStop->setEnabled(true);
   btnStart->setEnabled(false);
-  FThread.reset();
-  FFinished = false;
-  FThread = NewWorker([this, driver = &d] { FCycle.Run(*driver, FStopFlag); });
-  FThread->SetOnTerminate(this, [this] { ThreadFinished(); });
-  FThread->start();
+  FWorker.Start([this, driver = &d] { FCycle.Run(*driver, FStopFlag); },
+                [this](const std::exception_ptr&) { ThreadFinished(); });
   Timer->start();
 }
 
-void TfmTest::btnStopClick() { FStopFlag = true; }
+void TfmTest::btnStopClick() { Stop(); }
 
 void TfmTest::TimerTimer() { UpdateInfo(); }
 
@@ -139,7 +131,6 @@ void TfmTest::UpdateInfo() {
 
 void TfmTest::ThreadFinished() {
   Timer->stop();
-  FFinished = true;
   btnStop->setEnabled(false);
   btnStart->setEnabled(true);
   UpdateInfo();

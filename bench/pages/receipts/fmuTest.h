@@ -15,7 +15,6 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class TDriver;
-class TNotifyThread;
 
 // The cycle itself, run synchronously on the calling thread until it ends.
 class TStressCycle {
@@ -46,7 +45,7 @@ class TfmTest : public TPage {
   void btnStartClick();
   void btnStopClick();
   void TimerTimer();
-  bool Running() const { return FThread != nullptr && !FFinished; }
+  bool Running() const { return FWorker.Running(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -56,8 +55,6 @@ class TfmTest : public TPage {
   void UpdateInfo();
 
   TStressCycle FCycle;
-  std::unique_ptr<TNotifyThread> FThread;
-  bool FFinished = true;
 
   QLineEdit* edtCount;
   QCheckBox* chkStopOnError;
@@ -67,4 +64,6 @@ class TfmTest : public TPage {
   QLabel* lblErrorCount;
   QLabel* lblError;
   QTimer* Timer;
+  // Last: it stops and awaits the cycle before the cycle goes.
+  TPageWorker FWorker{this};
 };

@@ -61,10 +61,9 @@ void TfmTestEncoding::btnPrintClick() {
   d.setUseJournalRibbon(true);
   d.setUseSlipDocument(true);
   d.setUseSlipCheck(false);
-  FStopFlag = false;
-  btnStop->setEnabled(true);
+  TPageLoop loop(this);
   const QStringList lines = MemoLines(Memo);
-  PrintLinesWithFont(d, !FSample.isEmpty() && lines == FSampleShown ? FSample : lines, FStopFlag);
+  PrintLinesWithFont(d, !FSample.isEmpty() && lines == FSampleShown ? FSample : lines, loop);
 }
 
 void TfmTestEncoding::btnOpenClick() { LoadMemo(this, Memo); }

@@ -49,7 +49,7 @@ TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent, "fmTes
                        cbTaxApplyType, cbItemTypeApplyType, cbItemSignApplyType})
     connect(c, &QComboBox::currentIndexChanged, this, [this] { OnUpdatePage(); });
   // A run must not outlive the window: closing it stops the run at its next step.
-  connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { FStopFlag = true; });
+  connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { StopForClose(); });
 
   // FormCreate.
   edtDayCount->clear();
@@ -209,7 +209,7 @@ TTestReceiptParams TfmTestMultiReceipt::ReadParams() const {
   return p;
 }
 
-void TfmTestMultiReceipt::btnStopClick() { FStopFlag = true; }
+void TfmTestMultiReceipt::btnStopClick() { Stop(); }
 
 void TfmTestMultiReceipt::btnStartClick() {
   PortLockedAction(
@@ -221,16 +221,10 @@ void TfmTestMultiReceipt::btnStartClick() {
       [this] { btnStop->setEnabled(false); });
 }
 
-void TfmTestMultiReceipt::ProcessMessages() { QApplication::processEvents(); }
-
-void TfmTestMultiReceipt::StopPoint() {
-  if (FStopFlag) Abort();
-}
-
-int TfmTestMultiReceipt::Repeated(int Busy, int (TZentor::*Method)()) {
+int TfmTestMultiReceipt::Repeated(TPageLoop& Loop, int Busy, int (TZentor::*Method)()) {
   TDriver& d = Driver();
   // While the register is busy the window keeps working and "Прервать" ends the run.
-  return RepeatWhileBusyStoppable(this, Busy, [&d, Method] { return (d.*Method)(); });
+  return Loop.RepeatWhileBusy(Busy, [&d, Method] { return (d.*Method)(); });
 }
 
 void TfmTestMultiReceipt::Run() {
@@ -253,44 +247,45 @@ void TfmTestMultiReceipt::Run() {
     Check(d.FNGetStatus());
     FCurrentDocumentNumber = d.DocumentNumber();
   }
-  FStopFlag = false;
+  // A stop ends the run silently, before a shift, a receipt's item or a busy register's retry.
+  TPageLoop loop(this, TStopEnd::Silent(), btnStop);
   while (unlimited || FState.DayCount < dayLimit) {
-    StopPoint();
-    PrintDay();
+    if (loop.Stopped()) break;
+    PrintDay(loop);
     ++FState.DayCount;
     UpdatePage();
   }
 }
 
-void TfmTestMultiReceipt::PrintDay() {
-  StopPoint();
+void TfmTestMultiReceipt::PrintDay(TPageLoop& Loop) {
+  if (Loop.Stopped()) return;
   TDriver& d = Driver();
   TReceiptValues values(FParams, FRandom);
   const int count = values.ReceiptCount();
   for (int r = 1; r <= count; ++r) {
-    PrintReceipt(values, r, values.ReceiptType(r));
+    PrintReceipt(Loop, values, r, values.ReceiptType(r));
     ++FState.RecCount;
     UpdatePage();
-    ProcessMessages();
+    Loop.Pump();
   }
   if (FParams.CloseDay) {
-    Check(Repeated(kDeviceBusy, &TZentor::PrintReportWithCleaning));
+    Check(Repeated(Loop, kDeviceBusy, &TZentor::PrintReportWithCleaning));
     ++FCurrentDocumentNumber;
   }
   Check(d.WaitForPrinting());
 }
 
-void TfmTestMultiReceipt::PrintReceipt(TReceiptValues& Values, int Receipt, int Type) {
+void TfmTestMultiReceipt::PrintReceipt(TPageLoop& Loop, TReceiptValues& Values, int Receipt, int Type) {
   TDriver& d = Driver();
   d.setCheckType(CheckTypeToOldType(Type));
   Check(d.OpenCheck());
   const int count = Values.OperationCount();
   for (int k = 1; k <= count; ++k) {
-    StopPoint();
-    PrintReceiptItem(Values, k, Receipt, Type);
+    if (Loop.Stopped()) break;
+    PrintReceiptItem(Loop, Values, k, Receipt, Type);
   }
   d.setStringForPrinting(Format("%s #%d ", "Чек", Receipt));
-  Check(Repeated(kDeviceBusy, &TZentor::CheckSubTotal));
+  Check(Repeated(Loop, kDeviceBusy, &TZentor::CheckSubTotal));
   SetPaymentType(d.Summ1(), Receipt, Values);
   d.setTax1(0);
   d.setTax2(0);
@@ -300,7 +295,7 @@ void TfmTestMultiReceipt::PrintReceipt(TReceiptValues& Values, int Receipt, int 
   for (int i = 1; i <= 10; ++i) d.set<zentor::PropType::Currency>(Format("TaxValue%d", i), Currency{});
   d.setDiscountOnCheck(0);
   d.setTaxType(Values.TaxType(Receipt, cbSNO->currentIndex()));
-  Check(Repeated(kPreviousDocumentPrinting, &TZentor::FNCloseCheckEx));
+  Check(Repeated(Loop, kPreviousDocumentPrinting, &TZentor::FNCloseCheckEx));
   if (chkGetExchangeStatus->isChecked()) {
     d.setDocumentNumber(++FCurrentDocumentNumber);
     Check(d.FNFindDocument());
@@ -316,7 +311,7 @@ void TfmTestMultiReceipt::SetPaymentType(Currency Total, int Receipt, TReceiptVa
   d.set<zentor::PropType::Currency>(Format("Summ%d", p), Total);
 }
 
-void TfmTestMultiReceipt::PrintReceiptItem(TReceiptValues& Values, int Item, int Receipt, int Type) {
+void TfmTestMultiReceipt::PrintReceiptItem(TPageLoop& Loop, TReceiptValues& Values, int Item, int Receipt, int Type) {
   TDriver& d = Driver();
   d.setPrice(Values.Price());
   d.setQuantity(Values.Quantity());
@@ -334,6 +329,6 @@ void TfmTestMultiReceipt::PrintReceiptItem(TReceiptValues& Values, int Item, int
   d.setTaxValueEnabled(false);
   d.setCheckType(Type);
   d.setStringForPrinting(Values.PositionName(Item));
-  Check(Repeated(kDeviceBusy, &TZentor::FNOperation));
-  ProcessMessages();
+  Check(Repeated(Loop, kDeviceBusy, &TZentor::FNOperation));
+  Loop.Pump();
 }

@@ -40,14 +40,11 @@ class TfmTestMultiReceipt : public TPage {
 
  private:
   void Run();
-  void PrintDay();
-  void PrintReceipt(TReceiptValues& Values, int Receipt, int Type);
-  void PrintReceiptItem(TReceiptValues& Values, int Item, int Receipt, int Type);
+  void PrintDay(TPageLoop& Loop);
+  void PrintReceipt(TPageLoop& Loop, TReceiptValues& Values, int Receipt, int Type);
+  void PrintReceiptItem(TPageLoop& Loop, TReceiptValues& Values, int Item, int Receipt, int Type);
   void SetPaymentType(zentor::Currency Total, int Receipt, TReceiptValues& Values);
-  // Lets the window work, and ends the run when the operator stopped it.
-  void ProcessMessages();
-  void StopPoint();
-  int Repeated(int Busy, int (zentor::TZentor::*Method)());
+  int Repeated(TPageLoop& Loop, int Busy, int (zentor::TZentor::*Method)());
 
   // The page's table of controls: the receipt parameters with their value modes, the
   // run's progress, the start and stop buttons, and where they stand.

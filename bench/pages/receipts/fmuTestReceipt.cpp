@@ -32,18 +32,11 @@ TfmTestReceipt::TfmTestReceipt(QWidget* parent) : TPage(parent, "fmTestReceipt",
 }
 
 void TfmTestReceipt::btnTestReceiptClick() {
-  // Cleared before the bracket: a close while the action starts still stops it.
-  FStopFlag = false;
-  PortLockedAction(
-      this,
-      [this] {
-        btnStop->setEnabled(true);
-        PrintTestReceipt();
-      },
-      [this] { btnStop->setEnabled(false); });
+  PortLockedAction(this, [this] { PrintTestReceipt(); }, [this] { btnStop->setEnabled(false); });
 }
 
 void TfmTestReceipt::PrintTestReceipt() {
+  TPageLoop loop(this, TStopEnd::Silent());
   TDriver& d = Driver();
   Check(d.LockPort());
   Check(d.GetECRStatus());
@@ -52,7 +45,7 @@ void TfmTestReceipt::PrintTestReceipt() {
   const char* sale = "Продажа";
   const char* line = "строка";
   for (int i = 1; i <= seSaleCount->value(); ++i) {
-    if (FStopFlag) Abort();
+    if (loop.Stopped()) break;
     Check(d.WaitForPrinting());
     d.setPrice(zentor::Currency::fromRaw(100));
     d.setQuantity(0.001);
@@ -62,7 +55,7 @@ void TfmTestReceipt::PrintTestReceipt() {
     d.setTax3(0);
     d.setTax4(0);
     d.setStringForPrinting(Format("%s № %d", sale, i));
-    Check(RepeatWhileBusyStoppable(this, kDeviceBusy, [&d] { return d.Sale(); }));
+    Check(loop.RepeatWhileBusy(kDeviceBusy, [&d] { return d.Sale(); }));
     d.setUseJournalRibbon(false);
     d.setUseReceiptRibbon(true);
     for (int j = 1; j <= seLineCount->value(); ++j) {
@@ -72,5 +65,5 @@ void TfmTestReceipt::PrintTestReceipt() {
   }
   d.setSumm1(zentor::Currency{});
   d.setStringForPrinting("");
-  Check(RepeatWhileBusyStoppable(this, kDeviceBusy, [&d] { return d.CloseCheck(); }));
+  Check(loop.RepeatWhileBusy(kDeviceBusy, [&d] { return d.CloseCheck(); }));
 }

@@ -15,7 +15,7 @@ class TfmTestReceipt : public TPage {
   explicit TfmTestReceipt(QWidget* parent = nullptr);
 
   void btnTestReceiptClick();
-  void btnStopClick() { FStopFlag = true; }
+  void btnStopClick() { Stop(); }
 
  private:
   void PrintTestReceipt();

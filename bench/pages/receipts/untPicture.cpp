@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BitmapHeader.h"
+#include "Translation.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ QImage LoadPicture(const QString& FileName) {
   // The reader takes a cut bitmap without a word, leaving the missing rows as it found the
   // memory: refused, so no garbage reaches the register.
   if (format == "bmp" && !BitmapDataComplete(bytes))
-    throw std::runtime_error(("Unable to read image data: the file is incomplete: " + FileName).toStdString());
+    throw std::runtime_error(Translate("Не удалось прочитать изображение: файл неполный: ") + FileName.toStdString());
   return image;
 }
 

@@ -1,6 +1,5 @@
 #include "fmuCommand.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -67,13 +66,14 @@ void TfmCommand::btnSupportedCommandsClick() {
   memOut->clear();
   memOut->appendPlainText(GetRes("Неподдерживаемые команды"));
   // No "Прервать" here: only closing the window raises the flag and ends the scan.
-  FStopFlag = false;
-  for (int command = 0; command <= 255 && !FStopFlag; ++command) {
+  TPageLoop loop(this);
+  for (int command = 0; command <= 255; ++command) {
+    if (loop.Stopped()) break;
     if (command == kSkippedCommand) continue;
     d.setBinaryConversion(1);
     d.setTransferBytes(LowerHex(command).toStdString());
     const int rc = d.ExchangeBytes();
-    QCoreApplication::processEvents();
+    loop.Pump();
     if (rc == kCommandNotSupported) {
       memOut->appendPlainText(LowerHex(command));
     } else if (rc < 0) {

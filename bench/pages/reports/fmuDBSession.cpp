@@ -1,6 +1,5 @@
 #include "fmuDBSession.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,11 +53,9 @@ TfmDBSession::TfmDBSession(QWidget* parent) : TPage(parent, "fmDBSession", "Ко
   top->setColumnStretch(0, 1);
 }
 
-TfmDBSession::~TfmDBSession() { FStopFlag = true; }
+TfmDBSession::~TfmDBSession() { StopForClose(); }
 
 bool TfmDBSession::QuerySession(TDriver& d) {
-  btnStopPrintKL->setEnabled(true);
-  FStopFlag = false;
   d.setSessionNumber(StrToInt(edtSessionNumber->text().toStdString()));
   WriteDBQuery(d, edtDBFilePath, edtSerialNumber);
   return d.DBQueryDocumentsInSession() == 0;
@@ -66,6 +63,7 @@ bool TfmDBSession::QuerySession(TDriver& d) {
 
 TfmDBSession::TWalkResult TfmDBSession::Walk(TDriver& d, int (TDriver::*Next)(), const std::function<void()>& Document) {
   TWalkResult walk;
+  TPageLoop loop(this);
   for (;;) {
     const int rc = (d.*Next)();
     if (rc == 0) {
@@ -77,8 +75,8 @@ TfmDBSession::TWalkResult TfmDBSession::Walk(TDriver& d, int (TDriver::*Next)(),
       walk.Description = d.ResultCodeDescription();
     }
     // "Прервать" is clicked while the walk lets the window work.
-    QCoreApplication::processEvents();
-    if (rc != 0 || FStopFlag) break;
+    loop.Pump();
+    if (loop.Stopped() || rc != 0) break;
   }
   if (walk.ResultCode == kEndOfDocuments) {
     d.ClearResult();

@@ -50,9 +50,7 @@ void SaveDumpFile(QWidget* Parent, const std::string& Dump) {
   const QString name =
       Dialogs().saveFileName(Parent, QString(), QString(), GetRes("Все файлы(*.*)") + QStringLiteral(" (*)"));
   if (name.isEmpty()) return;
-  QString error;
-  if (!WriteWholeFile(name, QByteArray::fromStdString(Dump), error))
-    throw std::runtime_error(("Cannot create file \"" + name + "\". " + error).toStdString());
+  WriteWholeFile(name, QByteArray::fromStdString(Dump));
 }
 
 TfmDump::TfmDump(QWidget* Owner) : QDialog(Owner), TBaseForm(this) {

@@ -1,9 +1,9 @@
 #include "fmuFullStatus.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -24,18 +24,6 @@
 using namespace StatusText;
 
 namespace {
-
-// An abort that names why the dump ended; its message becomes the memo's last line.
-class EDumpAbort : public EAbort {
- public:
-  explicit EDumpAbort(QString Message) : FMessage(Message.toStdString()) {}
-  const char* what() const noexcept override { return FMessage.c_str(); }
-
- private:
-  std::string FMessage;
-};
-
-[[noreturn]] void AbortWith(const QString& Message) { throw EDumpAbort(Message); }
 
 bool VariantToBool(const zentor::TVariant& Value) {
   if (const bool* b = std::get_if<bool>(&Value)) return *b;
@@ -71,8 +59,8 @@ TfmFullStatus::TfmFullStatus(QWidget* parent)
 void TfmFullStatus::CaretToStart() { Memo->moveCursor(QTextCursor::Start); }
 
 void TfmFullStatus::Check2(int ResultCode) {
-  QCoreApplication::processEvents();
-  if (FStopFlag) AbortWith(AbortedByUserText());
+  FLoop->Pump();
+  if (FLoop->Stopped()) Abort();
   Check(ResultCode);
 }
 
@@ -82,9 +70,11 @@ bool TfmFullStatus::HasFN() {
 }
 
 void TfmFullStatus::btnFullEcrStatusClick() {
-  FStopFlag = false;
+  // Every abort inside the dump ends it with its message as the memo's last line.
+  TPageLoop loop(this, TStopEnd::Line(kAbortedByUser));
+  FLoop = &loop;
+  const auto forget = qScopeGuard([this] { FLoop = nullptr; });
   FHasFN = -1;
-  btnInterrupt->setEnabled(true);
   FLines.Clear();
   FLines.Add(QString());
   FLines.AddSeparator();
@@ -99,10 +89,9 @@ void TfmFullStatus::btnFullEcrStatusClick() {
     AddOperationRegisters();
     FLines.AddSeparator();
     CaretToStart();
-  } catch (const EDumpAbort& e) {
-    FLines.Add(QString::fromStdString(e.what()));
   } catch (const EAbort& e) {
-    FLines.Add(GetRes(e.what()));
+    if (Closing()) throw;
+    FLines.Add(AbortLineText(e));
   }
 }
 
@@ -250,11 +239,11 @@ void TfmFullStatus::AddCashTotalizers() {
   FLines.Add(GetRes(" ДЕНЕЖНЫЕ РЕГИСТРЫ:"));
   FLines.AddMemoLine(SeparatorLine(54));
   for (int reg = 0; reg <= 255; ++reg) {
-    if (FStopFlag) AbortWith(AbortedByUserText());
+    if (FLoop->Stopped()) Abort();
     d.setRegisterNumber(reg);
-    if (d.GetCashReg() != 0) AbortWith(AbortedByErrorText(d.ResultCode(), d.ResultCodeDescription()));
+    if (d.GetCashReg() != 0) throw EAbortLine(AbortedByErrorText(d.ResultCode(), d.ResultCodeDescription()));
     FLines.Add(RegisterLine(reg, d.NameCashReg(), d.AmountToStr(d.ContentsOfCashRegister())));
-    QCoreApplication::processEvents();
+    FLoop->Pump();
   }
   CaretToStart();
 }
@@ -284,7 +273,5 @@ void TfmFullStatus::btnSaveToFileClick() {
                                               GetRes("Текстовые файлы (*.txt)") + ";;" + GetRes("Все файлы (*.*)"));
   if (name.isEmpty()) return;
   // Written whole or not at all: a full disk is an error, and the old file stays.
-  QString error;
-  if (!WriteWholeFile(name, MemoFileData(FLines.Lines()), error))
-    throw std::runtime_error(QString("Cannot create file \"%1\". %2").arg(name, error).toStdString());
+  WriteWholeFile(name, MemoFileData(FLines.Lines()));
 }

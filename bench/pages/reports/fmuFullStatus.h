@@ -46,4 +46,6 @@ class TfmFullStatus : public TPage {
   QPushButton* btnInterrupt;
   // Whether the device has an FN, read once a dump when first needed.
   int FHasFN = -1;
+  // The running dump's loop.
+  TPageLoop* FLoop = nullptr;
 };

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "LangUtils.h"
-#include "NotifyThread.h"
 #include "SysUtils.h"
 #include "fmuDump.h"
 #include "untDialogs.h"
@@ -114,10 +113,7 @@ void TfmReadDump::CreateLayout() {
   layout->addWidget(allBox);
 }
 
-TfmReadDump::~TfmReadDump() {
-  FStopFlag = true;
-  FThread.reset();  // waits for the worker
-}
+TfmReadDump::~TfmReadDump() = default;
 
 void TfmReadDump::Initialize() {
   cbDeviceCode->clear();
@@ -125,9 +121,7 @@ void TfmReadDump::Initialize() {
   cbDeviceCode->setCurrentIndex(0);
 }
 
-void TfmReadDump::WaitForWorker() {
-  if (FThread) FThread->wait();
-}
+void TfmReadDump::WaitForWorker() { FWorker.Wait(); }
 
 void TfmReadDump::btnDampRequestClick() {
   WaitForWorker();
@@ -172,7 +166,6 @@ void TfmReadDump::btnStartClick() {
       return;
     }
     FCount = d.DataBlockNumber();
-    FStopFlag = false;
     ReadData(d);
   } catch (...) {
     error = std::current_exception();
@@ -187,7 +180,6 @@ void TfmReadDump::ReadData(TDriver& d) {
   FDump.clear();
   FResultCode = 0;
   FResultCodeDescription.clear();
-  FStopFlag = false;
   FBlockNumber = 0;
   btnStop->setEnabled(true);
   ProgressBar->setMaximum(FCount);
@@ -195,12 +187,8 @@ void TfmReadDump::ReadData(TDriver& d) {
   ProgressBar->show();
   lblProgress->setText(GetRes("Получено блоков:"));
   lblProgress->show();
-  FThread.reset();
-  FThread = NewWorker([this, driver = &d] { ThreadProc(*driver); });
-  FCompleted = false;
-  const int generation = ++FGeneration;
-  FThread->SetOnTerminate(this, [this, generation] { OnCompleted(generation); });
-  FThread->start();
+  FWorker.Start([this, driver = &d] { ThreadProc(*driver); },
+                [this](const std::exception_ptr& Error) { OnCompleted(Error); });
   Timer->start();
 }
 
@@ -221,19 +209,15 @@ void TfmReadDump::ThreadProc(TDriver& d) {
   if (FResultCode == 0) d.InterruptDataStream();
 }
 
-void TfmReadDump::OnCompleted(int Generation) {
-  // The end of a worker that a newer download has replaced is no news.
-  if (Generation != FGeneration || !FThread) return;
-  FCompleted = true;
+void TfmReadDump::OnCompleted(const std::exception_ptr& Error) {
   Timer->stop();
   EnableButtons(true);
   btnStart->setEnabled(true);
   btnStop->setEnabled(false);
   ProgressBar->hide();
   lblProgress->hide();
-  if (const std::exception_ptr error = FThread->FatalException()) {
-    ShowException(error, this);
-  } else if (FResultCode != 0) {
+  // An error of the worker is shown after this.
+  if (!Error && FResultCode != 0) {
     Dialogs().messageBox(this, ApplicationTitle(),
                          QString::fromStdString(Format(GetRes("Ошибка %d: %s").toStdString().c_str(),
                                                        FResultCode.load(), FResultCodeDescription.c_str())) +
@@ -249,7 +233,7 @@ void TfmReadDump::UpdateProgress() {
 }
 
 void TfmReadDump::btnStopClick() {
-  FStopFlag = true;
+  Stop();
   EnableButtons(true);
   btnStop->setEnabled(false);
   ProgressBar->hide();

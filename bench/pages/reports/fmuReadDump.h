@@ -4,6 +4,7 @@
 // in TfmDump and saved to a file.
 
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,6 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class TDriver;
-class TNotifyThread;
 
 class TfmReadDump : public TPage {
   Q_OBJECT
@@ -37,14 +37,14 @@ class TfmReadDump : public TPage {
   void UpdateProgress();
 
   const std::string& Dump() const { return FDump; }
-  bool Downloading() const { return FThread != nullptr && !FCompleted; }
+  bool Downloading() const { return FWorker.Running(); }
 
  private:
   void CreateControls();
   void CreateLayout();
   void ReadData(TDriver& d);
   void ThreadProc(TDriver& d);
-  void OnCompleted(int Generation);
+  void OnCompleted(const std::exception_ptr& Error);
   // A stopped worker may still be finishing its block: the page's own driver calls and
   // its reads of the dump wait for it.
   void WaitForWorker();
@@ -54,9 +54,6 @@ class TfmReadDump : public TPage {
   std::atomic<int> FBlockNumber{0};
   std::atomic<int> FResultCode{0};
   std::string FResultCodeDescription;
-  bool FCompleted = true;
-  int FGeneration = 0;  // of the current worker
-  std::unique_ptr<TNotifyThread> FThread;
 
   QComboBox* cbDeviceCode;
   QPushButton* btnDampRequest;
@@ -72,4 +69,6 @@ class TfmReadDump : public TPage {
   QPushButton* btnViewData;
   QPushButton* btnSaveDump;
   QTimer* Timer;
+  // Last: it stops and awaits the download before the dump goes.
+  TPageWorker FWorker{this};
 };

@@ -52,7 +52,7 @@ TfmSDCard::TfmSDCard(QWidget* parent) : TPage(parent, "fmSDCard", "SD-карта
   layout->addStretch(1);
 }
 
-TfmSDCard::~TfmSDCard() { FStopFlag = true; }
+TfmSDCard::~TfmSDCard() { StopForClose(); }
 
 QString TfmSDCard::ChooseFile() {
   QString name = Dialogs().openFileName(this, QString(), QString(), "*.bin (*.bin);;*.* (*)");
@@ -103,8 +103,7 @@ void TfmSDCard::WriteBlocks(const QString& FileName, int Kind) {
 
   Progress->setRange(0, 100);
   Progress->setValue(1);
-  btnStop->setEnabled(true);
-  FStopFlag = false;
+  TPageLoop loop(this, TStopEnd::Error("Операция отменена"));
   d.setBlockNumber(0);
   for (size_t at = 0; at < data.size(); at += kBlockSize) {
     d.setBlockData(data.substr(at, kBlockSize));
@@ -113,8 +112,8 @@ void TfmSDCard::WriteBlocks(const QString& FileName, int Kind) {
     const size_t end = std::min(at + kBlockSize, data.size());
     Progress->setValue(static_cast<int>(std::min<uint64_t>(100, uint64_t(end) * 100 / data.size())));
     lblLoading->setText(LoadingText(Progress->value()));
-    if (FStopFlag) throw std::runtime_error(GetRes("Операция отменена").toStdString());
-    QCoreApplication::processEvents();
+    if (loop.Stopped()) break;
+    loop.Pump();
   }
   // A file past its minimum size ends with an empty block, except a loader on "D.3" firmware.
   if ((Kind == ftFirmware && data.size() > kMinFirmwareSize) || (Kind == ftLoader && data.size() > kMinLoaderSize && !d3)) {

@@ -1,6 +1,5 @@
 #include "untRegisterList.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,21 +45,18 @@ QString TRegisterListPage::ErrorMessage() {
 
 void TRegisterListPage::ReadRegisters(const QString& Caption, int First, int Last, const TRegisterStep& Step) {
   FLines.Clear();
-  FStopFlag = false;
-  btnStop->setEnabled(true);
+  TPageLoop loop(this, TStopEnd::Line(kAbortedByUser));
   AddCaption(Caption);
   QString message;
   try {
     for (int r = First; r <= Last; ++r) {
-      if (FStopFlag) {
-        message = AbortedByUserText();
-        break;
-      }
+      if (loop.Stopped()) break;
       if (!Step(r, message)) break;
-      QCoreApplication::processEvents();
+      loop.Pump();
     }
   } catch (const EAbort& e) {
-    message = GetRes(e.what());
+    if (Closing()) throw;
+    message = AbortLineText(e);
   }
   if (!message.isEmpty()) AddLine(message);
   Memo->moveCursor(QTextCursor::Start);

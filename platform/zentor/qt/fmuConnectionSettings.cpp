@@ -12,6 +12,7 @@
 
 #include "Emulator.h"
 #include "Translation.h"
+#include "ZentorFacts.h"
 #include "behaviours/FiscalStorage.h"
 #include "behaviours/Status.h"
 #include "behaviours/Wizard.h"
@@ -30,8 +31,8 @@ const TConnectionKind ConnectionKinds[] = {
     {6, "TCP-сокет"},
 };
 
-// The driver's baud-rate codes 0 .. 9.
-const int BaudRates[] = {2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600};
+// A baud-rate code outside the table shows as 4800, as the test bench reads it.
+constexpr int kUnknownBaudCode = 1;
 
 QString Tr(const char* Text) { return QString::fromStdString(Translate(Text)); }
 
@@ -58,7 +59,8 @@ TfmConnectionSettings::TfmConnectionSettings(QWidget* parent) : QDialog(parent) 
   seComNumber = SpinBox("seComNumber", 256);
   seComNumber->setMinimum(1);
   cbBaudRate = Named(new QComboBox, "cbBaudRate");
-  for (int code = 0; code <= 9; ++code) cbBaudRate->addItem(QString::number(BaudRates[code]), code);
+  for (int code = 0; code < static_cast<int>(qx::kBaudRates.size()); ++code)
+    cbBaudRate->addItem(QString::number(qx::kBaudRates[code]), code);
   seTimeout = SpinBox("seTimeout", 100000);
   edtComputerName = Named(new QLineEdit, "edtComputerName");
   edtIPAddress = Named(new QLineEdit, "edtIPAddress");
@@ -96,6 +98,7 @@ TfmConnectionSettings::TfmConnectionSettings(QWidget* parent) : QDialog(parent) 
   form->addRow(QString(), btnFreshRegister);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  FOkText = buttons->button(QDialogButtonBox::Ok)->text().remove('&');
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -105,12 +108,17 @@ TfmConnectionSettings::TfmConnectionSettings(QWidget* parent) : QDialog(parent) 
 }
 
 void TfmConnectionSettings::btnFreshRegisterClick() {
-  if (!AskYesNo(this, Tr("Новая ККТ"),
-                Tr("Эмулированная ККТ забудет всё, что хранит: ФН и его документы, смену, счётчики, "
-                   "таблицы и товары. Настройки драйвера останутся. Продолжить?")))
-    return;
+  const auto answer = Dialogs().messageBox(
+      this, Tr("Новая ККТ"),
+      Tr("Эмулированная ККТ сразу забудет всё, что хранит: ФН и его документы, смену, счётчики, "
+         "таблицы и товары. Настройки драйвера останутся. Продолжить?"),
+      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (answer != QMessageBox::Yes) return;
   if (!zentor::World::instance().freshRegister())
     ShowErrorText(this, Tr("Не удалось очистить память ККТ"));
+  // The fresh FN is in fiscal mode: nothing left to replace.
+  FReplaceFN = false;
+  UpdateFN();
 }
 
 void TfmConnectionSettings::LoadFrom(const zentor::CallContext& Context) {
@@ -123,7 +131,7 @@ void TfmConnectionSettings::LoadFrom(const zentor::CallContext& Context) {
   cbConnectionType->setCurrentIndex(index);
   seComNumber->setValue(Context.getInt("ComNumber"));
   const int baud = cbBaudRate->findData(Context.getInt("BaudRate"));
-  cbBaudRate->setCurrentIndex(baud < 0 ? 1 : baud);
+  cbBaudRate->setCurrentIndex(baud < 0 ? kUnknownBaudCode : baud);
   seTimeout->setValue(Context.getInt("Timeout"));
   edtComputerName->setText(QString::fromStdString(Context.getStr("ComputerName")));
   edtIPAddress->setText(QString::fromStdString(Context.getStr("IPAddress")));
@@ -139,19 +147,29 @@ void TfmConnectionSettings::UpdateFN() {
     btnReplaceFN->setEnabled(false);
     return;
   }
+  std::lock_guard lock(zentor::World::instance().mutex());
   const auto& fn = FDevice->state<zentor::FiscalStorage>().status;
   const bool closed = zentor::fnReplaceable(*FDevice);
-  lblFN->setText(QString::fromStdString(fn.serialNumber) + ", " +
+  QString text = QString::fromStdString(fn.serialNumber) + ", " +
                  (closed ? Tr("фискальный режим закрыт") : fn.lifeState == 1 ? Tr("не зарегистрирован")
-                                                                       : Tr("фискальный режим")));
-  btnReplaceFN->setEnabled(closed);
+                                                                       : Tr("фискальный режим"));
+  if (FReplaceFN && closed) text += "\n" + Tr("Новый ФН будет установлен после нажатия «%1»").arg(FOkText);
+  lblFN->setText(text);
+  btnReplaceFN->setEnabled(closed && !FReplaceFN);
+}
+
+void TfmConnectionSettings::btnReplaceFNClick() {
+  FReplaceFN = true;
+  UpdateFN();
 }
 
 // A new FN in place of the closed one, as a service engineer puts it in: its own serial
 // number, an empty archive, ready for "Перерегистрация с заменой ФН".
-void TfmConnectionSettings::btnReplaceFNClick() {
-  if (!FDevice || !zentor::fnReplaceable(*FDevice)) return;
+void TfmConnectionSettings::ApplyToRegister() {
+  if (!FReplaceFN || !FDevice) return;
+  FReplaceFN = false;
   std::lock_guard lock(zentor::World::instance().mutex());
+  if (!zentor::fnReplaceable(*FDevice)) return;
   zentor::replaceFN(*FDevice, zentor::nextFnSerial(*FDevice));
   zentor::World::instance().saveChanges();
   UpdateFN();
@@ -176,6 +194,7 @@ void RegisterConnectionSettingsDialog() {
     dialog.LoadFrom(c);
     if (Dialogs().exec(&dialog) != QDialog::Accepted) return int(zentor::kOk);
     dialog.SaveTo(c);
+    dialog.ApplyToRegister();
     // The driver keeps what its dialog confirmed for the objects that come after.
     for (const auto& name : zentor::World::settingNames()) {
       auto it = c.state.values.find(name);

@@ -4,6 +4,7 @@
 // through the driver contract (ShowProperties); a program's start installs it once.
 
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 
@@ -27,9 +28,13 @@ class TfmConnectionSettings : public QDialog {
   void LoadFrom(const zentor::CallContext& Context);
   void SaveTo(zentor::CallContext& Context) const;
 
-  // Asks, then makes the emulated register a fresh one: its FN, counters, tables and
-  // goods forgotten, in memory and in its store. The driver's settings stay.
+  // Asks, then makes the emulated register a fresh one at once: its FN, counters, tables
+  // and goods forgotten, in memory and in its store. The driver's settings stay. "Нет" is
+  // the default answer, so Enter keeps the register.
   void btnFreshRegisterClick();
+  // What OK applies to the register beside the settings: the new FN asked for by
+  // "Установить новый ФН" (Cancel leaves the register as it was).
+  void ApplyToRegister();
 
  private:
   QComboBox* cbConnectionType;
@@ -44,8 +49,11 @@ class TfmConnectionSettings : public QDialog {
   QLabel* lblFN;
   QPushButton* btnReplaceFN;
   std::shared_ptr<zentor::Device> FDevice;
+  bool FReplaceFN = false;  // "Установить новый ФН" pressed: done on OK
+  QString FOkText;          // the OK button's caption, as the note names it
 
   void btnReplaceFNClick();
+  // Shows the register's FN as it is now, and what OK will do to it.
   void UpdateFN();
   QLabel* lblStorePath;
   QPushButton* btnFreshRegister;

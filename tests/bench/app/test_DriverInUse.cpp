@@ -1,7 +1,8 @@
 // Every page action that lets the window work while it uses the driver object (a loop
 // that processes events, a worker thread), started on a slow register: "Удалить драйвер"
 // is refused while it runs, "Создать драйвер" keeps the object, and the action goes on and
-// ends; closing the window stops it, and the object is freed only after it has ended.
+// ends; closing the window stops it, nothing is shown after the close, and the object is
+// freed only after it has ended.
 #include <QCheckBox>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -313,11 +314,13 @@ TEST_P(DriverInUseTest, DeleteIsRefusedWhileItRunsAndTheActionGoesOnToItsEnd) {
 
 TEST_P(DriverInUseTest, ClosingTheWindowStopsItBeforeTheObjectIsFreed) {
   int atClose = -1;
+  size_t shownAtClose = 0;
   if (Worker()) {
     Click(Page, GetParam().Start);
     ASSERT_TRUE(WaitFor([&] { return Slow.Waiting() > 0; })) << "the worker never called the driver";
     ASSERT_TRUE(DriverHeld());
     atClose = Progress();
+    shownAtClose = TestDialogs.messages.size();
     // Closed and destroyed at once: the window stops the worker and waits for it (the gate
     // lets the worker on only once it is told to stop).
     Main->close();
@@ -325,6 +328,7 @@ TEST_P(DriverInUseTest, ClosingTheWindowStopsItBeforeTheObjectIsFreed) {
   } else {
     During(2, [&] {
       atClose = Progress();
+      shownAtClose = TestDialogs.messages.size();
       Main->close();
     });
     Click(Page, GetParam().Start);
@@ -332,11 +336,13 @@ TEST_P(DriverInUseTest, ClosingTheWindowStopsItBeforeTheObjectIsFreed) {
     EXPECT_FALSE(DriverHeld());
     Main.reset();
   }
+  QCoreApplication::processEvents();
   EXPECT_FALSE(DriverHeld());
   EXPECT_FALSE(DriverExists());
-  // Stopped at its next test of the stop flag.
+  // Stopped at its next test of the stop flag, silently: the window is gone.
   EXPECT_LE(Progress(), atClose + GetParam().Tail);
   EXPECT_EQ(Refusals(), 0);
+  EXPECT_EQ(TestDialogs.texts().mid(static_cast<qsizetype>(shownAtClose)), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(PageActions, DriverInUseTest, ::testing::ValuesIn(kCases),

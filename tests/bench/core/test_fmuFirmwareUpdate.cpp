@@ -37,9 +37,15 @@ class FirmwarePageTest : public PageTest {
     page = MakePage<TfmFirmwareUpdate>();
     Edit(page, "edtFileName")->setText(QString::fromStdString(file));
     // A register on USB, FN ready for FFD 1.2, shift closed: no question at all.
-    status() = {4, 2};
+    setStatus(4, 2);
   }
-  static EcrStatus& status() { return World::instance().device().state<EcrStatus>(); }
+  // A fresh status of the register: this mode, this port.
+  static void setStatus(int mode, int port) {
+    EcrStatus& status = World::instance().device().state<EcrStatus>();
+    status = {};
+    status.ecrMode = mode;
+    status.portNumber = port;
+  }
   QTimer* timer() { return Find<QTimer>(page, "Timer"); }
   Strings StartActions(int method = 0) {
     return {"UpdateFirmwareMethod=" + std::to_string(method), "FileName=" + file, "UpdateFirmware()"};
@@ -106,7 +112,7 @@ TEST_F(FirmwarePageTest, EachWarningForItsOwnCondition) {
     SCOPED_TRACE(c.name);
     World::instance().reset();
     World::instance().nowMs = [this] { return now; };
-    status() = {c.mode, c.port};
+    setStatus(c.mode, c.port);
     deviceTables(World::instance().device()).find(14)->at(1, 1) = int64_t{c.sdCard};
     if (c.readTable) World::instance().script("ReadTable", {c.readTable});
     World::instance().device().state<FnVersion>().softVersion = c.fn;
@@ -127,7 +133,7 @@ TEST_F(FirmwarePageTest, EachWarningForItsOwnCondition) {
 }
 
 TEST_F(FirmwarePageTest, TableIsReadAsTable14Row1Field1) {
-  status() = {4, 3};
+  setStatus(4, 3);
   TestDialogs.answers = {QMessageBox::Ok};
   Click(page, "btnUpdateFirmware");
   const Strings a = Actions();
@@ -137,7 +143,7 @@ TEST_F(FirmwarePageTest, TableIsReadAsTable14Row1Field1) {
 }
 
 TEST_F(FirmwarePageTest, CancelAtAWarningEndsWithoutUpdate) {
-  status() = {2, 0};  // RS-232 and an open shift
+  setStatus(2, 0);  // RS-232 and an open shift
   TestDialogs.answers = {QMessageBox::Ok, QMessageBox::Cancel};
   Click(page, "btnUpdateFirmware");
   EXPECT_EQ(TestDialogs.texts(), (QStringList{kRs232Warning, kShiftWarning}));
@@ -152,7 +158,7 @@ TEST_F(FirmwarePageTest, CancelAtAWarningEndsWithoutUpdate) {
 }
 
 TEST_F(FirmwarePageTest, Rs232WarningEvenWithXmodem) {
-  status() = {4, 0};
+  setStatus(4, 0);
   Find<QComboBox>(page, "cbUpdateMethod")->setCurrentIndex(1);
   TestDialogs.answers = {QMessageBox::Ok};
   Click(page, "btnUpdateFirmware");
@@ -162,7 +168,7 @@ TEST_F(FirmwarePageTest, Rs232WarningEvenWithXmodem) {
 }
 
 TEST_F(FirmwarePageTest, PositiveStatusCodeSkipsBothStatusChecks) {
-  status() = {2, 0};  // would warn twice
+  setStatus(2, 0);  // would warn twice
   World::instance().script("GetECRStatus", {5, 5});
   Click(page, "btnUpdateFirmware");
   EXPECT_TRUE(TestDialogs.messages.empty());
@@ -190,7 +196,7 @@ TEST_F(FirmwarePageTest, NegativeCodesEndSilently) {
   };
   for (const Case& c : cases) {
     World::instance().reset();
-    status() = {4, 2};
+    setStatus(4, 2);
     World::instance().script(c.method, c.codes);
     Click(page, "btnUpdateFirmware");
     EXPECT_EQ(Calls(), c.calls) << c.method;
@@ -199,7 +205,7 @@ TEST_F(FirmwarePageTest, NegativeCodesEndSilently) {
   }
   // Negative table read on WiFi.
   World::instance().reset();
-  status() = {4, 3};
+  setStatus(4, 3);
   World::instance().script("ReadTable", {-3});
   Click(page, "btnUpdateFirmware");
   EXPECT_EQ(Calls(), (Strings{"GetECRStatus", "ReadTable"}));

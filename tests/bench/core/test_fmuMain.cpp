@@ -330,7 +330,7 @@ TEST_F(MainTest, PropertiesButtonOpensTheDriverDialogThenShowsThePassword) {
   EXPECT_EQ(events, (Strings{"fmProbe1.UpdatePage"}));
 }
 
-// Once the FN's fiscal mode is closed, the driver's dialog puts a new FN in.
+// Once the FN's fiscal mode is closed, the driver's dialog puts a new FN in on OK.
 TEST_F(MainTest, PropertiesDialogPutsANewFNInOnceTheOldOneIsClosed) {
   RegisterConnectionSettingsDialog();
   Start();
@@ -339,7 +339,7 @@ TEST_F(MainTest, PropertiesDialogPutsANewFNInOnceTheOldOneIsClosed) {
   TestDialogs.onExec = [&](QDialog* d) {
     enabled = Find<QPushButton>(d, "btnReplaceFN")->isEnabled();
     if (enabled) Find<QPushButton>(d, "btnReplaceFN")->click();
-    return int(QDialog::Rejected);
+    return int(QDialog::Accepted);
   };
   Click(Main.get(), "btnProperties");
   EXPECT_FALSE(enabled);  // the FN is in fiscal mode

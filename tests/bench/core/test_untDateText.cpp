@@ -1,7 +1,10 @@
+#include <QDateEdit>
 #include <QLocale>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "untDateText.h"
+#include "untPageControls.h"
 
 using zentor::encodeDateTime;
 using zentor::TDateTime;
@@ -36,6 +39,19 @@ TEST_F(DateTextTest, TextsInTheSystemFormats) {
       {CurrToStr(zentor::Currency::fromRaw(12345000)), "1234,5"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+// A C locale writes month names in its short formats: they show in Russian; the time and
+// the amounts stay as the locale writes them. A date picker takes digits.
+TEST(DateTextInTheCLocale, MonthNamesAreRussian) {
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(DateToStr(encodeDateTime(2026, 12, 15, 14, 30)), "15 дек. 2026");
+  EXPECT_EQ(DateTimeToStr(encodeDateTime(2026, 12, 15, 14, 30, 5)), "15 дек. 2026 14:30:05");
+  EXPECT_EQ(DateAndTimeToStr(encodeDateTime(2026, 12, 15, 14, 30, 5)), "15 дек. 2026 14:30:05");
+  EXPECT_EQ(CurrToStr(zentor::Currency::fromRaw(12345000)), "1234.5");
+  std::unique_ptr<QDateEdit> picker(DatePicker("dtpDate", nullptr));
+  picker->setDate(QDate(2026, 12, 15));
+  EXPECT_EQ(picker->text(), "15.12.2026");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <atomic>
@@ -7,6 +8,7 @@
 
 #include "Emulator.h"
 #include "NotifyThread.h"
+#include "PageFixture.h"
 #include "SysUtils.h"
 #include "TestDialogs.h"
 #include "untPageControls.h"
@@ -93,8 +95,8 @@ TEST_F(PagesTest, ActionReportsStartAndStopAndReenablesEveryButton) {
 TEST_F(PagesTest, SilentAbortShowsNothingAndStillStops) {
   TfmTestPage page;
   page.body = [] {
-    TPage::Check(0);
-    TPage::Check(-1);
+    Check(0);
+    Check(-1);
     FAIL() << "Check of a nonzero code must end the action";
   };
   page.btnRun->click();
@@ -123,11 +125,10 @@ class TfmLoopPage : public TPage {
     for (QPushButton* b : {btnLoop, btnStop, btnFile}) layout->addWidget(b);
   }
   void btnLoopClick() {
-    FStopFlag = false;
-    btnStop->setEnabled(true);
+    TPageLoop loop(this);
     stopEnabled = btnStop->isEnabled();
     btnStop->click();  // the operator stops the loop while it runs
-    stopped = Stopping();
+    stopped = loop.Stopped();
   }
   QPushButton* btnLoop;
   QPushButton* btnStop;
@@ -191,6 +192,194 @@ TEST_F(PagesTest, BracketsAndWorkersHoldTheDriverObject) {
   worker->wait();
   EXPECT_TRUE(worker->FatalException());
   EXPECT_FALSE(DriverHeld());
+}
+
+// A page whose action runs a loop of five passes; during the first pass the operator's
+// "Прервать" click, or the window's close, arrives as an event, which the loop's pump lets through.
+class TfmStopPage : public TPage {
+ public:
+  explicit TfmStopPage(TStopEnd End) : FEnd(End) {
+    btnLoop = ActionButton("btnLoop", "Начать", nullptr, &TfmStopPage::btnLoopClick);
+    btnStop = StopButton();
+    auto* layout = new QVBoxLayout(this);
+    for (QPushButton* b : {btnLoop, btnStop}) layout->addWidget(b);
+  }
+  void btnLoopClick() {
+    try {
+      TPageLoop loop(this, FEnd);
+      for (int i = 1; i <= 5; ++i) {
+        if (loop.Stopped()) break;
+        ++passes;
+        if (i == 1) QTimer::singleShot(0, this, [this] { closing ? StopForClose() : btnStop->click(); });
+        loop.Pump();
+      }
+      after = true;
+    } catch (const EAbort& e) {
+      line = AbortLineText(e);
+      throw;
+    }
+  }
+  QPushButton* btnLoop;
+  QPushButton* btnStop;
+  bool closing = false;
+  int passes = 0;
+  bool after = false;  // the action went on after the loop
+  QString line;        // the memo line an abort would leave
+ private:
+  TStopEnd FEnd;
+};
+
+struct TStopCase {
+  const char* Name;
+  TStopEnd End;
+  bool After;
+  QString Line;
+  QStringList Shown;
+};
+
+class PageLoopTest : public PagesTest, public ::testing::WithParamInterface<TStopCase> {};
+
+TEST_P(PageLoopTest, TheOperatorsStopEndsTheActionAsTheLoopSays) {
+  const TStopCase& c = GetParam();
+  TfmStopPage page(c.End);
+  page.btnLoop->click();
+  EXPECT_EQ(page.passes, 1);
+  EXPECT_EQ(page.after, c.After);
+  EXPECT_EQ(page.line, c.Line);
+  EXPECT_EQ(dialogs.texts(), c.Shown);
+  EXPECT_FALSE(page.btnStop->isEnabled());
+  EXPECT_TRUE(page.btnLoop->isEnabled());
+}
+
+TEST_P(PageLoopTest, TheWindowsCloseEndsItSilentlyAndALoopStartedLaterAtOnce) {
+  TfmStopPage page(GetParam().End);
+  page.closing = true;
+  page.btnLoop->click();
+  EXPECT_EQ(page.passes, 1);
+  EXPECT_FALSE(page.after);
+  EXPECT_EQ(page.line, "Operation aborted");
+  page.btnLoop->click();
+  EXPECT_EQ(page.passes, 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "stop", "start", "stop"}));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, PageLoopTest,
+    ::testing::Values(TStopCase{"Break", TStopEnd::Break(), true, "", {}},
+                      TStopCase{"Silent", TStopEnd::Silent(), false, "Operation aborted", {}},
+                      TStopCase{"Error", TStopEnd::Error("Операция отменена"), false, "", {"Операция отменена"}},
+                      TStopCase{"Line", TStopEnd::Line("<Прервано пользователем>"), false, "<Прервано пользователем>",
+                                {}}),
+    [](const ::testing::TestParamInfo<TStopCase>& info) { return std::string(info.param.Name); });
+
+// Stopped while the register is busy: the retries end as the loop says; unstopped, they go on.
+TEST_F(PagesTest, ABusyRegistersRetriesEndWithTheLoop) {
+  zentor::World::instance().sleepMs = [](int) {};
+  TfmStopPage page(TStopEnd::Break());
+  TPageLoop loop(&page);
+  int calls = 0;
+  EXPECT_EQ(loop.RepeatWhileBusy(80, [&] { return ++calls < 3 ? 80 : 0; }), 0);
+  EXPECT_EQ(calls, 3);
+  calls = 0;
+  EXPECT_EQ(loop.RepeatWhileBusy(80, [&] {
+    if (++calls == 2) page.Stop();
+    return 80;
+  }),
+            80);
+  EXPECT_EQ(calls, 2);
+  TfmStopPage silent(TStopEnd::Silent());
+  TPageLoop silentLoop(&silent, TStopEnd::Silent());
+  silent.Stop();
+  calls = 0;
+  EXPECT_THROW(silentLoop.RepeatWhileBusy(80, [&] { return ++calls, 80; }), EAbort);
+  EXPECT_EQ(calls, 1);
+}
+
+// A page with a worker: its run ends when the page's stop flag is raised.
+class TfmWorkerPage : public TPage {
+ public:
+  void Run(std::function<void()> Work = {}) {
+    FWorker.Start(
+        [this, Work] {
+          if (Work) Work();
+          while (!FStopFlag) std::this_thread::yield();
+        },
+        [this](const std::exception_ptr& Error) {
+          ++ends;
+          failed = Error != nullptr;
+          runningAtEnd = FWorker.Running();
+        });
+  }
+  bool Running() const { return FWorker.Running(); }
+  void StopAndWait() { FWorker.StopAndWait(); }
+  void Wait() { FWorker.Wait(); }
+  int ends = 0;
+  bool failed = false;
+  bool runningAtEnd = true;
+  TPageWorker FWorker{this};
+};
+
+TEST_F(PagesTest, AWorkersEndIsReportedByAQueuedCallThenItsErrorShown) {
+  TfmWorkerPage page;
+  page.Run();
+  EXPECT_TRUE(page.Running());
+  EXPECT_TRUE(DriverHeld());
+  page.Stop();
+  page.Wait();
+  EXPECT_FALSE(DriverHeld());
+  // Never inside the wait: the end comes as an event.
+  EXPECT_EQ(page.ends, 0);
+  EXPECT_TRUE(page.Running());
+  ASSERT_TRUE(WaitFor([&] { return page.ends == 1; }));
+  EXPECT_FALSE(page.runningAtEnd);
+  EXPECT_FALSE(page.failed);
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  // A new run clears the flag that stopped the last one.
+  page.Run([] { throw std::runtime_error("lost link"); });
+  ASSERT_TRUE(WaitFor([&] { return page.ends == 2; }));
+  EXPECT_TRUE(page.failed);
+  EXPECT_EQ(dialogs.texts(), QStringList{"lost link"});
+}
+
+TEST_F(PagesTest, AWorkersEndIsDroppedWhenReplacedStoppedOrTheWindowCloses) {
+  TfmWorkerPage page;
+  page.Run();
+  page.Stop();
+  page.Wait();
+  page.Run();  // replaces the ended run before its end was reported
+  EXPECT_FALSE(page.Stopping());
+  page.StopAndWait();
+  EXPECT_FALSE(page.Running());
+  page.Run();
+  page.StopForClose();
+  page.Wait();
+  // A run started once the window closes ends at once.
+  page.Run([] { throw std::runtime_error("lost link"); });
+  page.Wait();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page.ends, 0);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_FALSE(DriverHeld());
+}
+
+TEST_F(PagesTest, DestroyingThePageStopsAndAwaitsItsWorker) {
+  std::atomic<bool> ended{false};
+  {
+    TfmWorkerPage page;
+    page.FWorker.Start(
+        [&] {
+          while (!page.Stopping()) std::this_thread::yield();
+          ended = true;
+        },
+        {});
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(DriverHeld());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(PagesTest, NotifierWithoutAHandlerDoesNothing) {

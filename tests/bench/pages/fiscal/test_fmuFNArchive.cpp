@@ -172,6 +172,8 @@ TEST_F(FNArchiveTest, AFileThatCannotBeWrittenConfirmsNothing) {
   TestDialogs.files = {path("missing/folder/out")};
   Click(page, "btnSaveNotifications");
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("Не удалось записать файл \"" + path("missing/folder/out.crpt2") + "\": "))
+      << TestDialogs.messages[0].text.toStdString();
   EXPECT_TRUE(Confirmed().empty());
   EXPECT_EQ(queue().items.size(), 3u);
 }

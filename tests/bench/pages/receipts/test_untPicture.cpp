@@ -275,7 +275,12 @@ TEST(PictureFiles, ACutBitmapIsRefused) {
       LoadPicture(cut);
       ADD_FAILURE() << c.name << ": a cut bitmap loaded";
     } catch (const std::runtime_error& e) {
-      EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(cut)) << e.what();
+      const QString message = QString::fromUtf8(e.what());
+      EXPECT_TRUE(message.endsWith(cut)) << e.what();
+      // Qt's reader refuses a cut one-bit bitmap itself; the others reach our own check.
+      if (c.format != QImage::Format_Mono) {
+        EXPECT_EQ(message, "Не удалось прочитать изображение: файл неполный: " + cut);
+      }
     }
   }
   // A top-down bitmap (negative height) is judged by its rows too.

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <deque>
 
+#include "DateNames.h"
 #include "PageFixture.h"
 #include "behaviours/Status.h"
 #include "fmuDateTime.h"
@@ -87,7 +88,7 @@ TEST_F(DateTimePageTest, ClockLabelEverySecond) {
   EXPECT_EQ(timer->interval(), 1000);
   page->TimerTimer();
   const QString text = Find<QLabel>(page, "lblDateTime")->text();
-  EXPECT_TRUE(text.startsWith(QLocale::system().toString(QDate(2026, 12, 14), QLocale::ShortFormat) + "  ")) << text.toStdString();
+  EXPECT_TRUE(text.startsWith(LocaleDateText(QDate(2026, 12, 14), QLocale::ShortFormat, QLocale::system()) + "  ")) << text.toStdString();
   EXPECT_TRUE(text.contains("10") && text.contains("20") && text.contains("30")) << text.toStdString();
   EXPECT_TRUE(Find<QLabel>(page, "lblDateTime")->alignment() & Qt::AlignRight);
 }

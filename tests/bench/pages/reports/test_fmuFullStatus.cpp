@@ -201,10 +201,11 @@ TEST_F(FullStatusTest, SaveWritesTheMemoInTheAnsiCodePage) {
 
   // A cancelled dialog writes nothing; a file that cannot be written is an error box.
   Click(page, "btnSaveToFile");
-  TestDialogs.files = {QString::fromStdString(dir.path("missing/status.txt"))};
+  const QString missing = QString::fromStdString(dir.path("missing/status.txt"));
+  TestDialogs.files = {missing};
   Click(page, "btnSaveToFile");
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
-  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("Cannot create file"));
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("Не удалось записать файл \"" + missing + "\": "));
 }
 
 TEST_F(FullStatusTest, AWriteThatDoesNotReachTheDiskIsAnErrorAndKeepsTheOldFile) {
@@ -225,7 +226,8 @@ TEST_F(FullStatusTest, AWriteThatDoesNotReachTheDiskIsAnErrorAndKeepsTheOldFile)
   Click(page, "btnSaveToFile");
   setrlimit(RLIMIT_FSIZE, &old);
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
-  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("Cannot create file")) << TestDialogs.messages[0].text.toStdString();
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(QString::fromStdString("Не удалось записать файл \"" + file + "\": ")))
+      << TestDialogs.messages[0].text.toStdString();
   EXPECT_EQ(readAll(file), "old content");
 }
 

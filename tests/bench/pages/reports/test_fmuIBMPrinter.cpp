@@ -2,6 +2,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 
+#include "DateNames.h"
 #include "PageFixture.h"
 #include "behaviours/IBMPrinter.h"
 #include "fmuIBMPrinter.h"
@@ -42,7 +43,7 @@ TEST_F(IBMPrinterTest, LongReport) {
   EXPECT_EQ(Calls(), (Strings{"GetIBMStatus"}));
   const QStringList l = lines();
   EXPECT_EQ(l[0], "30         Номер оператора");
-  EXPECT_EQ(l[1], QLocale::system().toString(QDate(2024, 3, 5), QLocale::ShortFormat).leftJustified(10) +
+  EXPECT_EQ(l[1], LocaleDateText(QDate(2024, 3, 5), QLocale::ShortFormat, QLocale::system()).leftJustified(10) +
                       " Текущая дата");
   EXPECT_EQ(l[2], "14:30:15   Текущее время");
   EXPECT_EQ(l[4], "-1234567890 Номер документа");

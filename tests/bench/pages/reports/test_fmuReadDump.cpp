@@ -232,7 +232,8 @@ TEST_F(ReadDumpPageTest, FailedSaveLeavesNoFileAndSaysWhy) {
   Click(page, "btnSaveDump");
   EXPECT_FALSE(std::filesystem::exists(name));
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
-  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("Cannot create file")) << TestDialogs.messages[0].text.toStdString();
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(QString::fromStdString("Не удалось записать файл \"" + name + "\": ")))
+      << TestDialogs.messages[0].text.toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 
+#include "DateNames.h"
 #include "PageFixture.h"
 #include "PrinterTypes.h"
 #include "behaviours/FiscalStorage.h"
@@ -49,7 +50,9 @@ TEST_F(ReportsPageTest, EachReportButtonCallsItsMethodAndPrints) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     // The Z report closes the open shift.
-    if (std::string(c.method) == "PrintReportWithCleaning") ASSERT_EQ(openShift(device()), kOk);
+    if (std::string(c.method) == "PrintReportWithCleaning") {
+      ASSERT_EQ(openShift(device()), kOk);
+    }
     Find<QPlainTextEdit>(page, "memResult")->setPlainText("old");
     device().paper.clear();
     ClearJournal();
@@ -136,7 +139,7 @@ TEST_F(ReportsPageTest, CalculationStateReportShowsUnsignedNumbersAndTheDate) {
   ASSERT_EQ(closeShift(dev), kOk);
   dev.paper.clear();
   Click(page, "btnBuildCalculationStateReport");
-  const QString when = QLocale::system().toString(QDateTime(QDate(2024, 3, 5), QTime(14, 30)), QLocale::ShortFormat);
+  const QString when = LocaleDateTimeText(QDateTime(QDate(2024, 3, 5), QTime(14, 30)), QLocale::ShortFormat, QLocale::system());
   EXPECT_EQ(memo(),
             " Номер ФД                : 3\n"
             " Фискальный признак      : " + QString::number(fnFiscalSign(serial, 3)) + "\n"

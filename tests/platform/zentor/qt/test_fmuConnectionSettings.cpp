@@ -1,5 +1,6 @@
-// The emulated driver's settings dialog: where the register keeps its state, and its
-// "Новая ККТ..." button, which forgets that state after asking.
+// The emulated driver's settings dialog: where the register keeps its state, its
+// "Новая ККТ..." button, which forgets that state after asking, and the FN it shows and
+// replaces.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include "Emulator.h"
 #include "TestDialogs.h"
 #include "Zentor.h"
+#include "behaviours/FiscalStorage.h"
+#include "behaviours/Status.h"
 #include "fmuConnectionSettings.h"
 
 using namespace zentor;
@@ -41,10 +44,22 @@ class ConnectionSettingsTest : public ::testing::Test {
     EXPECT_EQ(d.ReadTable(), kOk);
     return d.ValueOfFieldInteger();
   }
-  void clickFresh() {
-    auto* button = dialog->findChild<QPushButton*>("btnFreshRegister");
-    ASSERT_NE(button, nullptr);
+  static void click(QWidget* form, const char* name) {
+    auto* button = form->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
     button->click();
+  }
+  void clickFresh() { click(dialog.get(), "btnFreshRegister"); }
+  const FnStatus& fn() { return World::instance().device().state<FiscalStorage>().status; }
+  void closeFN() {
+    World::instance().device().state<EcrStatus>().ecrMode = 4;
+    ASSERT_EQ(d.FNCloseFiscalMode(), kOk);
+  }
+  // Opens the dialog as the driver's ShowProperties does; Use acts in it and answers its result.
+  void showProperties(std::function<int(QDialog*)> use) {
+    RegisterConnectionSettingsDialog();
+    dialogs.onExec = std::move(use);
+    EXPECT_EQ(d.ShowProperties(), kOk);
   }
 
   QTemporaryDir folder;
@@ -66,6 +81,11 @@ TEST_F(ConnectionSettingsTest, FreshRegisterAsksThenForgetsTheRegister) {
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].caption, "Новая ККТ");
   EXPECT_EQ(cashNumber(), 42);
+  // Enter takes the default answer, which keeps the register.
+  dialogs.answers.clear();
+  clickFresh();
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(cashNumber(), 42);
 
   dialogs.answers = {QMessageBox::Yes};
   clickFresh();
@@ -73,6 +93,49 @@ TEST_F(ConnectionSettingsTest, FreshRegisterAsksThenForgetsTheRegister) {
   // The store forgot it too: a restart finds the fresh register.
   World::instance().reset();
   ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
+  EXPECT_EQ(cashNumber(), 1);
+}
+
+// "Установить новый ФН" is done by OK: Cancel leaves the closed FN in place.
+TEST_F(ConnectionSettingsTest, ANewFNIsPutInOnOKOnly) {
+  closeFN();
+  const std::string closed = fn().serialNumber;
+  for (const int result : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+    SCOPED_TRACE(result);
+    QString shown;
+    showProperties([&](QDialog* form) {
+      click(form, "btnReplaceFN");
+      shown = form->findChild<QLabel*>("lblFN")->text();
+      EXPECT_FALSE(form->findChild<QPushButton*>("btnReplaceFN")->isEnabled());
+      EXPECT_EQ(fn().serialNumber, closed);  // not yet
+      return result;
+    });
+    EXPECT_EQ(shown, QString::fromStdString(closed) +
+                         ", фискальный режим закрыт\nНовый ФН будет установлен после нажатия «OK»");
+  }
+  EXPECT_EQ(fn().serialNumber, "9999078900001235");
+  EXPECT_EQ(fn().lifeState, 1);
+}
+
+// The FN line shows the register as it is: a wipe while the dialog is open shows the fresh
+// FN, which cannot be replaced, and drops a replacement asked for before.
+TEST_F(ConnectionSettingsTest, TheFNLineFollowsAFreshRegister) {
+  closeFN();
+  QStringList shown;
+  bool replaceable = true;
+  showProperties([&](QDialog* form) {
+    auto* fnLine = form->findChild<QLabel*>("lblFN");
+    shown << fnLine->text();
+    click(form, "btnReplaceFN");
+    dialogs.answers = {QMessageBox::Yes};
+    click(form, "btnFreshRegister");
+    shown << fnLine->text();
+    replaceable = form->findChild<QPushButton*>("btnReplaceFN")->isEnabled();
+    return int(QDialog::Accepted);
+  });
+  EXPECT_EQ(shown, (QStringList{"9999078900001234, фискальный режим закрыт", "9999078900001234, фискальный режим"}));
+  EXPECT_FALSE(replaceable);
+  EXPECT_EQ(fn().serialNumber, "9999078900001234");
   EXPECT_EQ(cashNumber(), 1);
 }
 
