@@ -1,13 +1,11 @@
 #include "untUtil.h"
 
-#include <iconv.h>
-
-#include <array>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <stdexcept>
 
+#include "CodePage.h"
 #include "Translation.h"
 #include "Utf8.h"
 
@@ -28,27 +26,6 @@ bool parseDecimal(const std::string& s, double& out) {
   if (v.empty()) return false;
   auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out, std::chars_format::general);
   return ec == std::errc() && end == v.data() + v.size() && std::isfinite(out);
-}
-
-std::array<uint8_t, 256> make866To1251() {
-  std::array<uint8_t, 256> table{};
-  for (int i = 0; i < 256; ++i) table[i] = i < 128 ? static_cast<uint8_t>(i) : '?';
-  iconv_t cd = iconv_open("CP1251", "CP866");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return table;
-  for (int i = 0; i < 256; ++i) {
-    char in = static_cast<char>(i);
-    char out[8];
-    char* pin = &in;
-    char* pout = out;
-    size_t inLeft = 1, outLeft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &pin, &inLeft, &pout, &outLeft) != static_cast<size_t>(-1) && pout - out == 1)
-      table[i] = static_cast<uint8_t>(out[0]);
-    else
-      table[i] = '?';  // the character has no place in 1251
-  }
-  iconv_close(cd);
-  return table;
 }
 
 }  // namespace
@@ -116,8 +93,13 @@ std::string StrToHex(std::string_view data, bool spaces) {
 }
 
 uint8_t Char866To1251(uint8_t c) {
-  static const std::array<uint8_t, 256> table = make866To1251();
-  return table[c];
+  // Every byte of 866 is a character, so each one is one byte of 1251 or '?'.
+  static const std::string table = [] {
+    std::string all(256, '\0');
+    for (int b = 0; b < 256; ++b) all[b] = static_cast<char>(b);
+    return utf8ToCodePage(CodePage::Windows1251, codePageToUtf8(CodePage::Cp866, all));
+  }();
+  return static_cast<uint8_t>(table[c]);
 }
 
 std::string Str866To1251(std::string_view text) {

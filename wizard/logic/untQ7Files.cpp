@@ -1,7 +1,6 @@
 #include "untQ7Files.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "CodePage.h"
 #include "SysUtils.h"
 #include "Translation.h"
 #include "Utf8.h"
@@ -24,53 +24,6 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Windows-1251 between ASCII and the Cyrillic letters (0xC0..0xFF are U+0410..U+044F, in
-// order); 0 where the code page defines no character (0x98).
-constexpr char16_t kCp1251Middle[64] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
-    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
-};
-
-char32_t Cp1251Char(unsigned char b) {
-  const char32_t cp = b < 0x80 ? b : b >= 0xC0 ? 0x410 + (b - 0xC0) : kCp1251Middle[b - 0x80];
-  return cp || !b ? cp : kReplacement;
-}
-
-// The code pages are converted here rather than through iconv: a table is all Windows-1251
-// needs, and the system's converter took most of the time of reading a file. Both
-// directions go through tables built once, a lookup a character.
-std::string Cp1251ToUtf8(std::string_view in) {
-  struct TSeq {
-    char bytes[3];
-    unsigned char size;
-  };
-  static const auto table = [] {
-    std::array<TSeq, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-      std::string s;
-      utf8Append(s, Cp1251Char(static_cast<unsigned char>(b)));
-      std::copy(s.begin(), s.end(), t[b].bytes);
-      t[b].size = static_cast<unsigned char>(s.size());
-    }
-    return t;
-  }();
-  std::string out(in.size() * 3, '\0');
-  char* p = out.data();
-  for (const char c : in) {
-    const TSeq& seq = table[static_cast<unsigned char>(c)];
-    std::memcpy(p, seq.bytes, 3);
-    p += seq.size;
-  }
-  out.resize(static_cast<std::size_t>(p - out.data()));
-  return out;
-}
-
 // UTF-16 bytes as UTF-8; an unpaired surrogate or a last odd byte becomes U+FFFD.
 std::string Utf16ToUtf8(std::string_view in, bool bigEndian) {
   std::u16string units(in.size() / 2, u'\0');
@@ -80,40 +33,6 @@ std::string Utf16ToUtf8(std::string_view in, bool bigEndian) {
   }
   std::string out = utf16ToUtf8(units);
   if (in.size() % 2) utf8Append(out, kReplacement);
-  return out;
-}
-
-// UTF-8 in Windows-1251; a character the code page lacks, or bytes that are no character,
-// become one "?".
-std::string Utf8ToCp1251(std::string_view in) {
-  // The byte of each character below U+2200 (the code page's last is U+2122); 0 for none.
-  static const auto table = [] {
-    std::array<unsigned char, 0x2200> t{};
-    for (int b = 0x80; b < 256; ++b)
-      if (const char32_t cp = Cp1251Char(static_cast<unsigned char>(b)); cp != kReplacement) t[cp] = b;
-    return t;
-  }();
-  std::string out(in.size(), '\0');
-  char* p = out.data();
-  for (std::size_t i = 0; i < in.size();) {
-    const auto lead = static_cast<unsigned char>(in[i]);
-    if (lead < 0x80) {
-      *p++ = static_cast<char>(lead);
-      ++i;
-      continue;
-    }
-    const std::size_t n = utf8WellFormedSize(in, i);
-    if (n == 0) {
-      *p++ = '?';
-      i += utf8CharSize(in, i);
-      continue;
-    }
-    const char32_t cp = utf8CodePointAt(in, i, n);
-    i += n;
-    const unsigned char byte = cp < table.size() ? table[cp] : 0;
-    *p++ = byte ? static_cast<char>(byte) : '?';
-  }
-  out.resize(static_cast<std::size_t>(p - out.data()));
   return out;
 }
 
@@ -250,8 +169,8 @@ TFileLines DecodeCustomerText(std::string_view bytes) {
     text = Utf16ToUtf8(bytes.substr(2), true);
   else if (IsNonAsciiUtf8(bytes))  // saved as UTF-8 without a mark
     text = std::string(bytes);
-  else
-    text = Cp1251ToUtf8(bytes);
+  else  // the undefined byte reads as U+FFFD, as every broken text of the file does
+    text = codePageToUtf8(CodePage::Windows1251, bytes, kReplacement);
   // Line ends found with memchr: the library's scan, not a loop over every character.
   TFileLines lines;
   const char* const begin = text.data();
@@ -286,7 +205,7 @@ std::string EncodeCustomerText(const TFileLines& lines) {
     text += line;
     text += "\r\n";
   }
-  return Utf8ToCp1251(text);
+  return utf8ToCodePage(CodePage::Windows1251, text);
 }
 
 std::string GetFileValue(const TFileLines& lines, std::string_view name) { return ValueOf(TFileLookup(lines), name); }

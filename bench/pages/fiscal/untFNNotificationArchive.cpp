@@ -1,7 +1,5 @@
 #include "untFNNotificationArchive.h"
 
-#include <iconv.h>
-
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <stdexcept>
 
 #include "BinUtils.h"
+#include "CodePage.h"
 #include "DurableFile.h"
 #include "Translation.h"
 
@@ -63,31 +62,7 @@ std::string AddFinalSpaces(std::string_view S, std::size_t Len) {
   return std::string(S) + std::string(Len - S.size(), ' ');
 }
 
-std::string AnsiToOem(std::string_view S) {
-  iconv_t cd = iconv_open("CP866", "UTF-8");
-  if (cd == iconv_t(-1)) throw std::runtime_error("Code page 866 is not available");
-  std::string out;
-  out.reserve(S.size());
-  std::size_t i = 0;
-  while (i < S.size()) {
-    // One character: a lead byte and its continuation bytes. Converting each alone keeps
-    // one output byte per character even for what 866 lacks or broken UTF-8.
-    std::size_t n = 1;
-    while (i + n < S.size() && (static_cast<unsigned char>(S[i + n]) & 0xC0) == 0x80) ++n;
-    char buf[8];
-    char* in = const_cast<char*>(S.data() + i);
-    std::size_t inLeft = n;
-    char* o = buf;
-    std::size_t oLeft = sizeof buf;
-    const bool ok = iconv(cd, &in, &inLeft, &o, &oLeft) != std::size_t(-1) && inLeft == 0 &&
-                    o - buf == 1;
-    out += ok ? buf[0] : '?';
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    i += n;
-  }
-  iconv_close(cd);
-  return out;
-}
+std::string AnsiToOem(std::string_view S) { return utf8ToCodePage(CodePage::Cp866, S); }
 
 std::uint32_t CRC32(std::string_view data, std::uint32_t crc) {
   crc = ~crc;

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <stdexcept>
 
+#include "AnsiText.h"
 #include "LangUtils.h"
 #include "WholeFile.h"
 #include "untDialogs.h"
@@ -40,7 +41,7 @@ QString DecodeTextFile(const QByteArray& Data) {
   const QString text = utf8.decode(Data);
   if (!utf8.hasError()) return text;  // the decoder drops a byte order mark
   // Not UTF-8: a file written in the Windows ANSI code page.
-  return QStringDecoder("windows-1251").decode(Data);
+  return FromAnsi(Data);
 }
 
 QPlainTextEdit* TextMemo(const char* Name) {

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QNetworkDatagram>
 #include <QRadioButton>
-#include <QStringDecoder>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextBlock>
@@ -13,6 +12,7 @@
 #include <QUdpSocket>
 #include <stdexcept>
 
+#include "AnsiText.h"
 #include "LangUtils.h"
 #include "untDialogs.h"
 #include "untPageControls.h"
@@ -20,13 +20,9 @@
 #include "untUtil.h"
 
 QString CashControlText(const QByteArray& Data, bool Cp866) {
-  const std::string bytes = Cp866 ? Str866To1251(std::string_view(Data.constData(), Data.size()))
-                                  : std::string(Data.constData(), Data.size());
-  // A byte that has no character in 1251 reads as '?'.
-  QStringDecoder decode("windows-1251");
-  QString text = decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  text.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
-  return text;
+  // CP866 goes through 1251 too, so what 1251 lacks (the box drawing) reads as '?'.
+  if (!Cp866) return FromAnsi(Data);
+  return FromAnsi(QByteArray::fromStdString(Str866To1251(std::string_view(Data.constData(), static_cast<std::size_t>(Data.size())))));
 }
 
 int CashControlLineCount(const QString& Text) {

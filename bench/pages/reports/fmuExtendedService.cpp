@@ -4,9 +4,9 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <algorithm>
 
+#include "AnsiText.h"
 #include "BinUtils.h"
 #include "LangUtils.h"
 #include "ServicePassword.h"
@@ -123,8 +123,7 @@ void TfmExtendedService::btnGetFwVersionClick() {
   const auto first = std::find_if(answer.begin(), answer.end(), keep);
   const auto last = std::find_if(answer.rbegin(), answer.rend(), keep).base();
   const std::string text = first < last ? std::string(first, last) : std::string();
-  auto decode = QStringDecoder("windows-1251");
-  edtFwVersion->setText(decode(QByteArray::fromStdString(text)));
+  edtFwVersion->setText(FromAnsi(QByteArray::fromStdString(text)));
 }
 
 QString TfmExtendedService::OsuSupportValueToString(int Value) {

@@ -1,12 +1,10 @@
 #include "TagCodec.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cmath>
 #include <limits>
 
 #include "BinUtils.h"
+#include "CodePage.h"
 
 namespace zentor {
 
@@ -19,23 +17,6 @@ int codecFewest(uint64_t v) {
 }
 
 bool codecFits(uint64_t v, int n) { return n >= 8 || v < (uint64_t{1} << (8 * n)); }
-
-// iconv between two code pages; false on a character the target lacks or bad input.
-bool codecConvert(const char* to, const char* from, std::string_view in, std::string& out) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  std::string result(in.size() * 4 + 4, '\0');
-  char* src = const_cast<char*>(in.data());
-  size_t srcLeft = in.size();
-  char* dst = result.data();
-  size_t dstLeft = result.size();
-  const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-  iconv_close(cd);
-  if (rc == static_cast<size_t>(-1) || srcLeft != 0) return false;
-  result.resize(result.size() - dstLeft);
-  out = std::move(result);
-  return true;
-}
 
 }  // namespace
 
@@ -81,17 +62,13 @@ bool encodeUnixTime(TDateTime value, std::string& out) {
 
 bool encodeCp866(std::string_view utf8, int maxLength, std::string& out) {
   std::string bytes;
-  if (!utf8.empty() && !codecConvert("CP866", "UTF-8", utf8, bytes)) return false;
+  if (!utf8ToCodePageExact(CodePage::Cp866, utf8, bytes)) return false;
   if (static_cast<int64_t>(bytes.size()) > maxLength) return false;
   out = std::move(bytes);
   return true;
 }
 
-std::string decodeCp866(std::string_view bytes) {
-  std::string out;
-  if (!bytes.empty() && !codecConvert("UTF-8", "CP866", bytes, out)) return std::string(bytes);
-  return out;
-}
+std::string decodeCp866(std::string_view bytes) { return codePageToUtf8(CodePage::Cp866, bytes); }
 
 bool vlnText(std::string_view text, uint64_t& out) {
   uint64_t whole = 0;

@@ -3,7 +3,7 @@
 // integers of the type's width, VLN and bit fields of 1 to 8 bytes, FVLN of 2 to 8 bytes,
 // Unix time, texts in code page 866, byte arrays. A value that does not fit its type is
 // refused (false), never cut. Every tag the emulated FN stores, and GetTagAsTLV, go
-// through here. Qt-free: CP866 through iconv.
+// through here. Qt-free: CP866 through common/CodePage.
 
 #include <cstdint>
 #include <string>

@@ -145,6 +145,11 @@ TEST_F(PrintTextTest, TextFilesInUtf8OrTheWindowsCodePage) {
     Click(page, "btnOpen");
     EXPECT_EQ(MemoLines(memo()), QStringList{"Чек"}) << c.name;
   }
+  // 0x98, the byte the code page leaves undefined, reads as '?'.
+  writeAll(dir.path("memo.txt"), "\xD7\x98\xEA\r\n");
+  TestDialogs.files = {QString::fromStdString(dir.path("memo.txt"))};
+  Click(page, "btnOpen");
+  EXPECT_EQ(MemoLines(memo()), QStringList{"Ч?к"});
 }
 
 TEST_F(PrintTextTest, UnreadableFileShowsTheErrorAndKeepsTheMemo) {

@@ -135,6 +135,12 @@ TEST_F(ExtendedServiceTest, LastDocumentDateCarriesThePasswordOfTheSetting) {
   EXPECT_TRUE(TestDialogs.messages[0].text.contains("ServicePassword"));
 }
 
+TEST_F(ExtendedServiceTest, FirmwareVersionInTheWindowsCodePage) {
+  service().boardFirmware = "\xC2\xE5\xF0\x98 2";  // 0x98 has no character in the page
+  Click(page, "btnGetFwVersion");
+  EXPECT_EQ(Edit(page, "edtFwVersion")->text(), "Вер? 2");
+}
+
 TEST_F(ExtendedServiceTest, FailedFirmwareQueryShowsNothing) {
   World::instance().script("ExchangeBytes", {55});
   Click(page, "btnGetFwVersion");
