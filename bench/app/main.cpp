@@ -1,7 +1,6 @@
 // Brisko, the driver test bench.
 #include <QApplication>
 
-#include "Emulator.h"
 #include "Translation.h"
 #include "PictureCodec.h"
 #include "fmuConnectionSettings.h"
@@ -15,21 +14,8 @@ int main(int argc, char** argv) {
   InitTranslation(QCoreApplication::applicationDirPath().toStdString());
   RegisterConnectionSettingsDialog();
   RegisterPictureCodec();
-  zentor::World& world = zentor::World::instance();
-  world.openStore();  // the emulated register as the last run left it
-  // A register whose memory cannot be kept as it should says so before anything uses it.
-  if (!CheckRegisterStore()) {
-    world.closeStore();
-    return 1;
-  }
-  WatchRegisterStore();
-  int code;
-  {
+  return RunOnRegisterStore([&] {
     TBrisko brisko;
-    code = app.exec();
-  }
-  // The register's memory is closed while everything it needs still lives.
-  StopWatchingRegisterStore();
-  world.closeStore();
-  return code;
+    return app.exec();
+  });
 }

@@ -3,7 +3,6 @@
 
 #include "QtTranslations.h"
 #include "Translation.h"
-#include "Emulator.h"
 #include "EmulatedWorld.h"
 #include "VersionInfo.h"
 #include "fmuConnectionSettings.h"
@@ -19,16 +18,7 @@ int main(int argc, char** argv) {
   LoadQtTranslations(&app);
   // The driver's properties dialog, which the menu button opens through ShowProperties.
   RegisterConnectionSettingsDialog();
-  zentor::World& world = zentor::World::instance();
-  world.openStore();  // the emulated register as the last run left it
-  // A register whose memory cannot be kept as it should says so before anything uses it.
-  if (!CheckRegisterStore()) {
-    world.closeStore();
-    return 1;
-  }
-  WatchRegisterStore();
-  int code;
-  {
+  return RunOnRegisterStore([&] {
     TfmMain main;
     // The emulated computer's serial ports, and its registers announcing themselves over UDP.
     UseEmulatedWorld(&main);
@@ -36,11 +26,8 @@ int main(int argc, char** argv) {
     TfmReasonCodes reasons(&main);
     fmReasonCodes = &reasons;
     main.show();
-    code = app.exec();
+    const int code = app.exec();
     fmReasonCodes = nullptr;
-  }
-  // The register's memory is closed while everything it needs still lives.
-  StopWatchingRegisterStore();
-  world.closeStore();
-  return code;
+    return code;
+  });
 }

@@ -162,3 +162,17 @@ void WatchRegisterStore() {
 }
 
 void StopWatchingRegisterStore() { World::instance().onStoreProblem = nullptr; }
+
+int RunOnRegisterStore(const std::function<int()>& Program) {
+  zentor::World& world = zentor::World::instance();
+  world.openStore();
+  if (!CheckRegisterStore()) {
+    world.closeStore();
+    return 1;
+  }
+  WatchRegisterStore();
+  const int code = Program();
+  StopWatchingRegisterStore();
+  world.closeStore();
+  return code;
+}

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 #include "Emulator.h"
 
@@ -40,3 +41,8 @@ bool CheckRegisterStore(QWidget* Parent = nullptr);
 void WatchRegisterStore();
 // No window any more (the program is ending).
 void StopWatchingRegisterStore();
+
+// A program's life on the emulated register: opens its store as the last run left it, says
+// what is wrong with it before anything uses it, runs Program while watching it, and closes
+// the store while everything it needs still lives. 1 when the user chose to stop at start.
+int RunOnRegisterStore(const std::function<int()>& Program);
