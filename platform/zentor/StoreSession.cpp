@@ -1,0 +1,619 @@
+// The world's side of the register's store: the session that opens it, loads each
+// device's kept states, commits what a method changed and answers for a store that
+// cannot be read or written. Store.cpp holds the SQLite wrapper it uses.
+#include "Store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "Emulator.h"
+#include "PersistedStates.h"
+#include "SysUtils.h"
+#include "Zentor.h"
+
+namespace zentor {
+
+namespace {
+
+using StateId = std::pair<int, std::string>;
+
+constexpr int kSettingsDevice = -1;
+constexpr const char* kSettingsKey = "settings";
+constexpr const char* kPaperKey = "paper";
+
+}  // namespace
+
+// The open store and what it holds, so a commit writes only changes.
+struct StoreSession {
+  std::string path;
+  std::unique_ptr<Store> store;  // null while another program holds it, or when nothing can be opened
+  bool tried = false;            // opened, or found that it cannot be, once it was ours to try
+  bool busy = false;             // another program holds the register
+  bool fresh = false;            // forget what it holds once it is ours
+  bool opening = false;          // within openStore: the program asks storeProblem() itself
+  std::optional<World::StoreProblem> problem;
+  bool wholeUnreadable = false;    // nothing of the file can be read
+  std::set<StateId> unreadable;    // states that cannot be read (device -1: the settings)
+  bool damageInCall = false;       // a read failed during this call
+  // What the store holds, as last written or read.
+  std::map<StateId, std::string> forms;
+  std::map<StateId, int64_t> lastRecords;
+  std::string settings;
+  // While the register cannot keep its changes: what memory held when that began (or time
+  // brought since), taken as kept; a method that would change it is undone from the copies.
+  struct Held {
+    std::map<StateId, std::string> forms;
+    std::map<StateId, int64_t> lastRecords;
+    std::map<StateId, std::shared_ptr<void>> copies;
+    std::string settings;
+  } held;
+  std::map<int, size_t> paperLines;
+  std::chrono::steady_clock::time_point paperCommitted;
+};
+
+SettingValues defaultDriverSettings() {
+  return {{"ConnectionType", 0},
+          {"ComNumber", 1},
+          {"BaudRate", 6},
+          {"Timeout", 100},
+          {"IPAddress", std::string("127.0.0.1")},
+          {"TCPPort", 7778},
+          {"ComputerName", std::string()},
+          {"UseIPAddress", true},
+          {"Password", 30},
+          {"SysAdminPassword", 30},
+          {"TCPConnectionTimeout", 5000},
+          {"ProtocolType", 0}};
+}
+
+World::StoreState World::openStore(std::string path, bool fresh) {
+  std::lock_guard l(mutex_);
+  closeStore();
+  if (path.empty()) path = defaultStorePath();
+  if (path.empty()) return StoreState::None;
+  if (const char* e = std::getenv("QX_FRESH_REGISTER"); e && *e && std::string_view(e) != "0") fresh = true;
+  session_ = std::make_shared<StoreSession>();
+  session_->path = std::move(path);
+  session_->fresh = fresh;
+  session_->settings = settingsForm(settings_);
+  session_->opening = true;
+  storeReady();
+  session_->opening = false;
+  return storeState();
+}
+
+void World::closeStore() {
+  std::lock_guard l(mutex_);
+  if (session_) commitStore(true);
+  session_.reset();
+}
+
+World::StoreState World::storeState() const {
+  if (!session_) return StoreState::None;
+  if (session_->busy) return StoreState::Busy;
+  if (session_->problem) return session_->problem->state;
+  return StoreState::Open;
+}
+
+std::optional<World::StoreProblem> World::storeProblem() const {
+  std::lock_guard l(mutex_);
+  return session_ ? session_->problem : std::nullopt;
+}
+
+std::string World::storePath() const { return session_ ? session_->path : std::string(); }
+
+Store* World::store() {
+  return session_ && session_->store && session_->store->readable() ? session_->store.get() : nullptr;
+}
+
+bool World::keepsRecords() const {
+  std::lock_guard l(mutex_);
+  return session_ && session_->store && session_->store->readable();
+}
+
+bool World::saveChanges() {
+  std::lock_guard lock(mutex_);
+  return commitStore(true) == kOk;
+}
+
+std::vector<std::string> World::persistedKeys() const {
+  std::vector<std::string> keys;
+  for (const PersistedState& p : persisted_) keys.push_back(p.key);
+  return keys;
+}
+
+std::optional<std::string> World::stateForm(Device& d, std::string_view key) {
+  std::lock_guard l(mutex_);
+  for (const PersistedState& p : persisted_) {
+    if (p.key != key) continue;
+    StateWriter w;
+    p.save(p.access(d), w);
+    return w.form;
+  }
+  return std::nullopt;
+}
+
+bool World::loadStateForm(Device& d, std::string_view key, std::string_view form) {
+  std::lock_guard l(mutex_);
+  for (const PersistedState& p : persisted_) {
+    if (p.key != key) continue;
+    p.clear(d);
+    StateReader reader(d, form, nullptr, 0, p.key);
+    if (p.load(p.access(d), reader)) return true;
+    p.clear(d);
+    return false;
+  }
+  return false;
+}
+
+// ---- problems ----
+
+void World::storeProblemFound(StoreProblem problem) {
+  StoreSession& s = *session_;
+  // The first problem is the one the user is told; damage outweighs a failed write.
+  if (s.problem && (s.problem->state == StoreState::Damaged || problem.state != StoreState::Damaged)) return;
+  const bool first = !s.problem;
+  problem.path = s.path;
+  s.problem = problem;
+  std::fprintf(stderr, "Zentor: the register's memory %s (%s%s%s): %s\n",
+               problem.state == StoreState::Damaged ? "cannot be read" : "cannot be written", s.path.c_str(),
+               problem.key.empty() ? "" : ", ", problem.key.c_str(), problem.reason.c_str());
+  if (first) holdRegister();
+  if (!s.opening && onStoreProblem) onStoreProblem(*s.problem);
+}
+
+void World::markUnreadable(int device, std::string key, int64_t record, std::string reason) {
+  StoreSession& s = *session_;
+  s.unreadable.insert({device, key});
+  s.damageInCall = true;
+  if (s.store) s.store->keepAsIs();
+  StoreProblem p;
+  p.state = StoreState::Damaged;
+  p.key = std::move(key);
+  p.device = device;
+  p.record = record;
+  p.reason = std::move(reason);
+  storeProblemFound(std::move(p));
+}
+
+void World::recordUnreadable(const Device& d, std::string_view key, int64_t number, std::string reason) {
+  std::lock_guard l(mutex_);
+  if (!session_) return;
+  for (size_t i = 0; i < devices_.size(); ++i)
+    if (devices_[i].get() == &d) markUnreadable(static_cast<int>(i), std::string(key), number, std::move(reason));
+}
+
+std::optional<std::string> World::storedRecord(const Device& d, std::string_view key, int64_t number) {
+  std::lock_guard l(mutex_);
+  if (!session_ || !session_->store || !session_->store->readable()) return std::nullopt;
+  for (size_t i = 0; i < devices_.size(); ++i) {
+    if (devices_[i].get() != &d) continue;
+    try {
+      return session_->store->record(static_cast<int>(i), key, number);
+    } catch (const StoreReadError& e) {
+      markUnreadable(static_cast<int>(i), std::string(key), number, e.what());
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// ---- opening and loading ----
+
+bool World::storeReady() {
+  if (session_ && session_->tried && !session_->busy && session_->problem) {
+    passTime();
+    dropUnreadable();
+  }
+  if (!session_ || (session_->tried && !session_->busy)) return true;
+  StoreSession& s = *session_;
+  std::string error;
+  bool newer = false;
+  const Store::OpenResult opened = Store::open(s.path, s.store, error, &newer);
+  if (opened == Store::OpenResult::Busy) {
+    s.busy = true;
+    return false;
+  }
+  s.busy = false;
+  s.tried = true;
+  if (opened == Store::OpenResult::Unreadable && s.fresh) {
+    // A fresh start asked for: the unreadable file is kept aside, never wiped.
+    std::string keptAs;
+    if (s.store->replaceWithNew(keptAs)) {
+      std::fprintf(stderr, "Zentor: the register's unreadable memory is kept as %s\n", keptAs.c_str());
+      s.fresh = false;
+    } else {
+      error = s.store->lastError();
+    }
+  }
+  if (s.fresh && s.store && s.store->writable()) {
+    if (s.store->wipe()) s.fresh = false;
+    else error = s.store->lastError();
+  }
+  StoreProblem problem;
+  problem.reason = error;
+  if (!s.store || !s.store->readable()) {
+    // Nothing of it can be read: the register starts as a fresh one and changes nothing.
+    s.wholeUnreadable = opened == Store::OpenResult::Unreadable;
+    problem.state = s.wholeUnreadable ? StoreState::Damaged : StoreState::Unwritable;
+    problem.newer = newer;
+    storeProblemFound(problem);
+    return true;
+  }
+  loadSettings();
+  for (size_t i = 0; i < devices_.size(); ++i) loadDevice(i);
+  if (!s.store->writable() || s.fresh) {
+    problem.state = StoreState::Unwritable;
+    storeProblemFound(problem);
+  }
+  // Damage found in loading is the store's, not the method's about to run.
+  s.damageInCall = false;
+  return true;
+}
+
+void World::loadSettings() {
+  StoreSession& s = *session_;
+  try {
+    if (auto form = s.store->form(kSettingsDevice, kSettingsKey)) {
+      SettingValues read = settings_;
+      if (!loadSettingsForm(*form, read))
+        return markUnreadable(kSettingsDevice, kSettingsKey, 0, "the settings' form is not one this program reads");
+      settings_ = std::move(read);
+      s.settings = std::move(*form);
+    }
+  } catch (const StoreReadError& e) {
+    markUnreadable(kSettingsDevice, kSettingsKey, 0, e.what());
+  }
+}
+
+void World::loadDevice(size_t index) {
+  if (!session_ || !session_->store || !session_->store->readable()) {
+    if (session_ && session_->problem) holdDevice(index);
+    return;
+  }
+  StoreSession& s = *session_;
+  Store& store = *s.store;
+  Device& d = *devices_[index];
+  const int device = static_cast<int>(index);
+  for (const PersistedState& p : persisted_) {
+    try {
+      auto form = store.form(device, p.key);
+      if (!form) continue;
+      StateReader reader(d, *form, &store, device, p.key);
+      p.clear(d);
+      bool loaded = false;
+      try {
+        loaded = p.load(p.access(d), reader);
+      } catch (const StoreReadError& e) {
+        reader.refuse(0, e.what());
+      }
+      d.takeTouched(p.type);
+      if (loaded) {
+        s.forms[{device, p.key}] = std::move(*form);
+      } else {
+        // Never answered from a fresh state as if it were the register's, never written over.
+        markUnreadable(device, p.key, reader.refusedRecord,
+                       reader.reason.empty() ? "the form is not one this program reads" : reader.reason);
+      }
+    } catch (const StoreReadError& e) {
+      markUnreadable(device, p.key, 0, e.what());
+    }
+  }
+  try {
+    if (auto form = store.form(device, kPaperKey)) {
+      ByteReader r(*form);
+      const int64_t lines = r.num(0, INT64_MAX);
+      if (r.atEnd()) {
+        d.paperBase = static_cast<size_t>(lines);
+        s.paperLines[device] = d.paperLines();
+      }
+    }
+  } catch (const StoreReadError& e) {
+    markUnreadable(device, kPaperKey, 0, e.what());
+  }
+  if (s.problem) holdDevice(index);
+}
+
+bool World::reloadState(size_t index, const PersistedState& p) {
+  StoreSession& s = *session_;
+  Device& d = *devices_[index];
+  const int device = static_cast<int>(index);
+  p.clear(d);
+  d.takeTouched(p.type);
+  auto form = s.forms.find({device, p.key});
+  if (form == s.forms.end()) return true;  // not stored: a fresh state is what the store holds
+  StateReader reader(d, form->second, s.store.get(), device, p.key);
+  bool loaded = false;
+  try {
+    loaded = p.load(p.access(d), reader);
+  } catch (const StoreReadError& e) {
+    reader.refuse(0, e.what());
+  }
+  d.takeTouched(p.type);
+  if (!loaded) markUnreadable(device, p.key, reader.refusedRecord, reader.reason);
+  return loaded;
+}
+
+int64_t World::lastRecordOf(const StateId& id) {
+  StoreSession& s = *session_;
+  auto it = s.lastRecords.find(id);
+  if (it != s.lastRecords.end()) return it->second;
+  const int64_t last = s.store && s.store->readable() ? s.store->lastRecord(id.first, id.second) : 0;
+  s.lastRecords[id] = last;
+  return last;
+}
+
+// ---- a register that keeps nothing new ----
+
+// From now on the register changes nothing it cannot keep: what memory holds is taken as
+// kept, and a copy of each state kept to undo a method that would change it.
+void World::holdRegister() {
+  for (size_t i = 0; i < devices_.size(); ++i) holdDevice(i);
+  session_->held.settings = settingsForm(settings_);
+}
+
+// Takes a state as it is now as the one kept; false when it cannot be read.
+bool World::holdState(size_t index, const PersistedState& p, const void* state) {
+  StoreSession& s = *session_;
+  const StateId id{static_cast<int>(index), p.key};
+  if (s.wholeUnreadable || s.unreadable.count(id)) return false;  // dropped before the next method
+  StateWriter w;
+  w.fetchLast = [this, &id] {
+    auto held = session_->held.lastRecords.find(id);
+    return held != session_->held.lastRecords.end() ? held->second : lastRecordOf(id);
+  };
+  try {
+    p.save(state, w);
+  } catch (const StoreReadError&) {
+    s.unreadable.insert(id);
+    return false;
+  }
+  if (w.form) s.held.forms[id] = std::move(*w.form);
+  int64_t& last = s.held.lastRecords[id];
+  last = std::max(last, w.last.value_or(0));
+  for (const auto& r : w.records) last = std::max(last, r.first);
+  s.held.copies[id] = p.copy(state);
+  return true;
+}
+
+void World::holdDevice(size_t index) {
+  Device& d = *devices_[index];
+  for (const PersistedState& p : persisted_) {
+    if (!session_->wholeUnreadable && !session_->unreadable.count({static_cast<int>(index), p.key}))
+      holdState(index, p, p.access(d));
+    d.takeTouched(p.type);
+  }
+}
+
+// What cannot be read is not in memory at all: whatever reads it, even without marking it
+// (Device::peek), makes it anew, and the method is refused. Done between methods, never
+// under a behaviour that may hold a state.
+void World::dropUnreadable() {
+  StoreSession& s = *session_;
+  for (size_t i = 0; i < devices_.size(); ++i)
+    for (const PersistedState& p : persisted_)
+      if (s.wholeUnreadable || s.unreadable.count({static_cast<int>(i), p.key})) devices_[i]->dropState(p.type);
+}
+
+// What time does to a register between calls (the OFD's confirmations, a shift running out
+// its hours) is no method's change: while the register keeps nothing new, it is taken as
+// kept before the method runs.
+void World::passTime() {
+  for (size_t i = 0; i < devices_.size(); ++i) {
+    Device& d = *devices_[i];
+    for (const auto& effect : timeEffects_) effect(d);
+    for (const PersistedState& p : persisted_)
+      if (const void* state = d.takeTouched(p.type)) holdState(i, p, state);
+  }
+}
+
+int World::refuseChanges(const std::vector<std::pair<size_t, const PersistedState*>>& taken,
+                         const std::string* settings, int code) {
+  StoreSession& s = *session_;
+  for (const auto& [index, p] : taken) {
+    const StateId id{static_cast<int>(index), p->key};
+    auto copy = s.held.copies.find(id);
+    if (s.wholeUnreadable || s.unreadable.count(id)) continue;  // dropped before the next method
+    if (copy != s.held.copies.end()) p->assign(p->access(*devices_[index]), copy->second.get());
+    else reloadState(index, *p);
+    devices_[index]->takeTouched(p->type);
+  }
+  if (settings) {
+    SettingValues values = defaultDriverSettings();
+    loadSettingsForm(*settings, values);
+    settings_ = std::move(values);
+  }
+  return code;
+}
+
+// The driver's settings are the driver's, not the register's: while another program holds
+// the register they go to the store all the same, so what was saved is what is read back.
+int World::keepSettingsWhileHeld() {
+  StoreSession& s = *session_;
+  const std::string form = settingsForm(settings_);
+  if (form == s.settings) return kOk;
+  std::string error;
+  if (!Store::putSettings(s.path, kSettingsDevice, kSettingsKey, form, error)) {
+    std::fprintf(stderr, "Zentor: the driver's settings could not be written: %s\n", error.c_str());
+    return refuseChanges({}, &s.settings, kStoreFailed);
+  }
+  s.settings = form;
+  return kOk;
+}
+
+// ---- the commit after a method ----
+
+int World::commitStore(bool everything) {
+  if (!session_) return kOk;
+  StoreSession& s = *session_;
+  if (s.busy || !s.tried) return keepSettingsWhileHeld();
+  const bool damageInCall = s.damageInCall;
+  s.damageInCall = false;
+  std::vector<std::pair<size_t, const PersistedState*>> taken;
+  std::vector<const void*> states;
+  for (size_t i = 0; i < devices_.size(); ++i)
+    for (const PersistedState& p : persisted_)
+      if (const void* state = devices_[i]->takeTouched(p.type)) {
+        taken.emplace_back(i, &p);
+        states.push_back(state);
+      }
+  const std::string settings = settingsForm(settings_);
+
+  if (s.problem) {
+    // What cannot be read is not answered from memory, nor changed.
+    bool damaged = damageInCall;
+    for (const auto& [index, p] : taken)
+      damaged = damaged || s.wholeUnreadable || s.unreadable.count({static_cast<int>(index), p->key});
+    const bool settingsChanged = settings != s.held.settings;
+    if (settingsChanged) damaged = damaged || s.wholeUnreadable || s.unreadable.count({kSettingsDevice, kSettingsKey});
+    if (damaged) return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr, kStoreDamaged);
+    bool changed = settingsChanged;
+    StateId reading;
+    try {
+      for (size_t n = 0; n < taken.size() && !changed; ++n) {
+        const StateId id{static_cast<int>(taken[n].first), taken[n].second->key};
+        reading = id;
+        StateWriter w;
+        w.fetchLast = [&s, &id] { return s.held.lastRecords[id]; };
+        taken[n].second->save(states[n], w);
+        auto held = s.held.forms.find(id);
+        changed = !w.records.empty() || w.dropAll ||
+                  (w.form && (held == s.held.forms.end() || held->second != *w.form));
+      }
+    } catch (const StoreReadError& e) {
+      markUnreadable(reading.first, reading.second, 0, e.what());
+      return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr, kStoreDamaged);
+    }
+    if (!changed) return kOk;
+    if (s.problem->state == StoreState::Damaged || !s.store || !s.store->writable())
+      return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr,
+                           s.problem->state == StoreState::Damaged ? kStoreDamaged : kStoreFailed);
+    // The store took writes before: try again, writing what it lacks.
+  }
+
+  std::vector<StoreChange> changes;
+  StateId reading;  // the state whose records are asked for, should the store fail to say
+  try {
+    for (size_t n = 0; n < taken.size(); ++n) {
+      const auto& [index, p] = taken[n];
+      const int device = static_cast<int>(index);
+      const StateId id{device, p->key};
+      reading = id;
+      StateWriter w;
+      w.fetchLast = [this, &id] { return lastRecordOf(id); };
+      p->save(states[n], w);
+      StoreChange c{device, p->key, std::nullopt, std::move(w.records), w.dropAll};
+      auto stored = s.forms.find(id);
+      if (w.form && (stored == s.forms.end() || stored->second != *w.form)) c.form = std::move(w.form);
+      if (c.form || !c.records.empty() || c.dropRecords) changes.push_back(std::move(c));
+    }
+  } catch (const StoreReadError& e) {
+    markUnreadable(reading.first, reading.second, 0, e.what());
+    return refuseChanges(taken, nullptr, kStoreDamaged);
+  }
+  const bool settingsChanged = settings != s.settings;
+  if (settingsChanged) changes.push_back({kSettingsDevice, kSettingsKey, settings, {}, false});
+  const bool registerChanged = !changes.empty();
+
+  // A transaction for every printed line would slow printing tenfold; the line count goes
+  // with the next change, or after a second, or when the store closes.
+  const auto now = std::chrono::steady_clock::now();
+  if (everything || registerChanged || now - s.paperCommitted >= std::chrono::seconds(1)) {
+    for (size_t i = 0; i < devices_.size(); ++i) {
+      const int device = static_cast<int>(i);
+      auto paper = s.paperLines.find(device);
+      if (paper != s.paperLines.end() && paper->second == devices_[i]->paperLines()) continue;
+      ByteWriter w;
+      w.num(static_cast<int64_t>(devices_[i]->paperLines()));
+      changes.push_back({device, kPaperKey, w.take(), {}, false});
+    }
+    s.paperCommitted = now;
+  }
+  if (changes.empty()) return kOk;
+  if (!s.store->write(changes)) {
+    std::fprintf(stderr, "Zentor: the register's state could not be written: %s\n", s.store->lastError().c_str());
+    if (!registerChanged) return kOk;  // only the paper's line count: it goes with the next write
+    if (s.problem) return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr, kStoreFailed);
+    // Back to what the store holds; from now on nothing changes until it can be written.
+    const int code = refuseChanges(taken, settingsChanged ? &s.settings : nullptr, kStoreFailed);
+    StoreProblem problem;
+    problem.state = StoreState::Unwritable;
+    problem.reason = s.store->lastError();
+    storeProblemFound(problem);
+    return code;
+  }
+  for (StoreChange& c : changes) {
+    if (c.device == kSettingsDevice) {
+      s.settings = std::move(*c.form);
+      continue;
+    }
+    if (c.key == kPaperKey) {
+      s.paperLines[c.device] = devices_[static_cast<size_t>(c.device)]->paperLines();
+      continue;
+    }
+    const StateId id{c.device, c.key};
+    int64_t& last = s.lastRecords[id];
+    if (c.dropRecords) last = 0;
+    for (const auto& r : c.records) last = std::max(last, r.first);
+    if (c.form) s.forms[id] = std::move(*c.form);
+  }
+  // Written again: the register goes on as before the failed write.
+  if (s.problem && s.problem->state == StoreState::Unwritable) {
+    s.problem.reset();
+    s.held = {};
+  }
+  return kOk;
+}
+
+bool World::freshRegister(std::string* keptAs) {
+  std::lock_guard l(mutex_);
+  if (session_ && session_->tried && !session_->busy) {
+    StoreSession& s = *session_;
+    if (!s.store) return false;  // nothing was opened: nothing can be kept
+    const bool damaged = s.problem && s.problem->state == StoreState::Damaged;
+    const bool settingsLost = damaged && (s.wholeUnreadable || s.unreadable.count({kSettingsDevice, kSettingsKey}));
+    if (damaged) {
+      // What could not be read stays as it was, under a name of its own.
+      std::string aside;
+      if (!s.store->replaceWithNew(aside)) return false;
+      if (keptAs) *keptAs = aside;
+    } else if (!s.store->wipe()) {
+      return false;
+    }
+    // The driver's settings are not the register's: they stay (a new file gets them at the
+    // first commit).
+    const std::string settings = damaged ? std::string() : s.settings;
+    auto store = std::move(s.store);
+    const std::string path = s.path;
+    *session_ = StoreSession{};
+    session_->path = path;
+    session_->store = std::move(store);
+    session_->tried = true;
+    session_->settings = settings;
+    if (settingsLost) settings_ = defaultDriverSettings();
+  } else if (session_) {
+    session_->fresh = true;
+  }
+  for (auto& d : devices_) {
+    d->clearStates();
+    d->paper.clear();
+    d->paperBase = 0;
+    d->paperWritten = 0;
+  }
+  return !session_ || session_->busy || commitStore(true) == kOk;
+}
+
+}  // namespace zentor
