@@ -393,6 +393,8 @@ class World {
   void loadDevice(size_t index);
   void loadSettings();
   bool reloadState(size_t index, const PersistedState& p);
+  // Loads one kept state from its form; one that does not read is marked unreadable.
+  bool loadKeptState(Device& d, int device, const PersistedState& p, const std::string& form);
   void markUnreadable(int device, std::string key, int64_t record, std::string reason);
   void storeProblemFound(StoreProblem problem);
   void holdRegister();

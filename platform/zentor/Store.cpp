@@ -276,15 +276,20 @@ Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& o
     return failed(SQLITE_FORMAT, "form " + std::to_string(version) + " of a newer program; this one reads up to form " +
                                      std::to_string(kSchemaVersion));
   };
-  // Read and written: the schema of this build, and what it holds.
-  auto openWritable = [&] {
-    int rc = sqlite3_open_v2(path.c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+  // Opens the file and reads its schema version; false (the store failed) for a newer one.
+  int version = 0;
+  auto openVersioned = [&](const std::string& name, int flags) {
+    int rc = sqlite3_open_v2(name.c_str(), &s->db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return failed(rc);
     sqlite3_busy_timeout(s->db_, 2000);
-    int version = 0;
+    version = 0;
     if ((rc = readUserVersion(s->db_, version)) != SQLITE_OK) return failed(rc);
     if (version > kSchemaVersion) return newerForm(version);
+    return true;
+  };
+  // Read and written: the schema of this build, and what it holds.
+  auto openWritable = [&] {
+    if (!openVersioned(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) return false;
     if (sqlite3_db_readonly(s->db_, "main") == 1) return failed(SQLITE_READONLY, "the file is read-only");
     // WAL: a commit is whole or absent after a crash, and survives the process once written.
     // The schema is written where it is missing or older, never over a store as it is.
@@ -293,7 +298,7 @@ Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& o
       schema += std::string("BEGIN IMMEDIATE;") + kSchema + "PRAGMA user_version=" + std::to_string(kSchemaVersion) +
                 "; COMMIT;";
     if (!s->exec(schema.c_str())) {
-      rc = sqlite3_extended_errcode(s->db_);
+      const int rc = sqlite3_extended_errcode(s->db_);
       s->exec("ROLLBACK");
       return failed(rc == SQLITE_OK ? SQLITE_ERROR : rc);
     }
@@ -304,13 +309,7 @@ Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& o
   // Only read: the file as it is, never changed.
   auto openReadOnly = [&](bool immutable) {
     const std::string uri = "file:" + uriPath(path) + (immutable ? "?immutable=1" : "?mode=ro");
-    int rc = sqlite3_open_v2(uri.c_str(), &s->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) return failed(rc);
-    sqlite3_busy_timeout(s->db_, 2000);
-    int version = 0;
-    if ((rc = readUserVersion(s->db_, version)) != SQLITE_OK) return failed(rc);
-    if (version > kSchemaVersion) return newerForm(version);
+    if (!openVersioned(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) return false;
     if (!s->prepareStatements()) return failed(sqlite3_errcode(s->db_));
     return true;
   };

@@ -291,23 +291,7 @@ void World::loadDevice(size_t index) {
   for (const PersistedState& p : persisted_) {
     try {
       auto form = store.form(device, p.key);
-      if (!form) continue;
-      StateReader reader(d, *form, &store, device, p.key);
-      p.clear(d);
-      bool loaded = false;
-      try {
-        loaded = p.load(p.access(d), reader);
-      } catch (const StoreReadError& e) {
-        reader.refuse(0, e.what());
-      }
-      d.takeTouched(p.type);
-      if (loaded) {
-        s.forms[{device, p.key}] = std::move(*form);
-      } else {
-        // Never answered from a fresh state as if it were the register's, never written over.
-        markUnreadable(device, p.key, reader.refusedRecord,
-                       reader.reason.empty() ? "the form is not one this program reads" : reader.reason);
-      }
+      if (form && loadKeptState(d, device, p, *form)) s.forms[{device, p.key}] = std::move(*form);
     } catch (const StoreReadError& e) {
       markUnreadable(device, p.key, 0, e.what());
     }
@@ -331,11 +315,18 @@ bool World::reloadState(size_t index, const PersistedState& p) {
   StoreSession& s = *session_;
   Device& d = *devices_[index];
   const int device = static_cast<int>(index);
-  p.clear(d);
-  d.takeTouched(p.type);
   auto form = s.forms.find({device, p.key});
-  if (form == s.forms.end()) return true;  // not stored: a fresh state is what the store holds
-  StateReader reader(d, form->second, s.store.get(), device, p.key);
+  if (form == s.forms.end()) {  // not stored: a fresh state is what the store holds
+    p.clear(d);
+    d.takeTouched(p.type);
+    return true;
+  }
+  return loadKeptState(d, device, p, form->second);
+}
+
+bool World::loadKeptState(Device& d, int device, const PersistedState& p, const std::string& form) {
+  StateReader reader(d, form, session_->store.get(), device, p.key);
+  p.clear(d);
   bool loaded = false;
   try {
     loaded = p.load(p.access(d), reader);
@@ -343,7 +334,10 @@ bool World::reloadState(size_t index, const PersistedState& p) {
     reader.refuse(0, e.what());
   }
   d.takeTouched(p.type);
-  if (!loaded) markUnreadable(device, p.key, reader.refusedRecord, reader.reason);
+  // Never answered from a fresh state as if it were the register's, never written over.
+  if (!loaded)
+    markUnreadable(device, p.key, reader.refusedRecord,
+                   reader.reason.empty() ? "the form is not one this program reads" : reader.reason);
   return loaded;
 }
 
