@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "../ZentorTypes.h"
+#include "ZentorTypes.h"
 
 namespace zentor {
 

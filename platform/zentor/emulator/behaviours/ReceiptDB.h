@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../ZentorTypes.h"
+#include "ZentorTypes.h"
 
 namespace zentor {
 

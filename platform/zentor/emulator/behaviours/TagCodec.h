@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "../ZentorTypes.h"
+#include "ZentorTypes.h"
 #include "Tags.h"
 
 namespace zentor {

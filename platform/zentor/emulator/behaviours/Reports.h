@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../ZentorTypes.h"
+#include "ZentorTypes.h"
 
 namespace zentor {
 

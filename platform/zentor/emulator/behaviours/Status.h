@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "../ZentorTypes.h"
+#include "ZentorTypes.h"
 
 namespace zentor {
 

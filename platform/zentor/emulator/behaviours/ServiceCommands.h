@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "../ZentorTypes.h"
+#include "ZentorTypes.h"
 
 namespace zentor {
 

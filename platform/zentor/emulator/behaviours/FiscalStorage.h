@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../ZentorTypes.h"
+#include "ZentorTypes.h"
 #include "Status.h"
 #include "Tags.h"
 

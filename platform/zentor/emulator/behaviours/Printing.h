@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "../ZentorTypes.h"
+#include "ZentorTypes.h"
 
 namespace zentor {
 

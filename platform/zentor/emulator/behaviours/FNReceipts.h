@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../ZentorTypes.h"
+#include "ZentorTypes.h"
 #include "Tags.h"
 
 namespace zentor {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "../ZentorTypes.h"
+#include "ZentorTypes.h"
 
 namespace zentor {
 
