@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "../../common/TempDir.h"
+#include "TempDir.h"
 #include "ComPort.h"
 #include "FileUtils.h"
 #include "untTypes.h"

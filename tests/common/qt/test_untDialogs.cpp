@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../TempDir.h"
+#include "TempDir.h"
 #include "TestDialogs.h"
 #include "untDialogs.h"
 

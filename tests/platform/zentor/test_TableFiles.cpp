@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../../common/TempDir.h"
+#include "TempDir.h"
 #include "Emulator.h"
 #include "Zentor.h"
 #include "behaviours/Firmware.h"

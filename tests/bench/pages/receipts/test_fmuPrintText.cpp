@@ -3,7 +3,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include "../../../common/TempDir.h"
+#include "TempDir.h"
 #include "ClickLater.h"
 #include "PageFixture.h"
 #include "PrintMemo.h"

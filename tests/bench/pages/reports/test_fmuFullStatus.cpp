@@ -6,7 +6,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "../../../common/TempDir.h"
+#include "TempDir.h"
 #include "PageFixture.h"
 #include "behaviours/ModelParams.h"
 #include "behaviours/Status.h"

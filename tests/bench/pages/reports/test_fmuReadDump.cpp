@@ -10,7 +10,7 @@
 #include <atomic>
 #include <thread>
 
-#include "../../../common/TempDir.h"
+#include "TempDir.h"
 #include "PageFixture.h"
 #include "behaviours/Dumps.h"
 #include "fmuDump.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "../../../common/TempDir.h"
+#include "TempDir.h"
 #include "PageFixture.h"
 #include "behaviours/SDCard.h"
 #include "behaviours/Status.h"

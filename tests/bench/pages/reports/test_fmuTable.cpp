@@ -1,7 +1,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
-#include "../../../common/TempDir.h"
+#include "TempDir.h"
 #include "PageFixture.h"
 #include "behaviours/Tables.h"
 #include "fmuTable.h"

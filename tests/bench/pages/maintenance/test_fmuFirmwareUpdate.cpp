@@ -2,7 +2,7 @@
 #include <QTimer>
 #include <gmock/gmock.h>
 
-#include "../../common/TempDir.h"
+#include "TempDir.h"
 #include "PageFixture.h"
 #include "behaviours/Firmware.h"
 #include "behaviours/Tables.h"

@@ -3,7 +3,7 @@
 #include <QSpinBox>
 #include <QTextCursor>
 
-#include "../../common/TempDir.h"
+#include "TempDir.h"
 #include "PageFixture.h"
 #include "behaviours/Firmware.h"
 #include "behaviours/FontMetrics.h"
