@@ -58,8 +58,3 @@ QString VarDateTimeToStr(zentor::TDateTime Value) {
   return DateAndTimeToStr(Value);
 }
 
-QString CurrToStr(zentor::Currency Value) {
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(Value.toDouble(), 'f', QLocale::FloatingPointShortest);
-}

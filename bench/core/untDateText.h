@@ -1,8 +1,8 @@
 #pragma once
 // The bench's one date and time unit: the driver's date-times (days since 1899-12-30, the
-// time of day as the fraction) as Qt values and back, and dates, times and amounts as the
-// user's system writes them (the default locale): short dates, long times without a time
-// zone, no thousands separator; names of months in Russian whatever the locale.
+// time of day as the fraction) as Qt values and back, and dates and times as the user's
+// system writes them (the default locale): short dates, long times without a time zone;
+// names of months in Russian whatever the locale. Amounts: AmountText.h.
 
 #include <QDate>
 #include <QDateTime>
@@ -39,6 +39,3 @@ QString DateAndTimeToStr(zentor::TDateTime Value);
 // shows the time alone.
 QString VarDateTimeToStr(zentor::TDateTime Value);
 
-// The amount with as many decimals as it needs, the system's decimal separator and no
-// thousands separator.
-QString CurrToStr(zentor::Currency Value);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "AmountText.h"
 #include "BinUtils.h"
 #include "Clock.h"
 #include "SysUtils.h"

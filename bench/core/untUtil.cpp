@@ -1,7 +1,6 @@
 #include "untUtil.h"
 
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <stdexcept>
 
@@ -63,21 +62,6 @@ std::string GetINN(const std::string& text) { return text.empty() ? Translate("�
 std::string GetRNM(const std::string& text) { return text.empty() ? Translate("не задан") : text; }
 
 std::string GetSerialNumber(const std::string& text) { return text.empty() ? Translate("не введен") : text; }
-
-std::string FormatCurr2(zentor::Currency value, std::string_view point) {
-  const int64_t raw = value.raw;
-  const uint64_t mag = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
-  const uint64_t cents = (mag + 50) / 100;  // four decimals to two
-  const std::string fraction = std::to_string(cents % 100);
-  // A sign only where a digit is not zero, as "%.2f" of the rounded value.
-  return (raw < 0 && cents != 0 ? "-" : "") + std::to_string(cents / 100) + std::string(point) +
-         (fraction.size() < 2 ? "0" : "") + fraction;
-}
-
-std::string FormatDecimalPoint() {
-  const char* point = std::localeconv()->decimal_point;
-  return point && *point ? point : ".";
-}
 
 std::string StrToHex(std::string_view data, bool spaces) {
   static const char digits[] = "0123456789ABCDEF";
@@ -267,26 +251,4 @@ void LoadControlParams(const QString& Prefix, QWidget* Parent, QSettings& Regist
     }
   };
   walk(Prefix, Parent, visit);
-}
-
-// ---- Numbers typed in the user's locale format ----
-
-#include <QLocale>
-
-#include "SysUtils.h"
-
-double StrToFloat(const QString& Text) {
-  bool ok = false;
-  const double value = QLocale().toDouble(Text.trimmed(), &ok);
-  if (!ok || !std::isfinite(value))
-    throw EConvertError(InvalidFloatText(Text.toStdString()));
-  return value;
-}
-
-zentor::Currency StrToCurr(const QString& Text) {
-  const double value = StrToFloat(Text);
-  // The currency range: 922337203685477.5807.
-  if (std::fabs(value) >= 922337203685477.0)
-    throw EConvertError(InvalidFloatText(Text.toStdString()));
-  return zentor::Currency::fromRaw(std::llround(value * 10000));
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Value helpers of the test bench: amounts from input text, placeholders, hex text,
-// code page 866, the connection page's TCP port code. Texts are UTF-8; byte strings hold
-// raw bytes, one char a byte. Errors are std::runtime_error with the translated message.
+// code page 866, the connection page's TCP port code, and the persistence of input controls.
+// Texts are UTF-8; byte strings hold raw bytes, one char a byte. Errors are
+// std::runtime_error with the translated message. Amounts shown or typed in the user's
+// locale: AmountText.h.
 
 #include <cstdint>
 #include <string>
@@ -17,12 +19,6 @@ zentor::Currency GetSumm(const std::string& text, const std::string& fieldName);
 
 // Value rounded to a multiple of Step, halves away from zero.
 double ExRound(double value, double step);
-
-// "%.2f" of an amount from its exact fixed point, halves away from zero (through a double
-// 0.015 would print "0.01"); Point separates the decimals.
-std::string FormatCurr2(zentor::Currency value, std::string_view point);
-// The decimal separator of the C library's "%f": the user's once the program set its locale.
-std::string FormatDecimalPoint();
 
 // Fails with "Некорректное значение в поле \"<FieldName>\"" for a text longer than 1024
 // characters.
@@ -69,11 +65,3 @@ void SaveControlParams(const QString& Prefix, QWidget* Parent, QSettings& Regist
 // Reads only values that exist; a value that cannot be read as its control's kind is
 // skipped and the rest still load.
 void LoadControlParams(const QString& Prefix, QWidget* Parent, QSettings& Registry);
-
-// ---- Numbers typed in the user's locale format (Qt part) ----
-
-// Text as a floating-point number; EConvertError with InvalidFloatText otherwise.
-double StrToFloat(const QString& Text);
-// Text as a currency amount, rounded to four decimals; the same error outside the
-// currency's range.
-zentor::Currency StrToCurr(const QString& Text);

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <memory>
 
+#include "AmountText.h"
 #include "AnsiText.h"
 #include "LangUtils.h"
 #include "PrinterTypes.h"

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "AmountText.h"
 #include "AnsiText.h"
 #include "BinUtils.h"
 #include "LangUtils.h"

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "AmountText.h"
 #include "AnsiText.h"
 #include "BinUtils.h"
 #include "LangUtils.h"
@@ -35,13 +36,6 @@ QString N(int Value) { return QString::number(Value); }
 
 // The default: a DataMatrix code with a 44-character crypto tail.
 const char* const SampleCode = "010460043993125621JgXJ5.T<0x1D>91EE06<0x1D>92YWCXbmK6SN8vvwoxZFk7WAY8WoJNMGGr6Cgtiuja04c=";
-
-double StrToFloatLocale(const QString& Text) {
-  bool ok = false;
-  const double v = QLocale().toDouble(Text.trimmed(), &ok);
-  if (!ok) throw EConvertError(InvalidFloatText(Text.toStdString()));
-  return v;
-}
 
 }  // namespace
 
@@ -261,7 +255,7 @@ void TfmFNKTN2::btnFNCheckItemBarcodeClick() {
   const bool divisional = chkDivisionalQuantity->isChecked();
   const bool measured = status == 2 || status == 4;
   // Converted before the first driver call, so a typo leaves nothing half built.
-  const double quantity = measured && !divisional ? StrToFloatLocale(edtQuantity->text()) : 1.0;
+  const double quantity = measured && !divisional ? StrToFloat(edtQuantity->text()) : 1.0;
   d.setItemStatus(status);
   d.setTLVDataHex("");
   if (measured) {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "AmountText.h"
 #include "LangUtils.h"
 #include "QtText.h"
 #include "SysUtils.h"

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "AmountText.h"
 #include "BinUtils.h"
 #include "LangUtils.h"
 #include "QtText.h"

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "AmountText.h"
 #include "LangUtils.h"
 #include "QtText.h"
 #include "SysUtils.h"

@@ -14,6 +14,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "AmountText.h"
 #include "Clock.h"
 #include "LangUtils.h"
 #include "SysUtils.h"

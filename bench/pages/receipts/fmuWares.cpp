@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "AmountText.h"
 #include "LangUtils.h"
 #include "SysUtils.h"
 #include "untDriver.h"

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "AmountText.h"
 #include "LangUtils.h"
 #include "SysUtils.h"
 #include "untDateText.h"

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "AmountText.h"
 #include "LangUtils.h"
 #include "SysUtils.h"
 #include "fmuDB.h"

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 
+#include "AmountText.h"
 #include "LangUtils.h"
 #include "SysUtils.h"
 #include "untDriver.h"

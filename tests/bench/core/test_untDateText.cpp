@@ -3,6 +3,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+#include "AmountText.h"
 #include "untDateText.h"
 #include "untPageControls.h"
 

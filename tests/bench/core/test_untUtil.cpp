@@ -55,20 +55,6 @@ TEST(ExRound, HalvesGoAwayFromZero) {
   for (const auto& c : cases) EXPECT_NEAR(ExRound(c.value, c.step), c.result, 1e-9) << c.value << "/" << c.step;
 }
 
-// Amounts print from their four exact decimals: 0.015 is no 0.01499999... here.
-TEST(FormatCurr2, HalvesAwayFromZeroFromTheFixedPoint) {
-  struct Case {
-    int64_t raw;
-    const char* text;
-  } cases[] = {
-      {150, "0.02"},           {-150, "-0.02"},      {10050, "1.01"},     {149, "0.01"},
-      {-49, "0.00"},           {0, "0.00"},          {1500000, "150.00"}, {12345678000, "1234567.80"},
-      {INT64_MIN, "-922337203685477.58"},            {INT64_MAX, "922337203685477.58"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FormatCurr2(zentor::Currency::fromRaw(c.raw), "."), c.text) << c.raw;
-  EXPECT_EQ(FormatCurr2(zentor::Currency::fromRaw(-12345), ","), "-1,23");
-}
-
 TEST(CheckIntStr, LimitIs1024Characters) {
   EXPECT_NO_THROW(CheckIntStr(std::string(1024, '1'), "Количество"));
   EXPECT_EQ(errorOf([] { CheckIntStr(std::string(1025, '1'), "Количество"); }), kInvalid + " \"Количество\"");
