@@ -9,7 +9,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStringEncoder>
 #include <QVBoxLayout>
 #include <climits>
 #include <stdexcept>

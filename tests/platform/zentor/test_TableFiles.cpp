@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <iterator>
+
+#include "DurableFile.h"
 #include "TempDir.h"
 #include "Emulator.h"
 #include "Zentor.h"
@@ -70,4 +75,17 @@ TEST_F(TableFilesTest, MissingOrEmptyFileName) {
   d.setFileName("");
   EXPECT_EQ(d.ImportTables(), kFileError);
   EXPECT_EQ(d.ResultCodeDescription(), "Ошибка открытия файла");
+}
+
+// The register's files are written whole or not at all: a write that fails on the way (a
+// full disk) answers the file error and leaves the earlier export as it was.
+TEST_F(TableFilesTest, AFailedExportKeepsTheEarlierFile) {
+  const std::string file = dir.path("tables.csv");
+  writeAll(file, "earlier export");
+  SetDurableWriteFault([](EDurableWrite::TStage stage) { return stage == EDurableWrite::Write ? ENOSPC : 0; });
+  const int code = exportTo(file);
+  SetDurableWriteFault({});
+  EXPECT_EQ(code, kFileError);
+  EXPECT_EQ(readAll(file), "earlier export");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }

@@ -5,12 +5,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
 #include "BinUtils.h"
 #include "Crc16.h"
+#include "Firmware.h"
 #include "FiscalStorage.h"
 #include "Printing.h"
 #include "Status.h"
@@ -392,8 +393,7 @@ void registerFNDocumentBehaviours(World& w) {
     FnArchiveReading& a = c.device()->state<FnArchiveReading>();
     if (!a.begun) return static_cast<int>(kBadParam);
     const bool markingOnly = c.getBool("MarkingOnly");
-    std::ofstream f(c.getStr("FileName"), std::ios::binary | std::ios::trunc);
-    if (!f) return static_cast<int>(kWriteError);
+    std::ostringstream f;
     f << (c.getInt("FNArchiveType") == 1 ? "TXT" : "CRPT") << ";" << c.device()->state<FiscalStorage>().status.serialNumber << "\r\n";
     for (int n : a.items) {
       FnDocumentInfo doc;
@@ -402,8 +402,7 @@ void registerFNDocumentBehaviours(World& w) {
       f << doc.number << ";" << doc.type << ";" << dateText(doc.date) << ";" << amountText(doc.sum) << ";" << doc.fiscalSign
         << "\r\n";
     }
-    f.close();
-    if (!f) return static_cast<int>(kWriteError);
+    if (!writeWholeFile(c.getStr("FileName"), f.str())) return static_cast<int>(kWriteError);
     a.begun = false;
     return static_cast<int>(kOk);
   });

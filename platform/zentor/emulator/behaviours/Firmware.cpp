@@ -6,6 +6,7 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "DurableFile.h"
 #include "Firmware.h"
 
 namespace zentor {
@@ -62,6 +63,15 @@ bool readNonEmptyFile(const std::string& name, std::string& data) {
   if (!f) return false;
   data.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   return !f.bad() && !data.empty();
+}
+
+bool writeWholeFile(const std::string& name, std::string_view data) {
+  try {
+    WriteFileDurably(name, data);
+    return true;
+  } catch (const EDurableWrite&) {
+    return false;
+  }
 }
 
 void registerFirmwareBehaviours(World& w) {

@@ -2,10 +2,10 @@
 #include "Printing.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "Firmware.h"
 #include "FontMetrics.h"
 #include "Utf8.h"
 
@@ -64,10 +64,9 @@ void printText(Device& d, std::string_view text, int wrapWidth) {
 }
 
 bool writePaperFile(const Device& d, const std::string& path) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  for (const auto& line : d.paper) f << line << '\n';
-  f.flush();
-  return static_cast<bool>(f);
+  std::string text;
+  for (const auto& line : d.paper) text += line + '\n';
+  return writeWholeFile(path, text);
 }
 
 void registerPrintingBehaviours(World& w) {

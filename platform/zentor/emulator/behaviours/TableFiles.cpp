@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -143,9 +142,7 @@ void registerTableFileBehaviours(World& w) {
           out << "\r\n";
         }
     const std::string name = c.getStr("FileName");
-    if (name.empty()) return kFileError;
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    if (!(f << out.str()) || !f.flush()) return kFileError;
+    if (name.empty() || !writeWholeFile(name, out.str())) return kFileError;
     return kOk;
   });
   w.addBehaviour("ImportTables", [](CallContext& c) -> int {
