@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "Translation.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ constexpr std::string_view kTempEnd = ".tmp";
 
 std::string TempPrefix(const std::string& base) {
   std::size_t cut = std::min(base.size(), kTempNameRoom);
-  while (cut > 0 && cut < base.size() && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+  while (cut > 0 && cut < base.size() && utf8IsContinuation(base[cut])) --cut;
   return "." + base.substr(0, cut) + "~";
 }
 

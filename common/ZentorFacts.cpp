@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "Crc16.h"
+#include "StringUtils.h"
 #include "Utf8.h"
 
 namespace qx {
@@ -38,6 +39,7 @@ int logicalTableParam(int table, std::span<const int> mapped) {
 
 std::string rnmField(std::string_view text, int width, RnmInput input) {
   const bool bytes = input.characters == RnmInput::Bytes;
+  if (bytes && input.cut) return AddLeadingZeros(text, width);
   const std::size_t length = bytes ? text.size() : utf8Length(text);
   if (width <= 0) return input.cut ? std::string() : std::string(text);
   const auto n = static_cast<std::size_t>(width);

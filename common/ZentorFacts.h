@@ -6,6 +6,7 @@
 // own answer in. Qt-free and free of the driver object, so the tools, the driver's dialogs
 // and the emulated register share it.
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <span>
@@ -28,7 +29,7 @@ inline constexpr int kPreviousDocumentPrinting = 50;
 inline constexpr int kEndOfTables = 93;
 // Busy with a command or with printing.
 inline constexpr std::array<int, 2> kBusyCodes = {kDeviceBusy, kPrintingInProgress};
-inline bool isBusy(int code) { return code == kDeviceBusy || code == kPrintingInProgress; }
+inline bool isBusy(int code) { return std::find(kBusyCodes.begin(), kBusyCodes.end(), code) != kBusyCodes.end(); }
 
 struct BusyRetry {
   int attempts;  // calls at most, the first included

@@ -1,15 +1,18 @@
 #include "AmountText.h"
 
-#include <QLocale>
 #include <clocale>
 #include <cmath>
 
 #include "SysUtils.h"
 
-QString CurrToStr(zentor::Currency Value) {
+QLocale NumberLocale() {
   QLocale locale;
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(Value.toDouble(), 'f', QLocale::FloatingPointShortest);
+  return locale;
+}
+
+QString CurrToStr(zentor::Currency Value) {
+  return NumberLocale().toString(Value.toDouble(), 'f', QLocale::FloatingPointShortest);
 }
 
 std::string FormatCurr2(zentor::Currency value, std::string_view point) {
@@ -26,6 +29,8 @@ std::string FormatDecimalPoint() {
   const char* point = std::localeconv()->decimal_point;
   return point && *point ? point : ".";
 }
+
+std::string FormatCurr2(zentor::Currency value) { return FormatCurr2(value, FormatDecimalPoint()); }
 
 double StrToFloat(const QString& Text) {
   bool ok = false;

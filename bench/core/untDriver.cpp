@@ -171,7 +171,7 @@ void TDriver::SendSTLVTagOperation(int tag) {
 }
 
 std::string TDriver::AmountToStr(zentor::Currency value) {
-  if (PointPosition()) return FormatCurr2(value, FormatDecimalPoint());
+  if (PointPosition()) return FormatCurr2(value);
   const int64_t raw = value.raw;
   const uint64_t mag = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
   const uint64_t units = mag / 10000;

@@ -13,10 +13,9 @@
 #include "Zentor.h"
 #include "ZentorFacts.h"
 
-// Result codes the bench answers by asking again: the register is busy with a command,
-// with printing, or with the document before.
+// Result codes the bench answers by asking again: the register is busy with a command or
+// with the document before.
 using qx::kDeviceBusy;
-using qx::kPrintingInProgress;
 using qx::kPreviousDocumentPrinting;
 
 // A busy register: the call is repeated with a pause while it answers Busy, at most

@@ -3,8 +3,10 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include "AnsiText.h"
 #include "LangUtils.h"
 #include "SysUtils.h"
+#include "WholeFile.h"
 #include "untTypes.h"
 
 QString PadRight(const QString& Text, int Width) { return Text.leftJustified(Width, ' ', false); }
@@ -22,8 +24,6 @@ QString SeparatorLine(int Length) { return QString(Length, '-'); }
 QString RegisterLine(int Number, const QString& Name, const QString& Value, int Width) {
   return ' ' + QString::number(Number).rightJustified(3) + '.' + PadRight(Name, Width) + " : " + Value;
 }
-
-QString AbortedByUserText() { return GetRes(kAbortedByUser); }
 
 QString AbortedByErrorText(int ResultCode, const std::string& Description) {
   return QString::fromStdString(
@@ -87,4 +87,14 @@ void TMemoLines::Append(const QString& Text) {
   cursor.movePosition(QTextCursor::End);
   if (FCount > 0) cursor.insertBlock();
   cursor.insertText(Text);
+}
+
+QByteArray AnsiTextFile(const QStringList& Lines) {
+  QByteArray data;
+  for (const QString& line : Lines) data += ToAnsi(line) + "\r\n";
+  return data;
+}
+
+void SaveTextAnsi(const QString& FileName, const QString& Text) {
+  WriteWholeFile(FileName, AnsiTextFile(Text.isEmpty() ? QStringList() : Text.split('\n')));
 }

@@ -4,6 +4,7 @@
 // register, and the texts that end a stopped walk. TMemoLines writes lines into a memo
 // (ResultMemo of the page controls) exactly as they are, empty ones included.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -20,11 +21,16 @@ QString FlagLine(const QString& Name, bool Value, int Width);
 QString SeparatorLine(int Length);
 // " %3d.%-*s : %s": a register's number, its name padded to Width and its value.
 QString RegisterLine(int Number, const QString& Name, const QString& Value, int Width);
-// The last line of a walk the operator stopped (a resource text), and that line translated.
+// The last line of a walk the operator stopped (a resource text).
 inline constexpr const char* kAbortedByUser = "<Прервано пользователем>";
-QString AbortedByUserText();
 // The last line of a walk a failed read ended: "<Прервано в результате ошибки: %d %s>".
 QString AbortedByErrorText(int ResultCode, const std::string& Description);
+
+// Lines as a text file: each in the system's ANSI code page (Windows-1251), ended by CR LF.
+QByteArray AnsiTextFile(const QStringList& Lines);
+// Writes a memo's text as AnsiTextFile (an empty memo, an empty file); raises with the
+// file's error when it cannot be written (nothing half written is left).
+void SaveTextAnsi(const QString& FileName, const QString& Text);
 
 // The name-value shape of a page's memo: the width of names, of flag names, and the
 // separator's length.

@@ -1,6 +1,7 @@
 #include "untPages.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <algorithm>
 #include <optional>
@@ -46,6 +47,11 @@ void TPage::EnableButtons(bool Value) {
   if (Value && FStopButton) FStopButton->setEnabled(false);
 }
 
+void TPage::closeEvent(QCloseEvent* event) {
+  StopForClose();
+  QWidget::closeEvent(event);
+}
+
 void TPage::SetOwner(TPages* AOwner) {
   if (FOwner) FOwner->RemoveItem(this);
   if (AOwner) AOwner->InsertItem(this);
@@ -53,7 +59,9 @@ void TPage::SetOwner(TPages* AOwner) {
 
 int TPage::Index() const { return FOwner ? FOwner->GetItemIndex(this) : -1; }
 
-void TPage::Action(const std::function<void()>& Body, TDriverUse Use) {
+void TPage::Action(const std::function<void()>& Body, TDriverUse Use) { Action(Body, Use, {}); }
+
+void TPage::Action(const std::function<void()>& Body, TDriverUse Use, const std::function<void()>& Ended) {
   std::exception_ptr error;
   {
     std::optional<TDriverHold> hold;
@@ -66,6 +74,7 @@ void TPage::Action(const std::function<void()>& Body, TDriverUse Use) {
     }
     try {
       EnableButtons(true);
+      if (Ended) Ended();
     } catch (...) {
       if (!error) error = std::current_exception();
     }
@@ -116,30 +125,20 @@ std::unique_ptr<TNotifyThread> TPage::NewWorker(std::function<void()> Work) {
   });
 }
 
-void PortLockedAction(TPage* Page, const std::function<void()>& Body, const std::function<void()>& AfterEnable) {
-  std::exception_ptr error;
-  {
-    TDriverHold hold;
-    try {
-      Page->EnableButtons(false);
-      Body();
-    } catch (...) {
-      error = std::current_exception();
-    }
-    try {
-      Page->EnableButtons(true);
-      if (AfterEnable) AfterEnable();
-      if (DriverExists()) Driver().UnlockPort();
-    } catch (...) {
-      if (!error) error = std::current_exception();
-    }
-  }
-  ShowException(error, Page);
+void PortLockedAction(TPage* Page, const std::function<void()>& Body) {
+  Page->Action(Body, TDriverUse::Hold, [] {
+    if (DriverExists()) Driver().UnlockPort();
+  });
 }
 
 QString AbortLineText(const EAbort& Error) {
   if (dynamic_cast<const EAbortLine*>(&Error)) return QString::fromStdString(Error.what());
   return GetRes(Error.what());
+}
+
+QString TPage::AbortLine(const EAbort& Error) const {
+  if (FClosing) throw;
+  return AbortLineText(Error);
 }
 
 TPageLoop::TPageLoop(TPage* Page, TStopEnd End, QPushButton* Button) : FPage(Page), FEnd(End) {
@@ -200,8 +199,15 @@ void TPageWorker::Ended() {
   FRunning = false;
   if (FPage->FClosing) return;
   const std::exception_ptr error = FThread->FatalException();
-  if (FOnEnd) FOnEnd(error);
+  // The work's error is shown even when the end handler fails too, then the handler's.
+  std::exception_ptr endError;
+  try {
+    if (FOnEnd) FOnEnd(error);
+  } catch (...) {
+    endError = std::current_exception();
+  }
   ShowException(error, FPage);
+  ShowException(endError, FPage);
 }
 
 void TPageWorker::Wait() {

@@ -30,6 +30,7 @@
 #include "SysUtils.h"
 
 class QAbstractButton;
+class QCloseEvent;
 class TNotifyThread;
 class TPages;
 
@@ -122,6 +123,13 @@ class TPage : public QWidget, public TBaseForm {
   static std::unique_ptr<TNotifyThread> NewWorker(std::function<void()> Work);
 
  protected:
+  // Inside a handler of an abort that ended a report: the report's last memo line
+  // (AbortLineText); once the window closes it raises the abort again, as nothing of the
+  // page may be shown.
+  QString AbortLine(const EAbort& Error) const;
+  // A page shown as a window of its own stops like the main window's pages when it closes.
+  void closeEvent(QCloseEvent* event) override;
+
   // The page's one stop flag: a loop clears it when it starts and tests it between driver
   // calls; "Прервать" and Stop raise it. Pages use this flag, never one of their own, so
   // closing the window reaches every loop. A worker reads it as its own stop.
@@ -129,6 +137,9 @@ class TPage : public QWidget, public TBaseForm {
 
  private:
   friend class TPages;
+  friend void PortLockedAction(TPage* Page, const std::function<void()>& Body);
+  // The action bracket, with Ended run after EnableButtons(true) before the error shows.
+  void Action(const std::function<void()>& Body, TDriverUse Use, const std::function<void()>& Ended);
   friend class TPageLoop;
   friend class TPageWorker;
   // Set once the window closes; never cleared, as the page goes with the window.
@@ -138,12 +149,12 @@ class TPage : public QWidget, public TBaseForm {
   TPages* FOwner = nullptr;
 };
 
-// The bracket of a run that locks the driver's port: Body between EnableButtons(false) and
-// EnableButtons(true); then AfterEnable, then UnlockPort, also after an error or a silent
-// stop; the error, if any, is shown last.
-void PortLockedAction(TPage* Page, const std::function<void()>& Body, const std::function<void()>& AfterEnable = {});
+// The bracket of a run that locks the driver's port: the action bracket, with UnlockPort
+// after EnableButtons(true), also after an error or a silent stop; the error, if any, is
+// shown last.
+void PortLockedAction(TPage* Page, const std::function<void()>& Body);
 
-// How a loop that the operator stopped ends its action: each page's Parts say which. A loop
+// How a loop that the operator stopped ends its action: each page says which. A loop
 // stopped by the window's close ends silently whatever its TStopEnd says.
 struct TStopEnd {
   enum class TKind { Break, Silent, Error, Line };
@@ -216,8 +227,9 @@ class TPageWorker {
   // Waits for the previous run to return, clears the page's stop flag (not once the window
   // closes) and runs Work on a new thread, holding the driver object (NewWorker). When Work
   // has returned, a queued call on the page's thread sets Running false, calls OnEnd with
-  // what Work raised, then shows that error (the silent abort shows nothing). Once the
-  // window closes the end is not reported; nor is the end of a run a newer Start replaced.
+  // what Work raised, then shows that error (the silent abort shows nothing) and then what
+  // OnEnd raised. Once the window closes the end is not reported; nor is the end of a run a
+  // newer Start replaced.
   void Start(std::function<void()> Work, TEndEvent OnEnd);
   // From Start until the end is reported.
   bool Running() const { return FRunning; }

@@ -1,14 +1,16 @@
 #include "BitmapHeader.h"
 
 #include <cstddef>
+#include <string_view>
+
+#include "BinUtils.h"
 
 namespace {
 
 // Size bytes at Pos, least significant first; the caller has checked that they are there.
 std::uint32_t BitmapField(std::span<const std::uint8_t> Data, std::size_t Pos, int Size) {
-  std::uint32_t v = 0;
-  for (int i = Size - 1; i >= 0; --i) v = v << 8 | Data[Pos + static_cast<std::size_t>(i)];
-  return v;
+  const std::string_view bytes(reinterpret_cast<const char*>(Data.data()), Data.size());
+  return static_cast<std::uint32_t>(BinToInt(bytes, static_cast<int>(Pos) + 1, Size));
 }
 
 }  // namespace

@@ -64,9 +64,9 @@ void ShowErrorText(QWidget* parent, const QString& text) {
   Dialogs().messageBox(parent, ApplicationTitle(), text, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) {
+bool AskYesNo(QWidget* parent, const QString& caption, const QString& text, QMessageBox::StandardButton defaultButton) {
   return Dialogs().messageBox(parent, caption, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::Yes) == QMessageBox::Yes;
+                              defaultButton) == QMessageBox::Yes;
 }
 
 QString SaveNameWithExt(QWidget* parent, const QString& name, const QString& ext) {

@@ -54,7 +54,9 @@ void SetApplicationTitle(const QString& title);
 void ShowMessage(QWidget* parent, const QString& text);
 void ShowInfo(QWidget* parent, const QString& caption, const QString& text);
 void ShowErrorText(QWidget* parent, const QString& text);
-bool AskYesNo(QWidget* parent, const QString& caption, const QString& text);
+// A question with Yes and No; true for Yes. DefaultButton is the one Enter presses.
+bool AskYesNo(QWidget* parent, const QString& caption, const QString& text,
+              QMessageBox::StandardButton defaultButton = QMessageBox::Yes);
 
 // The name a save dialog answered, with Ext (".txt") added when it has no extension. The
 // dialog asked before replacing the name it answered; when Ext makes it another file that

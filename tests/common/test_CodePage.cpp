@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
 #include "CodePage.h"
+#include "Iconv.h"
 
 namespace {
 
@@ -45,23 +45,11 @@ TEST(CodePage, ConvertsBothWaysWithOneQuestionMarkForWhatIsLacking) {
 
 // Every byte as the system's converter reads it, and the character back to that byte.
 TEST(CodePage, EveryByteAsTheSystemConvertsIt) {
-  const auto iconvOf = [](const std::string& in, const char* to, const char* from) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string("no converter");
-    std::string out(16, '\0');
-    char* src = const_cast<char*>(in.data());
-    char* dst = out.data();
-    std::size_t left = in.size(), room = out.size();
-    const bool ok = iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1);
-    iconv_close(cd);
-    out.resize(out.size() - room);
-    return ok ? out : std::string();
-  };
   for (const auto& [page, name] : {std::pair{k1251, "WINDOWS-1251"}, std::pair{k866, "CP866"}}) {
     for (int b = 0; b < 256; ++b) {
       SCOPED_TRACE(std::string(name) + " " + std::to_string(b));
       const std::string byte(1, static_cast<char>(b));
-      const std::string text = iconvOf(byte, "UTF-8", name);
+      const std::string text = IconvOf(byte, "UTF-8", name);
       ASSERT_NE(text, "no converter");
       if (text.empty()) {
         EXPECT_TRUE(page == k1251 && b == 0x98);
@@ -69,7 +57,7 @@ TEST(CodePage, EveryByteAsTheSystemConvertsIt) {
       } else {
         EXPECT_EQ(codePageToUtf8(page, byte), text);
         EXPECT_EQ(utf8ToCodePage(page, text), byte);
-        EXPECT_EQ(iconvOf(text, name, "UTF-8"), byte);
+        EXPECT_EQ(IconvOf(text, name, "UTF-8"), byte);
       }
     }
   }

@@ -5,9 +5,14 @@
 #include <QDialog>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "untDialogs.h"
+
+// The start of the message of a file that could not be written; the system's reason follows.
+inline QString WriteFailedText(const QString& Path) { return "Не удалось записать файл \"" + Path + "\": "; }
+inline QString WriteFailedText(const std::string& Path) { return WriteFailedText(QString::fromStdString(Path)); }
 
 class TTestDialogs : public IDialogs {
  public:

@@ -1,6 +1,7 @@
 #pragma once
 // Fenmar's main window on a fresh emulated register, as the page tests drive it.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -77,6 +78,23 @@ class WizardTest : public ::testing::Test {
     Controller().CurrentPage = page;
     Main->ShowPageByIndex(Main->Pages().IndexOfPage(page));
     return page;
+  }
+
+  // Puts every page on screen in turn, as the main window shows it, and calls
+  // Visit(page, index) there. The searches are left out: they listen on real ports and run
+  // their own threads (the roads' tests walk them).
+  template <class Visit>
+  void ForEachQuietPage(Visit&& visit) {
+    for (int i = 0; i < Main->Pages().Count(); ++i) {
+      TParamPage* page = Main->Pages().GetItem(i);
+      const QByteArray cls = page->metaObject()->className();
+      if (cls == "TfmSearchDevice" || cls == "TfmTCPParams") continue;
+      SCOPED_TRACE(cls.constData());
+      Controller().CurrentPage = page;
+      Main->ShowPageByIndex(i);
+      QCoreApplication::processEvents();
+      visit(page, i);
+    }
   }
 
   QTemporaryDir Folder;

@@ -26,5 +26,25 @@ inline bool InOrder(const Strings& all, const Strings& expected) {
   return true;
 }
 
+// The emulated register.
+inline zentor::Device& Register() { return zentor::World::instance().device(); }
+// The table writes of the journal, in order, as "table.field=value".
+inline Strings TableWrites() {
+  Strings out;
+  std::string table, field, value;
+  for (const auto& a : Actions()) {
+    auto take = [&](const char* prefix, std::string& to) {
+      if (a.rfind(prefix, 0) != 0) return false;
+      to = a.substr(std::string(prefix).size());
+      return true;
+    };
+    if (take("TableNumber=", table) || take("FieldNumber=", field) || take("ValueOfFieldInteger=", value) ||
+        take("ValueOfFieldString=", value))
+      continue;
+    if (a == "WriteTable()") out.push_back(table + "." + field + "=" + value);
+  }
+  return out;
+}
+
 // One of the emulated register's tables.
 inline zentor::Table& Table(int n) { return *zentor::deviceTables(zentor::World::instance().device()).find(n); }

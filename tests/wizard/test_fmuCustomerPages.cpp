@@ -161,6 +161,7 @@ TEST_F(CustomerPagesTest, FFDListWritesTheVersionItNames) {
   P.NewFN = false;
   for (int running : {4, 2}) {
     SCOPED_TRACE(running);
+    P.FFD = RegNotSet;  // each pass a job of its own: no version picked yet
     Table(17).at(1, 17) = int64_t{running};
     ClearJournal();
     GoTo<TfmRegParamsQ7>();
@@ -180,6 +181,57 @@ TEST_F(CustomerPagesTest, FFDListWritesTheVersionItNames) {
     EXPECT_EQ(P.FFD, running);
     EXPECT_TRUE(OnPage<QPlainTextEdit>("Memo")->toPlainText().contains(": " + QString::fromStdString(FFDName(running))));
   }
+}
+
+// "< Назад" from the preview finds the version the user picked, not the register's again.
+TEST_F(CustomerPagesTest, FFDPickStaysOnTheWayBackFromThePreview) {
+  auto& P = Controller().RegParams;
+  P.FirstTime = false;
+  P.NewFN = false;
+  Table(17).at(1, 17) = int64_t{4};
+  GoTo<TfmRegParamsQ7>();
+  auto* ffd = OnPage<QComboBox>("cbbFFD");
+  ASSERT_EQ(ffd->currentData().toInt(), 4);
+  ffd->setCurrentIndex(ffd->findData(2));
+  Edit("edtCashierName")->setText("Иванов");
+  Edit("edtCashierPosition")->setText("Кассир");
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmFiscalizationBefore");
+  PrevButton()->click();
+  ASSERT_EQ(ShownClass(), "TfmRegParamsQ7");
+  EXPECT_EQ(ffd->currentData().toInt(), 2);
+  ClickNext();
+  EXPECT_EQ(P.FFD, 2);
+}
+
+// A name saved without an extension gets ".txt"; an existing file of that name is replaced
+// only when the user says so.
+TEST_F(CustomerPagesTest, ParameterFileAsksBeforeReplacingTheTxtFile) {
+  const QString name = Folder.path() + "/kkt";
+  {
+    QFile old(name + ".txt");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  auto contents = [&] {
+    QFile f(name + ".txt");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  GoTo<TfmKKTParamsQ7>();
+  Edit("edtFactoryCode")->setText("077");
+  TestDialogs.files.push_back(name);
+  ClickNext();  // the default answer keeps the file
+  ASSERT_EQ(TestDialogs.messages.size(), 1u);
+  EXPECT_EQ(TestDialogs.messages[0].caption, "Подтвердить сохранение в виде");
+  EXPECT_EQ(TestDialogs.messages[0].text, name + ".txt уже существует.\nВы хотите заменить его?");
+  EXPECT_EQ(ShownClass(), "TfmKKTParamsQ7");
+  EXPECT_EQ(contents(), "old");
+  TestDialogs.files.push_back(name);
+  TestDialogs.answers.push_back(QMessageBox::Yes);
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmOpenRegParamsQ7");
+  EXPECT_NE(contents(), "old");
+  EXPECT_FALSE(QFile::exists(name));
 }
 
 // The open dialog opens the file chosen, extension or none.

@@ -34,24 +34,6 @@ namespace {
 
 using zentor::World;
 
-// The table writes of the journal, in order, as "table.field=value".
-Strings TableWrites() {
-  Strings out;
-  std::string table, field, value;
-  for (const auto& a : Actions()) {
-    auto take = [&](const char* prefix, std::string& to) {
-      if (a.rfind(prefix, 0) != 0) return false;
-      to = a.substr(std::string(prefix).size());
-      return true;
-    };
-    if (take("TableNumber=", table) || take("FieldNumber=", field) || take("ValueOfFieldInteger=", value) ||
-        take("ValueOfFieldString=", value))
-      continue;
-    if (a == "WriteTable()") out.push_back(table + "." + field + "=" + value);
-  }
-  return out;
-}
-
 
 class NetworkPagesTest : public ::testing::Test {
  protected:

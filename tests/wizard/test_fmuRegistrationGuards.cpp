@@ -17,15 +17,7 @@ namespace {
 
 using zentor::World;
 
-zentor::Device& Device() { return World::instance().device(); }
-zentor::FiscalStorage& FN() { return Device().state<zentor::FiscalStorage>(); }
-
-Strings TableWritesOf(const Strings& actions) {
-  Strings out;
-  std::copy_if(actions.begin(), actions.end(), std::back_inserter(out),
-               [](const std::string& a) { return a == "WriteTable()"; });
-  return out;
-}
+zentor::FiscalStorage& FN() { return Register().state<zentor::FiscalStorage>(); }
 
 const QString kEmulatorNote =
     "Эмулятор ККТ: новая ККТ уже зарегистрирована. Новый ФН устанавливает кнопка \"Установить новый ФН\" в "
@@ -42,7 +34,7 @@ class RegistrationGuardTest : public WizardTest {
   enum TFN { fnRegistered, fnFresh, fnClosed };
   void PutFN(TFN state) {
     if (state == fnRegistered) return;
-    zentor::replaceFN(Device(), "9999078900004444");
+    zentor::replaceFN(Register(), "9999078900004444");
     if (state == fnClosed) FN().status.lifeState = 7;
   }
 };
@@ -118,7 +110,7 @@ TEST_F(RegistrationGuardTest, PreviewWritesNothingOnARegisteredFN) {
   EXPECT_EQ(ShownClass(), "TfmFiscalizationBefore");
   ASSERT_EQ(TestDialogs.texts().size(), 1);
   EXPECT_TRUE(TestDialogs.texts()[0].startsWith("ККТ уже зарегистрирована: ФН в фискальном режиме.\n"));
-  EXPECT_TRUE(TableWritesOf(Actions()).empty());
+  EXPECT_TRUE(TableWrites().empty());
   EXPECT_FALSE(Has(Calls(), "FNBeginRegistrationReport"));
   EXPECT_EQ(Calls().back(), "Disconnect");
   EXPECT_EQ(FN().registrations.size(), registrations);
@@ -137,7 +129,7 @@ TEST_F(RegistrationGuardTest, PreviewShowsTheFNPutInFromItsPage) {
   const QString old = QString::fromStdString(FN().status.serialNumber);
   ASSERT_TRUE(memo->toPlainText().contains(old));
   World::instance().replaceBehaviour("ShowProperties", [](zentor::CallContext&) {
-    zentor::replaceFN(Device(), "9999078900005555");
+    zentor::replaceFN(Register(), "9999078900005555");
     return 0;
   });
   Find<QToolButton>("btnMenu")->click();

@@ -102,6 +102,19 @@ TEST_F(InputPagesTest, FFDPageAsksBeforeFFD12OnOlderFirmware) {
   }
 }
 
+// "< Назад" from the OFD page finds the version the user picked, not the register's again.
+TEST_F(InputPagesTest, FFDPickStaysOnTheWayBack) {
+  GoTo<TfmFFD>();
+  auto* combo = OnPage<QComboBox>("cbbFFD");
+  ASSERT_EQ(combo->currentText(), "ФФД 1.2");  // the register's table 17 field 17 is 4
+  combo->setCurrentIndex(combo->findData(2));
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmOFDParams");
+  PrevButton()->click();
+  ASSERT_EQ(ShownClass(), "TfmFFD");
+  EXPECT_EQ(combo->currentText(), "ФФД 1.05");
+}
+
 class OFDPageTest : public InputPagesTest {
  protected:
   QString Templates() { return TemplatesFolder(); }

@@ -2,7 +2,6 @@
 // every page, its buttons stay in it, and a page needing more room scrolls, never squeezed.
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -20,15 +19,7 @@ TEST_F(WizardTest, SmallScreenFitsEveryPage) {
     QCoreApplication::processEvents();
     const QSize size = Main->size();
     int scrolled = 0;
-    for (int i = 0; i < Main->Pages().Count(); ++i) {
-      TParamPage* page = Main->Pages().GetItem(i);
-      const QByteArray cls = page->metaObject()->className();
-      // The searches listen on real ports and run their own threads.
-      if (cls == "TfmSearchDevice" || cls == "TfmTCPParams") continue;
-      SCOPED_TRACE(cls.constData());
-      Controller().CurrentPage = page;
-      Main->ShowPageByIndex(i);
-      QCoreApplication::processEvents();
+    ForEachQuietPage([&](TParamPage* page, int) {
       ExpectWithin(free);
       EXPECT_EQ(Main->size(), size);
       // The navigation stays in the window.
@@ -47,7 +38,7 @@ TEST_F(WizardTest, SmallScreenFitsEveryPage) {
       EXPECT_EQ(wide, need.width() > view.width());
       EXPECT_EQ(tall, need.height() > view.height());
       scrolled += wide || tall;
-    }
+    });
     if (free.width() < 800) {
       EXPECT_GT(scrolled, 0);
     }
@@ -61,17 +52,10 @@ TEST_F(WizardTest, LargeScreenNeedsNoScrolling) {
   Main->FitTo(QRect(0, 0, 1920, 1080));
   QCoreApplication::processEvents();
   auto* area = Find<QScrollArea>("sbxSite");
-  for (int i = 0; i < Main->Pages().Count(); ++i) {
-    TParamPage* page = Main->Pages().GetItem(i);
-    const QByteArray cls = page->metaObject()->className();
-    if (cls == "TfmSearchDevice" || cls == "TfmTCPParams") continue;
-    SCOPED_TRACE(cls.constData());
-    Controller().CurrentPage = page;
-    Main->ShowPageByIndex(i);
-    QCoreApplication::processEvents();
+  ForEachQuietPage([&](TParamPage*, int) {
     EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
-  }
+  });
 }
 
 }  // namespace

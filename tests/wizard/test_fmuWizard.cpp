@@ -541,7 +541,7 @@ TEST_F(RegistrationTest, SavesTheReportAsText) {
   TestDialogs.files.push_back(missing);
   Find<QPushButton>("btnSave", page)->click();
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
-  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("Не удалось записать файл \"" + missing + "\": "))
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(WriteFailedText(missing)))
       << TestDialogs.messages[0].text.toStdString();
 }
 
@@ -551,22 +551,13 @@ TEST_F(WizardTest, PagesTakeTurnsWithoutGrowingTheWindow) {
   QCoreApplication::processEvents();
   const QSize size = Main->size();
   ExpectWithinScreen();
-  for (int i = 0; i < Main->Pages().Count(); ++i) {
-    TParamPage* page = Main->Pages().GetItem(i);
-    const QByteArray cls = page->metaObject()->className();
-    // The searches listen on real ports and run their own threads; their pages are walked
-    // on the roads' tests.
-    if (cls == "TfmSearchDevice" || cls == "TfmTCPParams") continue;
-    SCOPED_TRACE(cls.constData());
-    Controller().CurrentPage = page;
-    Main->ShowPageByIndex(i);
-    QCoreApplication::processEvents();
+  ForEachQuietPage([&](TParamPage*, int i) {
     EXPECT_EQ(Main->size(), size);
     ExpectWithinScreen();
     // Only the page on screen is visible.
     for (int k = 0; k < Main->Pages().Count(); ++k)
       EXPECT_EQ(Main->Pages().GetItem(k)->isVisible(), k == i) << k;
-  }
+  });
 }
 
 TEST_F(WizardTest, RenderMainWindow) {

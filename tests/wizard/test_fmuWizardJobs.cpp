@@ -14,7 +14,7 @@
 
 #include "Clock.h"
 #include "WizardFixture.h"
-#include "behaviours/FNDocuments.h"
+#include "EmulatorTestTools.h"
 #include "behaviours/FiscalStorage.h"
 #include "behaviours/Status.h"
 #include "behaviours/Tables.h"
@@ -29,8 +29,6 @@
 namespace {
 
 using zentor::World;
-
-zentor::Device& Register() { return World::instance().device(); }
 
 // The search page, finding the register on its port at once.
 class TStandInSearch : public TfmSearchDevice {
@@ -184,6 +182,8 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
   void CustomerPages(const char* regFile) {
     Type("edtFactoryCode", "077");
     TestDialogs.files.push_back(Folder.path() + "/kkt");
+    // From the second job on "kkt.txt" is there: the user lets it be replaced.
+    if (QFile::exists(Folder.path() + "/kkt.txt")) TestDialogs.answers.push_back(QMessageBox::Yes);
     Next("TfmOpenRegParamsQ7");
     const TFileLines kkt = DecodeCustomerText(ReadFile(Folder.path() + "/kkt.txt"));
     EXPECT_EQ(GetFileValue(kkt, "зав. номер ККТ"), Register().state<zentor::EcrStatus>().serialNumber);

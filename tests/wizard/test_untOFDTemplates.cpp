@@ -37,6 +37,17 @@ TEST(OFDTemplates, WritesTheDocumentAndReadsItBack) {
   EXPECT_EQ(read, kValues);
 }
 
+// What XML cannot carry is left out of the document (control characters, U+FFFE and U+FFFF,
+// bytes that are no UTF-8), so every template written reads back.
+TEST(OFDTemplates, LeavesOutWhatXmlCannotCarry) {
+  TOFDTemplate values = kValues;
+  values[tfOFDName] = "a\x01" "b\xEF\xBF\xBE" "c\xEF\xBF\xBF" "d\xFF" "e\tё\xF0\x9F\x98\x80";
+  TOFDTemplate read;
+  EXPECT_EQ(ErrorOf([&] { EXPECT_TRUE(ParseOFDTemplate(OFDTemplateXml(values), read)); }), "");
+  values[tfOFDName] = "abcde\tё\xF0\x9F\x98\x80";
+  EXPECT_EQ(read, values);
+}
+
 TEST(OFDTemplates, MissingPartsAndFaults) {
   TOFDTemplate values = kValues;
   ASSERT_TRUE(ParseOFDTemplate("<OFDParams><OFDServer>s</OFDServer><PortKM>1</PortKM></OFDParams>", values));

@@ -1,7 +1,6 @@
 // The customer's text files: reading in any of their encodings, the lookups by name, the
 // three writers against golden files in Windows-1251, names and scanned serials.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "ErrorOf.h"
 #include "FileSizeLimit.h"
+#include "Iconv.h"
 #include "untQ7Files.h"
 
 namespace {
@@ -68,21 +68,11 @@ TEST(Q7Files, DecodesByTheByteOrderMark) {
 // The code page, byte by byte, as the system's converter reads and writes it: every byte it
 // defines reads as that character and is written back as that byte; 0x98 it leaves undefined.
 TEST(Q7Files, Windows1251AsTheSystemConvertsIt) {
-  const auto iconvOf = [](const std::string& in, const char* to, const char* from) {
-    iconv_t cd = iconv_open(to, from);
-    std::string out(16, '\0');
-    char* src = const_cast<char*>(in.data());
-    char* dst = out.data();
-    std::size_t left = in.size(), room = out.size();
-    const bool ok = iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1);
-    iconv_close(cd);
-    out.resize(out.size() - room);
-    return ok ? out : std::string();
-  };
   for (int b = 1; b < 256; ++b) {
     SCOPED_TRACE(b);
     const std::string byte(1, static_cast<char>(b));
-    const std::string text = iconvOf(byte, "UTF-8", "WINDOWS-1251");
+    const std::string text = IconvOf(byte, "UTF-8", "WINDOWS-1251");
+    ASSERT_NE(text, "no converter");
     if (text.empty()) {
       EXPECT_EQ(b, 0x98);
       EXPECT_EQ(DecodeCustomerText(byte), (TFileLines{"\xEF\xBF\xBD"}));

@@ -197,7 +197,6 @@ TfmMain::TfmMain(const std::string& ProgramFolder, QWidget* parent) : QWidget(pa
   connect(btnHome, &QToolButton::clicked, this, &TfmMain::btnHomeClick);
   connect(btnMenu, &QToolButton::clicked, this, &TfmMain::btnMenuClick);
 
-  resize(730, 458);
   FormCreate(ProgramFolder.empty() ? GetProgramFolder() : ProgramFolder);
   FitToScreen();
 }
@@ -217,7 +216,7 @@ QSize TfmMain::WantedSize() const {
   }
   const QSize top = pnlTop->sizeHint(), bottom = pnlBottom->sizeHint();
   return QSize(std::max({page.width(), top.width(), bottom.width()}), top.height() + page.height() + bottom.height())
-      .expandedTo(QSize(730, 458));
+      .expandedTo(kDesignSize);
 }
 
 void TfmMain::FitTo(const QRect& Free) {

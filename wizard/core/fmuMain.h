@@ -46,6 +46,8 @@ class TfmMain : public QWidget {
   static const std::vector<TWizardPageDef>& WizardPages();
   // Room kept on the screen for the window's frame and title bar.
   static constexpr QSize kFrameAllowance{16, 40};
+  // The window is never smaller than this.
+  static constexpr QSize kDesignSize{730, 458};
   // Sizes the window for its largest page within Free (a screen's available area, less the
   // frame allowance) and centres it there; a page needing more than that scrolls.
   void FitTo(const QRect& Free);

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "SysUtils.h"
 #include "untDialogs.h"
+#include "untDriverObject.h"
 #include "untNetworkControls.h"
 
 TNetParamsPage::TNetParamsPage(bool WithDHCP, QWidget* parent) : TParamPage(parent) {
@@ -47,6 +47,12 @@ void TNetParamsPage::AddAddressRows() {
   lblTCPPort = AddLabeledRow(Grid, this, "lblTCPPort", Tr("Порт:"), edtTCPPort);
 }
 
+void TNetParamsPage::HideOwnAddress() {
+  OwnAddressShown = false;
+  ipStatic->hide();
+  if (lbl1) lbl1->hide();
+}
+
 void TNetParamsPage::AddHint(const char* LabelName, const QString& Text) {
   auto* hint = new QLabel(Text, this);
   hint->setObjectName(LabelName);
@@ -61,7 +67,33 @@ void TNetParamsPage::EnableAddressControls() {
     if (w) w->setEnabled(enabled);
 }
 
-int TNetParamsPage::PortNumber() const { return PortOf(edtTCPPort); }
+TNetParamsPage::TNetFields TNetParamsPage::CheckedFields(bool WithAddresses) const {
+  TNetFields f;
+  if (WithAddresses) {
+    if (OwnAddressShown) f.Address = ipStatic->Octets();
+    f.Mask = ipMask->Octets();
+    f.Gateway = ipGateway->Octets();
+    f.DNS = ipDNS->Octets();
+  }
+  f.Port = PortOf(edtTCPPort);
+  return f;
+}
+
+void TNetParamsPage::ReadTable16() {
+  ipStatic->SetOctets(ReadOctets(16, 3));
+  ipGateway->SetOctets(ReadOctets(16, 7));
+  ipMask->SetOctets(ReadOctets(16, 11));
+  ipDNS->SetOctets(ReadOctets(16, 15));
+}
+
+void TNetParamsPage::WriteTable16(bool DHCP, const TNetFields& Fields) {
+  TableWriteValue(16, 1, 1, DHCP ? 0 : 1);
+  if (DHCP) return;
+  WriteOctets(16, 3, Fields.Address);
+  WriteOctets(16, 7, Fields.Gateway);
+  WriteOctets(16, 11, Fields.Mask);
+  WriteOctets(16, 15, Fields.DNS);  // the DNS the page shows is written too
+}
 
 void TNetParamsPage::ShowWritten(const QString& FirstLine) {
   ShowMessage(this, FirstLine + "\n" + Tr("Перезагрузите устройство и нажмите \"ОК\""));

@@ -2,6 +2,8 @@
 // TNetParamsPage: what the Ethernet, WiFi and RNDIS setting pages share: the address,
 // mask, gateway and DNS edits with their labels, the TCP port, the DHCP box and the hint.
 
+#include <array>
+
 #include "untPages.h"
 
 class QCheckBox;
@@ -20,12 +22,24 @@ class TNetParamsPage : public TParamPage {
   void EnableAddressControls();
 
  protected:
-  // The port (1 to 65535); anything else raises the error that names the field. The pages
-  // check every field before they write any.
-  int PortNumber() const;
+  // What the pages write, checked: the pages check every field before they write any.
+  struct TNetFields {
+    std::array<int, 4> Address{}, Mask{}, Gateway{}, DNS{};
+    int Port = 0;
+  };
+  // The address edits (with WithAddresses: address, mask, gateway, DNS; a hidden own address
+  // is not checked), then the port (1 to 65535). The first bad field raises the error that
+  // names it.
+  TNetFields CheckedFields(bool WithAddresses) const;
+  // The address edits from table 16 (one octet a field).
+  void ReadTable16();
+  // Table 16: DHCP on (0), or off (1) with the four addresses of Fields.
+  void WriteTable16(bool DHCP, const TNetFields& Fields);
   // Adds a text edit with its label before the address rows.
   QLineEdit* AddTextRow(const char* EditName, const char* LabelName, const QString& Caption);
   void AddAddressRows();
+  // The page's own address is kept as read: not shown, not checked.
+  void HideOwnAddress();
   void AddHint(const char* LabelName, const QString& Text);
   // The restart message after the settings were written.
   void ShowWritten(const QString& FirstLine);
@@ -42,4 +56,7 @@ class TNetParamsPage : public TParamPage {
   QLabel* lbl4 = nullptr;
   QLineEdit* edtTCPPort;
   QLabel* lblTCPPort = nullptr;
+
+ private:
+  bool OwnAddressShown = true;
 };

@@ -1,9 +1,6 @@
 #include "untNetworkControls.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QRegularExpressionValidator>
-#include <QVariant>
 
 #include "SysUtils.h"
 #include "untDriverObject.h"
@@ -29,21 +26,6 @@ std::array<int, 4> TIPAddressEdit::Octets() const {
   return out;
 }
 
-QString FieldName(const QWidget* Control) {
-  const QLabel* label = CaptionOf(const_cast<QWidget*>(Control));
-  QString name = label ? label->text() : Control->objectName();
-  if (name.endsWith(':')) name.chop(1);
-  return name;
-}
-
-void FieldError(const QWidget* Control, const QString& Text, const QString& Expected) {
-  QString message = Tr("Некорректное значение поля") + " \"" + FieldName(Control) + "\"";
-  // A masked field (a password) is never shown.
-  const auto* edit = qobject_cast<const QLineEdit*>(Control);
-  if (!edit || edit->echoMode() == QLineEdit::Normal) message += ": \"" + Text + "\"";
-  throw EConvertError((message + "\n" + Expected).toStdString());
-}
-
 int PortOf(const QLineEdit* Edit) {
   const int port = StrToIntDef(Edit->text().trimmed().toStdString(), 0);
   if (port < 1 || port > 65535) FieldError(Edit, Edit->text(), Tr("Нужен номер порта от 1 до 65535"));
@@ -51,12 +33,7 @@ int PortOf(const QLineEdit* Edit) {
 }
 
 void CheckFitsField(const QLineEdit* Edit, int Table, int Field) {
-  auto& d = DriverObject();
-  d.setTableNumber(Table);
-  d.setRowNumber(1);
-  d.setFieldNumber(Field);
-  CheckDriverResult(d.GetFieldStruct());
-  const int size = d.FieldSize();
+  const int size = TableFieldSize(Table, 1, Field);
   if (Edit->text().toUcs4().size() > size) FieldError(Edit, Edit->text(), Tr("Не более %1 символов").arg(size));
 }
 
@@ -74,14 +51,7 @@ QLineEdit* NewPortEdit(QWidget* Page, const QString& Text) {
 
 QLabel* AddLabeledRow(QGridLayout* Grid, QWidget* Page, const char* LabelName, const QString& Caption,
                       QWidget* Control) {
-  auto* label = new QLabel(Caption, Page);
-  label->setObjectName(LabelName);
-  label->setBuddy(Control);
-  Control->setProperty("captionLabel", QVariant::fromValue<QObject*>(label));
-  const int row = Grid->rowCount();
-  Grid->addWidget(label, row, 0);
-  Grid->addWidget(Control, row, 1, Qt::AlignLeft);
-  return label;
+  return AddCaption(Page, Grid, LabelName, Caption, Control, Qt::AlignLeft);
 }
 
 std::array<int, 4> ReadOctets(int Table, int FirstField) {

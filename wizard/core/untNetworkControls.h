@@ -18,11 +18,6 @@ class TIPAddressEdit : public QLineEdit {
   void SetOctets(const std::array<int, 4>& Value);
 };
 
-// The name of an input as its caption shows it, without the colon.
-QString FieldName(const QWidget* Control);
-// Raises EConvertError: "Некорректное значение поля "<name>": "<text>"" (a masked field
-// without its text) and, on the next line, what the field takes.
-[[noreturn]] void FieldError(const QWidget* Control, const QString& Text, const QString& Expected);
 // The port number of Edit (1 to 65535), else its field error.
 int PortOf(const QLineEdit* Edit);
 // Raises, naming the field, when Edit's text is longer than row 1's Field of Table holds

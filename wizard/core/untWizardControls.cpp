@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -11,9 +10,11 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "untDialogs.h"
-
+#include "SysUtils.h"
+#include "untChecks.h"
 #include "untController.h"
+#include "untDialogs.h"
+#include "untDriverObject.h"
 
 QListWidget* NewChoiceList(TParamPage* Page, QBoxLayout* Layout, const QStringList& Items) {
   auto* list = new QListWidget(Page);
@@ -57,23 +58,26 @@ QGridLayout* NewFormGrid(QBoxLayout* Layout) {
   return grid;
 }
 
-namespace {
-
-QLabel* AddCaption(QWidget* Page, QGridLayout* Grid, const char* Name, const QString& Caption, QWidget* Input) {
-  QString name = QString::fromUtf8(Name);
-  for (const char* prefix : {"edt", "cbb", "cb", "se"})
-    if (name.startsWith(prefix)) {
-      name = name.mid(int(strlen(prefix)));
-      break;
-    }
+QLabel* AddCaption(QWidget* Page, QGridLayout* Grid, const QString& LabelName, const QString& Caption,
+                   QWidget* Input, Qt::Alignment InputAlignment) {
   auto* label = new QLabel(Caption, Page);
-  label->setObjectName("lbl" + name);
+  label->setObjectName(LabelName);
   label->setBuddy(Input);
   const int row = Grid->rowCount();
   Grid->addWidget(label, row, 0);
-  Grid->addWidget(Input, row, 1);
+  Grid->addWidget(Input, row, 1, InputAlignment);
   Input->setProperty("captionLabel", QVariant::fromValue<QObject*>(label));
   return label;
+}
+
+namespace {
+
+// "lbl" and the input's name without its type prefix.
+QString CaptionName(const char* InputName) {
+  QString name = QString::fromUtf8(InputName);
+  for (const char* prefix : {"edt", "cbb", "cb", "se"})
+    if (name.startsWith(prefix)) return "lbl" + name.mid(int(strlen(prefix)));
+  return "lbl" + name;
 }
 
 }  // namespace
@@ -82,7 +86,7 @@ QLineEdit* NewEdit(QWidget* Page, QGridLayout* Grid, const char* Name, const QSt
   auto* edit = new QLineEdit(Page);
   edit->setObjectName(Name);
   if (MaxLength > 0) edit->setMaxLength(MaxLength);
-  AddCaption(Page, Grid, Name, Caption, edit);
+  AddCaption(Page, Grid, CaptionName(Name), Caption, edit);
   return edit;
 }
 
@@ -92,11 +96,24 @@ QComboBox* NewCombo(QWidget* Page, QGridLayout* Grid, const char* Name, const QS
   combo->setObjectName(Name);
   combo->addItems(Items);
   if (!Items.isEmpty()) combo->setCurrentIndex(0);
-  AddCaption(Page, Grid, Name, Caption, combo);
+  AddCaption(Page, Grid, CaptionName(Name), Caption, combo);
   return combo;
 }
 
-QLabel* CaptionOf(QWidget* Input) { return qobject_cast<QLabel*>(Input->property("captionLabel").value<QObject*>()); }
+void AddFFDChoices(QComboBox* Combo, std::initializer_list<int> Codes) {
+  for (int code : Codes) Combo->addItem(Tr(FFDName(code).c_str()), code);
+}
+
+void SelectFFD(QComboBox* Combo, int Fallback) {
+  int index = Combo->findData(Controller().RegParams.FFD);
+  if (index < 0) {
+    TDisconnectGuard disconnect;
+    index = Combo->findData(ReadFFDVersion());
+  }
+  Combo->setCurrentIndex(index < 0 ? Combo->findData(Fallback) : index);
+}
+
+QLabel* CaptionOf(const QWidget* Input) { return qobject_cast<QLabel*>(Input->property("captionLabel").value<QObject*>()); }
 
 QLabel* NewNote(QWidget* Page, QBoxLayout* Layout, const QString& Text, const char* Name) {
   auto* label = new QLabel(Text, Page);
@@ -106,14 +123,36 @@ QLabel* NewNote(QWidget* Page, QBoxLayout* Layout, const QString& Text, const ch
   return label;
 }
 
+QString FieldName(const QWidget* Control) {
+  const QLabel* label = CaptionOf(Control);
+  QString name = label ? label->text() : Control->objectName();
+  if (name.endsWith(':')) name.chop(1);
+  return name;
+}
+
+void FieldError(const QWidget* Control, const QString& Text, const QString& Expected) {
+  QString message = Tr("Некорректное значение поля") + " \"" + FieldName(Control) + "\"";
+  // A masked field (a password) is never shown.
+  const auto* edit = qobject_cast<const QLineEdit*>(Control);
+  if (!edit || edit->echoMode() == QLineEdit::Normal) message += ": \"" + Text + "\"";
+  throw EConvertError((message + "\n" + Expected).toStdString());
+}
+
 void DigitsOnly(QLineEdit* Edit) {
   Edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), Edit));
 }
 
-void RequireValue(const QString& Text, const char* Name) {
-  if (Text.isEmpty())
-    throw std::runtime_error((Tr("Введите значение ") + "\"" + Tr(Name) + "\"!").toStdString());
+namespace {
+
+void RequireText(const QString& Text, const QString& Name) {
+  if (Text.isEmpty()) throw std::runtime_error((Tr("Введите значение ") + "\"" + Name + "\"!").toStdString());
 }
+
+}  // namespace
+
+void RequireValue(const QString& Text, const char* Name) { RequireText(Text, Tr(Name)); }
+
+void RequireValue(const QLineEdit* Edit) { RequireText(Edit->text(), FieldName(Edit)); }
 
 bool AskOkCancel(QWidget* Parent, const QString& Caption, const QString& Text, bool CancelIsDefault) {
   return Dialogs().messageBox(Parent, Caption, Text, QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel,
@@ -122,9 +161,8 @@ bool AskOkCancel(QWidget* Parent, const QString& Caption, const QString& Text, b
 
 QString AskTextFileName(QWidget* Parent, const QString& Caption, const QString& Suggested, bool Save) {
   const QString filter = "*.txt (*.txt);;*.* (*)";
-  QString name = Save ? Dialogs().saveFileName(Parent, Caption, Suggested, filter)
-                      : Dialogs().openFileName(Parent, Caption, Suggested, filter);
-  // A name saved without an extension gets ".txt"; a file chosen to open is opened as chosen.
-  if (Save && !name.isEmpty() && QFileInfo(name).suffix().isEmpty()) name += ".txt";
-  return name;
+  // A name saved without an extension gets ".txt", asking before that replaces a file; a file
+  // chosen to open is opened as chosen.
+  if (Save) return SaveNameWithExt(Parent, Dialogs().saveFileName(Parent, Caption, Suggested, filter), ".txt");
+  return Dialogs().openFileName(Parent, Caption, Suggested, filter);
 }

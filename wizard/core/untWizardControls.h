@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStringList>
+#include <initializer_list>
 
 class QBoxLayout;
 class TParamPage;
@@ -22,6 +23,10 @@ class QGridLayout;
 class QLineEdit;
 class QWidget;
 
+// A caption named LabelName and Input in the next row of Grid, the caption the input's
+// (CaptionOf); InputAlignment places the input in its cell.
+QLabel* AddCaption(QWidget* Page, QGridLayout* Grid, const QString& LabelName, const QString& Caption,
+                   QWidget* Input, Qt::Alignment InputAlignment = {});
 // A two-column grid of captions and inputs on the page.
 QGridLayout* NewFormGrid(QBoxLayout* Layout);
 // A caption (objectName "lbl" + the input's name without its prefix) and a line edit in the
@@ -30,8 +35,18 @@ QLineEdit* NewEdit(QWidget* Page, QGridLayout* Grid, const char* Name, const QSt
 // The same with a drop-down list.
 QComboBox* NewCombo(QWidget* Page, QGridLayout* Grid, const char* Name, const QString& Caption,
                     const QStringList& Items = {});
+// The FFD versions of Codes in Combo, each entry carrying its code under its name (FFDName).
+void AddFFDChoices(QComboBox* Combo, std::initializer_list<int> Codes);
+// Selects the version the job already has (the user's pick, kept when the page comes back),
+// else the one the register runs, else Fallback.
+void SelectFFD(QComboBox* Combo, int Fallback);
 // The caption the grid holds beside an input.
-QLabel* CaptionOf(QWidget* Input);
+QLabel* CaptionOf(const QWidget* Input);
+// The name of an input as its caption shows it, without the colon.
+QString FieldName(const QWidget* Control);
+// Raises EConvertError: "Некорректное значение поля "<name>": "<text>"" (a masked field
+// without its text) and, on the next line, what the field takes.
+[[noreturn]] void FieldError(const QWidget* Control, const QString& Text, const QString& Expected);
 // A line of text on the page, wrapped.
 QLabel* NewNote(QWidget* Page, QBoxLayout* Layout, const QString& Text, const char* Name = "");
 // Lets only decimal digits into an edit (typed or pasted).
@@ -39,11 +54,13 @@ void DigitsOnly(QLineEdit* Edit);
 
 // "Введите значение "<Name>"!" when Text is empty.
 void RequireValue(const QString& Text, const char* Name);
+// The same for an edit, named by its caption (FieldName).
+void RequireValue(const QLineEdit* Edit);
 // A warning question with OK and Cancel; True for OK.
 bool AskOkCancel(QWidget* Parent, const QString& Caption, const QString& Text,
                  bool CancelIsDefault = true);
 
 // The customer's text files: a file name from the open or save dialog (filter "*.txt",
-// starting at Suggested); a name to save without an extension gets ".txt", a file to open
-// is the one chosen. Empty when cancelled.
+// starting at Suggested); a name to save without an extension gets ".txt" (SaveNameWithExt:
+// asking before replacing that file), a file to open is the one chosen. Empty when cancelled.
 QString AskTextFileName(QWidget* Parent, const QString& Caption, const QString& Suggested, bool Save);

@@ -9,11 +9,6 @@ namespace {
 
 std::unique_ptr<zentor::TZentor> FDriver;
 
-// Attempts and pause for a device that answers busy; long enough for a registration
-// report to print, bounded so a device that stays busy ends in its error.
-constexpr int kBusyAttempts = 100;
-constexpr int kBusyPauseMs = 50;
-
 }  // namespace
 
 zentor::TZentor& DriverObject() {
@@ -40,9 +35,9 @@ void CheckDriverResult(int code) {
   throw EDriverError(code, Translate("Ошибка ") + std::to_string(code) + ", " + DriverObject().ResultCodeDescription());
 }
 
-int RepeatWhileBusy(int (zentor::TZentor::*Method)()) {
+int RepeatWhileBusy(int (zentor::TZentor::*Method)(), qx::BusyRetry Retry) {
   auto& d = DriverObject();
-  return qx::repeatWhileBusy(qx::kBusyCodes, {kBusyAttempts, kBusyPauseMs}, [&d, Method] { return (d.*Method)(); });
+  return qx::repeatWhileBusy(qx::kBusyCodes, Retry, [&d, Method] { return (d.*Method)(); });
 }
 
 int VariantToInt(const zentor::TVariant& v) {
@@ -106,10 +101,24 @@ void TableWriteStr(int Table, int Row, int Field, const std::string& Value) {
   CheckDriverResult(d.WriteTable());
 }
 
-void TableWriteValue(int Table, int Row, int Field, int Value) {
+namespace {
+
+// Addresses the field and reads its structure (type and size).
+void ReadFieldStruct(int Table, int Row, int Field) {
   Address(Table, Row, Field);
+  CheckDriverResult(DriverObject().GetFieldStruct());
+}
+
+}  // namespace
+
+int TableFieldSize(int Table, int Row, int Field) {
+  ReadFieldStruct(Table, Row, Field);
+  return DriverObject().FieldSize();
+}
+
+void TableWriteValue(int Table, int Row, int Field, int Value) {
+  ReadFieldStruct(Table, Row, Field);
   auto& d = DriverObject();
-  CheckDriverResult(d.GetFieldStruct());
   if (d.FieldType()) d.setValueOfFieldString(std::to_string(Value));
   else d.setValueOfFieldInteger(Value);
   CheckDriverResult(d.WriteTable());
@@ -229,7 +238,7 @@ void RegisterKKT(const TRegParams& P) {
     TableWriteStr(19, 1, 5, P.ServerKM);
     TableWriteValue(19, 1, 6, P.PortKM);
   }
-  d.setReportTypeInt(P.FirstTime ? 0 : P.NewFN ? 1 : 2);
+  d.setReportTypeInt(P.ReportType());
   try {
     RunBeginRegistrationReport();
     if (!P.CashierINN.empty()) TagSendStr(1203, P.CashierINN);
@@ -239,7 +248,7 @@ void RegisterKKT(const TRegParams& P) {
     d.setKKTRegistrationNumber(P.RNM);
     d.setTaxType(P.TaxSystem);
     d.setWorkMode(P.WorkMode);
-    d.setRegistrationReasonCode(P.NewFN ? 1 : P.ReasonCode);
+    d.setRegistrationReasonCode(P.SentReasonCode());
     d.WaitForPrinting();
     if (P.FirstTime) RunBuildRegistrationReport();
     else if (P.NewFN) {

@@ -30,19 +30,17 @@ void FreeDriverObject();
 constexpr std::uint32_t MinDriverVersion[4] = {4, 13, 0, 594};
 std::string MinDriverVersionText();
 
-// Result codes the wizard acts on: a busy device is asked again; the end of the tables
-// reads as an empty field.
-using qx::kDeviceBusy;
-using qx::kPrintingInProgress;
+// The end of the tables reads as an empty field.
 using qx::kEndOfTables;
-// The device answered busy (80) or printing (75).
-inline bool IsBusy(int code) { return qx::isBusy(code); }
 
 // "Ошибка <code>, <ResultCodeDescription>" for a nonzero code.
 void CheckDriverResult(int code);
+// Attempts and pause for a device that answers busy: long enough for a registration report
+// to print, bounded so a device that stays busy ends in its error.
+inline constexpr qx::BusyRetry kBusyRetry = {100, 50};
 // Calls Method again while the device answers busy (80) or printing (75), pausing
 // between calls; a device that stays busy ends with its last answer.
-int RepeatWhileBusy(int (zentor::TZentor::*Method)());
+int RepeatWhileBusy(int (zentor::TZentor::*Method)(), qx::BusyRetry Retry = kBusyRetry);
 
 bool IsCashCore();
 bool ReadCashCoreParam();
@@ -51,6 +49,8 @@ bool IsModel19();
 int ResolveTableNumber(int Table);
 void TableWriteStr(int Table, int Row, int Field, const std::string& Value);
 void TableWriteValue(int Table, int Row, int Field, int Value);
+// The size the register gives the field (characters of a text field).
+int TableFieldSize(int Table, int Row, int Field);
 void TableWriteRow1(int Table, int Field, int Value);
 std::string TableReadStr(int Table, int Row, int Field);
 int TableReadInt(int Table, int Row, int Field);

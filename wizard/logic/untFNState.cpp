@@ -21,8 +21,8 @@ std::string NewFNWay() {
 
 }  // namespace
 
-std::string FNRegistrationRefusal(const TRegParams& P, int LifeState) {
-  const bool needsNewFN = P.FirstTime || P.NewFN;
+std::string FNRegistrationRefusal(bool FirstTime, bool NewFN, int LifeState) {
+  const bool needsNewFN = FirstTime || NewFN;
   if (LifeState & flArchiveClosed)
     return Translate("Архив ФН закрыт: регистрация на этом ФН невозможна.") + "\n" +
            Translate("Установите новый ФН и выберите \"Регистрация новой ККТ\" или "
@@ -33,7 +33,7 @@ std::string FNRegistrationRefusal(const TRegParams& P, int LifeState) {
            std::to_string(LifeState) + ").";
   const bool fiscal = LifeState & flFiscalMode;
   if (needsNewFN && fiscal) {
-    if (P.FirstTime)
+    if (FirstTime)
       return Translate("ККТ уже зарегистрирована: ФН в фискальном режиме.") + "\n" +
              Translate("Чтобы изменить параметры регистрации, выберите \"Перерегистрация ККТ без замены ФН\".") +
              "\n" + NewFNWay() + "\n" + EmulatorNote();
@@ -49,9 +49,9 @@ std::string FNRegistrationRefusal(const TRegParams& P, int LifeState) {
   return {};
 }
 
-void CheckFNForRegistration(const TRegParams& P) {
+void CheckFNForRegistration(bool FirstTime, bool NewFN) {
   auto& d = DriverObject();
   CheckDriverResult(d.FNGetStatus());
-  const std::string refusal = FNRegistrationRefusal(P, d.FNLifeState());
+  const std::string refusal = FNRegistrationRefusal(FirstTime, NewFN, d.FNLifeState());
   if (!refusal.empty()) throw std::runtime_error(refusal);
 }

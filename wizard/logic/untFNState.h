@@ -4,16 +4,14 @@
 
 #include <string>
 
-#include "untRegParams.h"
-
 // FNLifeState bits.
 enum TFNLifeBit { flSetUp = 1, flFiscalMode = 2, flArchiveClosed = 4 };
 
-// Empty when an FN in LifeState can take the registration P asks for (a first one or one
-// with a new FN: an FN set up and never registered; a re-registration without a new FN: an
-// FN in fiscal mode); otherwise why not, and the way on.
-std::string FNRegistrationRefusal(const TRegParams& P, int LifeState);
+// Empty when an FN in LifeState can take the registration a job asks for (a first one or
+// one with a new FN: an FN set up and never registered; a re-registration without a new FN:
+// an FN in fiscal mode); otherwise why not, and the way on.
+std::string FNRegistrationRefusal(bool FirstTime, bool NewFN, int LifeState);
 
 // Reads the FN's state from the wizard's driver object and raises FNRegistrationRefusal
 // when there is one. Writes nothing; the caller closes the link.
-void CheckFNForRegistration(const TRegParams& P);
+void CheckFNForRegistration(bool FirstTime, bool NewFN);

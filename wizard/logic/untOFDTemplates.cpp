@@ -5,7 +5,6 @@
 #include <pugixml.hpp>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
 #include <algorithm>
@@ -338,10 +337,15 @@ std::string OFDTemplateXml(const TOFDTemplate& Values) {
   decl.append_attribute("encoding") = "UTF-8";
   auto root = doc.append_child(kRoot);
   for (int f = 0; f < tfCount; ++f) {
-    // Control characters XML cannot carry are left out, so what is written reads back.
+    // Characters XML cannot carry (and bytes that are no UTF-8) are left out, by the rule
+    // the reader refuses them with, so what is written reads back.
+    const std::string_view text = Values[f];
     std::string value;
-    for (char c : Values[f])
-      if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') value += c;
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t n = utf8WellFormedSize(text, i);
+      if (n > 0 && IsXmlChar(utf8CodePointAt(text, i, n))) value.append(text.substr(i, n));
+      i += n > 0 ? n : 1;
+    }
     root.append_child(kElements[f]).text() = value.c_str();
   }
   std::ostringstream out;

@@ -293,7 +293,7 @@ TFileLines RegFileLines(const TRegParams& P) {
   // it). With a new FN the reason is the replacement the registration sent, whatever the
   // register reports back for a registration report; no known reason, no line.
   if (!P.FirstTime) {
-    const int reason = P.NewFN ? 1 : P.ReasonCode;
+    const int reason = P.SentReasonCode();
     if (!ReasonCodeText(reason).empty()) L.push_back("Код причины перерегистрации: " + std::to_string(reason));
   }
   const TFileLines tail = {

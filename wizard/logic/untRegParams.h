@@ -66,6 +66,11 @@ struct TRegParams {
   bool WorkModeBit(TWorkModeBit bit) const { return (WorkMode >> bit) & 1; }
   void SetWorkModeBit(TWorkModeBit bit) { WorkMode |= std::uint8_t(1u << bit); }
   void SetAgentBit(TAgentBit bit) { Agent |= std::uint8_t(1u << bit); }
+  // The report the registration builds: 0 registration, 1 re-registration with a new FN,
+  // 2 re-registration.
+  int ReportType() const { return FirstTime ? 0 : NewFN ? 1 : 2; }
+  // The reason the registration sends: with a new FN its replacement (1), else the one chosen.
+  int SentReasonCode() const { return NewFN ? 1 : ReasonCode; }
 };
 
 // The reset before every job: the job's inputs become empty or "not set" (255); the rest of

@@ -13,17 +13,12 @@ TfmFFD::TfmFFD(QWidget* parent) : TParamPage(parent) {
   layout->setContentsMargins(24, 20, 24, 20);
   auto* grid = NewFormGrid(layout);
   cbbFFD = NewCombo(this, grid, "cbbFFD", Tr("Версия ФФД:"));
-  cbbFFD->addItem(Tr("ФФД 1.05"), 2);
-  cbbFFD->addItem(Tr("ФФД 1.2"), 4);
+  AddFFDChoices(cbbFFD, {2, 4});
   cbbFFD->setFixedWidth(200);
   layout->addStretch(1);
 }
 
-void TfmFFD::FormShow() {
-  TDisconnectGuard disconnect;
-  const int index = cbbFFD->findData(ReadFFDVersion());
-  cbbFFD->setCurrentIndex(index < 0 ? 0 : index);
-}
+void TfmFFD::FormShow() { SelectFFD(cbbFFD, 2); }
 
 void TfmFFD::Next() {
   const int Code = cbbFFD->currentData().toInt();

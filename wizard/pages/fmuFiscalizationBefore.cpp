@@ -63,7 +63,7 @@ void TfmFiscalizationBefore::Next() {
   {
     TDisconnectGuard disconnect;
     // An FN that cannot take this registration would refuse it only after the tables are written.
-    CheckFNForRegistration(Controller().RegParams);
+    CheckFNForRegistration(Controller().RegParams.FirstTime, Controller().RegParams.NewFN);
     RegisterKKT(Controller().RegParams);
   }
   Controller().RegistrationDone = true;

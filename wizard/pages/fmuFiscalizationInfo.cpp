@@ -118,7 +118,7 @@ void TfmFiscalizationInfo::btnPrintReceiptClick() {
   for (const QString& line : Memo->toPlainText().split('\n')) {
     d.setStringForPrinting(line.toStdString());
     // A line the register keeps refusing is skipped; the rest still print.
-    qx::repeatWhileBusy(qx::kBusyCodes, {kPrintAttempts, kPrintPauseMs}, [&d] { return d.PrintString(); });
+    RepeatWhileBusy(&zentor::TZentor::PrintString, {kPrintAttempts, kPrintPauseMs});
   }
   d.setStringQuantity(8);
   CheckDriverResult(d.FeedDocument());

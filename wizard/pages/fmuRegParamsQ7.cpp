@@ -8,14 +8,12 @@
 
 #include "untChecks.h"
 #include "untController.h"
-#include "untDriverObject.h"
 #include "untQ7Files.h"
 #include "untWizardControls.h"
 
 namespace {
 
-// FFD codes 0 to 4 ("ФФД 1.0 beta" to "ФФД 1.2"); FFD 1.05 for a register that reports none of them.
-constexpr int kMaxFFDCode = 4;
+// FFD 1.05 for a register that reports none of the versions listed.
 constexpr int kDefaultFFDCode = 2;
 
 }  // namespace
@@ -33,7 +31,7 @@ TfmRegParamsQ7::TfmRegParamsQ7(QWidget* parent) : TParamPage(parent) {
   edtSenderEmail->setText(kQ7SenderEmail);
   // Each entry carries the code it writes, under the name the report gives that code.
   cbbFFD = NewCombo(this, grid, "cbbFFD", Tr("Версия ФФД:"));
-  for (int code = 0; code <= kMaxFFDCode; ++code) cbbFFD->addItem(QString::fromStdString(FFDName(code)), code);
+  AddFFDChoices(cbbFFD, {0, 1, 2, 3, 4});
   cbbReasonCode = NewCombo(this, grid, "cbbReasonCode", Tr("Причина перерегистрации:"),
                            {Tr("Замена ОФД"), Tr("Изменение реквизитов"), Tr("Изменение настроек ККТ")});
   CaptionOf(cbbReasonCode)->setObjectName("lblReasonCode");
@@ -48,9 +46,7 @@ void TfmRegParamsQ7::FormShow() {
   CaptionOf(cbbReasonCode)->setVisible(reason);
   cbbReasonCode->setVisible(reason);
   // The version the register runs, so a re-registration keeps it unless the user picks another.
-  TDisconnectGuard disconnect;
-  const int index = cbbFFD->findData(ReadFFDVersion());
-  cbbFFD->setCurrentIndex(index < 0 ? cbbFFD->findData(kDefaultFFDCode) : index);
+  SelectFFD(cbbFFD, kDefaultFFDCode);
 }
 
 void TfmRegParamsQ7::Next() {

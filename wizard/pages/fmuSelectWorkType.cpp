@@ -46,16 +46,16 @@ void TfmSelectWorkType::FormShow() {
 
 void TfmSelectWorkType::Next() {
   auto& c = Controller();
+  const int row = listBox->currentRow();
+  // Rows 0 to 2: a registration, a re-registration, one with a new FN.
+  const bool firstTime = row == 0, newFN = row == 2;
   // A registration job the FN cannot take stops here, before any page writes to the register.
-  if (const int row = listBox->currentRow(); row >= 0 && row <= 2) {
-    TRegParams job = c.RegParams;
-    job.FirstTime = row == 0;
-    job.NewFN = row == 2;
+  if (row >= 0 && row <= 2) {
     TDisconnectGuard disconnect;
-    CheckFNForRegistration(job);
+    CheckFNForRegistration(firstTime, newFN);
   }
   c.IsOFDSettingMode = false;
-  switch (listBox->currentRow()) {
+  switch (row) {
     case 0:
       c.RegParams.FirstTime = true;
       c.NextPageClass = "TFmCheckStatusBeforeRegistration";
@@ -63,7 +63,7 @@ void TfmSelectWorkType::Next() {
     case 1:
     case 2:
       c.RegParams.FirstTime = false;
-      c.RegParams.NewFN = listBox->currentRow() == 2;
+      c.RegParams.NewFN = newFN;
       c.NextPageClass = c.Q7Mode ? "TfmKKTParamsQ7" : "TFmCheckStatusBeforeReRegistration";
       break;
     case 3:

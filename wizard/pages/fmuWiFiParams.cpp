@@ -1,7 +1,6 @@
 #include "fmuWiFiParams.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 
 #include "untController.h"
@@ -14,8 +13,7 @@ TfmWiFiParams::TfmWiFiParams(QWidget* parent) : TNetParamsPage(true, parent) {
   edtWiFiPass = AddTextRow("edtWiFiPass", "lbl5", Tr("Пароль WiFi:"));
   edtWiFiPass->setEchoMode(QLineEdit::Password);
   AddAddressRows();
-  ipStatic->hide();
-  lbl1->hide();
+  HideOwnAddress();
   AddHint("lbl6", Tr("Введите параметры подключения и нажмите \"Далее\""));
   EnableAddressControls();
 }
@@ -38,12 +36,10 @@ void TfmWiFiParams::Next() {
   const bool dhcp = chkDHCP->isChecked();
   // Every field is checked before anything is written: the texts against the register's
   // fields, the addresses the user sees (the page's own address is kept as read).
-  RequireValue(edtWiFiSSID->text(), "Точка доступа WiFI");
+  RequireValue(edtWiFiSSID);
   CheckFitsField(edtWiFiSSID, 21, 7);
   CheckFitsField(edtWiFiPass, 21, 8);
-  if (!dhcp)
-    for (TIPAddressEdit* e : {ipMask, ipGateway, ipDNS}) e->Octets();
-  const int port = PortNumber();
+  const int port = CheckedFields(!dhcp).Port;
   TableWriteValue(21, 1, 3, 1);
   TableWriteValue(21, 1, 6, 1);
   TableWriteStr(21, 1, 7, edtWiFiSSID->text().toStdString());

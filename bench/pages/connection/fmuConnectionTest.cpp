@@ -1,7 +1,6 @@
 #include "fmuConnectionTest.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -69,13 +68,6 @@ TfmConnectionTest::TfmConnectionTest(QWidget* parent) : TPage(parent, "fmConnect
   layout->addWidget(loopBox);
   layout->addWidget(printBox);
   layout->addStretch(1);
-}
-
-TfmConnectionTest::~TfmConnectionTest() = default;
-
-void TfmConnectionTest::closeEvent(QCloseEvent* event) {
-  Stop();
-  TPage::closeEvent(event);
 }
 
 void TfmConnectionTest::btnStartClick() {

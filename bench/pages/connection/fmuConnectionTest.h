@@ -4,13 +4,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 
 #include "untPageControls.h"
 #include "untPages.h"
 
 class QCheckBox;
-class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,7 +19,6 @@ class TfmConnectionTest : public TPage {
   Q_OBJECT
  public:
   explicit TfmConnectionTest(QWidget* parent = nullptr);
-  ~TfmConnectionTest() override;
 
   // Start and Stop follow the loop's state whatever the bracket of another action did.
   void EnableButtons(bool Value) override;
@@ -32,9 +29,6 @@ class TfmConnectionTest : public TPage {
   void TimerTimer();
   // True from the start of the loop until its end has reached the page.
   bool Running() const { return FWorker.Running(); }
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void ThreadExecute(TDriver& d);

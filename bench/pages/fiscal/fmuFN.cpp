@@ -14,13 +14,11 @@
 #include <memory>
 
 #include "AmountText.h"
-#include "AnsiText.h"
 #include "LangUtils.h"
 #include "PrinterTypes.h"
 #include "QtText.h"
 #include "ServicePassword.h"
 #include "SysUtils.h"
-#include "WholeFile.h"
 #include "fmuReasonCodes.h"
 #include "untDateText.h"
 #include "untDialogs.h"
@@ -246,7 +244,7 @@ TfmFN::TfmFN(QWidget* parent) : TPage(parent, "fmFN", "Состояние ФН")
   // The confirmation and the file choice come before any bracket: a refusal is no action.
   connect(findChild<QPushButton*>("btnFNCloseFiscalMode"), &QPushButton::clicked, this,
           [this] { btnFNCloseFiscalModeClick(); });
-  connect(findChild<QPushButton*>("btnSaveAs"), &QPushButton::clicked, this, [this] { btnSaveAsClick(); });
+  ConnectGuarded(findChild<QPushButton*>("btnSaveAs"), &TfmFN::btnSaveAsClick);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(0, 1);
 }
@@ -520,12 +518,5 @@ void TfmFN::btnSaveAsClick() {
                              GetRes("Текстовые файлы") + " (*.txt);;" + GetRes("Все файлы") + " (*.*)"),
       ".txt");
   if (name.isEmpty()) return;
-  QByteArray bytes;
-  for (const QString& line : Memo->toPlainText().split('\n')) bytes += ToAnsi(line) + "\r\n";
-  if (Memo->toPlainText().isEmpty()) bytes.clear();
-  try {
-    WriteWholeFile(name, bytes);
-  } catch (const std::exception& e) {
-    ShowErrorText(this, QString::fromStdString(e.what()));
-  }
+  SaveTextAnsi(name, Memo->toPlainText());
 }

@@ -122,8 +122,6 @@ void TfmFNArchive::UpdateForm() {
   edtNotificationCount->setEnabled(some);
 }
 
-void TfmFNArchive::btnStopClick() { Stop(); }
-
 void TfmFNArchive::StepProgress() {
   Progress->setValue(std::min(Progress->value() + 1, Progress->maximum()));
 }

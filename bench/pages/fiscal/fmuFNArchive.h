@@ -34,7 +34,6 @@ class TfmFNArchive : public TPage {
 
   void btnReadLastDocClick();
   void btnReadFNArchiveClick();
-  void btnStopClick();
   void btnGetNotificationCountClick();
   void btnSaveNotificationsClick();
   void UpdateForm();

@@ -20,13 +20,13 @@
 #include "LangUtils.h"
 #include "QtText.h"
 #include "SysUtils.h"
-#include "WholeFile.h"
 #include "fmuFN.h"
 #include "fmuSelectFNDocumentRange.h"
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untEventBus.h"
 #include "untFNTexts.h"
+#include "untMemoLines.h"
 #include "untPageControls.h"
 #include "untUtil.h"
 
@@ -44,13 +44,6 @@ QString FormatDocDate(double Value) {
 }
 
 }  // namespace
-
-void SaveTextAnsi(const QString& FileName, const QString& Text) {
-  QByteArray bytes;
-  if (!Text.isEmpty())
-    for (const QString& line : Text.split('\n')) bytes += AnsiBytes(line) + "\r\n";
-  WriteWholeFile(FileName, bytes);
-}
 
 QString FNDocumentTypeToStr(const TDocumentRec& Rec) {
   return Q(FNDocumentTypeToStr(Rec.DocType, Rec.CheckType, Rec.SessionNumber));

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <atomic>
-#include <memory>
 #include <vector>
 
 #include "ZentorTypes.h"
@@ -30,10 +29,6 @@ struct TDocumentRec {
   QString DocFS;
   bool HasOFDTicket = false;
 };
-
-// Writes Text's lines in the system's ANSI code page, each ended by CR LF; raises with the
-// file's error when it cannot be written (nothing half written is left).
-void SaveTextAnsi(const QString& FileName, const QString& Text);
 
 // The list's type column: FNDocumentTypeToStr of the record's type, settlement and session.
 QString FNDocumentTypeToStr(const TDocumentRec& Rec);

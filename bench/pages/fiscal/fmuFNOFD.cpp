@@ -19,6 +19,7 @@
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untFNTexts.h"
+#include "untMemoLines.h"
 #include "untPageControls.h"
 
 namespace {

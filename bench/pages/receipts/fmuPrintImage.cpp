@@ -120,8 +120,7 @@ bool TfmPrintImage::ContinueExecution() {
   const QString text = QString("Error %1: %2\n\rContinue?")
                            .arg(d.ResultCode())
                            .arg(QString::fromStdString(d.ResultCodeDescription()));
-  return Dialogs().messageBox(this, ApplicationTitle(), text, QMessageBox::Question,
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+  return AskYesNo(this, ApplicationTitle(), text);
 }
 
 void TfmPrintImage::btnOpenPictureClick() {

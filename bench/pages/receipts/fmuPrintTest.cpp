@@ -1,11 +1,9 @@
 #include "fmuPrintTest.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -71,17 +69,7 @@ TfmPrintTest::TfmPrintTest(QWidget* parent) : TPage(parent, "fmPrintTest", "Те
   layout->addWidget(btnFonts, 0, Qt::AlignLeft);
   layout->addStretch(1);
 
-  // Closing the program ends an endless lock test, which otherwise holds the message loop.
-  connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { StopForClose(); });
-  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { StopForClose(); });
   UpdateLockButtons();
-}
-
-TfmPrintTest::~TfmPrintTest() { StopForClose(); }
-
-void TfmPrintTest::closeEvent(QCloseEvent* event) {
-  Stop();
-  TPage::closeEvent(event);
 }
 
 void TfmPrintTest::UpdateLockButtons() {

@@ -8,7 +8,6 @@
 #include "untPages.h"
 
 class QCheckBox;
-class QCloseEvent;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -17,7 +16,6 @@ class TfmPrintTest : public TPage {
   Q_OBJECT
  public:
   explicit TfmPrintTest(QWidget* parent = nullptr);
-  ~TfmPrintTest() override;
 
   // The lock test's "Начать" / "Прервать" follow its own state whatever another action did;
   // the speed test's "Прервать" is enabled only while that test runs.
@@ -27,9 +25,6 @@ class TfmPrintTest : public TPage {
   void btnStopPrintWithLockClick();
   void btnStartSpeedPrintTestClick();
   void btnFontsClick();
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void UpdateLockButtons();

@@ -1,6 +1,5 @@
 #include "fmuTest.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
@@ -93,13 +92,6 @@ TfmTest::TfmTest(QWidget* parent) : TPage(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addStretch(1);
-}
-
-TfmTest::~TfmTest() = default;
-
-void TfmTest::closeEvent(QCloseEvent* event) {
-  Stop();
-  TPage::closeEvent(event);
 }
 
 void TfmTest::btnStartClick() {

@@ -4,7 +4,6 @@
 // cancelled), a chosen number of times or until stopped, counting the failed calls.
 
 #include <atomic>
-#include <memory>
 #include <string>
 
 #include "untPages.h"
@@ -40,15 +39,11 @@ class TfmTest : public TPage {
   Q_OBJECT
  public:
   explicit TfmTest(QWidget* parent = nullptr);
-  ~TfmTest() override;
 
   void btnStartClick();
   void btnStopClick();
   void TimerTimer();
   bool Running() const { return FWorker.Running(); }
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void ThreadFinished();

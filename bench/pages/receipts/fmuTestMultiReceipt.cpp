@@ -1,6 +1,5 @@
 #include "fmuTestMultiReceipt.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -49,8 +48,6 @@ TfmTestMultiReceipt::TfmTestMultiReceipt(QWidget* parent) : TPage(parent, "fmTes
   for (QComboBox* c : {cbReceipTypeApplyType, cbDepartmentApplyType, cbPaymentApplyType, cbSNOApplyType,
                        cbTaxApplyType, cbItemTypeApplyType, cbItemSignApplyType})
     connect(c, &QComboBox::currentIndexChanged, this, [this] { OnUpdatePage(); });
-  // A run must not outlive the window: closing it stops the run at its next step.
-  connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { StopForClose(); });
 
   // FormCreate.
   edtDayCount->clear();
@@ -111,9 +108,7 @@ void TfmTestMultiReceipt::CreateButtons() {
   // The run brackets itself with the port locked.
   btnStart = PageButton("btnStart", "Начать", "FNOperation");
   connect(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(); });
-  btnStop = PageButton("btnStop", "Прервать");
-  btnStop->setEnabled(false);
-  connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
+  btnStop = StopButton();
 }
 
 void TfmTestMultiReceipt::CreateLayout() {
@@ -210,16 +205,8 @@ TTestReceiptParams TfmTestMultiReceipt::ReadParams() const {
   return p;
 }
 
-void TfmTestMultiReceipt::btnStopClick() { Stop(); }
-
 void TfmTestMultiReceipt::btnStartClick() {
-  PortLockedAction(
-      this,
-      [this] {
-        btnStop->setEnabled(true);
-        Run();
-      },
-      [this] { btnStop->setEnabled(false); });
+  PortLockedAction(this, [this] { Run(); });
 }
 
 int TfmTestMultiReceipt::Repeated(TPageLoop& Loop, int Busy, int (TZentor::*Method)()) {
@@ -249,7 +236,7 @@ void TfmTestMultiReceipt::Run() {
     FCurrentDocumentNumber = d.DocumentNumber();
   }
   // A stop ends the run silently, before a shift, a receipt's item or a busy register's retry.
-  TPageLoop loop(this, TStopEnd::Silent(), btnStop);
+  TPageLoop loop(this, TStopEnd::Silent());
   while (unlimited || FState.DayCount < dayLimit) {
     if (loop.Stopped()) break;
     PrintDay(loop);

@@ -25,7 +25,6 @@ class TfmTestMultiReceipt : public TPage {
 
   void UpdatePage() override;
   void btnStartClick();
-  void btnStopClick();
   // Enables the inputs that the chosen modes use.
   void OnUpdatePage();
   // The parameters of a run, as the form holds them; a conversion error for a quantity

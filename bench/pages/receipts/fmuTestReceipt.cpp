@@ -32,7 +32,7 @@ TfmTestReceipt::TfmTestReceipt(QWidget* parent) : TPage(parent, "fmTestReceipt",
 }
 
 void TfmTestReceipt::btnTestReceiptClick() {
-  PortLockedAction(this, [this] { PrintTestReceipt(); }, [this] { btnStop->setEnabled(false); });
+  PortLockedAction(this, [this] { PrintTestReceipt(); });
 }
 
 void TfmTestReceipt::PrintTestReceipt() {

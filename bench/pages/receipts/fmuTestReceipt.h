@@ -15,7 +15,6 @@ class TfmTestReceipt : public TPage {
   explicit TfmTestReceipt(QWidget* parent = nullptr);
 
   void btnTestReceiptClick();
-  void btnStopClick() { Stop(); }
 
  private:
   void PrintTestReceipt();

@@ -112,6 +112,6 @@ void TfmWares::btnGetWareBaseCashRegsClick() {
   lines << QString::fromStdString(Format("%s: %d", "Запрос денежных регистров по коду товара", d.WareCode()));
   lines << QString();
   for (const Reg& r : regs)
-    lines << QString::fromStdString(Format("%s: %s", r.caption, FormatCurr2(r.value, FormatDecimalPoint()).c_str()));
+    lines << QString::fromStdString(Format("%s: %s", r.caption, FormatCurr2(r.value).c_str()));
   memOut->setPlainText(lines.join('\n'));
 }

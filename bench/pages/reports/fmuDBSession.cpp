@@ -54,8 +54,6 @@ TfmDBSession::TfmDBSession(QWidget* parent) : TPage(parent, "fmDBSession", "Ко
   top->setColumnStretch(0, 1);
 }
 
-TfmDBSession::~TfmDBSession() { StopForClose(); }
-
 bool TfmDBSession::QuerySession(TDriver& d) {
   d.setSessionNumber(StrToInt(edtSessionNumber->text().toStdString()));
   WriteDBQuery(d, edtDBFilePath, edtSerialNumber);
@@ -115,7 +113,7 @@ void TfmDBSession::btn1Click() {
         Format(GetRes("СМЕНА %d/ФД %d").toStdString().c_str(), d.SessionNumber(), d.DocumentNumber())));
     Memo->appendPlainText(DateTimeToStr(d.Date(), d.Time()) + GetRes("  КАССОВЫЙ ЧЕК/") + DBDocTypeToStr(type));
     Memo->appendPlainText(
-        GetRes("ИТОГ =%.2f").replace("%.2f", QString::fromStdString(FormatCurr2(d.Summ1(), FormatDecimalPoint()))));
+        GetRes("ИТОГ =%.2f").replace("%.2f", QString::fromStdString(FormatCurr2(d.Summ1()))));
     Memo->appendPlainText(QString());
   });
   if (walk.Count == 0) ShowMessage(this, GetRes("Нет найденных документов"));

@@ -19,7 +19,6 @@ class TfmDBSession : public TPage {
   Q_OBJECT
  public:
   explicit TfmDBSession(QWidget* parent = nullptr);
-  ~TfmDBSession() override;
 
   void btnDBPrintKLClick();
   void btn1Click();

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 #include "FileUtils.h"
 #include "LangUtils.h"

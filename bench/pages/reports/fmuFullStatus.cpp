@@ -7,9 +7,7 @@
 #include <QStyle>
 #include <QTextCursor>
 #include <QVBoxLayout>
-#include <stdexcept>
 
-#include "AnsiText.h"
 #include "LangUtils.h"
 #include "QtText.h"
 #include "SysUtils.h"
@@ -17,6 +15,7 @@
 #include "untDateText.h"
 #include "untDialogs.h"
 #include "untDriver.h"
+#include "untMemoLines.h"
 #include "untPageControls.h"
 #include "untTypes.h"
 #include "untUtil.h"
@@ -60,7 +59,7 @@ void TfmFullStatus::CaretToStart() { Memo->moveCursor(QTextCursor::Start); }
 
 void TfmFullStatus::Check2(int ResultCode) {
   FLoop->Pump();
-  if (FLoop->Stopped()) Abort();
+  FLoop->Stopped();  // a stop raises: the dump's loop ends with a line
   Check(ResultCode);
 }
 
@@ -90,8 +89,7 @@ void TfmFullStatus::btnFullEcrStatusClick() {
     FLines.AddSeparator();
     CaretToStart();
   } catch (const EAbort& e) {
-    if (Closing()) throw;
-    FLines.Add(AbortLineText(e));
+    FLines.Add(AbortLine(e));
   }
 }
 
@@ -239,7 +237,7 @@ void TfmFullStatus::AddCashTotalizers() {
   FLines.Add(GetRes(" ДЕНЕЖНЫЕ РЕГИСТРЫ:"));
   FLines.AddMemoLine(SeparatorLine(54));
   for (int reg = 0; reg <= 255; ++reg) {
-    if (FLoop->Stopped()) Abort();
+    FLoop->Stopped();  // a stop raises: the dump's loop ends with a line
     d.setRegisterNumber(reg);
     if (d.GetCashReg() != 0) throw EAbortLine(AbortedByErrorText(d.ResultCode(), d.ResultCodeDescription()));
     FLines.Add(RegisterLine(reg, d.NameCashReg(), d.AmountToStr(d.ContentsOfCashRegister())));
@@ -259,19 +257,10 @@ void TfmFullStatus::AddOperationRegisters() {
   }
 }
 
-QByteArray TfmFullStatus::MemoFileData(const QStringList& Lines) {
-  QByteArray data;
-  for (const QString& line : Lines) {
-    data += ToAnsi(line);
-    data += "\r\n";
-  }
-  return data;
-}
-
 void TfmFullStatus::btnSaveToFileClick() {
   const QString name = Dialogs().saveFileName(this, QString(), QString(),
                                               GetRes("Текстовые файлы (*.txt)") + ";;" + GetRes("Все файлы (*.*)"));
   if (name.isEmpty()) return;
   // Written whole or not at all: a full disk is an error, and the old file stays.
-  WriteWholeFile(name, MemoFileData(FLines.Lines()));
+  WriteWholeFile(name, AnsiTextFile(FLines.Lines()));
 }

@@ -20,9 +20,6 @@ class TfmFullStatus : public TPage {
   void btnFullEcrStatusClick();
   void btnSaveToFileClick();
 
-  // The memo lines as text in the system's ANSI code page, each ended by a line break.
-  static QByteArray MemoFileData(const QStringList& Lines);
-
  private:
   void CaretToStart();
   // Lets the window work, ends the dump when "Прервать" was pressed, then Check.

@@ -61,7 +61,7 @@ TfmNonClearableSumm::TfmNonClearableSumm(QWidget* parent) : TPage(parent, "fmNon
 }
 
 void TfmNonClearableSumm::AddSumm(const QString& Label, zentor::Currency Value) {
-  Memo->appendPlainText(Label + ": " + QString::fromStdString(FormatCurr2(Value, FormatDecimalPoint())));
+  Memo->appendPlainText(Label + ": " + QString::fromStdString(FormatCurr2(Value)));
 }
 
 void TfmNonClearableSumm::btnFNGetNonClearableSummClick() {

@@ -156,7 +156,6 @@ void TfmReadDump::btnInterruptDataStreamClick() {
 void TfmReadDump::btnStartClick() {
   WaitForWorker();
   EnableButtons(false);
-  btnStop->setEnabled(true);
   std::exception_ptr error;
   try {
     TDriver& d = Driver();
@@ -212,8 +211,6 @@ void TfmReadDump::ThreadProc(TDriver& d) {
 void TfmReadDump::OnCompleted(const std::exception_ptr& Error) {
   Timer->stop();
   EnableButtons(true);
-  btnStart->setEnabled(true);
-  btnStop->setEnabled(false);
   ProgressBar->hide();
   lblProgress->hide();
   // An error of the worker is shown after this.
@@ -235,7 +232,6 @@ void TfmReadDump::UpdateProgress() {
 void TfmReadDump::btnStopClick() {
   Stop();
   EnableButtons(true);
-  btnStop->setEnabled(false);
   ProgressBar->hide();
 }
 

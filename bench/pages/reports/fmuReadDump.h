@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <exception>
-#include <memory>
 #include <string>
 
 #include "untPages.h"

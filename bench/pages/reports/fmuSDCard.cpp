@@ -52,8 +52,6 @@ TfmSDCard::TfmSDCard(QWidget* parent) : TPage(parent, "fmSDCard", "SD-карта
   layout->addStretch(1);
 }
 
-TfmSDCard::~TfmSDCard() { StopForClose(); }
-
 QString TfmSDCard::ChooseFile() {
   QString name = Dialogs().openFileName(this, QString(), QString(), "*.bin (*.bin);;*.* (*)");
   if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty() && !QFileInfo::exists(name)) name += ".bin";
@@ -126,7 +124,6 @@ void TfmSDCard::WriteBlocks(const QString& FileName, int Kind) {
 
 void TfmSDCard::WriteEnded() {
   EnableButtons(true);
-  btnStop->setEnabled(false);
   if (!DriverExists()) return;  // its creation failed: that error is shown
   TDriver& d = Driver();
   if (d.ResultCode() != 0) {

@@ -14,7 +14,6 @@ class TfmSDCard : public TPage {
   Q_OBJECT
  public:
   explicit TfmSDCard(QWidget* parent = nullptr);
-  ~TfmSDCard() override;
 
   // File kinds, the driver's FileType.
   enum { ftLoader = 0, ftFirmware = 1 };

@@ -55,8 +55,7 @@ void TRegisterListPage::ReadRegisters(const QString& Caption, int First, int Las
       loop.Pump();
     }
   } catch (const EAbort& e) {
-    if (Closing()) throw;
-    message = AbortLineText(e);
+    message = AbortLine(e);
   }
   if (!message.isEmpty()) AddLine(message);
   Memo->moveCursor(QTextCursor::Start);

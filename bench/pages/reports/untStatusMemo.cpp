@@ -1,7 +1,6 @@
 #include "untStatusMemo.h"
 
-#include <QLocale>
-
+#include "AmountText.h"
 #include "LangUtils.h"
 #include "untDriver.h"
 
@@ -59,16 +58,8 @@ QStringList DeviceMetricsLines(TDriver& d, bool WithCodePageText) {
 
 namespace StatusText {
 
-QString FloatToStr(double Value) {
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(Value, 'g', 15);
-}
+QString FloatToStr(double Value) { return NumberLocale().toString(Value, 'g', 15); }
 
-QString FloatToStrF(double Value, int Decimals) {
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(Value, 'f', Decimals);
-}
+QString FloatToStrF(double Value, int Decimals) { return NumberLocale().toString(Value, 'f', Decimals); }
 
 }  // namespace StatusText

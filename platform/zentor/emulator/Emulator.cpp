@@ -1,15 +1,14 @@
 #include "Emulator.h"
 
+#include "BinUtils.h"
 #include "Clock.h"
-#include "Utf8.h"
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <ctime>
 #include <stdexcept>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "Behaviours.h"
 #include "PersistedStates.h"
@@ -47,18 +46,7 @@ std::string valueText(PropType type, const PropValue& v) {
   return {};
 }
 
-std::string hexText(std::string_view bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(bytes.size() * 3);
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (i) out += ' ';
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
+std::string hexText(std::string_view bytes) { return StrToHex(bytes); }
 
 bool parseHexText(std::string_view text, std::string& out) {
   auto digit = [](char c) {
@@ -203,12 +191,6 @@ std::string genericCommand(std::string_view method) {
   return cmd;
 }
 
-std::string le32(int v) {
-  const auto u = static_cast<uint32_t>(v);
-  return {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8 & 0xFF), static_cast<char>(u >> 16 & 0xFF),
-          static_cast<char>(u >> 24)};
-}
-
 // The operator the register names in its answers: the one whose password was used
 // (cashiers 1 to 28, administrator 29, system administrator 30), else 0.
 int operatorOf(int password) { return password >= 1 && password <= 30 ? password : 0; }
@@ -319,13 +301,65 @@ World::~World() {
   if (paperOut_) std::fclose(paperOut_);
 }
 
-const std::vector<std::string>& World::settingNames() {
+namespace {
+// The settings the driver saves, each with its value before anything was saved (none: unset).
+struct SavedSetting {
+  const char* name;
+  std::optional<PropValue> initial;
+};
+const std::vector<SavedSetting>& savedSettings() {
   // Never destroyed: whatever ends last may still ask.
-  static const auto* const names = new std::vector<std::string>{
-      "ConnectionType", "ComNumber", "BaudRate", "Timeout", "IPAddress", "TCPPort", "ComputerName",
-      "UseIPAddress", "Password", "SysAdminPassword", "TCPConnectionTimeout", "ProtocolType",
-      "TollexCashRegisterCode"};
+  static const auto* const table = new std::vector<SavedSetting>{
+      {"ConnectionType", PropValue(0)},
+      {"ComNumber", PropValue(1)},
+      {"BaudRate", PropValue(6)},
+      {"Timeout", PropValue(100)},
+      {"IPAddress", PropValue(std::string("127.0.0.1"))},
+      {"TCPPort", PropValue(7778)},
+      {"ComputerName", PropValue(std::string())},
+      {"UseIPAddress", PropValue(true)},
+      {"Password", PropValue(30)},
+      {"SysAdminPassword", PropValue(30)},
+      {"TCPConnectionTimeout", PropValue(5000)},
+      {"ProtocolType", PropValue(0)},
+      {"TollexCashRegisterCode", std::nullopt}};
+  return *table;
+}
+}  // namespace
+
+const std::vector<std::string>& World::settingNames() {
+  static const auto* const names = [] {
+    auto* list = new std::vector<std::string>;
+    for (const SavedSetting& s : savedSettings()) list->push_back(s.name);
+    return list;
+  }();
   return *names;
+}
+
+SettingValues defaultDriverSettings() {
+  SettingValues values;
+  for (const SavedSetting& s : savedSettings())
+    if (s.initial) values[s.name] = *s.initial;
+  return values;
+}
+
+void World::keepSettings(const ObjectState& s) {
+  SettingValues values = settings_;
+  for (const std::string& name : settingNames()) {
+    auto it = s.values.find(name);
+    if (it != s.values.end()) values[name] = it->second;
+  }
+  setSettings(std::move(values));
+}
+
+void World::setSettings(SettingValues values) {
+  settings_ = std::move(values);
+  settingsForm_.reset();
+}
+
+const std::string& World::currentSettingsForm() {
+  if (!settingsForm_) settingsForm_ = settingsForm(settings_);
+  return *settingsForm_;
 }
 
 void World::reset() {
@@ -354,7 +388,7 @@ void World::resetLocked() {
   sticky_.clear();
   states_.clear();
   failCreation.reset();
-  settings_ = defaultDriverSettings();
+  setSettings(defaultDriverSettings());
   nowMs = &qx::steadyClockMs;
   sleepMs = &qx::threadSleepMs;
 }
@@ -489,7 +523,7 @@ int World::runMethod(ObjectState& s, std::string_view method) {
     ctx.setStr("ECROutput", "");
   } else if (!ctx.exchangeSet) {
     const std::string cmd = genericCommand(method);
-    ctx.setExchange(cmd + le32(ctx.getInt("Password")),
+    ctx.setExchange(cmd + IntToBin(ctx.getInt("Password"), 4),
                     cmd + static_cast<char>(code & 0xFF) + static_cast<char>(ctx.getInt("OperatorNumber")));
   }
   ctx.setInt("ResultCode", code);
@@ -545,6 +579,16 @@ int64_t tickCountMs() {
     f = w.nowMs;
   }
   return f();
+}
+
+TDateTime computerNow(bool wholeSeconds) {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  return encodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                        wholeSeconds ? 0 : static_cast<int>(ms));
 }
 
 void sleepMs(int ms) {

@@ -23,10 +23,13 @@
 
 #include "Store.h"
 #include "Zentor.h"
+#include "ZentorFacts.h"
 
 namespace zentor {
 
 using PropValue = std::variant<int, int64_t, std::string, bool, Currency, TDateTime, double, TVariant>;
+// The driver's saved settings by name (World::settingNames).
+using SettingValues = std::map<std::string, PropValue, std::less<>>;
 
 // Text form of a property value, as the journal shows it.
 std::string valueText(PropType type, const PropValue& v);
@@ -191,14 +194,15 @@ using Behaviour = std::function<int(CallContext&)>;
 enum : int {
   kOk = 0,
   kNoLink = -1,          // "Нет связи"
-  kBusy = 80,            // device busy, caller repeats
-  kPrinting = 75,        // printing in progress, caller repeats
-  kDocumentPrinting = 50,  // the previous document is still printing; closing a receipt repeats
+  kBusy = qx::kDeviceBusy,          // device busy, caller repeats
+  kPrinting = qx::kPrintingInProgress,  // printing in progress, caller repeats
+  // The previous document is still printing; closing a receipt repeats.
+  kDocumentPrinting = qx::kPreviousDocumentPrinting,
   kEndOfRegisters = 51,  // also "not supported" in the OSU query
   kBadParam = 51,        // the device rejects a parameter (number out of range, no such row or field)
   kInvalidValue = -3,    // the driver cannot use a property value (malformed hex, not a number)
   kNotSupported = 55,
-  kEndOfTables = 93,
+  kEndOfTables = qx::kEndOfTables,
   kEndOfData = 8,
   kEndOfDocuments = -41,
 };
@@ -225,7 +229,9 @@ class World {
 
   // Settings store: the connection settings (and the Tollex cash-register link) SaveParams
   // keeps for new objects.
-  std::map<std::string, PropValue, std::less<>>& settings() { return settings_; }
+  const SettingValues& settings() const { return settings_; }
+  // Keeps the object's values of the saved settings for the objects that come after.
+  void keepSettings(const ObjectState& s);
   static const std::vector<std::string>& settingNames();
 
   // Scripting, per method name. script("X", {80, 80}) answers the next two calls
@@ -393,6 +399,8 @@ class World {
   void loadDevice(size_t index);
   void loadSettings();
   bool reloadState(size_t index, const PersistedState& p);
+  // Reads a state from a form into a fresh one: false (the reader says why) when it cannot.
+  bool readState(Device& d, const PersistedState& p, const StateReader& reader);
   // Loads one kept state from its form; one that does not read is marked unreadable.
   bool loadKeptState(Device& d, int device, const PersistedState& p, const std::string& form);
   void markUnreadable(int device, std::string key, int64_t record, std::string reason);
@@ -403,11 +411,18 @@ class World {
   void dropUnreadable();
   void passTime();
   int64_t lastRecordOf(const std::pair<int, std::string>& id);
+  // The settings and their form, built only when they changed since it was last asked for.
+  void setSettings(SettingValues values);
+  const std::string& currentSettingsForm();
+  // The open store while it can be read; null otherwise.
+  Store* readableStore() const;
+  std::optional<int> deviceIndex(const Device& d) const;
 
   mutable std::recursive_mutex mutex_;
   Journal journal_;
   std::vector<std::shared_ptr<Device>> devices_;
-  std::map<std::string, PropValue, std::less<>> settings_;
+  SettingValues settings_;                   // written through setSettings only
+  std::optional<std::string> settingsForm_;  // settingsForm(settings_), made when first asked
   std::map<std::string, std::deque<int>, std::less<>> scripted_;
   std::map<std::string, int, std::less<>> sticky_;
   std::map<std::string, Behaviour, std::less<>> behaviours_;
@@ -434,5 +449,9 @@ class World {
 // the driver uses for tick counts and busy-retry waits.
 int64_t tickCountMs();
 void sleepMs(int ms);
+
+// The computer's local time, to the millisecond, or in whole seconds as a register's clock
+// counts them.
+TDateTime computerNow(bool wholeSeconds = false);
 
 }  // namespace zentor

@@ -5,8 +5,6 @@
 #include "PersistedStates.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <limits>
 
 #include "Emulator.h"
@@ -310,17 +308,6 @@ bool loadFiscalStorage(FiscalStorage& s, const StateReader& in) {
 // 2: the register's clock.
 constexpr int kEcrStatusForm = 2;
 
-// The computer's local time, to the millisecond.
-TDateTime computerNow() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  return encodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                        static_cast<int>(ms));
-}
-
 // The register's clock as kept: the computer's (0); set by the user, so it runs that many
 // seconds off the computer's (1), across restarts too; or standing still at a date-time (2).
 struct ClockForm {
@@ -543,9 +530,10 @@ void registerPersistedStates(World& w) {
       applyModelParams, modelParams);
   w.persist<FiscalStorage>(kFnKey, saveFiscalStorage, loadFiscalStorage);
   keepDirect<EcrStatus>(w, "ecrStatus", kEcrStatusForm, [](auto& io, auto& s) { ecrStatusFields(io, s); });
+  // Only on what the register holds: a state dropped as unreadable is not made anew.
   w.addTimeEffect([](Device& d) {
-    ofdProgress(d);
-    shiftOver24Hours(d);
+    if (d.peek<FiscalStorage>()) ofdProgress(d);
+    if (d.peek<EcrStatus>()) shiftOver24Hours(d);
   });
 }
 

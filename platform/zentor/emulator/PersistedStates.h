@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "Emulator.h"
 #include "Store.h"
 #include "ZentorTypes.h"
 
@@ -178,9 +179,6 @@ bool readFnDocument(std::string_view form, FnDocumentInfo& doc);
 // The driver's saved settings (World::settingNames) as their form, and a form read back
 // onto settings: only the names this driver saves, each of its declared type. False, with
 // settings untouched, for a form that is not one.
-using SettingValues = std::map<std::string, std::variant<int, int64_t, std::string, bool, Currency, TDateTime, double,
-                                                         TVariant>,
-                               std::less<>>;
 std::string settingsForm(const SettingValues& settings);
 // The driver's settings before anything was saved.
 SettingValues defaultDriverSettings();

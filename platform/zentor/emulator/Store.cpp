@@ -8,18 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <set>
 
-#include "Emulator.h"
-#include "PersistedStates.h"
 #include "SysUtils.h"
-#include "Zentor.h"
 
 namespace zentor {
 
@@ -212,6 +205,61 @@ bool Store::prepareStatements() {
   return false;
 }
 
+int Store::failed(int code, std::string why) {
+  error_ = !why.empty() ? std::move(why) : db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+  closeDatabase();
+  return code == SQLITE_OK ? SQLITE_ERROR : code;
+}
+
+bool Store::rollbackKeepingError() {
+  const std::string why = error_;
+  exec("ROLLBACK");
+  error_ = why;
+  return false;
+}
+
+int Store::openVersioned(const std::string& name, int flags, bool* newer) {
+  int rc = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) return failed(rc);
+  sqlite3_busy_timeout(db_, 2000);
+  version_ = 0;
+  if ((rc = readUserVersion(db_, version_)) != SQLITE_OK) return failed(rc);
+  if (version_ > kSchemaVersion) {
+    if (newer) *newer = true;
+    return failed(SQLITE_FORMAT, "form " + std::to_string(version_) +
+                                     " of a newer program; this one reads up to form " +
+                                     std::to_string(kSchemaVersion));
+  }
+  return SQLITE_OK;
+}
+
+int Store::openWritable(bool create, bool* newer) {
+  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  if (const int rc = openVersioned(path_, flags, newer)) return rc;
+  if (sqlite3_db_readonly(db_, "main") == 1) return failed(SQLITE_READONLY, "the file is read-only");
+  // WAL: a commit is whole or absent after a crash, and survives the process once written.
+  // The schema is written where it is missing or older, never over a store as it is.
+  std::string schema = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+  if (version_ < kSchemaVersion)
+    schema += std::string("BEGIN IMMEDIATE;") + kSchema + "PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+              "; COMMIT;";
+  if (!exec(schema.c_str())) {
+    const int rc = sqlite3_extended_errcode(db_);
+    rollbackKeepingError();
+    return failed(rc, error_);
+  }
+  if (!prepareStatements()) return failed(sqlite3_errcode(db_));
+  writable_ = true;
+  return SQLITE_OK;
+}
+
+int Store::openReadOnly(bool immutable, bool* newer) {
+  const std::string uri = "file:" + uriPath(path_) + (immutable ? "?immutable=1" : "?mode=ro");
+  if (const int rc = openVersioned(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, newer)) return rc;
+  if (!prepareStatements()) return failed(sqlite3_errcode(db_));
+  return SQLITE_OK;
+}
+
 Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& out, std::string& error,
                               bool* newer) {
   namespace fs = std::filesystem;
@@ -264,57 +312,8 @@ Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& o
     return OpenResult::Unwritable;
   }
   const bool existed = fs::exists(path, ec);
-  int code = SQLITE_OK;
-  auto failed = [&](int rc, std::string why = {}) {
-    code = rc;
-    s->error_ = !why.empty() ? why : s->db_ ? sqlite3_errmsg(s->db_) : sqlite3_errstr(rc);
-    s->closeDatabase();
-    return false;
-  };
-  auto newerForm = [&](int version) {
-    if (newer) *newer = true;
-    return failed(SQLITE_FORMAT, "form " + std::to_string(version) + " of a newer program; this one reads up to form " +
-                                     std::to_string(kSchemaVersion));
-  };
-  // Opens the file and reads its schema version; false (the store failed) for a newer one.
-  int version = 0;
-  auto openVersioned = [&](const std::string& name, int flags) {
-    int rc = sqlite3_open_v2(name.c_str(), &s->db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) return failed(rc);
-    sqlite3_busy_timeout(s->db_, 2000);
-    version = 0;
-    if ((rc = readUserVersion(s->db_, version)) != SQLITE_OK) return failed(rc);
-    if (version > kSchemaVersion) return newerForm(version);
-    return true;
-  };
-  // Read and written: the schema of this build, and what it holds.
-  auto openWritable = [&] {
-    if (!openVersioned(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) return false;
-    if (sqlite3_db_readonly(s->db_, "main") == 1) return failed(SQLITE_READONLY, "the file is read-only");
-    // WAL: a commit is whole or absent after a crash, and survives the process once written.
-    // The schema is written where it is missing or older, never over a store as it is.
-    std::string schema = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
-    if (version < kSchemaVersion)
-      schema += std::string("BEGIN IMMEDIATE;") + kSchema + "PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-                "; COMMIT;";
-    if (!s->exec(schema.c_str())) {
-      const int rc = sqlite3_extended_errcode(s->db_);
-      s->exec("ROLLBACK");
-      return failed(rc == SQLITE_OK ? SQLITE_ERROR : rc);
-    }
-    if (!s->prepareStatements()) return failed(sqlite3_errcode(s->db_));
-    s->writable_ = true;
-    return true;
-  };
-  // Only read: the file as it is, never changed.
-  auto openReadOnly = [&](bool immutable) {
-    const std::string uri = "file:" + uriPath(path) + (immutable ? "?immutable=1" : "?mode=ro");
-    if (!openVersioned(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) return false;
-    if (!s->prepareStatements()) return failed(sqlite3_errcode(s->db_));
-    return true;
-  };
-
-  if (canWrite && openWritable()) {
+  int code = canWrite ? s->openWritable(true, newer) : SQLITE_CANTOPEN;
+  if (code == SQLITE_OK) {
     out = std::move(s);
     return OpenResult::Opened;
   }
@@ -327,7 +326,9 @@ Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& o
   if (!existed) return OpenResult::Unwritable;
   // It cannot be written: read what it holds, so the register shows it and refuses changes.
   s->error_.clear();
-  if (openReadOnly(false) || (!isDamage(code) && openReadOnly(true))) {
+  code = s->openReadOnly(false, newer);
+  if (code != SQLITE_OK && !isDamage(code)) code = s->openReadOnly(true, newer);
+  if (code == SQLITE_OK) {
     out = std::move(s);
     return OpenResult::ReadOnly;
   }
@@ -342,36 +343,18 @@ Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& o
 
 bool Store::putSettings(const std::string& path, int device, std::string_view key, std::string_view form,
                         std::string& error) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  int version = 0;
-  if (rc == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 2000);
-    rc = readUserVersion(db, version);
+  // A connection of its own beside the holder's, without the lock: SQLite orders the writes.
+  std::unique_ptr<Store> s(new Store);
+  s->path_ = path;
+  if (s->openWritable(false, nullptr) != SQLITE_OK) {
+    error = path + ": " + s->error_;
+    return false;
   }
-  if (rc == SQLITE_OK && version > kSchemaVersion) rc = SQLITE_FORMAT;
-  sqlite3_stmt* st = nullptr;
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO states(device, key, value) VALUES(?1, ?2, ?3)", -1, &st,
-                            nullptr);
-    if (rc == SQLITE_OK) {
-      bindKey(st, device, key);
-      sqlite3_bind_blob(st, 3, form.data(), static_cast<int>(form.size()), SQLITE_STATIC);
-      rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
-    }
-    sqlite3_finalize(st);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      error = path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-  } else {
-    error = path + ": " + (version > kSchemaVersion ? std::string("a newer program's store")
-                                                     : std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+  if (!s->write({{device, std::string(key), std::string(form), {}, false}})) {
+    error = path + ": " + s->error_;
+    return false;
   }
-  sqlite3_close(db);
-  return rc == SQLITE_OK;
+  return true;
 }
 
 Store::~Store() {
@@ -458,10 +441,7 @@ bool Store::write(const std::vector<StoreChange>& changes) {
     if (!ok) break;
   }
   if (ok && exec("COMMIT")) return true;
-  const std::string why = error_;
-  exec("ROLLBACK");
-  error_ = why;
-  return false;
+  return rollbackKeepingError();
 }
 
 bool Store::wipe() {
@@ -471,14 +451,12 @@ bool Store::wipe() {
   }
   // The driver's settings (device -1) are not the register's: they stay.
   if (exec("BEGIN IMMEDIATE; DELETE FROM states WHERE device >= 0; DELETE FROM records; COMMIT;")) return true;
-  const std::string why = error_;
-  exec("ROLLBACK");
-  error_ = why;
-  return false;
+  return rollbackKeepingError();
 }
 
 bool Store::replaceWithNew(std::string& keptAs) {
   namespace fs = std::filesystem;
+  const bool wasOpen = db_ != nullptr;
   closeDatabase();
   std::error_code ec;
   if (fs::exists(path_, ec)) {
@@ -491,7 +469,10 @@ bool Store::replaceWithNew(std::string& keptAs) {
         break;
       }
       if (errno != EEXIST || n >= 100000) {
-        error_ = path_ + " -> " + name + ": " + std::strerror(errno);
+        const std::string why = path_ + " -> " + name + ": " + std::strerror(errno);
+        // Still in its place: what of it could be read still can.
+        if (wasOpen && openReadOnly(false, nullptr) == SQLITE_OK) keepAsIs();
+        error_ = why;
         return false;
       }
     }
@@ -502,21 +483,10 @@ bool Store::replaceWithNew(std::string& keptAs) {
         return false;
       }
   }
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
-    error_ = path_ + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
-    closeDatabase();
-    return false;
-  }
-  sqlite3_busy_timeout(db_, 2000);
-  const std::string schema = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; BEGIN IMMEDIATE;") +
-                             kSchema + "PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
-  if (!exec(schema.c_str()) || !prepareStatements()) {
+  if (openWritable(true, nullptr) != SQLITE_OK) {
     error_ = path_ + ": " + error_;
-    closeDatabase();
     return false;
   }
-  writable_ = true;
   return true;
 }
 

@@ -204,6 +204,16 @@ class Store {
 
  private:
   Store() = default;
+  // The opening steps; each answers the SQLite code (SQLITE_OK, or why, the database closed
+  // and error_ set). newer is set for a newer program's file.
+  int openVersioned(const std::string& name, int flags, bool* newer);
+  // Read and written: this build's schema, and what it holds (create: the file when missing).
+  int openWritable(bool create, bool* newer);
+  // Only read: the file as it is, never changed (immutable: without taking SQLite's locks).
+  int openReadOnly(bool immutable, bool* newer);
+  int failed(int code, std::string why = {});
+  // Rolls back a failed transaction, keeping what made it fail in error_; answers false.
+  bool rollbackKeepingError();
   bool exec(const char* sql);
   bool prepareStatements();
   void closeDatabase();
@@ -213,6 +223,7 @@ class Store {
   std::unique_ptr<Statements> st_;
   int lockFd_ = -1;
   bool writable_ = false;
+  int version_ = 0;  // PRAGMA user_version as opened
   std::string path_;
   std::string error_;
 };

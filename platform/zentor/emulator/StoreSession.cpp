@@ -3,26 +3,14 @@
 // cannot be read or written. Store.cpp holds the SQLite wrapper it uses.
 #include "Store.h"
 
-#include <fcntl.h>
-#include <sqlite3.h>
-#include <stdio.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <map>
 #include <set>
 
 #include "Emulator.h"
 #include "PersistedStates.h"
-#include "SysUtils.h"
-#include "Zentor.h"
 
 namespace zentor {
 
@@ -40,12 +28,12 @@ constexpr const char* kPaperKey = "paper";
 struct StoreSession {
   std::string path;
   std::unique_ptr<Store> store;  // null while another program holds it, or when nothing can be opened
-  bool tried = false;            // opened, or found that it cannot be, once it was ours to try
-  bool busy = false;             // another program holds the register
+  // The register was ours to open: opened, or found that it cannot be. False while another
+  // program holds it.
+  bool ours = false;
   bool fresh = false;            // forget what it holds once it is ours
   bool opening = false;          // within openStore: the program asks storeProblem() itself
   std::optional<World::StoreProblem> problem;
-  bool wholeUnreadable = false;    // nothing of the file can be read
   std::set<StateId> unreadable;    // states that cannot be read (device -1: the settings)
   bool damageInCall = false;       // a read failed during this call
   // What the store holds, as last written or read.
@@ -62,22 +50,11 @@ struct StoreSession {
   } held;
   std::map<int, size_t> paperLines;
   std::chrono::steady_clock::time_point paperCommitted;
-};
 
-SettingValues defaultDriverSettings() {
-  return {{"ConnectionType", 0},
-          {"ComNumber", 1},
-          {"BaudRate", 6},
-          {"Timeout", 100},
-          {"IPAddress", std::string("127.0.0.1")},
-          {"TCPPort", 7778},
-          {"ComputerName", std::string()},
-          {"UseIPAddress", true},
-          {"Password", 30},
-          {"SysAdminPassword", 30},
-          {"TCPConnectionTimeout", 5000},
-          {"ProtocolType", 0}};
-}
+  // Nothing of the file can be read: it was opened, and could not be read as a database.
+  bool wholeUnreadable() const { return store && !store->readable(); }
+  bool unreadableState(const StateId& id) const { return wholeUnreadable() || unreadable.count(id); }
+};
 
 World::StoreState World::openStore(std::string path, bool fresh) {
   std::lock_guard l(mutex_);
@@ -88,7 +65,7 @@ World::StoreState World::openStore(std::string path, bool fresh) {
   session_ = std::make_shared<StoreSession>();
   session_->path = std::move(path);
   session_->fresh = fresh;
-  session_->settings = settingsForm(settings_);
+  session_->settings = currentSettingsForm();
   session_->opening = true;
   storeReady();
   session_->opening = false;
@@ -103,7 +80,7 @@ void World::closeStore() {
 
 World::StoreState World::storeState() const {
   if (!session_) return StoreState::None;
-  if (session_->busy) return StoreState::Busy;
+  if (!session_->ours) return StoreState::Busy;
   if (session_->problem) return session_->problem->state;
   return StoreState::Open;
 }
@@ -115,13 +92,21 @@ std::optional<World::StoreProblem> World::storeProblem() const {
 
 std::string World::storePath() const { return session_ ? session_->path : std::string(); }
 
-Store* World::store() {
+Store* World::readableStore() const {
   return session_ && session_->store && session_->store->readable() ? session_->store.get() : nullptr;
 }
 
+Store* World::store() { return readableStore(); }
+
 bool World::keepsRecords() const {
   std::lock_guard l(mutex_);
-  return session_ && session_->store && session_->store->readable();
+  return readableStore() != nullptr;
+}
+
+std::optional<int> World::deviceIndex(const Device& d) const {
+  for (size_t i = 0; i < devices_.size(); ++i)
+    if (devices_[i].get() == &d) return static_cast<int>(i);
+  return std::nullopt;
 }
 
 bool World::saveChanges() {
@@ -150,9 +135,8 @@ bool World::loadStateForm(Device& d, std::string_view key, std::string_view form
   std::lock_guard l(mutex_);
   for (const PersistedState& p : persisted_) {
     if (p.key != key) continue;
-    p.clear(d);
     StateReader reader(d, form, nullptr, 0, p.key);
-    if (p.load(p.access(d), reader)) return true;
+    if (readState(d, p, reader)) return true;
     p.clear(d);
     return false;
   }
@@ -192,43 +176,37 @@ void World::markUnreadable(int device, std::string key, int64_t record, std::str
 void World::recordUnreadable(const Device& d, std::string_view key, int64_t number, std::string reason) {
   std::lock_guard l(mutex_);
   if (!session_) return;
-  for (size_t i = 0; i < devices_.size(); ++i)
-    if (devices_[i].get() == &d) markUnreadable(static_cast<int>(i), std::string(key), number, std::move(reason));
+  if (const auto device = deviceIndex(d)) markUnreadable(*device, std::string(key), number, std::move(reason));
 }
 
 std::optional<std::string> World::storedRecord(const Device& d, std::string_view key, int64_t number) {
   std::lock_guard l(mutex_);
-  if (!session_ || !session_->store || !session_->store->readable()) return std::nullopt;
-  for (size_t i = 0; i < devices_.size(); ++i) {
-    if (devices_[i].get() != &d) continue;
-    try {
-      return session_->store->record(static_cast<int>(i), key, number);
-    } catch (const StoreReadError& e) {
-      markUnreadable(static_cast<int>(i), std::string(key), number, e.what());
-      return std::nullopt;
-    }
+  const auto device = deviceIndex(d);
+  if (!session_ || !session_->store || !device) return std::nullopt;
+  try {
+    // A store that was opened and can no longer be read cannot say the record is not there.
+    if (!session_->store->readable()) throw StoreReadError(session_->path + ": the store cannot be read");
+    return session_->store->record(*device, key, number);
+  } catch (const StoreReadError& e) {
+    markUnreadable(*device, std::string(key), number, e.what());
+    return std::nullopt;
   }
-  return std::nullopt;
 }
 
 // ---- opening and loading ----
 
 bool World::storeReady() {
-  if (session_ && session_->tried && !session_->busy && session_->problem) {
+  if (session_ && session_->ours && session_->problem) {
     passTime();
     dropUnreadable();
   }
-  if (!session_ || (session_->tried && !session_->busy)) return true;
+  if (!session_ || session_->ours) return true;
   StoreSession& s = *session_;
   std::string error;
   bool newer = false;
   const Store::OpenResult opened = Store::open(s.path, s.store, error, &newer);
-  if (opened == Store::OpenResult::Busy) {
-    s.busy = true;
-    return false;
-  }
-  s.busy = false;
-  s.tried = true;
+  if (opened == Store::OpenResult::Busy) return false;
+  s.ours = true;
   if (opened == Store::OpenResult::Unreadable && s.fresh) {
     // A fresh start asked for: the unreadable file is kept aside, never wiped.
     std::string keptAs;
@@ -247,8 +225,7 @@ bool World::storeReady() {
   problem.reason = error;
   if (!s.store || !s.store->readable()) {
     // Nothing of it can be read: the register starts as a fresh one and changes nothing.
-    s.wholeUnreadable = opened == Store::OpenResult::Unreadable;
-    problem.state = s.wholeUnreadable ? StoreState::Damaged : StoreState::Unwritable;
+    problem.state = s.wholeUnreadable() ? StoreState::Damaged : StoreState::Unwritable;
     problem.newer = newer;
     storeProblemFound(problem);
     return true;
@@ -271,7 +248,7 @@ void World::loadSettings() {
       SettingValues read = settings_;
       if (!loadSettingsForm(*form, read))
         return markUnreadable(kSettingsDevice, kSettingsKey, 0, "the settings' form is not one this program reads");
-      settings_ = std::move(read);
+      setSettings(std::move(read));
       s.settings = std::move(*form);
     }
   } catch (const StoreReadError& e) {
@@ -280,7 +257,7 @@ void World::loadSettings() {
 }
 
 void World::loadDevice(size_t index) {
-  if (!session_ || !session_->store || !session_->store->readable()) {
+  if (!readableStore()) {
     if (session_ && session_->problem) holdDevice(index);
     return;
   }
@@ -303,6 +280,8 @@ void World::loadDevice(size_t index) {
       if (r.atEnd()) {
         d.paperBase = static_cast<size_t>(lines);
         s.paperLines[device] = d.paperLines();
+      } else {
+        markUnreadable(device, kPaperKey, 0, "the paper's line count is not one this program reads");
       }
     }
   } catch (const StoreReadError& e) {
@@ -324,15 +303,19 @@ bool World::reloadState(size_t index, const PersistedState& p) {
   return loadKeptState(d, device, p, form->second);
 }
 
-bool World::loadKeptState(Device& d, int device, const PersistedState& p, const std::string& form) {
-  StateReader reader(d, form, session_->store.get(), device, p.key);
+bool World::readState(Device& d, const PersistedState& p, const StateReader& reader) {
   p.clear(d);
-  bool loaded = false;
   try {
-    loaded = p.load(p.access(d), reader);
+    return p.load(p.access(d), reader);
   } catch (const StoreReadError& e) {
     reader.refuse(0, e.what());
+    return false;
   }
+}
+
+bool World::loadKeptState(Device& d, int device, const PersistedState& p, const std::string& form) {
+  StateReader reader(d, form, session_->store.get(), device, p.key);
+  const bool loaded = readState(d, p, reader);
   d.takeTouched(p.type);
   // Never answered from a fresh state as if it were the register's, never written over.
   if (!loaded)
@@ -345,7 +328,8 @@ int64_t World::lastRecordOf(const StateId& id) {
   StoreSession& s = *session_;
   auto it = s.lastRecords.find(id);
   if (it != s.lastRecords.end()) return it->second;
-  const int64_t last = s.store && s.store->readable() ? s.store->lastRecord(id.first, id.second) : 0;
+  Store* store = readableStore();
+  const int64_t last = store ? store->lastRecord(id.first, id.second) : 0;
   s.lastRecords[id] = last;
   return last;
 }
@@ -356,14 +340,14 @@ int64_t World::lastRecordOf(const StateId& id) {
 // kept, and a copy of each state kept to undo a method that would change it.
 void World::holdRegister() {
   for (size_t i = 0; i < devices_.size(); ++i) holdDevice(i);
-  session_->held.settings = settingsForm(settings_);
+  session_->held.settings = currentSettingsForm();
 }
 
 // Takes a state as it is now as the one kept; false when it cannot be read.
 bool World::holdState(size_t index, const PersistedState& p, const void* state) {
   StoreSession& s = *session_;
   const StateId id{static_cast<int>(index), p.key};
-  if (s.wholeUnreadable || s.unreadable.count(id)) return false;  // dropped before the next method
+  if (s.unreadableState(id)) return false;  // dropped before the next method
   StateWriter w;
   w.fetchLast = [this, &id] {
     auto held = session_->held.lastRecords.find(id);
@@ -386,8 +370,7 @@ bool World::holdState(size_t index, const PersistedState& p, const void* state) 
 void World::holdDevice(size_t index) {
   Device& d = *devices_[index];
   for (const PersistedState& p : persisted_) {
-    if (!session_->wholeUnreadable && !session_->unreadable.count({static_cast<int>(index), p.key}))
-      holdState(index, p, p.access(d));
+    if (!session_->unreadableState({static_cast<int>(index), p.key})) holdState(index, p, p.access(d));
     d.takeTouched(p.type);
   }
 }
@@ -399,7 +382,7 @@ void World::dropUnreadable() {
   StoreSession& s = *session_;
   for (size_t i = 0; i < devices_.size(); ++i)
     for (const PersistedState& p : persisted_)
-      if (s.wholeUnreadable || s.unreadable.count({static_cast<int>(i), p.key})) devices_[i]->dropState(p.type);
+      if (s.unreadableState({static_cast<int>(i), p.key})) devices_[i]->dropState(p.type);
 }
 
 // What time does to a register between calls (the OFD's confirmations, a shift running out
@@ -420,7 +403,7 @@ int World::refuseChanges(const std::vector<std::pair<size_t, const PersistedStat
   for (const auto& [index, p] : taken) {
     const StateId id{static_cast<int>(index), p->key};
     auto copy = s.held.copies.find(id);
-    if (s.wholeUnreadable || s.unreadable.count(id)) continue;  // dropped before the next method
+    if (s.unreadableState(id)) continue;  // dropped before the next method
     if (copy != s.held.copies.end()) p->assign(p->access(*devices_[index]), copy->second.get());
     else reloadState(index, *p);
     devices_[index]->takeTouched(p->type);
@@ -428,7 +411,7 @@ int World::refuseChanges(const std::vector<std::pair<size_t, const PersistedStat
   if (settings) {
     SettingValues values = defaultDriverSettings();
     loadSettingsForm(*settings, values);
-    settings_ = std::move(values);
+    setSettings(std::move(values));
   }
   return code;
 }
@@ -437,7 +420,7 @@ int World::refuseChanges(const std::vector<std::pair<size_t, const PersistedStat
 // the register they go to the store all the same, so what was saved is what is read back.
 int World::keepSettingsWhileHeld() {
   StoreSession& s = *session_;
-  const std::string form = settingsForm(settings_);
+  const std::string form = currentSettingsForm();
   if (form == s.settings) return kOk;
   std::string error;
   if (!Store::putSettings(s.path, kSettingsDevice, kSettingsKey, form, error)) {
@@ -453,7 +436,7 @@ int World::keepSettingsWhileHeld() {
 int World::commitStore(bool everything) {
   if (!session_) return kOk;
   StoreSession& s = *session_;
-  if (s.busy || !s.tried) return keepSettingsWhileHeld();
+  if (!s.ours) return keepSettingsWhileHeld();
   const bool damageInCall = s.damageInCall;
   s.damageInCall = false;
   std::vector<std::pair<size_t, const PersistedState*>> taken;
@@ -464,15 +447,14 @@ int World::commitStore(bool everything) {
         taken.emplace_back(i, &p);
         states.push_back(state);
       }
-  const std::string settings = settingsForm(settings_);
+  const std::string settings = currentSettingsForm();
 
   if (s.problem) {
     // What cannot be read is not answered from memory, nor changed.
     bool damaged = damageInCall;
-    for (const auto& [index, p] : taken)
-      damaged = damaged || s.wholeUnreadable || s.unreadable.count({static_cast<int>(index), p->key});
+    for (const auto& [index, p] : taken) damaged = damaged || s.unreadableState({static_cast<int>(index), p->key});
     const bool settingsChanged = settings != s.held.settings;
-    if (settingsChanged) damaged = damaged || s.wholeUnreadable || s.unreadable.count({kSettingsDevice, kSettingsKey});
+    if (settingsChanged) damaged = damaged || s.unreadableState({kSettingsDevice, kSettingsKey});
     if (damaged) return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr, kStoreDamaged);
     bool changed = settingsChanged;
     StateId reading;
@@ -491,7 +473,13 @@ int World::commitStore(bool everything) {
       markUnreadable(reading.first, reading.second, 0, e.what());
       return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr, kStoreDamaged);
     }
-    if (!changed) return kOk;
+    if (!changed) {
+      // What the method changed outside the kept forms (a clock's start, documents read back)
+      // stays: a later refusal undoes to here.
+      for (size_t n = 0; n < taken.size(); ++n)
+        s.held.copies[{static_cast<int>(taken[n].first), taken[n].second->key}] = taken[n].second->copy(states[n]);
+      return kOk;
+    }
     if (s.problem->state == StoreState::Damaged || !s.store || !s.store->writable())
       return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr,
                            s.problem->state == StoreState::Damaged ? kStoreDamaged : kStoreFailed);
@@ -574,11 +562,11 @@ int World::commitStore(bool everything) {
 
 bool World::freshRegister(std::string* keptAs) {
   std::lock_guard l(mutex_);
-  if (session_ && session_->tried && !session_->busy) {
+  if (session_ && session_->ours) {
     StoreSession& s = *session_;
     if (!s.store) return false;  // nothing was opened: nothing can be kept
     const bool damaged = s.problem && s.problem->state == StoreState::Damaged;
-    const bool settingsLost = damaged && (s.wholeUnreadable || s.unreadable.count({kSettingsDevice, kSettingsKey}));
+    const bool settingsLost = damaged && s.unreadableState({kSettingsDevice, kSettingsKey});
     if (damaged) {
       // What could not be read stays as it was, under a name of its own.
       std::string aside;
@@ -595,9 +583,9 @@ bool World::freshRegister(std::string* keptAs) {
     *session_ = StoreSession{};
     session_->path = path;
     session_->store = std::move(store);
-    session_->tried = true;
+    session_->ours = true;
     session_->settings = settings;
-    if (settingsLost) settings_ = defaultDriverSettings();
+    if (settingsLost) setSettings(defaultDriverSettings());
   } else if (session_) {
     session_->fresh = true;
   }
@@ -607,7 +595,7 @@ bool World::freshRegister(std::string* keptAs) {
     d->paperBase = 0;
     d->paperWritten = 0;
   }
-  return !session_ || session_->busy || commitStore(true) == kOk;
+  return !session_ || !session_->ours || commitStore(true) == kOk;
 }
 
 }  // namespace zentor

@@ -108,12 +108,11 @@ TfmConnectionSettings::TfmConnectionSettings(QWidget* parent) : QDialog(parent) 
 }
 
 void TfmConnectionSettings::btnFreshRegisterClick() {
-  const auto answer = Dialogs().messageBox(
-      this, Tr("Новая ККТ"),
-      Tr("Эмулированная ККТ сразу забудет всё, что хранит: ФН и его документы, смену, счётчики, "
-         "таблицы и товары. Настройки драйвера останутся. Продолжить?"),
-      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-  if (answer != QMessageBox::Yes) return;
+  if (!AskYesNo(this, Tr("Новая ККТ"),
+                Tr("Эмулированная ККТ сразу забудет всё, что хранит: ФН и его документы, смену, счётчики, "
+                   "таблицы и товары. Настройки драйвера останутся. Продолжить?"),
+                QMessageBox::No))
+    return;
   if (!zentor::World::instance().freshRegister())
     ShowErrorText(this, Tr("Не удалось очистить память ККТ"));
   // The fresh FN is in fiscal mode: nothing left to replace.
@@ -164,15 +163,14 @@ void TfmConnectionSettings::btnReplaceFNClick() {
 }
 
 // A new FN in place of the closed one, as a service engineer puts it in: its own serial
-// number, an empty archive, ready for "Перерегистрация с заменой ФН".
+// number, an empty archive, ready for "Перерегистрация с заменой ФН". ShowProperties keeps
+// it, or undoes it and answers why, as any method does with what it changed.
 void TfmConnectionSettings::ApplyToRegister() {
   if (!FReplaceFN || !FDevice) return;
   FReplaceFN = false;
   std::lock_guard lock(zentor::World::instance().mutex());
   if (!zentor::fnReplaceable(*FDevice)) return;
   zentor::replaceFN(*FDevice, zentor::nextFnSerial(*FDevice));
-  zentor::World::instance().saveChanges();
-  UpdateFN();
 }
 
 void TfmConnectionSettings::SaveTo(zentor::CallContext& Context) const {
@@ -196,10 +194,7 @@ void RegisterConnectionSettingsDialog() {
     dialog.SaveTo(c);
     dialog.ApplyToRegister();
     // The driver keeps what its dialog confirmed for the objects that come after.
-    for (const auto& name : zentor::World::settingNames()) {
-      auto it = c.state.values.find(name);
-      if (it != c.state.values.end()) c.world.settings()[name] = it->second;
-    }
+    c.world.keepSettings(c.state);
     // A changed address applies at the next connection.
     c.disconnect();
     return int(zentor::kOk);

@@ -17,7 +17,7 @@
 
 #include "PageFixture.h"
 #include "WorkedFn.h"
-#include "behaviours/FNDocuments.h"
+#include "EmulatorTestTools.h"
 #include "behaviours/FiscalStorage.h"
 #include "behaviours/Status.h"
 #include "fmuCashTotalizer.h"

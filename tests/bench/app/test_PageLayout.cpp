@@ -15,7 +15,7 @@
 #include <string>
 #include <gtest/gtest.h>
 
-#include "PageFixture.h"
+#include "WindowFixture.h"
 #include "fmuTabbedPage.h"
 #include "untPageTree.h"
 
@@ -65,21 +65,11 @@ template <class Visit> void ForEveryPage(TfmMain* Main, Visit visit) {
   }
 }
 
-class PageLayoutTest : public PageTest {
+class PageLayoutTest : public WindowTest {
  protected:
   void SetUp() override {
-    PageTest::SetUp();
-    FFont = QApplication::font();
-    QFont font = FFont;
-    font.setPointSize(9);
-    QApplication::setFont(font);
-    Main = std::make_unique<TfmMain>(BriskoPageTree());
-    Main->show();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    PageTest::TearDown();
-    QApplication::setFont(FFont);
+    WindowTest::SetUp();
+    OpenAt(9);
   }
 
   // Shows every page in turn and notes how it fits.
@@ -110,8 +100,6 @@ class PageLayoutTest : public PageTest {
       EXPECT_FALSE(f.Horizontal) << "scrolls sideways although it fits across";
     }
   }
-
-  QFont FFont;
 };
 
 // A button the user cannot see whole without scrolling: some part of it lies outside the
@@ -148,15 +136,8 @@ std::string Listed(const std::map<std::string, int>& Pages) {
 TEST_F(PageLayoutTest, AtTheFirstStartOnA1366x768ScreenNoButtonIsOutOfSight) {
   for (int points : {9, 10}) {
     SCOPED_TRACE(std::to_string(points) + " pt");
-    Main.reset();
-    QFont font = FFont;
-    font.setPointSize(points);
-    QApplication::setFont(font);
-    Main = std::make_unique<TfmMain>(BriskoPageTree());
-    Main->show();
     const QRect screen(0, 0, 1366, 768);
-    Main->FitToPages(screen);
-    QApplication::processEvents();
+    OpenAt(points, screen);
     EXPECT_TRUE(screen.contains(Main->geometry()));
     const auto hidden = PagesHidingButtons(Main.get());
     EXPECT_TRUE(hidden.empty()) << "buttons out of sight on" << Listed(hidden);

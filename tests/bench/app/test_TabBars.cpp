@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "PageFixture.h"
+#include "WindowFixture.h"
 #include "fmuTabbedPage.h"
 #include "untPageTree.h"
 #include "untPages.h"
@@ -37,29 +37,7 @@ TTabBarFit TabBarFit(TfmMain* Main) {
   return fit;
 }
 
-class TabBarsTest : public PageTest {
- protected:
-  void SetUp() override {
-    PageTest::SetUp();
-    FFont = QApplication::font();
-  }
-  void TearDown() override {
-    Main.reset();
-    QApplication::setFont(FFont);
-    PageTest::TearDown();
-  }
-  void OpenAt(int points, const QRect& screen) {
-    Main.reset();
-    QFont font = FFont;
-    font.setPointSize(points);
-    QApplication::setFont(font);
-    Main = std::make_unique<TfmMain>(BriskoPageTree());
-    Main->show();
-    Main->FitToPages(screen);
-    QApplication::processEvents();
-  }
-  QFont FFont;
-};
+using TabBarsTest = WindowTest;
 
 // On a 1366x768 screen the window opens wide enough for every tab bar at 9 points. At 10
 // the widest bar cannot fit within the screen: its captions shorten, no tab goes out of sight.

@@ -1,6 +1,7 @@
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
+#include "LangUtils.h"
 #include "untMemoLines.h"
 
 namespace {
@@ -18,7 +19,7 @@ TEST(MemoLines, LinesArePaddedByCharactersAndNeverCut) {
       {RegisterLine(4096, "Итог", "12", 5), " 4096.Итог  : 12"},
       {SeparatorLine(5), "-----"},
       {AbortedByErrorText(-1, "Нет связи"), "<Прервано в результате ошибки: -1 Нет связи>"},
-      {AbortedByUserText(), "<Прервано пользователем>"},
+      {GetRes(kAbortedByUser), "<Прервано пользователем>"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.line, c.expected);
 }

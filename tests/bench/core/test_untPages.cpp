@@ -343,6 +343,16 @@ TEST_F(PagesTest, AWorkersEndIsReportedByAQueuedCallThenItsErrorShown) {
   EXPECT_EQ(dialogs.texts(), QStringList{"lost link"});
 }
 
+TEST_F(PagesTest, AWorkersErrorIsShownWhenItsEndHandlerFailsToo) {
+  TfmWorkerPage page;
+  page.FWorker.Start([] { throw std::runtime_error("lost link"); },
+                     [](const std::exception_ptr&) { throw std::runtime_error("no report"); });
+  page.Wait();
+  ASSERT_TRUE(WaitFor([&] { return dialogs.messages.size() == 2; }));
+  EXPECT_EQ(dialogs.texts(), (QStringList{"lost link", "no report"}));
+  EXPECT_FALSE(page.Running());
+}
+
 TEST_F(PagesTest, AWorkersEndIsDroppedWhenReplacedStoppedOrTheWindowCloses) {
   TfmWorkerPage page;
   page.Run();

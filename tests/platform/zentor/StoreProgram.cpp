@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Emulator.h"
+#include "FnSale.h"
 #include "Zentor.h"
 
 using namespace zentor;
@@ -38,18 +39,8 @@ bool settingsKept(TZentor& d) {
 }
 
 int sell(TZentor& d, int64_t units) {
-  d.setCheckType(1);
-  d.setPaymentTypeSign(4);
-  d.setPaymentItemSign(1);
-  d.setStringForPrinting("Хлеб");
-  d.setPrice(Currency::fromUnits(units));
-  d.setQuantity(1);
-  d.setSumm1Enabled(false);
-  if (const int rc = d.FNOperation()) return rc;
-  d.setSumm1(Currency::fromUnits(units));
-  d.setTaxType(1);
-  d.setStringForPrinting("");
-  return d.FNCloseCheckEx();
+  if (const int rc = fnPosition(d, "Хлеб", Currency::fromUnits(units))) return rc;
+  return fnCloseCash(d, Currency::fromUnits(units));
 }
 
 }  // namespace

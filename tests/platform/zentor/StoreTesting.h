@@ -1,7 +1,7 @@
 #pragma once
 // What the register store's tests share: a store in a temporary folder of the test's own,
-// restarts, children that end as killed programs do, the SQLite file under the store, and
-// a few driver calls.
+// restarts, children that end as killed programs do (or hold the register meanwhile), the
+// SQLite file under the store, and a few driver calls.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -12,11 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
+#include <optional>
 #include <string>
 
 #include "Emulator.h"
+#include "FnSale.h"
+#include "TempDir.h"
 #include "Zentor.h"
+#include "behaviours/Registers.h"
 
 namespace storetest {
 
@@ -45,25 +48,71 @@ inline int childExit(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
+// Another program holding the register: a child that opens the store and runs its body,
+// which calls hold() where it keeps the register until the test releases it (false when
+// the test is gone first). Made, it has waited for the child to get there; release() is
+// the child's exit status. One the test did not release is released at the end, so a
+// failed assertion leaves no child blocked.
+class HeldRegister {
+ public:
+  using Hold = std::function<bool()>;
+  HeldRegister(const std::string& path, const std::function<int(const Hold& hold)>& body) {
+    if (pipe(FReady) != 0 || pipe(FRelease) != 0) return;
+    FPid = runChild([&] {
+      close(FReady[0]);
+      close(FRelease[1]);
+      if (World::instance().openStore(path) != World::StoreState::Open) return 1;
+      return body([this] {
+        char c = 'r';
+        return write(FReady[1], &c, 1) == 1 && read(FRelease[0], &c, 1) == 1;
+      });
+    });
+    close(FReady[1]);
+    close(FRelease[0]);
+    FReady[1] = FRelease[0] = -1;
+    char c;
+    FIsReady = read(FReady[0], &c, 1) == 1;
+  }
+  ~HeldRegister() { release(); }
+  HeldRegister(const HeldRegister&) = delete;
+  HeldRegister& operator=(const HeldRegister&) = delete;
+
+  bool ready() const { return FIsReady; }
+  int release() {
+    // Only a child that waits reads the pipe: writing to one gone would end the test.
+    if (FIsReady && write(FRelease[1], "x", 1) != 1) ADD_FAILURE() << "the holder was not released";
+    FIsReady = false;
+    for (int* fd : {&FReady[0], &FReady[1], &FRelease[0], &FRelease[1]}) {
+      if (*fd >= 0) close(*fd);
+      *fd = -1;
+    }
+    const int rc = FPid > 0 ? childExit(FPid) : -1;
+    FPid = -1;
+    return rc;
+  }
+
+ private:
+  int FReady[2] = {-1, -1};
+  int FRelease[2] = {-1, -1};
+  pid_t FPid = -1;
+  bool FIsReady = false;
+};
+
 // One receipt of one position at the price given (in kopecks), paid in cash.
 inline int sellOne(TZentor& d, int64_t kopecks) {
-  d.setCheckType(1);
-  d.setPaymentTypeSign(4);
-  d.setPaymentItemSign(1);
-  d.setStringForPrinting("Товар");
-  d.setPrice(Currency::fromRaw(kopecks * 100));
-  d.setQuantity(1);
-  d.setSumm1Enabled(false);
-  if (const int rc = d.FNOperation()) return rc;
-  d.setSumm1(Currency::fromRaw(kopecks * 100));
-  d.setTaxType(1);
-  d.setStringForPrinting("");
-  return d.FNCloseCheckEx();
+  if (const int rc = fnPosition(d, "Товар", Currency::fromRaw(kopecks * 100))) return rc;
+  return fnCloseCash(d, Currency::fromRaw(kopecks * 100));
 }
 
 inline Currency salesTotal(TZentor& d) {
   EXPECT_EQ(d.FNGetNonClearableSumm(), kOk);
   return d.Summ1();
+}
+
+inline Currency drawer(TZentor& d) {
+  d.setRegisterNumber(kCashInDrawer);
+  EXPECT_EQ(d.GetCashReg(), kOk);
+  return d.ContentsOfCashRegister();
 }
 
 inline int64_t tableValue(TZentor& d, int table, int row, int field) {
@@ -82,9 +131,11 @@ inline int writeTableValue(TZentor& d, int table, int row, int field, int value)
   return d.WriteTable();
 }
 
-inline std::string fileBytes(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+// Overwrites bytes of a file in place.
+inline void spoil(const std::string& path, size_t offset, const std::string& bytes) {
+  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(static_cast<std::streamoff>(offset));
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Runs SQL on the store's file through a connection of the test's own; false when it fails.
@@ -97,6 +148,20 @@ inline bool sqlOn(const std::string& path, const std::string& sql) {
   sqlite3_free(error);
   sqlite3_close(db);
   return ok;
+}
+
+// The first column of the first row a query gives, read through a connection of the test's
+// own; none when the query fails or gives no row.
+inline std::optional<int64_t> sqlInt(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  std::optional<int64_t> value;
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK && sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    value = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return value;
 }
 
 // Replaces one stored value (a state's form, or a record of it with number > 0).
@@ -118,24 +183,17 @@ inline bool putStored(const std::string& path, const std::string& key, const std
   return ok;
 }
 
-// A store in a folder of the test's own; restart() is a program's restart on it.
+// A store in a folder of the test's own, removed whole with the fixture; restart() is a
+// program's restart on it.
 class StoreFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    World::instance().reset();
-    dir = fs::temp_directory_path() / ("qx-register-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    path = (dir / "register.db").string();
-  }
+  void SetUp() override { World::instance().reset(); }
   void TearDown() override {
     World::instance().reset();
     World::instance().paperFile.clear();
     World::instance().onStoreProblem = nullptr;
     std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, ec);
-    fs::remove_all(dir, ec);
+    fs::permissions(dir, fs::perms::owner_all, ec);  // a test may have taken the writing away
   }
   // What a program's restart does: a new world in memory, then the store it finds.
   World::StoreState restart() {
@@ -144,8 +202,9 @@ class StoreFixture : public ::testing::Test {
   }
   Device& device() { return World::instance().device(); }
 
-  fs::path dir;
-  std::string path;
+  TempDir folder;
+  fs::path dir = folder.path();
+  std::string path = (dir / "register.db").string();
 };
 
 }  // namespace storetest

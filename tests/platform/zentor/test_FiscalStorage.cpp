@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Emulator.h"
+#include "FnSale.h"
 #include "Zentor.h"
 #include "behaviours/FiscalStorage.h"
 #include "behaviours/Receipts.h"
@@ -96,15 +97,7 @@ class FnClockTest : public ::testing::Test {
     EXPECT_EQ(d.GetECRStatus(), kOk);
     return d.ECRMode();
   }
-  void position(const std::string& name) {
-    d.setCheckType(1);
-    d.setPaymentTypeSign(4);
-    d.setPaymentItemSign(1);
-    d.setStringForPrinting(name);
-    d.setPrice(Currency::fromUnits(10));
-    d.setQuantity(1);
-    d.setSumm1Enabled(false);
-  }
+  void position(const std::string& name) { setFnPosition(d, name, Currency::fromUnits(10)); }
   int64_t nowMs = 5000000;
   TZentor d;
 };

@@ -10,7 +10,7 @@
 #include "Emulator.h"
 #include "Zentor.h"
 #include "behaviours/FontMetrics.h"
-#include "behaviours/Printing.h"
+#include "EmulatorTestTools.h"
 
 using namespace zentor;
 using ::testing::ElementsAre;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Emulator.h"
+#include "FnSale.h"
 #include "Zentor.h"
 #include "behaviours/Firmware.h"
 #include "behaviours/Printing.h"
@@ -163,17 +164,8 @@ TEST_F(ReceiptsTest, CashInAndOut) {
 // register 241, that the reports print and the payout checks.
 TEST_F(ReceiptsTest, FnReceiptsCountTheirCashInTheDrawer) {
   auto sell = [&](int checkType, int64_t units, int64_t cash, int64_t card) {
-    d.setCheckType(checkType);
-    d.setPaymentTypeSign(4);
-    d.setPaymentItemSign(1);
-    item("Товар", units * 10000, 1);
-    d.setSumm1Enabled(false);
-    EXPECT_EQ(d.FNOperation(), kOk);
-    d.setSumm1(Currency::fromUnits(cash));
-    d.setSumm2(Currency::fromUnits(card));
-    d.setTaxType(1);
-    d.setStringForPrinting("");
-    return d.FNCloseCheckEx();
+    EXPECT_EQ(fnPosition(d, "Товар", Currency::fromUnits(units), checkType), kOk);
+    return fnCloseCash(d, Currency::fromUnits(cash), Currency::fromUnits(card));
   };
   ASSERT_EQ(sell(1, 100, 150, 0), kOk);  // 50.00 change
   ASSERT_EQ(sell(1, 30, 0, 30), kOk);    // by card: no cash

@@ -3,13 +3,9 @@
 // Each store lives in a temporary folder of the test's own.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
 #include "Emulator.h"
 #include "Store.h"
+#include "StoreTesting.h"
 #include "WorkedFn.h"
 #include "Zentor.h"
 #include "behaviours/FiscalStorage.h"
@@ -18,41 +14,17 @@
 #include "behaviours/Status.h"
 
 using namespace zentor;
+using namespace storetest;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class RegisterMemoryTest : public ::testing::Test {
+class RegisterMemoryTest : public StoreFixture {
  protected:
   void SetUp() override {
-    World::instance().reset();
-    dir = fs::temp_directory_path() / ("qx-memory-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    path = (dir / "register.db").string();
-    ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
+    StoreFixture::SetUp();
+    ASSERT_EQ(restart(), World::StoreState::Open);
   }
-  void TearDown() override {
-    World::instance().reset();
-    World::instance().paperFile.clear();
-    fs::remove_all(dir);
-  }
-  // A program's restart: a new world in memory, then the store it finds.
-  void restart() {
-    World::instance().reset();
-    ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
-  }
-  Device& device() { return World::instance().device(); }
-  Currency drawer(TZentor& d) {
-    d.setRegisterNumber(kCashInDrawer);
-    EXPECT_EQ(d.GetCashReg(), kOk);
-    return d.ContentsOfCashRegister();
-  }
-
-  fs::path dir;
-  std::string path;
+  void reopen() { ASSERT_EQ(restart(), World::StoreState::Open); }
 };
 
 TEST_F(RegisterMemoryTest, TheCashInTheDrawerIsPaidOutAfterARestart) {
@@ -61,7 +33,7 @@ TEST_F(RegisterMemoryTest, TheCashInTheDrawerIsPaidOutAfterARestart) {
     d.setSumm1(Currency::fromUnits(50));
     ASSERT_EQ(d.CashIncome(), kOk);
   }
-  restart();
+  reopen();
   TZentor d;
   EXPECT_EQ(drawer(d), Currency::fromUnits(50));
   d.setSumm1(Currency::fromUnits(10));
@@ -79,7 +51,7 @@ TEST_F(RegisterMemoryTest, AShiftRunsOutItsHoursAcrossARestart) {
     TZentor d;
     ASSERT_EQ(d.OpenSession(), kOk);
   }
-  restart();
+  reopen();
   // The computer's clock is the register's after a restart: a day and more past the opening.
   const TDateTime opened = device().state<FiscalStorage>().sessionOpened;
   EXPECT_EQ(opened, encodeDateTime(2026, 12, 20, 9));
@@ -99,7 +71,7 @@ TEST_F(RegisterMemoryTest, AShiftRunsOutItsHoursAcrossARestart) {
 // let it go.
 TEST_F(RegisterMemoryTest, ReadingEveryDocumentKeepsMemoryBounded) {
   workFn(device(), 2500);
-  restart();
+  reopen();
   const FiscalStorage& fn = device().state<FiscalStorage>();
   const size_t inMemory = fn.documents.size();
   ASSERT_LE(inMemory, fnDocumentsInMemory());

@@ -8,14 +8,11 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 
 #include "StoreTesting.h"
@@ -194,19 +191,12 @@ TEST_F(StoreTest, AProcessKilledMidStreamLeavesEveryAcknowledgedReceipt) {
 }
 
 TEST_F(StoreTest, ASecondProcessIsToldTheRegisterIsBusyUntilTheFirstEnds) {
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  const pid_t holder = runChild([&] {
-    if (World::instance().openStore(path) != World::StoreState::Open) return 1;
+  HeldRegister holder(path, [](const HeldRegister::Hold& hold) {
     TZentor d;
     if (writeTableValue(d, 1, 1, 5, 33) != kOk) return 2;
-    char c = 'r';
-    if (write(ready[1], &c, 1) != 1) return 3;
-    return read(release[0], &c, 1) == 1 ? 0 : 4;
+    return hold() ? 0 : 4;
   });
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_TRUE(holder.ready());
 
   EXPECT_EQ(World::instance().openStore(path), World::StoreState::Busy);
   TZentor d;
@@ -215,12 +205,10 @@ TEST_F(StoreTest, ASecondProcessIsToldTheRegisterIsBusyUntilTheFirstEnds) {
   d.setTableNumber(1);
   EXPECT_EQ(d.ReadTable(), kRegisterHeld);
 
-  ASSERT_EQ(write(release[1], "x", 1), 1);
-  ASSERT_EQ(childExit(holder), 0);
+  ASSERT_EQ(holder.release(), 0);
   // Let go: the next call takes the register with what the first program left.
   EXPECT_EQ(tableValue(d, 1, 1, 5), 33);
   EXPECT_EQ(World::instance().storeState(), World::StoreState::Open);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 TEST_F(StoreTest, AFreshRegisterForgetsTheRegisterButNotTheDriverSettings) {
@@ -340,21 +328,14 @@ TEST_F(StoreTest, ARunningProgramKeepsABoundedTailOfThePaperAndTheFileKeepsAll) 
 // SaveParams is the driver's own: it needs no register, so what it saves while another
 // program holds the register is kept, read back now and after the register is taken.
 TEST_F(StoreTest, SettingsSavedWhileAnotherProgramHoldsTheRegisterAreKept) {
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  const pid_t holder = runChild([&] {
-    if (World::instance().openStore(path) != World::StoreState::Open) return 1;
+  HeldRegister holder(path, [](const HeldRegister::Hold& hold) {
     TZentor d;
     if (d.GetECRStatus() != kOk) return 2;
-    char c = 'r';
-    if (write(ready[1], &c, 1) != 1) return 3;
-    if (read(release[0], &c, 1) != 1) return 4;
+    if (!hold()) return 4;
     World::instance().closeStore();  // the holder ends as a program does
     return 0;
   });
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_TRUE(holder.ready());
 
   ASSERT_EQ(World::instance().openStore(path), World::StoreState::Busy);
   {
@@ -365,8 +346,7 @@ TEST_F(StoreTest, SettingsSavedWhileAnotherProgramHoldsTheRegisterAreKept) {
   }
   EXPECT_EQ(TZentor().Timeout(), 250);
 
-  ASSERT_EQ(write(release[1], "x", 1), 1);
-  ASSERT_EQ(childExit(holder), 0);
+  ASSERT_EQ(holder.release(), 0);
   {
     TZentor d;
     ASSERT_EQ(d.GetECRStatus(), kOk);  // takes the register, with what the store holds
@@ -377,7 +357,6 @@ TEST_F(StoreTest, SettingsSavedWhileAnotherProgramHoldsTheRegisterAreKept) {
   EXPECT_EQ(after.TollexCashRegisterCode(), "CR-9");
   ASSERT_EQ(restart(), World::StoreState::Open);
   EXPECT_EQ(TZentor().Timeout(), 250);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 // The paper file stays open, starts anew at its bound with the previous one beside it as
@@ -392,7 +371,7 @@ TEST_F(StoreTest, ThePaperFileStartsAnewAtItsBoundKeepingThePreviousOne) {
     d.setStringForPrinting("Строка " + std::to_string(n));
     ASSERT_EQ(d.PrintString(), kOk);
   }
-  const std::string now = fileBytes(w.paperFile), before = fileBytes(w.paperFile + ".1");
+  const std::string now = readAll(w.paperFile), before = readAll(w.paperFile + ".1");
   EXPECT_LE(now.size(), 1000u + 64u);
   EXPECT_GE(before.size(), 1000u);
   EXPECT_FALSE(fs::exists(w.paperFile + ".2"));
@@ -418,12 +397,7 @@ TEST_F(StoreTest, ThePaperFileStartsAnewAtItsBoundKeepingThePreviousOne) {
 // seconds off the computer's as it was.
 TEST_F(StoreTest, TheRegistersClockKeepsItsOffsetAcrossARestart) {
   ASSERT_EQ(restart(), World::StoreState::Open);
-  const auto computer = [] {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return encodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec).value;
-  };
+  const auto computer = [] { return computerNow(true).value; };
   {
     TZentor d;
     d.setDate(TDateTime{std::floor(computer()) + 5});

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -31,14 +30,7 @@ namespace {
 using StoreDamageTest = StoreFixture;
 
 // Every byte of the store, its write-ahead log included.
-std::string storeBytes(const std::string& path) { return fileBytes(path) + "|" + fileBytes(path + "-wal"); }
-
-// Overwrites bytes of a file in place.
-void spoil(const std::string& path, size_t offset, const std::string& bytes) {
-  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
-  f.seekp(static_cast<std::streamoff>(offset));
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+std::string storeBytes(const std::string& path) { return readAll(path) + "|" + readAll(path + "-wal"); }
 
 struct Damage {
   const char* name;
@@ -162,15 +154,8 @@ TEST_P(StoreDamageLater, AnUnreadableOldDocumentIsAnErrorNotAbsent) {
   EXPECT_EQ(sellOne(d, 100), kStoreDamaged);
   World::instance().reset();
   // The archive is whole but for what was damaged.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
   const char* last = "SELECT number FROM records WHERE device=0 AND key='fiscalStorage' ORDER BY number DESC LIMIT 1";
-  ASSERT_EQ(sqlite3_prepare_v2(db, last, -1, &st, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int64(st, 0), 1500);
-  sqlite3_finalize(st);
-  sqlite3_close(db);
+  EXPECT_EQ(sqlInt(path, last), 1500);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     // interior page may hold its key too); compacted first,
                                     // so no page left over holds an old copy.
                                     ASSERT_TRUE(sqlOn(path, "VACUUM"));
-                                    const std::string file = fileBytes(path);
+                                    const std::string file = readAll(path);
                                     size_t at = file.find(record);
                                     while (at != std::string::npos && file[at / 4096 * 4096] != '\x0A')
                                       at = file.find(record, at + 1);
@@ -325,5 +310,31 @@ TEST_F(StoreDamageTest, AFailedCommitLeavesTheRegisterAsItsMemoryHoldsIt) {
   EXPECT_EQ(salesTotal(after), Currency::fromUnits(6));
   EXPECT_EQ(device().state<FiscalStorage>().status.documentNumber, documents + 1);
 }
+
+// The store's folder goes whole with its fixture, whatever the test's name holds (a
+// parameterised test's name has a '/' in it).
+class StoreFolder : public ::testing::TestWithParam<int> {};
+
+TEST_P(StoreFolder, GoesWholeWithItsFixture) {
+  struct Probe : StoreFixture {
+    void TestBody() override {}
+    fs::path run() {
+      SetUp();
+      EXPECT_EQ(restart(), World::StoreState::Open);
+      TearDown();
+      return dir;
+    }
+  };
+  const fs::path temp = fs::temp_directory_path();
+  fs::path made;
+  {
+    Probe probe;
+    made = temp / *fs::relative(probe.run(), temp).begin();
+    EXPECT_TRUE(fs::exists(made));
+  }
+  EXPECT_FALSE(fs::exists(made)) << made;
+}
+
+INSTANTIATE_TEST_SUITE_P(Named, StoreFolder, ::testing::Values(1));
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Emulator.h"
+#include "FnSale.h"
 #include "Zentor.h"
 #include "behaviours/FiscalStorage.h"
 #include "behaviours/Tags.h"
@@ -135,16 +136,7 @@ TEST_F(TagsTest, StringTagsUpToTheirLength) {
 }
 
 TEST_F(TagsTest, TextsOfThePositionAndTheDocumentUpToTheirTags) {
-  auto position = [&](const std::string& name) {
-    d.setCheckType(1);
-    d.setPaymentTypeSign(4);
-    d.setPaymentItemSign(1);
-    d.setStringForPrinting(name);
-    d.setPrice(Currency::fromUnits(1));
-    d.setQuantity(1);
-    d.setSumm1Enabled(false);
-    return d.FNOperation();
-  };
+  auto position = [&](const std::string& name) { return fnPosition(d, name, Currency::fromUnits(1)); };
   EXPECT_EQ(position(tagText("Ж", 129)), kBadParam);
   EXPECT_EQ(d.Sale(), kBadParam);  // the older command's name is the same tag
   EXPECT_EQ(position(tagText("Ж", 128)), kOk);

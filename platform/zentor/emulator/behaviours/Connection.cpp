@@ -21,10 +21,7 @@ void registerConnectionBehaviours(World& w) {
   // The driver's own: it needs no register. The world keeps the values for the objects
   // that come after (even while another program holds the register) before it answers.
   w.addBehaviour("SaveParams", [](CallContext& c) {
-    for (const auto& name : World::settingNames()) {
-      auto it = c.state.values.find(name);
-      if (it != c.state.values.end()) c.world.settings()[name] = it->second;
-    }
+    c.world.keepSettings(c.state);
     return kOk;
   });
 

@@ -11,7 +11,7 @@
 #include "../Emulator.h"
 #include "BinUtils.h"
 #include "Crc16.h"
-#include "Firmware.h"
+#include "Files.h"
 #include "FiscalStorage.h"
 #include "Printing.h"
 #include "Status.h"
@@ -67,11 +67,7 @@ const char* operationText(int type) {
 // The text of a tag's value: dates as the FN prints them, the fiscal sign as a number,
 // other values as kept.
 std::string tagValueText(const TagRecord& t) {
-  if (t.type == kTagUnixTime && t.bytes.size() == 4) {
-    uint32_t seconds = 0;
-    for (int i = 3; i >= 0; --i) seconds = seconds << 8 | static_cast<uint8_t>(t.bytes[static_cast<size_t>(i)]);
-    return dateText(TDateTime{25569.0 + seconds / 86400.0});
-  }
+  if (t.type == kTagUnixTime && t.bytes.size() == 4) return dateText(decodeUnixTime(t.bytes));
   return t.value;
 }
 
@@ -106,10 +102,10 @@ struct TlvReading {
   size_t pos = 0;
 };
 
-int openTlv(CallContext& c, TlvReading& r, FnDocumentInfo& doc) {
-  if (!fnDocument(*c.device(), c.getInt("DocumentNumber"), doc)) return kEndOfData;
-  r = TlvReading{true, doc.number, doc.tlv, 0};
-  return kOk;
+std::shared_ptr<const FnDocumentInfo> openTlv(CallContext& c, TlvReading& r) {
+  auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
+  if (doc) r = TlvReading{true, doc->number, doc->tlv, 0};
+  return doc;
 }
 
 std::string compactHex(const std::string& bytes) {
@@ -203,13 +199,6 @@ const SaleNotification* readingNotification(NotificationQueue& q) {
 
 }  // namespace
 
-bool fnDocument(Device& d, int number, FnDocumentInfo& out) {
-  const auto doc = findFnDocument(d, number);
-  if (!doc) return false;
-  out = *doc;
-  return true;
-}
-
 int fnFindDocument(CallContext& c) {
   Device& d = *c.device();
   const auto found = findFnDocument(d, c.getInt("DocumentNumber"));
@@ -239,12 +228,9 @@ int fnFindDocument(CallContext& c) {
     const TagRecord* count = findTag(doc.tags, 1097);
     c.setInt("DocumentCount", count ? std::stoi(count->value) : 0);
     const TagRecord* first = findTag(doc.tags, 1098);
-    TDateTime firstDate{};
-    if (first) {
-      uint32_t seconds = 0;
-      for (int i = 3; i >= 0; --i) seconds = seconds << 8 | static_cast<uint8_t>(first->bytes[static_cast<size_t>(i)]);
-      if (seconds) firstDate = TDateTime{25569.0 + seconds / 86400.0};
-    }
+    // Zero seconds (or no time at all): no document waits, no date.
+    const bool dated = first && BinToInt(first->bytes, 1, 4) != 0;
+    const TDateTime firstDate = dated ? decodeUnixTime(first->bytes) : TDateTime{};
     const double day = static_cast<double>(static_cast<int64_t>(firstDate.value));
     c.set<PropType::DateTime>("Date2", TDateTime{day});
     c.set<PropType::DateTime>("Time2", TDateTime{firstDate.value - day});
@@ -269,18 +255,13 @@ MarkingServerAnswer markingServerAnswer(MarkingAnswer a) {
   return {};
 }
 
-SaleNotification makeSaleNotification(int number, size_t size) {
-  SaleNotification n;
-  n.number = number;
-  size = std::max<size_t>(size, 4);
-  n.data.resize(size);
-  n.data[0] = '\x01';
-  n.data[1] = '\x00';
-  for (size_t i = 4; i < size; ++i) n.data[i] = static_cast<char>((number * 31 + static_cast<int>(i)) & 0xFF);
-  const uint16_t crc = CRCCITT16(n.data.substr(0, 2) + n.data.substr(4));
-  n.data[2] = static_cast<char>(crc & 0xFF);
-  n.data[3] = static_cast<char>(crc >> 8);
-  return n;
+uint16_t notificationCrc(std::string_view data) {
+  return CRCCITT16(std::string(data.substr(0, 2)) + std::string(data.substr(std::min<size_t>(4, data.size()))));
+}
+
+void sealNotification(std::string& data) {
+  const std::string crc = IntToBin(notificationCrc(data), 2);
+  data.replace(2, 2, crc);
 }
 
 void queueSaleNotification(Device& d, const FnDocumentInfo& receipt, const std::vector<std::string>& codes) {
@@ -295,9 +276,7 @@ void queueSaleNotification(Device& d, const FnDocumentInfo& receipt, const std::
   body += when + IntToBin(receipt.fiscalSign, 4);
   for (const std::string& code : codes) body += static_cast<char>(std::min<size_t>(code.size(), 255)) + code.substr(0, 255);
   n.data = std::string("\x01\x00\x00\x00", 4) + body;
-  const uint16_t crc = CRCCITT16(n.data.substr(0, 2) + n.data.substr(4));
-  n.data[2] = static_cast<char>(crc & 0xFF);
-  n.data[3] = static_cast<char>(crc >> 8);
+  sealNotification(n.data);
   if (q.items.empty()) q.messageState = 1;
   q.items.push_back(std::move(n));
 }
@@ -309,15 +288,15 @@ void registerFNDocumentBehaviours(World& w) {
   // ---- Documents ----
   w.addBehaviour("FNFindDocument", fnFindDocument);
   w.addBehaviour("FNGetDocumentAsString", [](CallContext& c) {
-    FnDocumentInfo doc;
-    if (!fnDocument(*c.device(), c.getInt("DocumentNumber"), doc)) return static_cast<int>(kEndOfData);
-    c.setStr("StringForPrinting", documentText(doc, c.getBool("ShowTagNumber")));
+    const auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
+    if (!doc) return static_cast<int>(kEndOfData);
+    c.setStr("StringForPrinting", documentText(*doc, c.getBool("ShowTagNumber")));
     return static_cast<int>(kOk);
   });
   w.addBehaviour("FNPrintDocument", [](CallContext& c) {
-    FnDocumentInfo doc;
-    if (!fnDocument(*c.device(), c.getInt("DocumentNumber"), doc)) return static_cast<int>(kEndOfData);
-    const std::string text = documentText(doc, c.getBool("ShowTagNumber"));
+    const auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
+    if (!doc) return static_cast<int>(kEndOfData);
+    const std::string text = documentText(*doc, c.getBool("ShowTagNumber"));
     c.setStr("StringForPrinting", text);
     printText(*c.device(), text.substr(0, text.size() - 1));
     return static_cast<int>(kOk);
@@ -338,24 +317,21 @@ void registerFNDocumentBehaviours(World& w) {
   });
   w.addBehaviour("FNRequestFiscalDocumentTLV", [](CallContext& c) {
     TlvReading& r = c.device()->state<TlvReading>();
-    FnDocumentInfo doc;
-    if (int rc = openTlv(c, r, doc)) return rc;
-    c.setInt("DocumentType", doc.type);
-    c.setInt("DataLength", static_cast<int>(doc.tlv.size()));
+    const auto doc = openTlv(c, r);
+    if (!doc) return static_cast<int>(kEndOfData);
+    c.setInt("DocumentType", doc->type);
+    c.setInt("DataLength", static_cast<int>(doc->tlv.size()));
     return static_cast<int>(kOk);
   });
   // One tag of the document a call; 8 after the last. A new document number starts over.
   w.addBehaviour("FNReadFiscalDocumentTLV", [](CallContext& c) {
     TlvReading& r = c.device()->state<TlvReading>();
-    if (!r.open || r.number != c.getInt("DocumentNumber")) {
-      FnDocumentInfo doc;
-      if (int rc = openTlv(c, r, doc)) return rc;
-    }
+    if ((!r.open || r.number != c.getInt("DocumentNumber")) && !openTlv(c, r)) return static_cast<int>(kEndOfData);
     if (r.pos + 4 > r.data.size()) {
       r.open = false;
       return static_cast<int>(kEndOfData);
     }
-    const size_t len = static_cast<uint8_t>(r.data[r.pos + 2]) | static_cast<uint8_t>(r.data[r.pos + 3]) << 8;
+    const size_t len = BinToInt(r.data, static_cast<int>(r.pos) + 3, 2);
     c.set<PropType::Bytes>("TLVData", r.data.substr(r.pos, 4 + len));
     r.pos += 4 + len;
     return static_cast<int>(kOk);
@@ -364,7 +340,7 @@ void registerFNDocumentBehaviours(World& w) {
     const std::string data = c.get<PropType::Bytes>("TLVData");
     if (data.size() < 4) return static_cast<int>(kInvalidValue);
     TagRecord t;
-    t.number = static_cast<uint8_t>(data[0]) | static_cast<uint8_t>(data[1]) << 8;
+    t.number = static_cast<int>(BinToInt(data, 1, 2));
     t.type = 9;
     t.bytes = data.substr(4);
     t.value = hexText(t.bytes);
@@ -383,9 +359,9 @@ void registerFNDocumentBehaviours(World& w) {
   w.addBehaviour("FNReadArchiveItem", [](CallContext& c) {
     FnArchiveReading& a = c.device()->state<FnArchiveReading>();
     if (!a.begun) return static_cast<int>(kBadParam);
-    FnDocumentInfo doc;
-    if (!fnDocument(*c.device(), c.getInt("DocumentNumber"), doc)) return static_cast<int>(kEndOfData);
-    a.items.push_back(doc.number);
+    const int number = c.getInt("DocumentNumber");
+    if (!findFnDocument(*c.device(), number)) return static_cast<int>(kEndOfData);
+    a.items.push_back(number);
     return static_cast<int>(kOk);
   });
   // The file's format is the driver's: here one line a document read.
@@ -396,8 +372,9 @@ void registerFNDocumentBehaviours(World& w) {
     std::ostringstream f;
     f << (c.getInt("FNArchiveType") == 1 ? "TXT" : "CRPT") << ";" << c.device()->state<FiscalStorage>().status.serialNumber << "\r\n";
     for (int n : a.items) {
-      FnDocumentInfo doc;
-      if (!fnDocument(*c.device(), n, doc)) continue;
+      const auto found = findFnDocument(*c.device(), n);
+      if (!found) continue;
+      const FnDocumentInfo& doc = *found;
       if (markingOnly && (!isReceipt(doc.type) || doc.tlv.find(std::string("\x8A\x04", 2)) == std::string::npos)) continue;
       f << doc.number << ";" << doc.type << ";" << dateText(doc.date) << ";" << amountText(doc.sum) << ";" << doc.fiscalSign
         << "\r\n";
@@ -425,19 +402,19 @@ void registerFNDocumentBehaviours(World& w) {
     return static_cast<int>(kOk);
   });
   w.addBehaviour("FNGetOFDTicketByDocNumber", [](CallContext& c) {
-    FnDocumentInfo doc;
-    if (!fnDocument(*c.device(), c.getInt("DocumentNumber"), doc) || !doc.ofdTicket) return static_cast<int>(kEndOfData);
-    putDateTime(c, TDateTime{doc.date.value + static_cast<double>(kOfdConfirmMs) / 86400000.0});
+    const auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
+    if (!doc || !doc->ofdTicket) return static_cast<int>(kEndOfData);
+    putDateTime(c, TDateTime{doc->date.value + static_cast<double>(kOfdConfirmMs) / 86400000.0});
     std::string sign = "\x31\x04";
-    for (int i = 0; i < 16; ++i) sign += static_cast<char>((doc.fiscalSign >> (i % 4 * 8)) + i);
+    for (int i = 0; i < 16; ++i) sign += static_cast<char>((doc->fiscalSign >> (i % 4 * 8)) + i);
     c.setStr("FiscalSignOFD", latin1ToUtf8(sign));
-    c.setInt("DocumentNumber", doc.number);
+    c.setInt("DocumentNumber", doc->number);
     return static_cast<int>(kOk);
   });
   w.addBehaviour("FNPrintOperatorConfirm", [](CallContext& c) {
-    FnDocumentInfo doc;
-    if (!fnDocument(*c.device(), c.getInt("DocumentNumber"), doc) || !doc.ofdTicket) return static_cast<int>(kEndOfData);
-    printText(*c.device(), "ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА\nФД: " + std::to_string(doc.number));
+    const auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
+    if (!doc || !doc->ofdTicket) return static_cast<int>(kEndOfData);
+    printText(*c.device(), "ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА\nФД: " + std::to_string(doc->number));
     return static_cast<int>(kOk);
   });
 
@@ -565,7 +542,7 @@ void registerFNDocumentBehaviours(World& w) {
     // The FN takes confirmations in order: the oldest notification first.
     if (q.items.empty() || q.items.front().number != number) return static_cast<int>(kBadParam);
     auto it = q.items.begin();
-    const uint16_t crc = CRCCITT16(it->data.substr(0, 2) + it->data.substr(std::min<size_t>(4, it->data.size())));
+    const uint16_t crc = notificationCrc(it->data);
     if (static_cast<uint16_t>(c.getInt("CheckSum")) != crc || c.getInt("CheckSum") < 0 || c.getInt("CheckSum") > 0xFFFF)
       return kNotificationCrc;
     const size_t pos = static_cast<size_t>(it - q.items.begin());

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ZentorTypes.h"
@@ -16,9 +17,6 @@
 namespace zentor {
 
 struct Device;
-
-// The document with the number, as the FN gives it back; false when the FN has none.
-bool fnDocument(Device& d, int number, FnDocumentInfo& out);
 
 class CallContext;
 // FNFindDocument: the document of DocumentNumber into the result properties.
@@ -45,8 +43,10 @@ struct MarkingState {
   std::vector<std::string> accepted;   // codes accepted for the open receipt
 };
 
-// A notification of the given size (at least 4) with a valid CRC-16.
-SaleNotification makeSaleNotification(int number, size_t size);
+// A notification's check value: the CRC-16 of its bytes without bytes 2 and 3, which hold it.
+uint16_t notificationCrc(std::string_view data);
+// Writes the check value into bytes 2 and 3 (little-endian) of a notification of at least 4 bytes.
+void sealNotification(std::string& data);
 // The notification of a receipt that sold the marking codes, queued with the next number.
 void queueSaleNotification(Device& d, const FnDocumentInfo& receipt, const std::vector<std::string>& codes);
 

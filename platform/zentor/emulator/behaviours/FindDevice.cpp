@@ -1,6 +1,7 @@
 // FindDevice: the driver's own scan of the serial ports, at every baud rate.
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "ZentorFacts.h"
 
 namespace zentor {
 
@@ -10,7 +11,7 @@ void registerFindDeviceBehaviours(World& w) {
     // The scan opens the ports itself, so any open link is closed first.
     c.disconnect();
     for (int port = 1; port <= 256; ++port)
-      for (int baud = 0; baud <= 9; ++baud) {
+      for (int baud = 0; baud < static_cast<int>(qx::kBaudRates.size()); ++baud) {
         auto d = c.world.findSerial(port, baud);
         if (d && !d->linkDown) {
           c.setInt("ComNumber", port);

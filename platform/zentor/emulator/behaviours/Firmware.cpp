@@ -1,12 +1,10 @@
 // Firmware update, loader version and reboot. The status and FN version answers that
 // the firmware page checks before an update are the status behaviours (Status.cpp).
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
-#include "DurableFile.h"
+#include "Files.h"
 #include "Firmware.h"
 
 namespace zentor {
@@ -56,23 +54,6 @@ void publish(CallContext& c) {
 }
 
 }  // namespace
-
-bool readNonEmptyFile(const std::string& name, std::string& data) {
-  if (name.empty()) return false;
-  std::ifstream f(name, std::ios::binary);
-  if (!f) return false;
-  data.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !f.bad() && !data.empty();
-}
-
-bool writeWholeFile(const std::string& name, std::string_view data) {
-  try {
-    WriteFileDurably(name, data);
-    return true;
-  } catch (const EDurableWrite&) {
-    return false;
-  }
-}
 
 void registerFirmwareBehaviours(World& w) {
   w.addDescription(kFileError, "Ошибка открытия файла");

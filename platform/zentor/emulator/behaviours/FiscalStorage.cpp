@@ -10,6 +10,7 @@
 #include "../Behaviours.h"
 #include "../Emulator.h"
 #include "BinUtils.h"
+#include "CodePage.h"
 #include "ExtendedService.h"
 #include "FNReceipts.h"
 #include "Printing.h"
@@ -161,16 +162,8 @@ TagRecord fnAmountTag(int number, Currency amount) {
   return t;
 }
 TagRecord fnStringTag(int number, const std::string& utf8) {
-  TagRecord t{number, kTagString, utf8, {}, {}};
-  if (encodeCp866(utf8, 0xFFFF, t.bytes)) return t;
-  // Character by character: only one that has no CP866 form (or is malformed) becomes "?".
-  std::string one;
-  for (size_t i = 0; i < utf8.size();) {
-    const size_t n = utf8CharSize(utf8, i);
-    t.bytes += encodeCp866(std::string_view(utf8).substr(i, n), 1, one) ? one : std::string("?");
-    i += n;
-  }
-  return t;
+  // A character without a CP866 form (or a malformed one) becomes "?".
+  return {number, kTagString, utf8, utf8ToCodePage(CodePage::Cp866, utf8), {}};
 }
 TagRecord fnTimeTag(int number, TDateTime value) {
   TagRecord t{number, kTagUnixTime, valueText(PropType::DateTime, value), {}, {}};
@@ -261,15 +254,20 @@ const FnDocumentInfo& makeFnDocument(Device& d, int type, int operationType, Cur
 }
 
 void ofdProgress(Device& d) {
+  // Read without marking it: only a confirmation is a change to keep.
+  FiscalStorage* s = d.peek<FiscalStorage>();
+  if (!s) s = &d.state<FiscalStorage>();
   // Documents go to the OFD in their order, so the confirmed ones are a prefix.
-  FiscalStorage& s = d.state<FiscalStorage>();
   const int64_t now = tickCountMs();
-  for (auto it = s.documents.upper_bound(s.ofdSent); it != s.documents.end(); ++it) {
+  bool confirmed = false;
+  for (auto it = s->documents.upper_bound(s->ofdSent); it != s->documents.end(); ++it) {
     FnDocumentInfo& doc = it->second;
     if (!doc.ofdTicket && now - doc.madeMs < kOfdConfirmMs) break;
     doc.ofdTicket = true;
-    s.ofdSent = it->first;
+    s->ofdSent = it->first;
+    confirmed = true;
   }
+  if (confirmed) d.markTouched(typeid(FiscalStorage));
 }
 
 int fnClockCheck(Device& d) {
@@ -325,12 +323,17 @@ bool shiftOpen(Device& d) {
 }
 
 bool shiftOver24Hours(Device& d) {
-  EcrStatus& e = d.state<EcrStatus>();
-  if (e.ecrMode == 2) {
+  // Read without marking it, as time passing changes nothing until the hours run out.
+  EcrStatus* e = d.peek<EcrStatus>();
+  if (!e) e = &d.state<EcrStatus>();
+  if (e->ecrMode == 2) {
     const FiscalStorage* s = d.peek<FiscalStorage>();
-    if (s && s->sessionOpened.value != 0 && registerNow(d).value - s->sessionOpened.value > 1.0) e.ecrMode = 3;
+    if (s && s->sessionOpened.value != 0 && registerNow(d).value - s->sessionOpened.value > 1.0) {
+      e->ecrMode = 3;
+      d.markTouched(typeid(EcrStatus));
+    }
   }
-  return e.ecrMode == 3;
+  return e->ecrMode == 3;
 }
 
 int openShift(Device& d) {

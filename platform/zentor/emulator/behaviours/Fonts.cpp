@@ -4,7 +4,7 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
-#include "Firmware.h"
+#include "Files.h"
 #include "Fonts.h"
 
 namespace zentor {

@@ -10,7 +10,7 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
-#include "Firmware.h"  // kFileError
+#include "Files.h"
 #include "ModelParams.h"
 #include "Printing.h"
 

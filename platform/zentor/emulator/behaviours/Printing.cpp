@@ -5,7 +5,6 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
-#include "Firmware.h"
 #include "FontMetrics.h"
 #include "Utf8.h"
 
@@ -61,12 +60,6 @@ void printText(Device& d, std::string_view text, int wrapWidth) {
     printLine(d, text.substr(start, end - start), wrapWidth);
     start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
-}
-
-bool writePaperFile(const Device& d, const std::string& path) {
-  std::string text;
-  for (const auto& line : d.paper) text += line + '\n';
-  return writeWholeFile(path, text);
 }
 
 void registerPrintingBehaviours(World& w) {

@@ -24,8 +24,4 @@ std::string amountText(Currency c);
 // A date and time as printed: "dd.mm.yyyy hh:mm".
 std::string dateTimeText(TDateTime dt);
 
-// Writes the paper record to a UTF-8 text file, one line each; false when the file
-// cannot be written.
-bool writePaperFile(const Device& d, const std::string& path);
-
 }  // namespace zentor

@@ -6,6 +6,7 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "BinUtils.h"
 
 namespace zentor {
 
@@ -24,8 +25,7 @@ size_t commandLength(std::string_view request) {
 
 // The operator whose password the request carries after the command byte.
 char operatorIn(std::string_view request, size_t at) {
-  uint32_t pw = 0;
-  for (size_t i = 0; i < 4; ++i) pw |= static_cast<uint32_t>(static_cast<unsigned char>(request[at + i])) << (8 * i);
+  const uint64_t pw = BinToInt(request, static_cast<int>(at) + 1, 4);
   return static_cast<char>(pw >= 1 && pw <= 30 ? pw : 0);
 }
 

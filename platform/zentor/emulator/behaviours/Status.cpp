@@ -55,15 +55,13 @@ std::string ecrAdvancedModeDescription(int mode) {
 }
 
 TDateTime registerNow(Device& d) {
-  const EcrStatus& s = d.state<EcrStatus>();
-  if (s.dateTime) {
-    if (!s.dateTimeSetMs) return *s.dateTime;
-    return TDateTime{s.dateTime->value + static_cast<double>(tickCountMs() - *s.dateTimeSetMs) / 86400000.0};
+  // Reading the clock changes nothing to keep: the status is not marked.
+  const EcrStatus* s = d.peek<EcrStatus>();
+  if (s && s->dateTime) {
+    if (!s->dateTimeSetMs) return *s->dateTime;
+    return TDateTime{s->dateTime->value + static_cast<double>(tickCountMs() - *s->dateTimeSetMs) / 86400000.0};
   }
-  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return encodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return computerNow(true);
 }
 
 void setRegisterClock(Device& d, TDateTime dt) {

@@ -9,7 +9,7 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
-#include "Firmware.h"
+#include "Files.h"
 #include "Tables.h"
 #include "Utf8.h"
 

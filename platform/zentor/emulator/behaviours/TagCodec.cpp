@@ -60,6 +60,10 @@ bool encodeUnixTime(TDateTime value, std::string& out) {
   return true;
 }
 
+TDateTime decodeUnixTime(std::string_view bytes) {
+  return TDateTime{25569.0 + static_cast<double>(BinToInt(bytes, 1, 4)) / 86400.0};
+}
+
 bool encodeCp866(std::string_view utf8, int maxLength, std::string& out) {
   std::string bytes;
   if (!utf8ToCodePageExact(CodePage::Cp866, utf8, bytes)) return false;
@@ -67,8 +71,6 @@ bool encodeCp866(std::string_view utf8, int maxLength, std::string& out) {
   out = std::move(bytes);
   return true;
 }
-
-std::string decodeCp866(std::string_view bytes) { return codePageToUtf8(CodePage::Cp866, bytes); }
 
 bool vlnText(std::string_view text, uint64_t& out) {
   uint64_t whole = 0;

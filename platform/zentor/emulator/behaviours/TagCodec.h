@@ -38,11 +38,11 @@ bool encodeVariable(uint64_t value, int length, std::string& out);
 bool encodeFvln(double value, int length, std::string& out);
 // Unix time: the seconds since 1970 in four bytes, rounded to the second.
 bool encodeUnixTime(TDateTime value, std::string& out);
+// Unix time back from its four bytes; fewer bytes count as 0 seconds (1970-01-01).
+TDateTime decodeUnixTime(std::string_view bytes);
 // A UTF-8 text in code page 866, at most maxLength bytes; a character CP866 lacks, or
 // malformed UTF-8, is refused.
 bool encodeCp866(std::string_view utf8, int maxLength, std::string& out);
-// CP866 bytes back to UTF-8 (for the text form of a document).
-std::string decodeCp866(std::string_view bytes);
 // A whole number of kopecks from the text of a VLN: digits, or an amount with a point or
 // comma and at most two decimals. False for anything else or a value above 2^64-1.
 bool vlnText(std::string_view text, uint64_t& out);

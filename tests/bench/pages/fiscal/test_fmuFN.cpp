@@ -220,6 +220,16 @@ TEST_F(FNPageTest, SaveAsWritesTheMemoLinesInTheAnsiCodePage) {
   EXPECT_EQ(f.readAll(), bytes);
 }
 
+TEST_F(FNPageTest, SaveAsShowsWhyTheFileCouldNotBeWritten) {
+  QTemporaryDir dir;
+  const QString missing = dir.filePath("missing/fn.txt");
+  TestDialogs.files = {missing};
+  Click(page, "btnSaveAs");
+  ASSERT_EQ(TestDialogs.messages.size(), 1u);
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(WriteFailedText(missing)));
+  EXPECT_EQ(TestDialogs.messages[0].icon, QMessageBox::Critical);
+}
+
 struct UpdateKeysCase {
   int code, status;
   const char* text;

@@ -9,7 +9,7 @@
 #include "PageFixture.h"
 #include "SysUtils.h"
 #include "WorkedFn.h"
-#include "behaviours/FNDocuments.h"
+#include "EmulatorTestTools.h"
 #include "behaviours/Status.h"
 #include "behaviours/Tables.h"
 #include "fmuFNArchive.h"
@@ -172,7 +172,7 @@ TEST_F(FNArchiveTest, AFileThatCannotBeWrittenConfirmsNothing) {
   TestDialogs.files = {path("missing/folder/out")};
   Click(page, "btnSaveNotifications");
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
-  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("Не удалось записать файл \"" + path("missing/folder/out.crpt2") + "\": "))
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(WriteFailedText(path("missing/folder/out.crpt2"))))
       << TestDialogs.messages[0].text.toStdString();
   EXPECT_TRUE(Confirmed().empty());
   EXPECT_EQ(queue().items.size(), 3u);

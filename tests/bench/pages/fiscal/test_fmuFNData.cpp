@@ -11,7 +11,7 @@
 #include "BinUtils.h"
 #include "PageFixture.h"
 #include "WorkedFn.h"
-#include "behaviours/FNDocuments.h"
+#include "EmulatorTestTools.h"
 #include "behaviours/Status.h"
 #include "behaviours/Wizard.h"
 #include "fmuFNData.h"

@@ -9,7 +9,7 @@
 #include "BinUtils.h"
 #include "Crc16.h"
 #include "PageFixture.h"
-#include "behaviours/FNDocuments.h"
+#include "EmulatorTestTools.h"
 #include "fmuFNKTN2.h"
 
 using namespace zentor;

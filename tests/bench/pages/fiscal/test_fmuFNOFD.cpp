@@ -5,7 +5,7 @@
 
 #include "PageFixture.h"
 #include "WorkedFn.h"
-#include "behaviours/FNDocuments.h"
+#include "EmulatorTestTools.h"
 #include "behaviours/ModelParams.h"
 #include "behaviours/Reports.h"
 #include "behaviours/Status.h"

@@ -312,7 +312,7 @@ TEST_F(CashControlTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
-  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("Не удалось записать файл \"" + path + "\": "));
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(WriteFailedText(path)));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), QByteArray("previous"));

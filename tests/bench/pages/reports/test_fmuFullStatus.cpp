@@ -205,7 +205,7 @@ TEST_F(FullStatusTest, SaveWritesTheMemoInTheAnsiCodePage) {
   TestDialogs.files = {missing};
   Click(page, "btnSaveToFile");
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
-  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("Не удалось записать файл \"" + missing + "\": "));
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(WriteFailedText(missing)));
 }
 
 TEST_F(FullStatusTest, AWriteThatDoesNotReachTheDiskIsAnErrorAndKeepsTheOldFile) {
@@ -226,7 +226,7 @@ TEST_F(FullStatusTest, AWriteThatDoesNotReachTheDiskIsAnErrorAndKeepsTheOldFile)
   Click(page, "btnSaveToFile");
   setrlimit(RLIMIT_FSIZE, &old);
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
-  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(QString::fromStdString("Не удалось записать файл \"" + file + "\": ")))
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(WriteFailedText(file)))
       << TestDialogs.messages[0].text.toStdString();
   EXPECT_EQ(readAll(file), "old content");
 }

@@ -232,7 +232,7 @@ TEST_F(ReadDumpPageTest, FailedSaveLeavesNoFileAndSaysWhy) {
   Click(page, "btnSaveDump");
   EXPECT_FALSE(std::filesystem::exists(name));
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
-  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(QString::fromStdString("Не удалось записать файл \"" + name + "\": ")))
+  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(WriteFailedText(name)))
       << TestDialogs.messages[0].text.toStdString();
 }
 

@@ -10,10 +10,9 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
+#include "../StoreTesting.h"
 #include "Emulator.h"
 #include "TestDialogs.h"
 #include "Zentor.h"
@@ -23,11 +22,6 @@ using namespace zentor;
 using ::testing::HasSubstr;
 
 namespace {
-
-std::string bytesOf(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 class StoreProblemTest : public ::testing::Test {
  protected:
@@ -39,7 +33,7 @@ class StoreProblemTest : public ::testing::Test {
     StopWatchingRegisterStore();
     World::instance().reset();
   }
-  // A store of one sale whose file is then not a database at all.
+  // A store of one saved setting whose file is then not a database at all.
   void damagedStore() {
     ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
     {
@@ -48,8 +42,7 @@ class StoreProblemTest : public ::testing::Test {
       ASSERT_EQ(d.SaveParams(), kOk);
     }
     World::instance().reset();
-    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
-    f.write(std::string(100, '\x5A').data(), 100);
+    storetest::spoil(path, 0, std::string(100, '\x5A'));
   }
   // Answers the window by clicking one of its buttons; keeps what it said.
   void answer(const char* button) {
@@ -73,7 +66,7 @@ class StoreProblemTest : public ::testing::Test {
 
 TEST_F(StoreProblemTest, ADamagedStoreIsKeptAndTheProgramStopsWhenAsked) {
   damagedStore();
-  const std::string before = bytesOf(path);
+  const std::string before = readAll(path);
   ASSERT_EQ(World::instance().openStore(path), World::StoreState::Damaged);
   answer("btnStop");
   EXPECT_FALSE(CheckRegisterStore());
@@ -82,17 +75,17 @@ TEST_F(StoreProblemTest, ADamagedStoreIsKeptAndTheProgramStopsWhenAsked) {
   EXPECT_THAT(shown.toStdString(), HasSubstr("Не читается: файл целиком"));
   EXPECT_TRUE(freshOffered);
   World::instance().closeStore();
-  EXPECT_EQ(bytesOf(path), before);
+  EXPECT_EQ(readAll(path), before);
 }
 
 TEST_F(StoreProblemTest, AFreshRegisterKeepsTheDamagedFileAsideAndSaysWhere) {
   damagedStore();
-  const std::string before = bytesOf(path);
+  const std::string before = readAll(path);
   ASSERT_EQ(World::instance().openStore(path), World::StoreState::Damaged);
   answer("btnFreshRegister");
   EXPECT_TRUE(CheckRegisterStore());
   EXPECT_EQ(World::instance().storeState(), World::StoreState::Open);
-  EXPECT_EQ(bytesOf(path + ".unreadable-1"), before);
+  EXPECT_EQ(readAll(path + ".unreadable-1"), before);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_THAT(dialogs.messages[0].text.toStdString(), HasSubstr(path + ".unreadable-1"));
   TZentor d;

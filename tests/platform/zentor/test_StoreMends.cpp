@@ -1,0 +1,71 @@
+// The register's store where a part of it cannot be read and cannot be set aside.
+#include <gtest/gtest.h>
+
+#include "StoreTesting.h"
+#include "WorkedFn.h"
+#include "behaviours/FiscalStorage.h"
+
+namespace {
+
+using namespace storetest;
+
+std::string storedValue(const std::string& path, const char* key) {
+  sqlite3* db = nullptr;
+  std::string value;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT value FROM states WHERE device=0 AND key=?1", -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW)
+      value.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return value;
+}
+
+using StoreMends = StoreFixture;
+
+// A paper line count that does not read is damage like any other: never overwritten.
+TEST_F(StoreMends, AMalformedPaperLineCountIsDamageNotSkipped) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  {
+    TZentor d;
+    ASSERT_EQ(sellOne(d, 100), kOk);
+  }
+  World::instance().reset();
+  const std::string malformed("\x06\x00", 2);  // a count, then a byte too many
+  ASSERT_TRUE(putStored(path, "paper", malformed));
+
+  ASSERT_EQ(restart(), World::StoreState::Damaged);
+  ASSERT_TRUE(World::instance().storeProblem());
+  EXPECT_EQ(World::instance().storeProblem()->key, "paper");
+  TZentor d;
+  EXPECT_EQ(sellOne(d, 100), kStoreDamaged);
+  World::instance().closeStore();
+  EXPECT_EQ(storedValue(path, "paper"), malformed);
+}
+
+// "Новая ККТ" that cannot set the damaged file aside leaves what can be read readable: an
+// old FN document still answers, not "no such document".
+TEST_F(StoreMends, AFreshRegisterThatCannotSetTheFileAsideKeepsItReadable) {
+  // A name the file can have, but "<name>.unreadable-1" cannot.
+  path = (dir / (std::string(244, 'r') + ".db")).string();
+  workFn(device(), 1500);
+  ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
+  ASSERT_TRUE(World::instance().saveChanges());
+  World::instance().reset();
+  ASSERT_TRUE(putStored(path, "registers", std::string("\x09\x00", 2)));
+  const std::string damaged = readAll(path);
+
+  ASSERT_EQ(restart(), World::StoreState::Damaged);
+  EXPECT_FALSE(World::instance().freshRegister());
+  TZentor d;
+  d.setDocumentNumber(5);
+  EXPECT_EQ(d.FNFindDocument(), kOk);
+  EXPECT_EQ(World::instance().storeState(), World::StoreState::Damaged);
+  World::instance().closeStore();
+  EXPECT_EQ(readAll(path), damaged);
+}
+
+}  // namespace
