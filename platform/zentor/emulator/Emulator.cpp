@@ -216,6 +216,16 @@ Device* CallContext::device() {
   return d.get();
 }
 
+void Device::undoMethod() {
+  if (!method_) return;
+  for (auto& [type, before] : method_->before) {
+    if (before) states_[type] = Slot{std::move(before), false};
+    else states_.erase(type);
+  }
+  if (paper.size() > method_->paperLines) paper.resize(method_->paperLines);
+  method_.reset();
+}
+
 // ---- World ----
 
 World& World::instance() {
@@ -511,11 +521,22 @@ int World::runMethod(ObjectState& s, std::string_view method) {
   } else {
     if (!local) answerOperator();
     auto b = behaviours_.find(method);
-    code = b == behaviours_.end() ? kOk : b->second(ctx);
+    // Only a store refuses a method's change: then the method is undone whole, the receipt
+    // in progress and the paper included (refuseChanges). A test's world in memory notes nothing.
+    if (session_)
+      for (auto& d : devices_) d->beginMethod();
+    try {
+      code = b == behaviours_.end() ? kOk : b->second(ctx);
+    } catch (...) {
+      for (auto& d : devices_) d->keepMethod();
+      throw;
+    }
+    for (auto& d : devices_) d->endNoting();
   }
   // The register keeps what the method changed before it answers; what it cannot keep, it
   // undoes, and answers why.
   const int kept = commitStore();
+  for (auto& d : devices_) d->keepMethod();
   if (kept == kStoreDamaged || (kept != kOk && code == kOk)) code = kept;
   if (local || (code < 0 && !ctx.exchangeSet)) {
     // Nothing went over the link.

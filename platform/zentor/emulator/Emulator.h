@@ -102,6 +102,8 @@ struct Device {
   // device when it has such a constructor. A call marks it touched, so a persisted state is
   // saved after the method that used it.
   template <class T> T& state() {
+    if constexpr (undoneByCopy<T>())
+      if (method_ && method_->noting) noteBefore<T>();
     auto& slot = states_[std::type_index(typeid(T))];
     if (!slot.state) {
       if constexpr (std::is_constructible_v<T, Device&>) slot.state = std::make_shared<T>(*this);
@@ -132,12 +134,45 @@ struct Device {
   // Forgets one state: the next use makes it anew (and marks it touched, peek included).
   void dropState(std::type_index type) { states_.erase(type); }
 
+  // A method the store refuses leaves no trace (World::runMethod): from beginMethod on, the
+  // first use of a state takes a copy of it as it was, and the paper's length is noted;
+  // undoMethod puts them back, keepMethod forgets them. endNoting ends the copying (what
+  // follows the behaviour only reads). A state with a static member kUndoneByCopy = false
+  // is too big to copy at every method: the store undoes it, as it keeps it, or no method
+  // the store can refuse changes it.
+  void beginMethod() { method_ = MethodNotes{true, paper.size(), {}}; }
+  void endNoting() {
+    if (method_) method_->noting = false;
+  }
+  void undoMethod();
+  void keepMethod() { method_.reset(); }
+
+  template <class T> static constexpr bool undoneByCopy() {
+    if constexpr (requires { T::kUndoneByCopy; }) return T::kUndoneByCopy;
+    else return true;
+  }
+
  private:
   struct Slot {
     std::shared_ptr<void> state;
     bool touched = false;
   };
   std::map<std::type_index, Slot> states_;
+  struct MethodNotes {
+    bool noting = true;
+    size_t paperLines = 0;
+    std::map<std::type_index, std::shared_ptr<void>> before;  // null: it was not there
+  };
+  std::optional<MethodNotes> method_;
+
+  template <class T> void noteBefore() {
+    const std::type_index type(typeid(T));
+    if (method_->before.count(type)) return;
+    auto it = states_.find(type);
+    std::shared_ptr<void> copy;
+    if (it != states_.end() && it->second.state) copy = std::make_shared<T>(*static_cast<const T*>(it->second.state.get()));
+    method_->before.emplace(type, std::move(copy));
+  }
 };
 
 // Per driver object: property values and the device its link is open to.

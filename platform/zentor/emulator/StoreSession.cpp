@@ -413,6 +413,9 @@ int World::refuseChanges(const std::vector<std::pair<size_t, const PersistedStat
     loadSettingsForm(*settings, values);
     setSettings(std::move(values));
   }
+  // The rest of what the method did goes too, as it was before it: the receipt in progress,
+  // what it printed, the states the store keeps only in part (the register's mode).
+  for (auto& d : devices_) d->undoMethod();
   return code;
 }
 
@@ -562,6 +565,9 @@ int World::commitStore(bool everything) {
 
 bool World::freshRegister(std::string* keptAs) {
   std::lock_guard l(mutex_);
+  // A person's act of its own (in the driver's dialog, within its method): what the method
+  // did before it is no longer there to undo.
+  for (auto& d : devices_) d->keepMethod();
   if (session_ && session_->ours) {
     StoreSession& s = *session_;
     if (!s.store) return false;  // nothing was opened: nothing can be kept

@@ -4,6 +4,7 @@
 // SQLite file under the store, and a few driver calls.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,24 @@ inline pid_t runChild(const std::function<int()>& body) {
     _exit(rc);
   }
   return pid;
+}
+
+// A run in a child as a user a read-only folder refuses: nobody, when the test runs as root
+// (root is refused nothing). 10 when the child cannot become that user.
+inline pid_t runChildRefusedWriting(const std::function<int()>& body) {
+  return runChild([&] {
+    if (geteuid() == 0) {
+      const passwd* nobody = getpwnam("nobody");
+      if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) return 10;
+    }
+    return body();
+  });
+}
+
+// Takes the writing away from a folder, its owner's included.
+inline void makeReadOnly(const fs::path& folder) {
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
 }
 
 inline int childExit(pid_t pid) {

@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +118,10 @@ TEST_F(StoreDamageTest, WhatCanBeReadStillAnswers) {
   EXPECT_EQ(tableValue(d, 1, 1, 5), 42);
   EXPECT_EQ(d.Timeout(), 250);
   EXPECT_EQ(d.FNGetNonClearableSumm(), kStoreDamaged);
+  // A report that needs the damaged part prints nothing.
+  const size_t lines = device().paperLines();
+  EXPECT_EQ(d.PrintReportWithoutCleaning(), kStoreDamaged);
+  EXPECT_EQ(device().paperLines(), lines);
 }
 
 struct LaterDamage {
@@ -261,13 +264,8 @@ TEST_F(StoreDamageTest, AReadOnlyFolderShowsItsReceiptsAndRefusesChanges) {
   }
   World::instance().reset();
   const std::string before = storeBytes(path);
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  const pid_t child = runChild([&] {
-    if (geteuid() == 0) {
-      const passwd* nobody = getpwnam("nobody");
-      if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) return 10;
-    }
+  makeReadOnly(dir);
+  const pid_t child = runChildRefusedWriting([&] {
     if (World::instance().openStore(path) != World::StoreState::Unwritable) return 1;
     TZentor d;
     if (salesTotal(d) != Currency::fromUnits(6)) return 2;
@@ -283,9 +281,9 @@ TEST_F(StoreDamageTest, AReadOnlyFolderShowsItsReceiptsAndRefusesChanges) {
 }
 
 // A commit that fails (a full disk) is answered 238 and leaves the register as its memory
-// holds it: the refused sale is neither in memory nor written later, so repeating it counts
-// it once. Meanwhile the register changes nothing; once the store takes writes again, it
-// goes on.
+// holds it: the refused close is neither in memory nor written later, and the receipt stays
+// open, so repeating the close counts the sale once. Meanwhile the register changes nothing;
+// once the store takes writes again, it goes on.
 TEST_F(StoreDamageTest, AFailedCommitLeavesTheRegisterAsItsMemoryHoldsIt) {
   ASSERT_EQ(restart(), World::StoreState::Open);
   TZentor d;
@@ -300,10 +298,10 @@ TEST_F(StoreDamageTest, AFailedCommitLeavesTheRegisterAsItsMemoryHoldsIt) {
   EXPECT_EQ(device().state<FiscalStorage>().status.documentNumber, documents);
   EXPECT_EQ(salesTotal(d), Currency::fromUnits(3));
   EXPECT_EQ(d.GetECRStatus(), kOk);
-  EXPECT_EQ(sellOne(d, 300), kStoreFailed);
+  EXPECT_EQ(fnCloseCash(d, Currency::fromUnits(3)), kStoreFailed);
 
   ASSERT_TRUE(sqlOn(path, "DROP TRIGGER full"));
-  ASSERT_EQ(sellOne(d, 300), kOk);
+  ASSERT_EQ(fnCloseCash(d, Currency::fromUnits(3)), kOk);
   EXPECT_EQ(World::instance().storeState(), World::StoreState::Open);
   ASSERT_EQ(restart(), World::StoreState::Open);
   TZentor after;

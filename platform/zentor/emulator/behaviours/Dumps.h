@@ -12,6 +12,9 @@ namespace zentor {
 constexpr int kDumpBlockSize = 32;
 
 struct MemoryDumps {
+  // Loaded piece by piece by methods that change nothing the store keeps: never copied to
+  // undo a method (Device::undoMethod).
+  static constexpr bool kUndoneByCopy = false;
   // Contents by device code; a code without one is no part of this register.
   std::map<int, std::string> parts;
   // The stream DampRequest opened: its part and the blocks given so far.

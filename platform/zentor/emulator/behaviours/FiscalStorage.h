@@ -92,6 +92,8 @@ inline constexpr int kFNWrongDate = 7;          // the register's clock is befor
 inline constexpr int kShiftOver24Hours = 22;    // the shift has been open 24 hours: only its closing is taken
 
 struct FiscalStorage {
+  // Too big to copy at every method: the store undoes it, as it keeps it (Device::undoMethod).
+  static constexpr bool kUndoneByCopy = false;
   // An FN as the register leaves the factory: registered (document 1) at the time given,
   // fiscal mode open.
   explicit FiscalStorage(TDateTime registered);

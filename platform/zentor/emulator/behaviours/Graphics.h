@@ -51,6 +51,9 @@ struct PaperPicture {
 };
 
 struct PaperPictures {
+  // Loaded piece by piece by methods that change nothing the store keeps: never copied to
+  // undo a method (Device::undoMethod).
+  static constexpr bool kUndoneByCopy = false;
   std::vector<PaperPicture> items;
 };
 
@@ -76,12 +79,18 @@ void setImageCodec(ImageReader reader, PngWriter writer);
 
 // The graphics memory: line number -> the line's bytes, bit i of byte k the dot 8k+i.
 struct GraphicsMemory {
+  // Loaded piece by piece by methods that change nothing the store keeps: never copied to
+  // undo a method (Device::undoMethod).
+  static constexpr bool kUndoneByCopy = false;
   std::map<int, std::string> lines;     // extended graphics buffer
   std::map<int, std::string> lines512;  // 512-dot buffer
 };
 
 // Blocks of data for 2-D codes (LoadBlockData), block number -> bytes.
 struct BarcodeBlocks {
+  // Loaded piece by piece by methods that change nothing the store keeps: never copied to
+  // undo a method (Device::undoMethod).
+  static constexpr bool kUndoneByCopy = false;
   std::map<int, std::string> blocks;
 };
 

@@ -18,6 +18,8 @@ struct ModelParam {
 };
 
 struct ModelParams {
+  // Too big to copy at every method: the store undoes it, as it keeps it (Device::undoMethod).
+  static constexpr bool kUndoneByCopy = false;
   std::map<int, ModelParam> params;
   bool filled = false;
 };

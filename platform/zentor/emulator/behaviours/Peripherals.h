@@ -21,6 +21,8 @@ struct Ware {
 };
 
 struct WareBase {
+  // Too big to copy at every method: the store undoes it, as it keeps it (Device::undoMethod).
+  static constexpr bool kUndoneByCopy = false;
   std::map<int, Ware> wares;
 };
 

@@ -31,6 +31,8 @@ constexpr int kFirstExCashRegister = 4096;
 constexpr int kLastExCashRegister = 4490;
 
 struct DeviceRegisters {
+  // Too big to copy at every method: the store undoes it, as it keeps it (Device::undoMethod).
+  static constexpr bool kUndoneByCopy = false;
   std::vector<OperationRegister> operation;  // register n is operation[n]
   std::map<int, CashRegister> cash;          // ordinary and extended
   std::array<Currency, 4> nonClearable{};   // sales, sale returns, buys, buy returns

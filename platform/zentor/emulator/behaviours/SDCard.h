@@ -9,6 +9,9 @@
 namespace zentor {
 
 struct SDCard {
+  // Loaded piece by piece by methods that change nothing the store keeps: never copied to
+  // undo a method (Device::undoMethod).
+  static constexpr bool kUndoneByCopy = false;
   struct File {
     std::string data;
     int blocks = 0;      // blocks written since block 0

@@ -49,6 +49,8 @@ struct Table {
 inline constexpr int64_t kU8 = 0xFF, kU16 = 0xFFFF, kU32 = 0xFFFFFFFF;
 
 struct Tables {
+  // Too big to copy at every method: the store undoes it, as it keeps it (Device::undoMethod).
+  static constexpr bool kUndoneByCopy = false;
   std::map<int, Table> tables;
   bool filled = false;
 

@@ -1,0 +1,165 @@
+// A method the store refuses (238 on a read-only store or a full disk) leaves no trace: the
+// paper (memory and file) stays as it was, and so does the receipt in progress, open with
+// its positions or not open at all, so the caller can retry the close or cancel. Once the
+// store takes writes again the retried sale is counted once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "StoreTesting.h"
+#include "behaviours/FiscalStorage.h"
+#include "Emulator.h"
+#include "Zentor.h"
+
+using namespace zentor;
+using namespace storetest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class StoreRefusals : public StoreFixture {
+ protected:
+  void SetUp() override {
+    StoreFixture::SetUp();
+    // The paper file stays writable whatever happens to the store's folder.
+    fs::create_directory(paperDir);
+    fs::permissions(paperDir, fs::perms::all);
+  }
+
+  // The register as a program finds it: its paper file, its store open.
+  World::StoreState open() {
+    const World::StoreState state = restart();
+    World::instance().paperFile = paperFile;
+    return state;
+  }
+  size_t paperFileSize() const { return fs::exists(paperFile) ? static_cast<size_t>(fs::file_size(paperFile)) : 0; }
+  size_t paperLines() { return device().paperLines(); }
+  static int mode(TZentor& d) {
+    EXPECT_EQ(d.GetECRStatus(), kOk);
+    return d.ECRMode();
+  }
+  static Currency subtotal(TZentor& d) {
+    EXPECT_EQ(d.CheckSubTotal(), kOk);
+    return d.Summ1();
+  }
+
+  // Each method is refused and leaves the paper and the register's status as they were:
+  // the open shift (mode 2), or a receipt open with its one position of 50.00 (mode 8).
+  void expectRefusedWithoutTrace(TZentor& d, const std::function<int(TZentor&)>& method, int expectedMode) {
+    const size_t file = paperFileSize(), lines = paperLines();
+    const Currency till = drawer(d);
+    EXPECT_EQ(method(d), kStoreFailed);
+    EXPECT_EQ(d.ResultCodeDescription(), "Ошибка записи в память ККТ");
+    EXPECT_EQ(paperFileSize(), file);
+    EXPECT_EQ(paperLines(), lines);
+    EXPECT_EQ(mode(d), expectedMode);
+    if (expectedMode == 8) {
+      EXPECT_EQ(subtotal(d), Currency::fromUnits(50));
+    }
+    EXPECT_EQ(drawer(d), till);
+  }
+
+  // A cash-in, an X report and the close of a sale, each refused; the sale's position itself
+  // changes nothing the store keeps, so it is taken (and printed) meanwhile.
+  void refuseCashInReportAndSale(TZentor& d) {
+    auto cashIn = [](TZentor& z) {
+      z.setSumm1(Currency::fromUnits(100));
+      return z.CashIncome();
+    };
+    auto xReport = [](TZentor& z) { return z.PrintReportWithoutCleaning(); };
+    auto close = [](TZentor& z) { return fnCloseCash(z, Currency::fromUnits(50)); };
+    SCOPED_TRACE("refused");
+    expectRefusedWithoutTrace(d, cashIn, 2);
+    expectRefusedWithoutTrace(d, xReport, 2);
+    ASSERT_EQ(fnPosition(d, "Товар", Currency::fromUnits(50)), kOk);
+    expectRefusedWithoutTrace(d, close, 8);
+    expectRefusedWithoutTrace(d, close, 8);
+    // The receipt still there, a cash-in is refused for it, not for the store.
+    EXPECT_EQ(cashIn(d), 74);
+  }
+
+  fs::path paperDir = dir / "paper";
+  std::string paperFile = (paperDir / "paper.txt").string();
+};
+
+// A full disk: the register goes on once the disk takes writes again, and the retried close
+// makes one document, counted once.
+TEST_F(StoreRefusals, OnAFullDiskTheReceiptWaitsForTheRetriedClose) {
+  ASSERT_EQ(open(), World::StoreState::Open);
+  TZentor d;
+  ASSERT_EQ(sellOne(d, 100), kOk);
+  const int documents = device().state<FiscalStorage>().status.documentNumber;
+  const Currency sales = salesTotal(d);
+  const Currency till = drawer(d);
+  for (const char* table : {"states", "records"})
+    ASSERT_TRUE(sqlOn(path, std::string("CREATE TRIGGER full_") + table + " BEFORE INSERT ON " + table +
+                                " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+
+  refuseCashInReportAndSale(d);
+  EXPECT_EQ(World::instance().storeState(), World::StoreState::Unwritable);
+
+  for (const char* table : {"states", "records"}) ASSERT_TRUE(sqlOn(path, std::string("DROP TRIGGER full_") + table));
+  ASSERT_EQ(fnCloseCash(d, Currency::fromUnits(50)), kOk);
+  EXPECT_EQ(World::instance().storeState(), World::StoreState::Open);
+  EXPECT_EQ(mode(d), 2);
+  EXPECT_EQ(device().state<FiscalStorage>().status.documentNumber, documents + 1);
+  EXPECT_EQ(salesTotal(d), Currency::fromRaw(sales.raw + Currency::fromUnits(50).raw));
+  EXPECT_EQ(drawer(d), Currency::fromRaw(till.raw + Currency::fromUnits(50).raw));
+  // The fiscal attributes on paper are those of the document the FN took, printed once.
+  const std::string paper = readAll(paperFile), fd = "ФД: " + std::to_string(documents + 1) + "\n";
+  const size_t first = paper.find(fd);
+  EXPECT_NE(first, std::string::npos);
+  EXPECT_EQ(paper.find(fd, first + 1), std::string::npos);
+}
+
+// A receipt opened in a closed shift would open the shift: refused, it leaves no receipt
+// open, so nothing answers "a receipt is open" and there is nothing to cancel.
+TEST_F(StoreRefusals, ARefusedOpeningLeavesNoReceiptOpen) {
+  ASSERT_EQ(open(), World::StoreState::Open);
+  TZentor d;
+  ASSERT_EQ(sellOne(d, 100), kOk);
+  ASSERT_EQ(d.PrintReportWithCleaning(), kOk);
+  ASSERT_TRUE(sqlOn(path, "CREATE TRIGGER full BEFORE INSERT ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+  const size_t file = paperFileSize();
+
+  d.setCheckType(0);
+  EXPECT_EQ(d.OpenCheck(), kStoreFailed);
+  EXPECT_EQ(mode(d), 4);
+  EXPECT_EQ(d.CancelCheck(), 115);
+  d.setSumm1(Currency::fromUnits(100));
+  EXPECT_EQ(d.CashIncome(), kStoreFailed);
+  EXPECT_EQ(paperFileSize(), file);
+}
+
+// A store in a folder nobody may write (run by a user the folder refuses: root is refused
+// nothing). Once the folder may be written, the next run sells, counted once.
+TEST_F(StoreRefusals, OnAReadOnlyStoreNothingIsPrintedOrLost) {
+  ASSERT_EQ(open(), World::StoreState::Open);
+  Currency sales;
+  {
+    TZentor d;
+    ASSERT_EQ(sellOne(d, 100), kOk);
+    sales = salesTotal(d);
+  }
+  World::instance().reset();
+  fs::permissions(paperFile, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                 fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  makeReadOnly(dir);
+  const pid_t child = runChildRefusedWriting([&] {
+    if (open() != World::StoreState::Unwritable) return 1;
+    TZentor d;
+    refuseCashInReportAndSale(d);
+    World::instance().closeStore();
+    return ::testing::Test::HasFailure() ? 2 : 0;
+  });
+  EXPECT_EQ(childExit(child), 0);
+  fs::permissions(dir, fs::perms::owner_all);
+
+  ASSERT_EQ(open(), World::StoreState::Open);
+  TZentor d;
+  ASSERT_EQ(sellOne(d, 5000), kOk);
+  EXPECT_EQ(salesTotal(d), Currency::fromRaw(sales.raw + Currency::fromUnits(50).raw));
+}
+
+}  // namespace
