@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Emulator.h"
 #include "FnSale.h"
 #include "Zentor.h"
@@ -181,6 +183,56 @@ TEST_F(ReceiptsTest, FnReceiptsCountTheirCashInTheDrawer) {
   ASSERT_EQ(d.CashOutcome(), kOk);
   ASSERT_EQ(d.GetCashReg(), kOk);
   EXPECT_EQ(d.ContentsOfCashRegister(), Currency{});
+}
+
+// A receipt that pays cash out takes no more than the till holds: its close is refused
+// with 70, as a payout is, before anything is printed or kept, and the receipt stays open.
+// Paid by card it closes. A correction receipt corrects the till as it is.
+TEST_F(ReceiptsTest, AReceiptPaysOutNoMoreCashThanTheTillHolds) {
+  ASSERT_EQ(d.OpenSession(), kOk);
+  auto fnReturn = [&](int checkType) {
+    EXPECT_EQ(fnPosition(d, "Товар", Currency::fromUnits(50), checkType), kOk);
+    return fnCloseCash(d, Currency::fromUnits(50), Currency{});
+  };
+  const struct {
+    const char* name;
+    std::function<int()> receipt;
+  } cases[] = {
+      {"return of income", [&] { return fnReturn(2); }},
+      {"expense", [&] { return fnReturn(3); }},
+      {"older return of sale",
+       [&] {
+         item("Товар", 500000, 1);
+         EXPECT_EQ(d.ReturnSale(), kOk);
+         d.setSumm1(Currency::fromUnits(50));
+         return d.CloseCheck();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(d.FNGetStatus(), kOk);
+    const int documents = d.DocumentNumber();
+    device().paper.clear();
+    EXPECT_EQ(c.receipt(), kNotEnoughCash);
+    EXPECT_EQ(d.ResultCodeDescription(), "Недостаточно наличности в кассе");
+    EXPECT_EQ(device().paper.size(), 4u);  // the receipt's title and its position alone
+    EXPECT_EQ(ecrMode(), 8);
+    EXPECT_EQ(cashInDrawer(device()), Currency{});
+    ASSERT_EQ(d.FNGetStatus(), kOk);
+    EXPECT_EQ(d.DocumentNumber(), documents);
+    ASSERT_EQ(d.SysAdminCancelCheck(), kOk);
+  }
+  EXPECT_EQ(fnPosition(d, "Товар", Currency::fromUnits(50), 2), kOk);
+  EXPECT_EQ(fnCloseCash(d, Currency{}, Currency::fromUnits(50)), kOk);
+  d.setSumm1(Currency::fromUnits(80));
+  ASSERT_EQ(d.CashIncome(), kOk);
+  EXPECT_EQ(fnReturn(2), kOk);
+  EXPECT_EQ(cashInDrawer(device()), Currency::fromUnits(30));
+
+  d.setCheckType(2);
+  ASSERT_EQ(d.FNOpenCheckCorrection(), kOk);
+  EXPECT_EQ(fnReturn(2), kOk);
+  EXPECT_EQ(cashInDrawer(device()), Currency::fromUnits(-20));
 }
 
 TEST_F(ReceiptsTest, FnReceiptWithOneTaxSystem) {

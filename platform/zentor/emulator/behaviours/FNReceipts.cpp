@@ -288,10 +288,15 @@ int fnCloseCheckEx(CallContext& c) {
   const std::vector<Currency> taxes = taxSums(c, false);
   if (!validTaxes(taxes)) return kBadParam;
   const Currency change = Currency::fromRaw(p.paid.raw - total.raw);
-
+  // Cash comes in on income and returns of expense, and goes out on the other two: never
+  // more than the till holds (a correction receipt corrects the till as it is).
   FnReceipt& r = fnReceipt(d);
-  if (const int rc = bindOperationTags(c)) return rc;
   const int type = fnType(rs.type);
+  const int64_t cash = p.cash.raw - change.raw;
+  const bool cashIn = type == 1 || type == 4;
+  if (!cashIn && !r.correction && cash > cashInDrawer(d).raw) return kNotEnoughCash;
+
+  if (const int rc = bindOperationTags(c)) return rc;
   std::vector<TagRecord> tags{byteTag(1054, type), amountTag(1020, total)};
   for (const FnPosition& pos : r.positions) tags.push_back(positionTag(pos));
   const std::string text = c.getStr("StringForPrinting");
@@ -303,9 +308,7 @@ int fnCloseCheckEx(CallContext& c) {
   addTaxes(c, taxes, c.getBool("AddTaxesEnabled"), tags);
   tags.push_back(byteTag(1055, sno));
 
-  // Cash comes in on income and returns of expense, and goes out on the other two.
-  const int64_t cash = p.cash.raw - change.raw;
-  addCashInDrawer(d, type == 1 || type == 4 ? cash : -cash);
+  addCashInDrawer(d, cashIn ? cash : -cash);
   c.set<PropType::Currency>("Change", change);
   storeDocument(c, {r.correction ? kCorrectionDocument : kReceiptDocument, type, total}, std::move(tags));
   return kOk;

@@ -151,6 +151,10 @@ class Receipt {
     for (int n = 1; n <= payments; ++n) paid.raw += c_.get<PropType::Currency>("Summ" + std::to_string(n)).raw;
     if (paid < total) return kPaymentTooSmall;
     const Currency change = Currency::fromRaw(paid.raw - total.raw);
+    // Cash comes in on sales and returns of buys, and goes out on the other two.
+    const bool cashIn = s_.type == 0 || s_.type == 3;
+    const Currency cashPaid = Currency::fromRaw(c_.get<PropType::Currency>("Summ1").raw - change.raw);
+    if (!cashIn && cashPaid > cashInDrawer(d_)) return kNotEnoughCash;
 
     const std::string text = c_.getStr("StringForPrinting");
     if (!text.empty()) line(text);
@@ -160,9 +164,7 @@ class Receipt {
       if (sum.raw != 0) line((n == 1 ? std::string("НАЛИЧНЫМИ") : "ТИП ОПЛАТЫ " + std::to_string(n)) + " =" + amountText(sum));
     }
     if (change.raw != 0) line("СДАЧА =" + amountText(change));
-    // Cash comes in on sales and returns of buys, and goes out on the other two.
-    const Currency cashPaid = Currency::fromRaw(c_.get<PropType::Currency>("Summ1").raw - change.raw);
-    addCashInDrawer(d_, s_.type == 0 || s_.type == 3 ? cashPaid.raw : -cashPaid.raw);
+    addCashInDrawer(d_, cashIn ? cashPaid.raw : -cashPaid.raw);
     c_.set<PropType::Currency>("Change", change);
     // The FN keeps the receipt: its positions, total and payments.
     std::vector<TagRecord> tags{fnByteTag(1054, fnType(s_.type)), fnAmountTag(1020, total)};
