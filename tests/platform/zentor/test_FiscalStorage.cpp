@@ -169,6 +169,7 @@ TEST_F(FnClockTest, AShiftOfMoreThan24HoursTakesNoReceiptUntilItsZReport) {
   EXPECT_EQ(d.OpenCheck(), kShiftOver24Hours);
   d.setSumm1(Currency::fromUnits(5));
   EXPECT_EQ(d.CashIncome(), kShiftOver24Hours);
+  EXPECT_EQ(d.CashOutcome(), kShiftOver24Hours);  // the shift first, not the empty till
   EXPECT_EQ(d.OpenSession(), kWrongMode);
   EXPECT_EQ(ecrMode(), 3);
 

@@ -69,9 +69,14 @@ class Receipt {
     return kOk;
   }
 
-  int ensureShift() {
+  // Whether the FN takes a document in this shift; nothing is opened yet.
+  int shiftCheck() {
     if (d_.state<FiscalStorage>().status.lifeState != 3) return kFNWrongState;
     if (shiftOver24Hours(d_)) return kShiftOver24Hours;
+    return kOk;
+  }
+  int ensureShift() {
+    if (const int rc = shiftCheck()) return rc;
     return shiftOpen(d_) ? kOk : openShift(d_);
   }
 
@@ -202,6 +207,7 @@ class Receipt {
     if (s_.open) return kReceiptOpen;
     const Currency sum = c_.get<PropType::Currency>("Summ1");
     if (sum.raw < 0) return kBadParam;
+    if (const int rc = shiftCheck()) return rc;
     if (!in && sum > cashInDrawer(d_)) return kNotEnoughCash;
     if (const int rc = ensureShift()) return rc;
     s_.current.clear();
