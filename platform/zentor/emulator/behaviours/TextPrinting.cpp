@@ -42,6 +42,13 @@ void printLines(Device& d, const std::vector<std::string>& lines) {
   for (const auto& l : lines) printText(d, l);
 }
 
+// The paper line the print buffer starts at. Paper numbers run over the register's life and
+// memory holds only the latest lines (none from before a restart): the buffer holds only
+// those, so every line it counts can be read.
+size_t bufferStart(Device& d) {
+  return std::min(std::max(d.state<PrintBuffer>().start, d.paperBase), d.paperLines());
+}
+
 // The port an object's settings name: the serial port, or the TCP address and port.
 std::string portKey(const CallContext& c) {
   if (c.getInt("ConnectionType") == 6)
@@ -113,23 +120,19 @@ void registerTextPrintingBehaviours(World& w) {
   });
   w.addBehaviour("ReadPrintBufferLineNumber", [](CallContext& c) {
     Device& d = *c.device();
-    const size_t start = std::min(d.state<PrintBuffer>().start, d.paperLines());
-    const int count = static_cast<int>(d.paperLines() - start);
+    const int count = static_cast<int>(d.paperLines() - bufferStart(d));
     c.setInt("PrintBufferLineNumber", count);
     c.setInt("LineNumber", count);  // every buffered line is printed at once here
     return kOk;
   });
   w.addBehaviour("ReadPrintBufferLine", [](CallContext& c) {
     Device& d = *c.device();
-    const size_t start = std::min(d.state<PrintBuffer>().start, d.paperLines());
+    const size_t start = bufferStart(d);
     const int n = c.getInt("LineNumber");
     const int format = c.getInt("PrintBufferFormat");
     if (n < 0 || static_cast<size_t>(n) >= d.paperLines() - start || format < 0 || format > 2)
       return static_cast<int>(kBadParam);
-    // Paper numbers run over the register's life; memory keeps only the latest lines.
-    const std::string* kept = d.paperLine(start + static_cast<size_t>(n));
-    if (!kept) return static_cast<int>(kBadParam);
-    const std::string& line = *kept;
+    const std::string& line = *d.paperLine(start + static_cast<size_t>(n));
     c.setStr("StringForPrinting", format == 1 ? textOnly(line) : line);
     return static_cast<int>(kOk);
   });

@@ -65,6 +65,20 @@ TEST_F(PrintBufferTest, WholeBuffer) {
   EXPECT_EQ(memo(), "");
 }
 
+// Lines printed before a restart are numbered on, but the register no longer holds them:
+// the buffer counts and gives only the lines it holds.
+TEST_F(PrintBufferTest, WholeBufferAfterARestartHoldsWhatTheRegisterHolds) {
+  World::instance().device().paperBase = 98;
+  Click(page, "btnReadPrintBufferLineNumber");
+  EXPECT_EQ(memo(), "Количество строк в буфере печати : 3\nКоличество напечатаных строк : 3");
+  ClearJournal();
+  Click(page, "btnReadPrintBuffer");
+  EXPECT_EQ(Actions(), (Strings{"PrintBufferFormat=2", "ReadPrintBufferLineNumber()", "LineNumber=0",
+                                "ReadPrintBufferLine()", "LineNumber=1", "ReadPrintBufferLine()", "LineNumber=2",
+                                "ReadPrintBufferLine()"}));
+  EXPECT_EQ(memo(), "000: first\n001: sec\x01ond\n002: third");
+}
+
 TEST_F(PrintBufferTest, StopAndFailureEndTheRead) {
   ClickWhenEnabled(page, "btnStop");
   Click(page, "btnReadPrintBuffer");
