@@ -81,22 +81,23 @@ TEST_F(BehaviourMendsTest, AWriteThatReplacedTheFileIsWritten) {
   EXPECT_EQ(readAll(name), "new");
 }
 
-// Each character the code page lacks, and each malformed one, is one "?".
+// Each character the code page lacks, and each malformed one, is one "?", and the tag's
+// text is what its bytes hold.
 TEST_F(BehaviourMendsTest, TextTagsKeepWhatCp866Holds) {
   struct Case {
-    std::string utf8, bytes;
+    std::string utf8, bytes, text;
   };
   const Case cases[] = {
-      {"Чай", "\x97\xa0\xa9"},
-      {"А€b", "\x80?b"},
-      {"А\x80", "\x80?"},
-      {"", ""},
+      {"Чай", "\x97\xa0\xa9", "Чай"},
+      {"А€b", "\x80?b", "А?b"},
+      {"А\x80", "\x80?", "А?"},
+      {"", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
     const TagRecord t = fnStringTag(1030, c.utf8);
     EXPECT_EQ(t.bytes, c.bytes);
-    EXPECT_EQ(t.value, c.utf8);
+    EXPECT_EQ(t.value, c.text);
   }
 }
 

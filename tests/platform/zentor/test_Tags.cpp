@@ -154,7 +154,7 @@ TEST(FnTags, OnlyACharacterWithoutACp866FormBecomesAQuestionMark) {
   EXPECT_EQ(fnStringTag(1030, "Кофе").bytes, "\x8A\xAE\xE4\xA5");
   EXPECT_EQ(fnStringTag(1030, "Кофе \u2615").bytes, "\x8A\xAE\xE4\xA5 ?");
   EXPECT_EQ(fnStringTag(1030, "a\xFF\xD0\x96").bytes, "a?\x86");  // a stray byte, then Ж
-  EXPECT_EQ(fnStringTag(1030, "Кофе \u2615").value, "Кофе \u2615");
+  EXPECT_EQ(fnStringTag(1030, "Кофе \u2615").value, "Кофе ?");  // the text is what the FN keeps
 }
 
 // A structured tag holds what one TLV can: an item that would make it longer is refused.

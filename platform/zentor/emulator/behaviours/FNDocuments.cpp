@@ -10,6 +10,7 @@
 #include "../Behaviours.h"
 #include "../Emulator.h"
 #include "BinUtils.h"
+#include "CodePage.h"
 #include "Crc16.h"
 #include "Files.h"
 #include "FiscalStorage.h"
@@ -64,10 +65,12 @@ const char* operationText(int type) {
   }
 }
 
-// The text of a tag's value: dates as the FN prints them, the fiscal sign as a number,
-// other values as kept.
+// The text of a tag's value: dates as the FN prints them, texts as the FN holds them (its
+// CP866 bytes, whatever text a record of an earlier build kept beside them), the fiscal
+// sign as a number, other values as kept.
 std::string tagValueText(const TagRecord& t) {
   if (t.type == kTagUnixTime && t.bytes.size() == 4) return dateText(decodeUnixTime(t.bytes));
+  if (t.type == kTagString) return codePageToUtf8(CodePage::Cp866, t.bytes);
   return t.value;
 }
 

@@ -162,8 +162,10 @@ TagRecord fnAmountTag(int number, Currency amount) {
   return t;
 }
 TagRecord fnStringTag(int number, const std::string& utf8) {
-  // A character without a CP866 form (or a malformed one) becomes "?".
-  return {number, kTagString, utf8, utf8ToCodePage(CodePage::Cp866, utf8), {}};
+  // A character without a CP866 form (or a malformed one) becomes "?": the FN keeps the
+  // bytes alone, and its text is what they say.
+  std::string bytes = utf8ToCodePage(CodePage::Cp866, utf8);
+  return {number, kTagString, codePageToUtf8(CodePage::Cp866, bytes), std::move(bytes), {}};
 }
 TagRecord fnTimeTag(int number, TDateTime value) {
   TagRecord t{number, kTagUnixTime, valueText(PropType::DateTime, value), {}, {}};

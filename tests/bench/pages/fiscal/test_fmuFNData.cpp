@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -313,6 +315,31 @@ TEST_F(FNDataTest, AReceiptOfTheReceiptsPageIsReadBack) {
   EXPECT_TRUE(memo().contains("  (1030) Наименование предмета расчета: Хлеб"));
   Click(page, "btnReadFiscalDocumentTLV");
   EXPECT_EQ(HexToStr(memo().toStdString()), doc.tlv);
+}
+
+// The FN keeps a name in CP866, a character it has no form for as "?": read back and
+// printed, the document shows what the FN holds, not what was typed.
+TEST_F(FNDataTest, ADocumentReadsAndPrintsAsTheFNHoldsIt) {
+  auto* receipts = MakePage<TfmFNOperation>();
+  Click(receipts, "btnOpenCheck");
+  Edit(receipts, "edtName")->setText("Кофе \u2615 эспрессо");
+  Edit(receipts, "edtPrice")->setText("40");
+  Click(receipts, "btnFNOperation");
+  Edit(receipts, "edtSumm1")->setText("40");
+  Click(receipts, "btnFNCloseCheckEx");
+  const int number = World::instance().device().state<FiscalStorage>().status.documentNumber;
+  const QString held = "  (1030) Наименование предмета расчета: Кофе ? эспрессо\n";
+
+  Click(page, "btnReadLastDocument");
+  EXPECT_TRUE(memo().contains(held)) << memo().toStdString();
+  World::instance().device().paper.clear();
+  ClearJournal();
+  Click(page, "btnReadAndPrintLastDocument");
+  EXPECT_EQ(Actions(), (Strings{"FNGetStatus()", "RequestDocumentType=0", "ShowTagNumber=True",
+                                "DocumentNumber=" + std::to_string(number), "FNPrintDocument()"}));
+  EXPECT_TRUE(memo().contains(held)) << memo().toStdString();
+  const auto& paper = World::instance().device().paper;
+  EXPECT_NE(std::find(paper.begin(), paper.end(), held.chopped(1).toStdString()), paper.end());
 }
 
 TEST(FNDocumentRange, TheBoundsFollowEachOtherSoNeitherLocks) {
