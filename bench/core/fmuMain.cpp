@@ -197,7 +197,12 @@ QMenuBar* TfmMain::CreateMenu() {
   miAbout->setObjectName("miAbout");
 
   connect(miExit, &QAction::triggered, this, &QWidget::close);
-  connect(miShowProperties, &QAction::triggered, this, [this] { Guarded([] { Driver().ShowProperties(); }, this); });
+  connect(miShowProperties, &QAction::triggered, this, [this] {
+    Guarded([this] {
+      Driver().ShowProperties();
+      UpdateCaption();  // the connection OK confirmed, not the one before it
+    }, this);
+  });
   connect(miRussian, &QAction::triggered, this, [this] { SetLanguageClick("RU", miRussian); });
   connect(miEnglish, &QAction::triggered, this, [this] { SetLanguageClick("EN", miEnglish); });
   connect(miAbout, &QAction::triggered, this, [this] { Guarded([this] { ShowAboutBox(this); }, this); });
@@ -544,6 +549,7 @@ void TfmMain::UpdateLanguage() {
 
 void TfmMain::btnPropertiesClick() {
   Driver().ShowProperties();
+  UpdateCaption();
   edtPassword->setText(QString::number(Driver().Password()));
   if (FPage) FPage->UpdatePage();
 }

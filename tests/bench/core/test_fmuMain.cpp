@@ -330,6 +330,26 @@ TEST_F(MainTest, PropertiesButtonOpensTheDriverDialogThenShowsThePassword) {
   EXPECT_EQ(events, (Strings{"fmProbe1.UpdatePage"}));
 }
 
+// The caption names the connection OK confirmed at once, whichever way the dialog opened.
+TEST_F(MainTest, CaptionFollowsTheDriverDialogsOK) {
+  RegisterConnectionSettingsDialog();
+  Start();
+  const std::string base = "Brisko " + GetFileVersionInfoStr() + " (64-bit)";
+  int type = 0;
+  TestDialogs.onExec = [&](QDialog* d) {
+    auto* kinds = Find<QComboBox>(d, "cbConnectionType");
+    kinds->setCurrentIndex(kinds->findData(type));
+    return int(QDialog::Accepted);
+  };
+  type = 6;
+  Click(Main.get(), "btnProperties");
+  EXPECT_EQ(Main->windowTitle().toStdString(), base + " [TCP: 127.0.0.1: 7778]");
+  type = 0;
+  Main->findChild<QAction*>("miShowProperties")->trigger();
+  EXPECT_EQ(Main->windowTitle().toStdString(), base + " [Serial: COM1 Baudrate 115200]");
+  EXPECT_EQ(Calls(), (Strings{"ShowProperties", "ShowProperties"}));
+}
+
 // Once the FN's fiscal mode is closed, the driver's dialog puts a new FN in on OK.
 TEST_F(MainTest, PropertiesDialogPutsANewFNInOnceTheOldOneIsClosed) {
   RegisterConnectionSettingsDialog();
