@@ -62,6 +62,9 @@ int TPage::Index() const { return FOwner ? FOwner->GetItemIndex(this) : -1; }
 void TPage::Action(const std::function<void()>& Body, TDriverUse Use) { Action(Body, Use, {}); }
 
 void TPage::Action(const std::function<void()>& Body, TDriverUse Use, const std::function<void()>& Ended) {
+  // A loop of the body lets the window work: the page may go with its window meanwhile.
+  // The body then ends silently; what ends the run on the driver (Ended) still runs.
+  const QPointer<TPage> self(this);
   std::exception_ptr error;
   {
     std::optional<TDriverHold> hold;
@@ -73,13 +76,13 @@ void TPage::Action(const std::function<void()>& Body, TDriverUse Use, const std:
       error = std::current_exception();
     }
     try {
-      EnableButtons(true);
+      if (self) EnableButtons(true);
       if (Ended) Ended();
     } catch (...) {
       if (!error) error = std::current_exception();
     }
   }
-  ShowException(error, this);
+  if (self) ShowException(error, this);
 }
 
 void TPage::ConnectAction(QAbstractButton* Button, std::function<void()> Handler, TDriverUse Use) {
@@ -147,9 +150,13 @@ TPageLoop::TPageLoop(TPage* Page, TStopEnd End, QPushButton* Button) : FPage(Pag
   if (Button) Button->setEnabled(true);
 }
 
-void TPageLoop::Pump() { QCoreApplication::processEvents(); }
+void TPageLoop::Pump() {
+  QCoreApplication::processEvents();
+  if (!FPage) Abort();
+}
 
 bool TPageLoop::Stopped() {
+  Pump();
   if (!FPage->FStopFlag) return false;
   if (FPage->FClosing) Abort();
   switch (FEnd.Kind) {
@@ -169,7 +176,6 @@ int TPageLoop::RepeatWhileBusy(int Busy, const std::function<int()>& Call) {
   struct TBreak {};
   try {
     return ::RepeatWhileBusy(Busy, Call, [this] {
-      Pump();
       if (Stopped()) throw TBreak{};
     });
   } catch (const TBreak&) {

@@ -189,26 +189,33 @@ QString AbortLineText(const EAbort& Error);
 // A loop of a page on the main thread that the operator can stop. Made where the loop
 // starts: it clears the page's stop flag (not once the window closes) and turns the loop's
 // "Прервать" on: Button, or else the page's StopButton (the end of the action turns it off).
-// The loop lets the window work (Pump) between driver calls and tests the flag there
-// (Stopped), always written as "if (Loop.Stopped()) break;": End decides whether the loop
-// breaks or the action ends.
+// Between driver calls the loop asks whether it was stopped (Stopped), always written as
+// "if (Loop.Stopped()) break;": the question itself lets the window work first, so a click
+// of "Прервать" or a close gets through wherever a loop asks; End decides whether the loop
+// then breaks or the action ends.
+//
+// While the window works the user may close it: the loop then ends silently at that
+// question. Should the page go with its window meanwhile, the loop ends there too, and the
+// action's bracket touches nothing of the page.
 class TPageLoop {
  public:
   explicit TPageLoop(TPage* Page, TStopEnd End = TStopEnd::Break(), QPushButton* Button = nullptr);
   TPageLoop(const TPageLoop&) = delete;
   TPageLoop& operator=(const TPageLoop&) = delete;
 
-  // Processes the window's pending events: a click of "Прервать" or a close gets through.
+  // Processes the window's pending events, where a loop shows progress between its
+  // questions (Stopped does it too); raises the silent abort when the page went meanwhile.
   void Pump();
-  // False while the flag is down. Once it is up: true with TStopEnd::Break; otherwise it
-  // raises as End says; when the window closes it raises the silent abort whatever End says.
+  // Lets the window work (Pump), then tests the flag: false while it is down. Once it is
+  // up: true with TStopEnd::Break; otherwise it raises as End says; when the window closes
+  // it raises the silent abort whatever End says.
   bool Stopped();
   // Call, repeated while the register answers Busy (RepeatWhileBusy); between attempts the
-  // loop pumps and tests the flag; stopped with TStopEnd::Break it answers Busy.
+  // loop asks whether it was stopped; stopped with TStopEnd::Break it answers Busy.
   int RepeatWhileBusy(int Busy, const std::function<int()>& Call);
 
  private:
-  TPage* FPage;
+  QPointer<TPage> FPage;
   TStopEnd FEnd;
 };
 

@@ -168,7 +168,6 @@ void TfmFNArchive::ReadFNArchive() {
     Check(d.FNReadArchiveItem());
     StepProgress();
     lblPercent->setText(PercentText(n - first + 1, int64_t{last} - first + 1));
-    loop.Pump();
   }
   d.setFileName((name + (filterIndex == 2 ? ".txt" : ".crpt")).toStdString());
   d.setFNArchiveType(filterIndex == 2 ? 1 : 0);
@@ -211,7 +210,6 @@ void TfmFNArchive::SaveNotifications() {
     StepProgress();
     if (Progress->maximum() > 0) lblPercent->setText(PercentText(Progress->value(), Progress->maximum()));
     if (loop.Stopped()) break;
-    loop.Pump();
   }
   ShowMessage(this, GetRes("Файл успешно сохранен"));
 }
@@ -239,7 +237,6 @@ void TfmFNArchive::ReadNotifications(TPageLoop& Loop, TFNNotificationArchive& Ar
   while (ReadWholeNotification(d, number, data, 1) == TNotificationRead::Ok) {
     if (!All && number < First) {
       if (Loop.Stopped()) break;
-      Loop.Pump();
       continue;
     }
     Archive.Add(number, data);
@@ -247,6 +244,5 @@ void TfmFNArchive::ReadNotifications(TPageLoop& Loop, TFNNotificationArchive& Ar
     lblPercent->setText(PercentText(Progress->value(), Progress->maximum()));
     if (Archive.Notifications().GetCount() >= total) break;
     if (Loop.Stopped()) break;
-    Loop.Pump();
   }
 }

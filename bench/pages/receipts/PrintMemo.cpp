@@ -104,6 +104,5 @@ void PrintLinesWithFont(TDriver& Driver, const QStringList& Lines, TPageLoop& Lo
     if (Loop.Stopped()) break;
     Driver.setStringForPrinting(line.toStdString());
     Check(Driver.PrintStringWithFont());
-    Loop.Pump();
   }
 }

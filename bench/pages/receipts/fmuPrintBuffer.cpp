@@ -77,7 +77,6 @@ void TfmPrintBuffer::btnReadPrintBufferClick() {
     d.setLineNumber(i);
     Check(d.ReadPrintBufferLine());
     Memo->appendPlainText(QString::fromStdString(Format("%.3d: ", i) + d.StringForPrinting()));
-    loop.Pump();
   }
 }
 

@@ -132,7 +132,6 @@ void TfmPrintTest::btnStartPrintWithLockClick() {
       const int64_t t = qx::tickCountMs() - t0;
       if (t == 0) continue;
       Stats.Show(passes, errors, passes * 1000 / t, static_cast<double>(errors) * 100.0 / static_cast<double>(passes), t);
-      loop.Pump();
       if (code != 0 && chbStopOnError->isChecked()) break;
     }
   } catch (...) {
@@ -166,7 +165,6 @@ void TfmPrintTest::btnStartSpeedPrintTestClick() {
     if (d.PrintString() != 0) break;
     const int64_t t = qx::tickCountMs() - t0;
     if (t > 0) lblPrintSpeed->setText(QLocale().toString(i * 1000.0 / static_cast<double>(t), 'f', 3));
-    loop.Pump();
   }
 }
 

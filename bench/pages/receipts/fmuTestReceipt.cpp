@@ -59,6 +59,7 @@ void TfmTestReceipt::PrintTestReceipt() {
     d.setUseJournalRibbon(false);
     d.setUseReceiptRibbon(true);
     for (int j = 1; j <= seLineCount->value(); ++j) {
+      if (loop.Stopped()) break;
       d.setStringForPrinting(Format("%s № %d, %s %d", sale, i, line, j));
       Check(d.PrintString());
     }

@@ -73,7 +73,6 @@ void TfmCommand::btnSupportedCommandsClick() {
     d.setBinaryConversion(1);
     d.setTransferBytes(LowerHex(command).toStdString());
     const int rc = d.ExchangeBytes();
-    loop.Pump();
     if (rc == kCommandNotSupported) {
       memOut->appendPlainText(LowerHex(command));
     } else if (rc < 0) {

@@ -73,8 +73,7 @@ TfmDBSession::TWalkResult TfmDBSession::Walk(TDriver& d, int (TDriver::*Next)(),
       walk.ResultCode = rc;
       walk.Description = d.ResultCodeDescription();
     }
-    // "Прервать" is clicked while the walk lets the window work.
-    loop.Pump();
+    // "Прервать" is clicked while the walk asks whether it was stopped.
     if (loop.Stopped() || rc != 0) break;
   }
   if (walk.ResultCode == kEndOfDocuments) {

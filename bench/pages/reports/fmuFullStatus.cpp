@@ -58,7 +58,6 @@ TfmFullStatus::TfmFullStatus(QWidget* parent)
 void TfmFullStatus::CaretToStart() { Memo->moveCursor(QTextCursor::Start); }
 
 void TfmFullStatus::Check2(int ResultCode) {
-  FLoop->Pump();
   FLoop->Stopped();  // a stop raises: the dump's loop ends with a line
   Check(ResultCode);
 }
@@ -241,7 +240,6 @@ void TfmFullStatus::AddCashTotalizers() {
     d.setRegisterNumber(reg);
     if (d.GetCashReg() != 0) throw EAbortLine(AbortedByErrorText(d.ResultCode(), d.ResultCodeDescription()));
     FLines.Add(RegisterLine(reg, d.NameCashReg(), d.AmountToStr(d.ContentsOfCashRegister())));
-    FLoop->Pump();
   }
   CaretToStart();
 }

@@ -111,7 +111,6 @@ void TfmSDCard::WriteBlocks(const QString& FileName, int Kind) {
     Progress->setValue(static_cast<int>(std::min<uint64_t>(100, uint64_t(end) * 100 / data.size())));
     lblLoading->setText(LoadingText(Progress->value()));
     if (loop.Stopped()) break;
-    loop.Pump();
   }
   // A file past its minimum size ends with an empty block, except a loader on "D.3" firmware.
   if ((Kind == ftFirmware && data.size() > kMinFirmwareSize) || (Kind == ftLoader && data.size() > kMinLoaderSize && !d3)) {

@@ -52,7 +52,6 @@ void TRegisterListPage::ReadRegisters(const QString& Caption, int First, int Las
     for (int r = First; r <= Last; ++r) {
       if (loop.Stopped()) break;
       if (!Step(r, message)) break;
-      loop.Pump();
     }
   } catch (const EAbort& e) {
     message = AbortLine(e);

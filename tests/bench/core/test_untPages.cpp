@@ -195,7 +195,8 @@ TEST_F(PagesTest, BracketsAndWorkersHoldTheDriverObject) {
 }
 
 // A page whose action runs a loop of five passes; during the first pass the operator's
-// "Прервать" click, or the window's close, arrives as an event, which the loop's pump lets through.
+// "Прервать" click, or the window's close, arrives as an event, which the loop's question
+// whether it was stopped lets through.
 class TfmStopPage : public TPage {
  public:
   explicit TfmStopPage(TStopEnd End) : FEnd(End) {
@@ -211,7 +212,6 @@ class TfmStopPage : public TPage {
         if (loop.Stopped()) break;
         ++passes;
         if (i == 1) QTimer::singleShot(0, this, [this] { closing ? StopForClose() : btnStop->click(); });
-        loop.Pump();
       }
       after = true;
     } catch (const EAbort& e) {
@@ -272,6 +272,27 @@ INSTANTIATE_TEST_SUITE_P(
                       TStopCase{"Line", TStopEnd::Line("<Прервано пользователем>"), false, "<Прервано пользователем>",
                                 {}}),
     [](const ::testing::TestParamInfo<TStopCase>& info) { return std::string(info.param.Name); });
+
+// The page goes with its window while its loop lets the window work: the loop ends there,
+// silently, the bracket touches nothing of the page, and the driver object is let go.
+TEST_F(PagesTest, APageThatGoesMidLoopEndsTheLoopThere) {
+  int passes = 0;
+  auto* page = new TfmTestPage;
+  page->body = [page, &passes] {
+    TPageLoop loop(page);
+    for (int i = 1; i <= 5; ++i) {
+      if (loop.Stopped()) break;
+      ++passes;
+      if (i == 1) QTimer::singleShot(0, page, [page] { delete page; });
+    }
+    ADD_FAILURE() << "the loop went on after its page";
+  };
+  page->btnRun->click();
+  EXPECT_EQ(passes, 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"start"}));
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_FALSE(DriverHeld());
+}
 
 // Stopped while the register is busy: the retries end as the loop says; unstopped, they go on.
 TEST_F(PagesTest, ABusyRegistersRetriesEndWithTheLoop) {

@@ -252,9 +252,8 @@ TEST_F(FNArchiveTest, ThePresetNameHasNoPathOrControlCharacters) {
 TEST_F(FNArchiveTest, AStopDuringTheConfirmationsKeepsTheFile) {
   SetQueue(1, 3);
   World::instance().replaceBehaviour("FNConfirmNotificationRead", [this](CallContext&) {
-    // The operator presses "Прервать" while the first confirmation runs; the press is
-    // seen when the window handles its messages after it, and the stop is tested after
-    // the next confirmation.
+    // The operator presses "Прервать" while the first confirmation runs; the loop's
+    // question right after it lets the press through and sees it.
     QTimer::singleShot(0, page, [this] { Click(page, "btnStop"); });
     return 0;
   });
@@ -262,7 +261,7 @@ TEST_F(FNArchiveTest, AStopDuringTheConfirmationsKeepsTheFile) {
   Click(page, "btnSaveNotifications");
   EXPECT_EQ(TestDialogs.texts(), QStringList{"Прервано пользователем"});
   EXPECT_TRUE(QFile::exists(path("out.crpt2")));
-  EXPECT_EQ(Confirmed(), (Strings{"1", "2"}));
+  EXPECT_EQ(Confirmed(), (Strings{"1"}));
 }
 
 TEST_F(FNArchiveTest, TheNotificationEditsFollowTheAllBox) {

@@ -1,30 +1,40 @@
 #pragma once
-// Clicks a page's button from inside a running loop: the click waits, one event pass at a
-// time, until Ready says so (by default: until the button is enabled, as a loop enables its
-// "Прервать" only once it runs); OnClick runs first so the test can note what the page
-// showed at that moment.
+// Acts from inside a running loop, as the user does while it runs: a timer that waits, one
+// event pass at a time, until Ready says so, then Do runs once. ClickWhen clicks a page's
+// button that way once it is enabled (a loop enables its "Прервать" only once it runs) and
+// Ready holds; OnClick runs first so the test can note what the page showed at that moment.
 
 #include <QAbstractButton>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
-inline void ClickWhen(QWidget* Page, const char* Name, std::function<bool()> Ready, std::function<void()> OnClick = {}) {
+// Context ends the waiting when it goes, so nothing acts after the test that asked.
+inline void DoWhen(QObject* Context, std::function<bool()> Ready, std::function<void()> Do) {
   auto tick = std::make_shared<std::function<void()>>();
-  *tick = [Page, Name = QString::fromUtf8(Name), Ready, OnClick, weak = std::weak_ptr(tick)] {
-    auto* b = Page->findChild<QAbstractButton*>(Name);
-    if (b && b->isEnabled() && (!Ready || Ready())) {
-      if (OnClick) OnClick();
-      b->click();
+  *tick = [Context, Ready, Do, weak = std::weak_ptr(tick)] {
+    if (Ready()) {
+      Do();
     } else if (auto self = weak.lock()) {
-      QTimer::singleShot(0, Page, *self);
+      QTimer::singleShot(0, Context, *self);
     }
   };
-  QTimer::singleShot(0, Page, *tick);
-  // Keeps the callable alive for as long as the page lives.
-  QObject::connect(Page, &QObject::destroyed, [tick] {});
+  QTimer::singleShot(0, Context, *tick);
+  // Keeps the callable alive for as long as the context lives.
+  QObject::connect(Context, &QObject::destroyed, [tick] {});
 }
 
-inline void ClickWhenEnabled(QWidget* Page, const char* Name, std::function<void()> OnClick = {}) {
-  ClickWhen(Page, Name, {}, std::move(OnClick));
+inline void ClickWhen(QWidget* Page, const char* Name, std::function<bool()> Ready, std::function<void()> OnClick = {}) {
+  const QString name = QString::fromUtf8(Name);
+  const auto button = [Page, name] { return Page->findChild<QAbstractButton*>(name); };
+  DoWhen(
+      Page,
+      [button, Ready] {
+        auto* b = button();
+        return b && b->isEnabled() && (!Ready || Ready());
+      },
+      [button, OnClick] {
+        if (OnClick) OnClick();
+        button()->click();
+      });
 }

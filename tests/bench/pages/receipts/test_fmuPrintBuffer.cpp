@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "ClickLater.h"
 #include "PageFixture.h"
@@ -80,7 +81,8 @@ TEST_F(PrintBufferTest, WholeBufferAfterARestartHoldsWhatTheRegisterHolds) {
 }
 
 TEST_F(PrintBufferTest, StopAndFailureEndTheRead) {
-  ClickWhenEnabled(page, "btnStop");
+  // "Прервать" once the first line is read: the read ends after it.
+  ClickWhen(page, "btnStop", [] { return std::ranges::count(Calls(), "ReadPrintBufferLine") > 0; });
   Click(page, "btnReadPrintBuffer");
   EXPECT_EQ(memo(), "000: first");
 

@@ -53,9 +53,10 @@ TEST_F(PrintTestPageTest, RefusedLockIsAPassButNoError) {
   ASSERT_EQ(other.LockPort(), 0);
   ClearJournal();
   bool othersEnabled = false;
-  ClickWhenEnabled(page, "btnStopPrintWithLock", [&] {
-    othersEnabled = enabled("btnFonts") && !enabled("btnStartPrintWithLock");
-  });
+  // "Прервать" once the first pass asked for the lock.
+  ClickWhen(
+      page, "btnStopPrintWithLock", [] { return !Calls().empty(); },
+      [&] { othersEnabled = enabled("btnFonts") && !enabled("btnStartPrintWithLock"); });
   Click(page, "btnStartPrintWithLock");
   EXPECT_TRUE(othersEnabled);
   EXPECT_EQ(Calls(), (Strings{"LockPort", "Disconnect"}));

@@ -104,7 +104,9 @@ TEST_F(PrintTextTest, FailedLineEndsThePrintSilently) {
 
 TEST_F(PrintTextTest, StopEndsThePrintAfterTheCurrentLine) {
   bool printEnabled = true;
-  ClickWhenEnabled(page, "btnStop", [&] { printEnabled = Find<QPushButton>(page, "btnPrint")->isEnabled(); });
+  ClickWhen(
+      page, "btnStop", [] { return !Calls().empty(); },
+      [&] { printEnabled = Find<QPushButton>(page, "btnPrint")->isEnabled(); });
   Click(page, "btnPrint");
   EXPECT_FALSE(printEnabled);
   EXPECT_EQ(Calls(), (Strings{"PrintStringWithFont"}));

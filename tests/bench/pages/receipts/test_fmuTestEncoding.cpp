@@ -100,7 +100,7 @@ TEST_F(TestEncodingTest, EmptyMemoAndStop) {
   EXPECT_TRUE(Calls().empty());
 
   Click(page, "btnArmenianText");
-  ClickWhenEnabled(page, "btnStop");
+  ClickWhen(page, "btnStop", [] { return !Calls().empty(); });
   Click(page, "btnPrint");
   EXPECT_EQ(Calls(), (Strings{"PrintStringWithFont"}));
 }

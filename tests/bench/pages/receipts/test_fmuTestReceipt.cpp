@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -65,9 +66,12 @@ TEST_F(TestReceiptPageTest, WhileTheRegisterIsBusyTheWindowWorksAndStopEndsTheRu
   auto* stop = Find<QPushButton>(page, "btnStop");
   EXPECT_FALSE(stop->isEnabled());
   World::instance().stick("Sale", 80);
-  // The click is an ordinary window event: it only gets through while the run processes them.
+  // The click is an ordinary window event: it only gets through while the run processes
+  // them, here once the register has answered busy.
   long salesAtClick = 0;
-  ClickWhenEnabled(page, "btnStop", [&] { salesAtClick = std::ranges::count(Calls(), "Sale"); });
+  ClickWhen(
+      page, "btnStop", [] { return std::ranges::count(Calls(), "Sale") > 0; },
+      [&] { salesAtClick = std::ranges::count(Calls(), "Sale"); });
   Click(page, "btnTestReceipt");
   const Strings calls = Calls();
   EXPECT_EQ(salesAtClick, 1);
@@ -106,5 +110,62 @@ TEST_F(TestReceiptPageTest, OpenReceiptIsCancelledFirstAndAFailureEndsSilentlyUn
   EXPECT_TRUE(TestDialogs.messages.empty());
   EXPECT_TRUE(Find<QPushButton>(page, "btnTestReceipt")->isEnabled());
 }
+
+// How the operator ends a long run midway: "Прервать", closing the window, or the window
+// going altogether.
+enum class TRunEnd { Stop, Close, Destroy };
+
+class TestReceiptRunEnds : public TestReceiptPageTest, public ::testing::WithParamInterface<TRunEnd> {};
+
+// A long run (200 sales of 1000 lines) ends within a second of the operator's act, in the
+// second sale, whatever the register answers: the window works wherever the loop asks
+// whether it was stopped, the lines' loop included. The silent stop leaves the receipt open
+// and the port unlocked; the next run cancels the receipt first.
+TEST_P(TestReceiptRunEnds, MidRunWithinASecond) {
+  Find<QSpinBox>(page, "seSaleCount")->setValue(200);
+  Find<QSpinBox>(page, "seLineCount")->setValue(1000);
+  const auto& paper = World::instance().device().paper;
+  QElapsedTimer sinceAct;
+  DoWhen(
+      page, [&] { return paper.size() > 1500; },
+      [&] {
+        sinceAct.start();
+        if (GetParam() == TRunEnd::Stop) Click(page, "btnStop");
+        if (GetParam() == TRunEnd::Close) Main->close();
+        if (GetParam() == TRunEnd::Destroy) Main.reset();
+      });
+  Click(page, "btnTestReceipt");
+  ASSERT_TRUE(sinceAct.isValid()) << "the run never let the window work";
+  const qint64 stopUs = sinceAct.nsecsElapsed() / 1000;
+  RecordProperty("StopMicroseconds", static_cast<int>(stopUs));
+  EXPECT_LT(stopUs, 1000 * 1000);
+  const Strings calls = Calls();
+  EXPECT_EQ(std::ranges::count(calls, "Sale"), 2);
+  EXPECT_LT(std::ranges::count(calls, "PrintString"), 2000);
+  EXPECT_EQ(std::ranges::count(calls, "CloseCheck"), 0);
+  EXPECT_EQ(calls.back(), "UnlockPort");
+  EXPECT_EQ(World::instance().device().state<EcrStatus>().ecrMode, 8);
+  EXPECT_TRUE(TestDialogs.messages.empty());
+  // Nothing of the run goes on once it ended.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Calls().size(), calls.size());
+  if (GetParam() != TRunEnd::Stop) return;
+
+  EXPECT_FALSE(Find<QPushButton>(page, "btnStop")->isEnabled());
+  Find<QSpinBox>(page, "seSaleCount")->setValue(1);
+  Find<QSpinBox>(page, "seLineCount")->setValue(1);
+  ClearJournal();
+  Click(page, "btnTestReceipt");
+  EXPECT_EQ(Calls()[2], "SysAdminCancelCheck");
+  EXPECT_EQ(PanelText("edtResult"), "(0) Ошибок нет");
+}
+
+std::string RunEndName(const ::testing::TestParamInfo<TRunEnd>& Info) {
+  static const char* const names[] = {"Stop", "Close", "Destroy"};
+  return names[static_cast<int>(Info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TestReceiptRunEnds, ::testing::Values(TRunEnd::Stop, TRunEnd::Close, TRunEnd::Destroy),
+                         RunEndName);
 
 }  // namespace

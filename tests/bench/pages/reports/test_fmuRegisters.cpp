@@ -1,6 +1,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "PageFixture.h"
@@ -129,9 +130,11 @@ TEST_F(RegistersTest, StopEndsTheLoopWithTheUserMessage) {
   auto* page = MakePageOnMain<TfmWorkTotalizer>();
   auto* stop = Find<QPushButton>(page, "btnStop");
   bool enabledDuringLoop = false;
-  // Event passes also run before the loop (the result panel's redraw): wait for "Прервать".
+  // Event passes also run before the loop (the result panel's redraw): wait for "Прервать"
+  // and the first register read.
   std::function<void()> tick = [&] {
-    if (!stop->isEnabled()) return QTimer::singleShot(0, stop, tick);
+    if (!stop->isEnabled() || std::ranges::count(Calls(), "GetOperationReg") == 0)
+      return QTimer::singleShot(0, stop, tick);
     enabledDuringLoop = !Find<QPushButton>(page, "btnReadAll")->isEnabled();
     stop->click();
   };

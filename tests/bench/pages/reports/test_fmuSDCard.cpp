@@ -121,7 +121,8 @@ TEST_F(SDCardPageTest, RefusedBlockEndsTheWriteWithTheDriversError) {
 
 TEST_F(SDCardPageTest, StopEndsAfterTheBlockInProgress) {
   auto* stop = Find<QPushButton>(page, "btnStop");
-  // Clicked once "Прервать" is enabled, i.e. between the first and the second block.
+  // Clicked once "Прервать" is enabled, i.e. while the first block goes: the write ends
+  // after it, at the loop's first question.
   std::function<void()> clickStop = [&] {
     if (stop->isEnabled()) stop->click();
     else QMetaObject::invokeMethod(page, clickStop, Qt::QueuedConnection);
@@ -129,7 +130,7 @@ TEST_F(SDCardPageTest, StopEndsAfterTheBlockInProgress) {
   QMetaObject::invokeMethod(page, clickStop, Qt::QueuedConnection);
   TestDialogs.files = {File(0x7000)};
   Click(page, "btnWriteLoader");
-  EXPECT_EQ(CountCalls("LoadBlockOnSDCard"), 2);
+  EXPECT_EQ(CountCalls("LoadBlockOnSDCard"), 1);
   EXPECT_EQ(TestDialogs.texts(), QStringList{"Операция отменена"});
   EXPECT_FALSE(Find<QLabel>(page, "lblSuccess")->isVisibleTo(page));
   EXPECT_FALSE(stop->isEnabled());
