@@ -10,17 +10,17 @@
 
 #include "BitmapHeader.h"
 #include "Translation.h"
+#include "WhitePaper.h"
 
 namespace {
 
 constexpr QRgb Black = 0xFF000000;
 constexpr QRgb White = 0xFFFFFFFF;
 
-// The picture's colours as 32-bit RGB, whatever its format.
+// The picture's colours on white paper as 32-bit RGB, whatever its format.
 QImage Rgb32(const QImage& Image) {
-  return Image.format() == QImage::Format_RGB32 || Image.format() == QImage::Format_ARGB32
-             ? Image
-             : Image.convertToFormat(QImage::Format_RGB32);
+  const QImage paper = OnWhitePaper(Image);
+  return paper.format() == QImage::Format_RGB32 ? paper : paper.convertToFormat(QImage::Format_RGB32);
 }
 
 // One bit per pixel, index 0 black and 1 white, from a decision per pixel.
@@ -41,13 +41,14 @@ bool IsBlackColor(QRgb Color) { return (Color & 0xFFFFFF) == 0; }
 
 }  // namespace
 
-// Whether pixel (x, y) is a printed dot; fast paths for the formats the pages hold. Built
-// once per picture: its colour table is read once, not for every row.
+// Whether pixel (x, y) of a picture on white paper (no alpha) is a printed dot; fast paths
+// for the formats the pages hold. Built once per picture: its colour table is read once,
+// not for every row.
 class TDotReader {
  public:
   explicit TDotReader(const QImage& Image) : FImage(Image) {
     const auto f = Image.format();
-    FRgb = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+    FRgb = f == QImage::Format_RGB32;
     FMono = f == QImage::Format_Mono ? 1 : f == QImage::Format_MonoLSB ? 2 : 0;
     FIndexed = f == QImage::Format_Indexed8;
     if (FMono || FIndexed) {
@@ -217,7 +218,8 @@ std::string PackLine(const QImage& Image, const TDotReader& Reader, int Row, int
 }
 }  // namespace
 
-TLinePacker::TLinePacker(const QImage& Image) : FImage(Image), FReader(std::make_unique<TDotReader>(Image)) {}
+TLinePacker::TLinePacker(const QImage& Image)
+    : FImage(OnWhitePaper(Image)), FReader(std::make_unique<TDotReader>(FImage)) {}
 
 TLinePacker::~TLinePacker() = default;
 

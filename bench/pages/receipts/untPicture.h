@@ -3,8 +3,10 @@
 // black-and-white conversions, packing dot rows into the device's line format and the
 // number of lines a block command may carry.
 //
-// A printed dot is a pixel whose RGB colour is exactly 0 (alpha ignored). A line byte k
-// covers pixels 8k..8k+7, least significant bit first.
+// A printed dot is a pixel that shows pure black on white paper: its colour composited over
+// white (OnWhitePaper) is exactly 0, so what is transparent shows the paper and prints
+// nothing; the conversions see the picture on white too. A line byte k covers pixels
+// 8k..8k+7, least significant bit first.
 
 #include <QImage>
 #include <QString>
@@ -50,7 +52,7 @@ QImage MonochromeImage2(const QImage& Image, const TProgress& Progress = {});
 
 class TDotReader;
 
-// Packs the rows of one picture (which must outlive it), reading its format once.
+// Packs the rows of one picture as it shows on white paper, reading its format once.
 class TLinePacker {
  public:
   explicit TLinePacker(const QImage& Image);
@@ -62,7 +64,7 @@ class TLinePacker {
   std::string Block(int First, int Count, int Size, bool LimitWidth) const;
 
  private:
-  const QImage& FImage;
+  const QImage FImage;  // on white paper
   std::unique_ptr<TDotReader> FReader;
 };
 

@@ -4,13 +4,15 @@
 #include <QImageReader>
 #include <QString>
 
+#include "WhitePaper.h"
 #include "behaviours/Graphics.h"
 
 void RegisterPictureCodec() {
   zentor::setImageCodec(
       [](const std::string& Path, zentor::RgbImage& Out, std::string& Error) {
         QImageReader reader(QString::fromStdString(Path));
-        const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
+        // The register prints the picture as it shows on its paper: transparent is white.
+        const QImage image = OnWhitePaper(reader.read()).convertToFormat(QImage::Format_RGB32);
         if (image.isNull()) {
           Error = reader.errorString().toStdString();
           return false;

@@ -5,6 +5,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "PageFixture.h"
 #include "PictureCodec.h"
@@ -29,6 +31,35 @@ QImage ColourPicture(int w, int h) {
   return img;
 }
 
+// Three bands of 8 dots on two rows: a transparent background, a half-transparent black
+// shape and an opaque black one.
+QImage AlphaPicture() {
+  QImage img(24, 2, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 8; x < 24; ++x) img.setPixel(x, y, qRgba(0, 0, 0, x < 16 ? 0x80 : 0xFF));
+  return img;
+}
+
+// The columns of a printed picture that hold a dot in every one of its rows, and the
+// number of dots in all.
+std::pair<std::vector<int>, int> FullColumns(const Picture& p) {
+  std::vector<int> columns;
+  int dots = 0;
+  for (int x = 0; x < p.width; ++x) {
+    int n = 0;
+    for (int y = 0; y < p.height; ++y) n += p.dot(x, y);
+    if (n == p.height) columns.push_back(x);
+    dots += n;
+  }
+  return {columns, dots};
+}
+
+std::vector<int> ColumnRange(int From, int To) {
+  std::vector<int> out;
+  for (int x = From; x < To; ++x) out.push_back(x);
+  return out;
+}
 
 class ImagePageTest : public PageTest {
  protected:
@@ -38,9 +69,9 @@ class ImagePageTest : public PageTest {
     ClearJournal();
   }
   // Opens a picture through the page's dialog.
-  void Open(const QImage& img) {
-    const QString file = dir.filePath(QString("p%1.bmp").arg(++files));
-    ASSERT_TRUE(img.save(file, "BMP"));
+  void Open(const QImage& img, const char* format = "BMP") {
+    const QString file = dir.filePath(QString("p%1.%2").arg(++files).arg(QString(format).toLower()));
+    ASSERT_TRUE(img.save(file, format));
     TestDialogs.files.push_back(file);
     Click(page, "btnOpenPicture");
   }
@@ -298,6 +329,33 @@ INSTANTIATE_TEST_SUITE_P(
                       TRoundTrip{"btnMonochrome2", 1, "btnLoadGraphics512", "btnPrintGraphics512", 512},
                       TRoundTrip{"btnMonochrome1", 0, "btnLoadGraphics512", "btnPrintGraphics512", 320}));
 
+// A pixel prints where the picture shows pure black on white paper: the transparent
+// background and the half-transparent shape (grey on white) print nothing, the opaque shape
+// does. On white the average-threshold conversion finds the grey shape dark, so it prints
+// after "Монохромизировать1".
+TEST_F(ImagePageTest, TransparentPartsShowThePaper) {
+  Open(AlphaPicture(), "PNG");
+  EXPECT_EQ(Find<QLabel>(page, "lblImageSize")->text(), "24x2");
+  const auto lines = [](char shape) {
+    std::string line(40, '\0');
+    line[1] = shape;
+    line[2] = '\xFF';
+    const std::string data = "LineData=" + hexText(line);
+    return Strings{"LineNumber=1", data, "LoadLineData()", "LineNumber=2", data, "LoadLineData()"};
+  };
+  ClearJournal();
+  Click(page, "btnLoadImage");
+  EXPECT_EQ(Actions(), lines('\0'));
+  Click(page, "btnDraw");
+  ASSERT_EQ(Printed().size(), 1u);
+  EXPECT_EQ(FullColumns(Printed()[0].picture), std::pair(ColumnRange(16, 24), 16));
+
+  Click(page, "btnMonochrome1");
+  ClearJournal();
+  Click(page, "btnLoadImage");
+  EXPECT_EQ(Actions(), lines('\xFF'));
+}
+
 // Scaled print: every dot twice as wide, every line three times.
 TEST_F(ImagePageTest, ScaledPrint) {
   QImage img(4, 2, QImage::Format_RGB32);
@@ -396,6 +454,22 @@ TEST_F(Image2PageTest, PrintedPictureWrittenAsPngBesideThePaperFile) {
     for (int x = 0; x < kPaperDots; ++x) black += (back.pixel(x, y) & 0xFFFFFF) == 0;
   EXPECT_EQ(black, 1);
   EXPECT_EQ(back.pixel(8, 3) & 0xFFFFFF, 0u);
+}
+
+// The driver's own load sees the picture on white paper too: the transparent background
+// prints nothing, the half-transparent shape shows darker than half and prints, as the
+// opaque one does.
+TEST_F(Image2PageTest, TransparentPartsShowThePaper) {
+  const QString file = dir.filePath("alpha.png");
+  ASSERT_TRUE(AlphaPicture().save(file, "PNG"));
+  Edit(page, "edtFileName")->setText(file);
+  Find<QCheckBox>(page, "chbCenterImage")->setChecked(false);
+  Click(page, "btnLoad");
+  EXPECT_EQ(Spin("seLastLineNumber"), 2);
+  Click(page, "btnDraw");
+  auto& printed = paperPictures(World::instance().device());
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(FullColumns(printed[0].picture), std::pair(ColumnRange(8, 24), 32));
 }
 
 // A failed load still takes the range from the driver, which keeps what it had.

@@ -68,13 +68,16 @@ INSTANTIATE_TEST_SUITE_P(Table, PictureLineSizes,
                                            TLineCase{600, 64, true, 64, 511},   // wider than a line
                                            TLineCase{7, 40, true, 1, 6}));
 
-// Only exact black prints: RGB 1,1,1 does not, and black with any alpha does.
+// Only what shows exact black on white paper prints: RGB 1,1,1 does not, nor black that is
+// transparent or barely so; opaque black does.
 TEST(PictureLines, OnlyExactBlackIsADot) {
-  QImage img(3, 1, QImage::Format_ARGB32);
+  QImage img(5, 1, QImage::Format_ARGB32);
   img.setPixel(0, 0, qRgba(1, 1, 1, 255));
   img.setPixel(1, 0, qRgba(0, 0, 0, 0));
   img.setPixel(2, 0, qRgba(0, 0, 1, 255));
-  EXPECT_EQ(DotsOf(GetLineData(img, 0, 40, true)), std::vector<int>{1});
+  img.setPixel(3, 0, qRgba(0, 0, 0, 254));
+  img.setPixel(4, 0, qRgba(0, 0, 0, 255));
+  EXPECT_EQ(DotsOf(GetLineData(img, 0, 40, true)), std::vector<int>{4});
 }
 
 // Whatever format the picture is held in, the same dots come out.
