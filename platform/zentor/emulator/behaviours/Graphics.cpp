@@ -175,12 +175,15 @@ bool writerAvailable() {
 
 // The modules scaled (module dots across, moduleHeight dots per matrix row, or height
 // dots for a linear code) and placed on the paper: 0 centre, 1 left, 2 right. A module
-// too wide for the paper shrinks until the code fits; nullopt when even one dot is too wide.
+// too wide for the paper shrinks until the code fits, and a matrix code's rows shrink in
+// the same ratio, so its modules keep their shape (square ones stay square); nullopt when
+// even one dot is too wide.
 std::optional<Picture> layOut(const Modules& m, int module, int moduleHeight, int height, int alignment) {
   const int w = m.picture.width;
   if (w <= 0 || w > kPaperDots) return std::nullopt;
+  const int asked = std::max(1, module);
   module = std::clamp(module, 1, kPaperDots / w);
-  const int rowHeight = std::max(1, moduleHeight);
+  const int rowHeight = std::max(1, module < asked ? moduleHeight * module / asked : moduleHeight);
   const int h = m.linear ? std::max(1, height) : m.picture.height * rowHeight;
   const int codeWidth = w * module;
   const int left = alignment == 1 ? 0 : alignment == 2 ? kPaperDots - codeWidth : (kPaperDots - codeWidth) / 2;

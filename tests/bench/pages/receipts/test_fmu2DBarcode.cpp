@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "DecodePicture.h"
 #include "PageFixture.h"
@@ -77,6 +78,31 @@ TEST_F(TwoDBarcodeTest, FromAString) {
   ClearJournal();
   Click(page, "btnLoadAndPrint");
   EXPECT_EQ(Calls(), (Strings{"LoadAndPrint2DBarcode", "FeedDocument", "CutCheck"}));
+}
+
+// A QR code too wide for the paper at the page's 6 dots a module prints narrower, its rows
+// shrinking with the width: square modules, and it reads back.
+TEST_F(TwoDBarcodeTest, WideQRCodeKeepsSquareModules) {
+  Find<QComboBox>(page, "cbBarcodeType")->setCurrentIndex(3);
+  std::string digits;
+  for (int i = 0; i < 4096; ++i) digits += static_cast<char>('0' + i * 7 % 10);
+  Edit(page, "edtBarcode")->setText(QString::fromStdString(digits));
+  Click(page, "btnLoadAndPrint");
+  Strings want = {"BarCode=" + digits};
+  const Strings common = CommonParams(3);
+  want.insert(want.end(), common.begin(), common.end());
+  want.push_back("LoadAndPrint2DBarcode()");
+  EXPECT_EQ(Actions(), want);
+  EXPECT_EQ(PanelText("edtResult"), "(0) Ошибок нет");
+  ASSERT_EQ(Printed().size(), 1u);
+  const Picture& p = Printed()[0].picture;
+  int left = p.width, right = -1;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.dot(x, y)) left = std::min(left, x), right = std::max(right, x);
+  EXPECT_EQ(right - left + 1, p.height);
+  EXPECT_LE(p.height, kPaperDots);
+  EXPECT_EQ(DecodePicture(p).bytes, digits);
 }
 
 // A 65-byte file goes as blocks of 64 and 1 byte, a blank after every byte; then the spins
