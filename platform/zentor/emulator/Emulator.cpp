@@ -533,6 +533,7 @@ int World::runMethod(ObjectState& s, std::string_view method) {
     }
     for (auto& d : devices_) d->endNoting();
   }
+  const int answered = code;
   // The register keeps what the method changed before it answers; what it cannot keep, it
   // undoes, and answers why.
   const int kept = commitStore();
@@ -548,7 +549,8 @@ int World::runMethod(ObjectState& s, std::string_view method) {
                     cmd + static_cast<char>(code & 0xFF) + static_cast<char>(ctx.getInt("OperatorNumber")));
   }
   ctx.setInt("ResultCode", code);
-  ctx.setStr("ResultCodeDescription", describe(code));
+  const bool detailed = code != kOk && code == answered && !ctx.detail.empty();
+  ctx.setStr("ResultCodeDescription", detailed ? describe(code) + ": " + ctx.detail : describe(code));
   journal_.add({JournalEntry::Call, s.id, std::string(method), std::to_string(code)});
   // Brisko and Fenmar share one paper file: only the program that holds the register writes it.
   if (!paperFile.empty() && storeState() != StoreState::Busy) appendPaperFile();

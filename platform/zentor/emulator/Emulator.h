@@ -220,6 +220,11 @@ class CallContext {
   // device gets a generic command and answer.
   void setExchange(std::string_view command, std::string_view answer);
   bool exchangeSet = false;
+
+  // What a refusal adds to its code's description: where the refused value stands (a
+  // file's line and field). ResultCodeDescription then reads "<description>: <detail>"
+  // when the call answers the code its behaviour returned.
+  std::string detail;
 };
 
 // A behaviour returns the method's result code.

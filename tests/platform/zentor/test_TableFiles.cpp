@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <iterator>
+#include <string>
 
 #include "DurableFile.h"
 #include "TempDir.h"
@@ -49,20 +50,29 @@ TEST_F(TableFilesTest, ExportThenImportRestoresEveryField) {
   EXPECT_EQ(tables().find(2)->strAt(3, 2), "Ив, \"ст\"\nкассир");
 }
 
+// The answer names the line of the file and the field it refuses; lines count from the
+// header, a quoted line break included.
 TEST_F(TableFilesTest, ABadRecordChangesNothing) {
   struct Case {
-    const char* content;
+    std::string content;
     int code;
+    const char* where;
   } cases[] = {
-      {"1,1,5,7\n1,1,5,100\n", kBadParam},   // above the field's maximum
-      {"1,1,5,7\n99,1,1,0\n", kBadParam},    // no such table
-      {"1,1,5,7\n2,31,1,0\n", kBadParam},    // no such row
-      {"1,1,5,7\n1,1,5,x\n", kInvalidValue},  // not a number
-      {"1,1,5,7\n1,1\n", kInvalidValue},
-      {"1,1,5,7\n4,1,1,\"open\n", kInvalidValue},
+      {"1,1,5,7\n1,1,5,100\n", kBadParam, "строка 2, таблица 1, ряд 1, поле 5 «Номер кассы в магазине»: 100 вне 1..99"},
+      {"1,1,5,7\n99,1,1,0\n", kBadParam, "строка 2: нет таблицы 99"},
+      {"1,1,5,7\n2,31,1,0\n", kBadParam, "строка 2: в таблице 2 нет ряда 31"},
+      {"1,1,5,7\n1,1,30,0\n", kBadParam, "строка 2: в таблице 1 нет поля 30"},
+      {"Table,Row,Field,Value\r\n1,1,5,7\r\n\r\n1,1,5,abc\r\n", kInvalidValue,
+       "строка 4, таблица 1, ряд 1, поле 5 «Номер кассы в магазине»: \"abc\" не число"},
+      {"4,1,1,\"two\nlines\"\n1,x,5,7\n", kInvalidValue, "строка 3: номер ряда \"x\" не число"},
+      {"1,1,5,7\n4,1,1,\"" + std::string(49, 'a') + "\"\n", kBadParam,
+       "строка 2, таблица 4, ряд 1, поле 1 «Строка»: длиннее 48 символов"},
+      {"1,1,5,7\n1,1\n", kInvalidValue, "строка 2: значений 2, а нужно 4"},
+      {"1,1,5,7\n4,1,1,\"open\n", kInvalidValue, "строка 2: кавычка не закрыта"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(importFrom(c.content), c.code) << c.content;
+    EXPECT_EQ(d.ResultCodeDescription(), World::instance().describe(c.code) + ": " + c.where);
     EXPECT_EQ(tables().find(1)->intAt(1, 5), 1) << c.content;
   }
   EXPECT_EQ(importFrom("1,1,5,7"), kOk);

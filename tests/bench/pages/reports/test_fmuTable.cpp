@@ -166,4 +166,19 @@ TEST_F(TablePageTest, FileNameFromTheSaveDialogAndPassedAsTyped) {
   EXPECT_EQ(PanelText("edtResult"), "(-34) Ошибка открытия файла");
 }
 
+// A file with a bad number is refused whole, and the panel names the line and the field.
+TEST_F(TablePageTest, ImportOfABadNumberNamesItsLineAndField) {
+  TempDir dir;
+  const std::string file = dir.path("tables.csv");
+  writeAll(file, "Table,Row,Field,Value\r\n3,1,1,5\r\n3,1,2,abc\r\n");
+  Edit(page, "edtFileName")->setText(QString::fromStdString(file));
+  const int64_t before = table(3).intAt(1, 1);
+  ClearJournal();
+  Click(page, "btnImportTables");
+  EXPECT_EQ(Actions(), (Strings{"FileName=" + file, "ImportTables()"}));
+  EXPECT_EQ(PanelText("edtResult"),
+            "(-3) Некорректное значение параметра: строка 3, таблица 3, ряд 1, поле 2 «Скорость печати»: \"abc\" не число");
+  EXPECT_EQ(table(3).intAt(1, 1), before);
+}
+
 }  // namespace
