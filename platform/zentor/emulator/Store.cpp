@@ -184,7 +184,26 @@ void Store::readFailed(int code) {
   throw StoreReadError(path_ + ": " + why);
 }
 
-bool Store::prepareStatements() {
+int Store::prepareStatements() {
+  // A store of this form lacking one of its tables has lost what that table held: damage,
+  // never a fresh start over the rest.
+  for (const char* table : {"states", "records"}) {
+    sqlite3_stmt* found = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1", -1, &found, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(found, 1, table, -1, SQLITE_STATIC);
+      rc = sqlite3_step(found);
+    }
+    sqlite3_finalize(found);
+    if (rc == SQLITE_DONE) {
+      error_ = std::string("the table ") + table + " is missing";
+      return SQLITE_CORRUPT;
+    }
+    if (rc != SQLITE_ROW) {
+      error_ = sqlite3_errmsg(db_);
+      return rc;
+    }
+  }
   st_ = std::make_unique<Statements>();
   auto prepare = [&](const char* sql, sqlite3_stmt** st) {
     return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK;
@@ -200,9 +219,9 @@ bool Store::prepareStatements() {
       prepare("SELECT number, value FROM records WHERE device=?1 AND key=?2 AND number BETWEEN ?3 AND ?4"
               " ORDER BY number",
               &st.records))
-    return true;
+    return SQLITE_OK;
   error_ = sqlite3_errmsg(db_);
-  return false;
+  return sqlite3_errcode(db_);
 }
 
 int Store::failed(int code, std::string why) {
@@ -248,7 +267,7 @@ int Store::openWritable(bool create, bool* newer) {
     rollbackKeepingError();
     return failed(rc, error_);
   }
-  if (!prepareStatements()) return failed(sqlite3_errcode(db_));
+  if (const int rc = prepareStatements()) return failed(rc, error_);
   writable_ = true;
   return SQLITE_OK;
 }
@@ -256,7 +275,7 @@ int Store::openWritable(bool create, bool* newer) {
 int Store::openReadOnly(bool immutable, bool* newer) {
   const std::string uri = "file:" + uriPath(path_) + (immutable ? "?immutable=1" : "?mode=ro");
   if (const int rc = openVersioned(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, newer)) return rc;
-  if (!prepareStatements()) return failed(sqlite3_errcode(db_));
+  if (const int rc = prepareStatements()) return failed(rc, error_);
   return SQLITE_OK;
 }
 

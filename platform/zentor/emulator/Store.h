@@ -215,7 +215,8 @@ class Store {
   // Rolls back a failed transaction, keeping what made it fail in error_; answers false.
   bool rollbackKeepingError();
   bool exec(const char* sql);
-  bool prepareStatements();
+  // SQLITE_OK, or why not (error_ set): SQLITE_CORRUPT for a table of this form missing.
+  int prepareStatements();
   void closeDatabase();
   [[noreturn]] void readFailed(int code);
   ::sqlite3* db_ = nullptr;

@@ -98,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                0, true},
         Damage{"NotADatabase", [](const std::string& path) { spoil(path, 0, std::string(100, '\x5A')); }, "", 0,
                false},
+        // Not a store that cannot be written, nor a fresh register over the file's receipts.
+        Damage{"NoRecordsTable", [](const std::string& path) { ASSERT_TRUE(sqlOn(path, "DROP TABLE records")); }, "",
+               0, false},
         // The page after the schema's holds the states: one page of garbage.
         Damage{"DamagedPage", [](const std::string& path) { spoil(path, 4096, std::string(4096, '\xA5')); },
                "settings", 0, false}),
