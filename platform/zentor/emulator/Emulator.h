@@ -314,10 +314,12 @@ class World {
   // ---- Keeping the register between runs (Store.h) ----
   // Makes a device state type persist under a key: save writes its form, load reads it
   // back into the state as prepared finds it (a fresh state, or the firmware's defaults
-  // when prepared fills them), answering false when it cannot, the state then fresh.
+  // when prepared fills them), answering false when it cannot, the state then fresh;
+  // stored, when given, is told once a change of the state is written.
   template <class T>
   void persist(std::string key, std::function<void(const T&, StateWriter&)> save,
-               std::function<bool(T&, const StateReader&)> load, T& (*prepared)(Device&) = nullptr) {
+               std::function<bool(T&, const StateReader&)> load, T& (*prepared)(Device&) = nullptr,
+               void (*stored)(T&) = nullptr) {
     persisted_.push_back({std::move(key), std::type_index(typeid(T)),
                           [prepared](Device& d) -> void* { return prepared ? &prepared(d) : &d.state<T>(); },
                           [](Device& d) {
@@ -329,7 +331,9 @@ class World {
                           [](const void* p) -> std::shared_ptr<void> {
                             return std::make_shared<T>(*static_cast<const T*>(p));
                           },
-                          [](void* p, const void* from) { *static_cast<T*>(p) = *static_cast<const T*>(from); }});
+                          [](void* p, const void* from) { *static_cast<T*>(p) = *static_cast<const T*>(from); },
+                          stored ? std::function<void(void*)>([stored](void* p) { stored(*static_cast<T*>(p)); })
+                                 : std::function<void(void*)>()});
   }
   // Opens the register's store (path empty: defaultStorePath()) and loads what it holds.
   // With fresh, the register starts anew (so does QX_FRESH_REGISTER=1 in the environment).

@@ -269,13 +269,11 @@ void saveFiscalStorage(const FiscalStorage& s, StateWriter& out) {
   fiscalStorageFields(io, s);
   out.put(io.take());
 
-  // Documents are written once, when made. A new FN numbers from 1 again: its first commit
-  // finds more documents stored than it has made, and starts the records afresh.
-  int64_t from = out.lastRecord();
-  if (from > s.status.documentNumber) {
-    out.dropRecords();
-    from = 0;
-  }
+  // Documents are written once, when made. A new FN numbers from 1 again: the commit that
+  // writes it drops the old FN's.
+  int64_t from = 0;
+  if (s.newArchive) out.dropRecords();
+  else from = out.lastRecord();
   for (auto it = s.documents.upper_bound(static_cast<int>(from)); it != s.documents.end(); ++it)
     out.putRecord(it->first, fnDocumentForm(it->second));
 }
@@ -290,6 +288,12 @@ bool loadFiscalStorage(FiscalStorage& s, const StateReader& in) {
   // goes on with from the time the program starts; older ones are read when asked for.
   const int64_t now = tickCountMs();
   const int64_t last = in.lastRecord();
+  // The counter numbers the FN's last document, and every document is stored when made: a
+  // counter that says otherwise is damage, never a reason to drop, replace or skip one.
+  const int counter = read.status.documentNumber;
+  if (counter < 0 || (in.holdsRecords() && counter != last))
+    return in.refuse(0, "the FN's document counter reads " + std::to_string(counter) +
+                            ", its last stored document is " + std::to_string(last));
   const int64_t from = std::max<int64_t>(1, std::min<int64_t>(read.ofdSent + 1, last - kFnDocumentsInMemory + 1));
   for (auto& [number, form] : in.records(from, last)) {
     FnDocumentInfo doc;
@@ -528,7 +532,8 @@ void registerPersistedStates(World& w) {
   keepApplied<ModelParams, ModelParamsForm>(
       w, "modelParams", kModelParamsForm, [](auto& io, auto& f) { modelParamsFields(io, f); }, modelParamsForm,
       applyModelParams, modelParams);
-  w.persist<FiscalStorage>(kFnKey, saveFiscalStorage, loadFiscalStorage);
+  w.persist<FiscalStorage>(kFnKey, saveFiscalStorage, loadFiscalStorage, nullptr,
+                           [](FiscalStorage& s) { s.newArchive = false; });
   keepDirect<EcrStatus>(w, "ecrStatus", kEcrStatusForm, [](auto& io, auto& s) { ecrStatusFields(io, s); });
   // Only on what the register holds: a state dropped as unreadable is not made anew.
   w.addTimeEffect([](Device& d) {

@@ -212,7 +212,8 @@ int Store::prepareStatements() {
   if (prepare("SELECT value FROM states WHERE device=?1 AND key=?2", &st.form) &&
       prepare("INSERT OR REPLACE INTO states(device, key, value) VALUES(?1, ?2, ?3)", &st.putForm) &&
       prepare("SELECT value FROM records WHERE device=?1 AND key=?2 AND number=?3", &st.record) &&
-      prepare("INSERT OR REPLACE INTO records(device, key, number, value) VALUES(?1, ?2, ?3, ?4)", &st.putRecord) &&
+      // A record is written once: a second of one number is an error, never a replacement.
+      prepare("INSERT INTO records(device, key, number, value) VALUES(?1, ?2, ?3, ?4)", &st.putRecord) &&
       prepare("DELETE FROM records WHERE device=?1 AND key=?2", &st.dropRecords) &&
       // Straight to the last record: MAX() would read every record of the state.
       prepare("SELECT number FROM records WHERE device=?1 AND key=?2 ORDER BY number DESC LIMIT 1", &st.lastRecord) &&
@@ -432,10 +433,13 @@ bool Store::write(const std::vector<StoreChange>& changes) {
     error_ = path_ + ": the store cannot be written";
     return false;
   }
+  duplicate_.reset();
   if (!exec("BEGIN IMMEDIATE")) return false;
+  int failure = SQLITE_OK;
   auto step = [&](sqlite3_stmt* s) {
     Reset r{s};
     if (sqlite3_step(s) == SQLITE_DONE) return true;
+    failure = sqlite3_extended_errcode(db_);
     error_ = sqlite3_errmsg(db_);
     return false;
   };
@@ -456,6 +460,7 @@ bool Store::write(const std::vector<StoreChange>& changes) {
       sqlite3_bind_int64(st_->putRecord, 3, number);
       sqlite3_bind_blob(st_->putRecord, 4, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
       ok = step(st_->putRecord);
+      if (!ok && failure == SQLITE_CONSTRAINT_PRIMARYKEY) duplicate_ = RecordId{c.device, c.key, number};
     }
     if (!ok) break;
   }

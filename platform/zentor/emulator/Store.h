@@ -81,9 +81,9 @@ class StateWriter {
  public:
   // The state's whole form, replacing the stored one. Unchanged bytes are not written.
   void put(std::string bytes) { form = std::move(bytes); }
-  // One numbered record of a growing state, replacing a stored one of that number.
+  // One numbered record of a growing state, written once: never over a stored one.
   void putRecord(int64_t number, std::string bytes) { records.emplace_back(number, std::move(bytes)); }
-  // Drops every stored record of the state (a fresh FN) before this commit's records.
+  // Drops every stored record of the state (a new FN's) before this commit's records.
   void dropRecords() { dropAll = true; }
   // The highest record number stored (0 when none): a growing state writes the records
   // above it. Asked of the store only by a state that asks.
@@ -109,6 +109,8 @@ class StateReader {
   // The device the state belongs to (for a state that fills its defaults first).
   Device& device() const { return d_; }
   std::string_view form() const { return form_; }
+  // True when the state's records are read from a store (a form read on its own has none).
+  bool holdsRecords() const { return store_ != nullptr; }
   // A record of this state, read when needed: a state need not hold all its records in memory.
   std::optional<std::string> record(int64_t number) const;
   int64_t lastRecord() const;
@@ -143,6 +145,8 @@ struct PersistedState {
   // A copy of the state, and that copy put back: what a refused method undoes.
   std::function<std::shared_ptr<void>(const void*)> copy;
   std::function<void(void*, const void*)> assign;
+  // Told, when set, once the state's change is written.
+  std::function<void(void*)> stored;
 };
 
 // One write of a commit.
@@ -192,6 +196,14 @@ class Store {
   int64_t lastRecord(int device, std::string_view key);
   // All changes in one transaction; false (nothing written) when it fails.
   bool write(const std::vector<StoreChange>& changes);
+  // The record a failed write found stored already (a second record of one number): what
+  // the store holds then disagrees with the register. None when the write failed otherwise.
+  struct RecordId {
+    int device;
+    std::string key;
+    int64_t number;
+  };
+  const std::optional<RecordId>& duplicate() const { return duplicate_; }
   // Forgets everything: a fresh register.
   bool wipe();
   // Puts this file (with its write-ahead log) aside under the first name
@@ -227,6 +239,7 @@ class Store {
   int version_ = 0;  // PRAGMA user_version as opened
   std::string path_;
   std::string error_;
+  std::optional<RecordId> duplicate_;
 };
 
 // The store's default place: $XDG_STATE_HOME (else ~/.local/state)/KESTROM/Zentor/register.db;

@@ -530,6 +530,17 @@ int World::commitStore(bool everything) {
   if (changes.empty()) return kOk;
   if (!s.store->write(changes)) {
     std::fprintf(stderr, "Zentor: the register's state could not be written: %s\n", s.store->lastError().c_str());
+    if (const auto duplicate = s.store->duplicate()) {
+      // A record of that number is stored already: the store disagrees with the register.
+      // Damage, not a full disk; the state is not read back from a store that holds it.
+      const StateId id{duplicate->device, duplicate->key};
+      s.unreadable.insert(id);
+      const int code =
+          refuseChanges(taken, settingsChanged ? (s.problem ? &s.held.settings : &s.settings) : nullptr, kStoreDamaged);
+      markUnreadable(id.first, id.second, duplicate->number, "a record of this number is stored already");
+      s.damageInCall = false;  // this method's, answered now
+      return code;
+    }
     if (!registerChanged) return kOk;  // only the paper's line count: it goes with the next write
     if (s.problem) return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr, kStoreFailed);
     // Back to what the store holds; from now on nothing changes until it can be written.
@@ -540,6 +551,8 @@ int World::commitStore(bool everything) {
     storeProblemFound(problem);
     return code;
   }
+  for (size_t n = 0; n < taken.size(); ++n)
+    if (taken[n].second->stored) taken[n].second->stored(const_cast<void*>(states[n]));
   for (StoreChange& c : changes) {
     if (c.device == kSettingsDevice) {
       s.settings = std::move(*c.form);

@@ -1,8 +1,11 @@
 // A program on the driver contract, as a user's program is: "sell STORE" sells, puts cash
 // in, saves every driver setting and returns from main with the store open; "check STORE"
-// reads all of it back and pays out, then returns the same way. Exit status 0 when all of
-// it held; another number says which step did not.
+// reads all of it back and pays out, then returns the same way. "refuse STORE" finds the
+// store damaged and has a cash-in and a sale refused; "status STORE N" finds the FN's last
+// document numbered N. Exit status 0 when all of it held; another number says which step
+// did not.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -46,10 +49,23 @@ int sell(TZentor& d, int64_t units) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 2;
+  if (argc < 3) return 2;
   const std::string mode = argv[1];
-  if (World::instance().openStore(argv[2]) != World::StoreState::Open) return 3;
+  const World::StoreState opened = World::instance().openStore(argv[2]);
   TZentor d;
+  if (mode == "refuse") {
+    if (opened != World::StoreState::Damaged) return 3;
+    d.setSumm1(Currency::fromUnits(50));
+    if (d.CashIncome() != kStoreDamaged) return 30;
+    if (sell(d, 100) != kStoreDamaged) return 31;
+    return 0;
+  }
+  if (opened != World::StoreState::Open) return 3;
+  if (mode == "status") {
+    if (argc != 4) return 2;
+    if (d.FNGetStatus() != kOk || d.DocumentNumber() != std::atoi(argv[3])) return 40;
+    return 0;
+  }
   if (mode == "sell") {
     if (sell(d, 100) != kOk) return 10;
     d.setSumm1(Currency::fromUnits(50));

@@ -20,6 +20,7 @@
 #include "FnSale.h"
 #include "TempDir.h"
 #include "Zentor.h"
+#include "behaviours/FiscalStorage.h"
 #include "behaviours/Registers.h"
 
 namespace storetest {
@@ -200,6 +201,35 @@ inline bool putStored(const std::string& path, const std::string& key, const std
   sqlite3_finalize(st);
   sqlite3_close(db);
   return ok;
+}
+
+// One stored state's form (device 0); empty when it is not stored.
+inline std::string storedForm(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string value;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT value FROM states WHERE device=0 AND key=?1", -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW)
+      value.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+                   static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return value;
+}
+
+// Sets the document counter in the FN's stored form, its records left as they are: a
+// damaged counter. Uses (and resets) the world in memory.
+inline bool putFnCounter(const std::string& path, int counter) {
+  World& w = World::instance();
+  w.reset();
+  bool ok = w.loadStateForm(w.device(), "fiscalStorage", storedForm(path, "fiscalStorage"));
+  w.device().state<FiscalStorage>().status.documentNumber = counter;
+  const auto form = w.stateForm(w.device(), "fiscalStorage");
+  w.reset();
+  return ok && form && putStored(path, "fiscalStorage", *form);
 }
 
 // A store in a folder of the test's own, removed whole with the fixture; restart() is a

@@ -84,6 +84,7 @@ TEST_F(StoreTest, ANewFNStartsItsArchiveAfresh) {
   }
   replaceFN(device(), "9999078900009999");
   ASSERT_TRUE(World::instance().saveChanges());
+  EXPECT_EQ(sqlInt(path, "SELECT count(*) FROM records WHERE key='fiscalStorage'"), 0);
 
   ASSERT_EQ(restart(), World::StoreState::Open);
   const FiscalStorage& fn = device().state<FiscalStorage>();
@@ -279,11 +280,14 @@ TEST_F(StoreTest, AGrowingStateWritesOnlyItsNewRecordsAndReadsThemWhenAsked) {
   }
   Store& store = *World::instance().store();
   EXPECT_EQ(store.lastRecord(0, "test.growingLog"), 3);
-  // An untouched commit writes nothing; a record once written is not written again.
-  ASSERT_TRUE(store.write({{0, "test.growingLog", std::nullopt, {{2, "переписан"}}, false}}));
+  // A record is written once: a second of one number is refused and the first kept. A
+  // commit writes only what is new (the records before it would be refused the same way).
+  EXPECT_FALSE(store.write({{0, "test.growingLog", std::nullopt, {{2, "переписан"}}, false}}));
+  ASSERT_TRUE(store.duplicate());
+  EXPECT_EQ(store.duplicate()->number, 2);
   device().state<GrowingLog>().entries.push_back("четвертый");
   ASSERT_EQ(d.GetECRStatus(), kOk);
-  EXPECT_EQ(store.record(0, "test.growingLog", 2), "переписан");
+  EXPECT_EQ(store.record(0, "test.growingLog", 2), "второй");
   EXPECT_EQ(store.record(0, "test.growingLog", 4), "четвертый");
 
   ASSERT_EQ(restart(), World::StoreState::Open);

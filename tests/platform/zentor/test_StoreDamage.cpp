@@ -98,6 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
                0, true},
         Damage{"NotADatabase", [](const std::string& path) { spoil(path, 0, std::string(100, '\x5A')); }, "", 0,
                false},
+        // The FN's counter against its five stored documents: lowered, raised or negative,
+        // it is damage, never a reason to drop, replace or skip a document.
+        Damage{"LoweredFnCounter", [](const std::string& path) { ASSERT_TRUE(putFnCounter(path, 3)); },
+               "fiscalStorage", 0, false},
+        Damage{"RaisedFnCounter", [](const std::string& path) { ASSERT_TRUE(putFnCounter(path, 6)); },
+               "fiscalStorage", 0, false},
+        Damage{"NegativeFnCounter", [](const std::string& path) { ASSERT_TRUE(putFnCounter(path, -30)); },
+               "fiscalStorage", 0, false},
         // Not a store that cannot be written, nor a fresh register over the file's receipts.
         Damage{"NoRecordsTable", [](const std::string& path) { ASSERT_TRUE(sqlOn(path, "DROP TABLE records")); }, "",
                0, false},
@@ -185,6 +193,26 @@ INSTANTIATE_TEST_SUITE_P(
                                     spoil(path, at / 4096 * 4096, std::string(4096, '\xA5'));
                                   }}),
     [](const ::testing::TestParamInfo<LaterDamage>& info) { return std::string(info.param.name); });
+
+// A record of a number the FN has not reached is not the register's to replace: the next
+// document of that number is refused as damage, and the record stays as it was.
+TEST_F(StoreDamageTest, AStoredRecordIsNeverReplaced) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  TZentor d;
+  ASSERT_EQ(sellOne(d, 100), kOk);
+  const int next = device().state<FiscalStorage>().status.documentNumber + 1;
+  ASSERT_TRUE(sqlOn(path, "INSERT INTO records VALUES(0, 'fiscalStorage', " + std::to_string(next) + ", x'0102')"));
+
+  EXPECT_EQ(sellOne(d, 200), kStoreDamaged);
+  const auto problem = World::instance().storeProblem();
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->key, "fiscalStorage");
+  EXPECT_EQ(problem->record, next);
+  World::instance().reset();
+  EXPECT_EQ(sqlInt(path, "SELECT value = x'0102' FROM records WHERE key='fiscalStorage' AND number=" +
+                             std::to_string(next)),
+            1);
+}
 
 // Starting a fresh register keeps the damaged file aside under a name no earlier one took,
 // and the driver's settings go on.

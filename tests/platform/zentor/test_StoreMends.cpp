@@ -9,21 +9,6 @@ namespace {
 
 using namespace storetest;
 
-std::string storedValue(const std::string& path, const char* key) {
-  sqlite3* db = nullptr;
-  std::string value;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, "SELECT value FROM states WHERE device=0 AND key=?1", -1, &st, nullptr) == SQLITE_OK) {
-    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-    if (sqlite3_step(st) == SQLITE_ROW)
-      value.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return value;
-}
-
 using StoreMends = StoreFixture;
 
 // A paper line count that does not read is damage like any other: never overwritten.
@@ -43,7 +28,7 @@ TEST_F(StoreMends, AMalformedPaperLineCountIsDamageNotSkipped) {
   TZentor d;
   EXPECT_EQ(sellOne(d, 100), kStoreDamaged);
   World::instance().closeStore();
-  EXPECT_EQ(storedValue(path, "paper"), malformed);
+  EXPECT_EQ(storedForm(path, "paper"), malformed);
 }
 
 // "Новая ККТ" that cannot set the damaged file aside leaves what can be read readable: an

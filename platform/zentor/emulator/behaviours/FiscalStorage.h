@@ -125,6 +125,9 @@ struct FiscalStorage {
   // Documents lately read back from the store (not kept between runs), the latest last.
   static constexpr size_t kReadBackDocuments = 32;
   std::deque<std::shared_ptr<const FnDocumentInfo>> readBack;
+  // A new FN in the old one's place, not yet written: the commit that writes it drops the
+  // old FN's documents from the store (not kept between runs).
+  bool newArchive = false;
 
  private:
   struct Blank {};

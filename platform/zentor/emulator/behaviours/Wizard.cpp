@@ -23,6 +23,7 @@ void setFactoryNumber(Device& d, const std::string& number) {
 void replaceFN(Device& d, const std::string& serial) {
   FiscalStorage fresh = FiscalStorage::blank();
   fresh.status.serialNumber = serial;
+  fresh.newArchive = true;
   d.state<FiscalStorage>() = std::move(fresh);
   d.state<MarkingState>().accepted.clear();
   // The register's shift went with the old FN's.

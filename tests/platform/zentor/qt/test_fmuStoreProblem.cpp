@@ -92,6 +92,24 @@ TEST_F(StoreProblemTest, AFreshRegisterKeepsTheDamagedFileAsideAndSaysWhere) {
   EXPECT_EQ(d.GetECRStatus(), kOk);
 }
 
+// An FN counter that disagrees with its stored documents names the FN, and the file stays.
+TEST_F(StoreProblemTest, ADamagedFnCounterNamesTheFn) {
+  ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
+  {
+    TZentor d;
+    ASSERT_EQ(storetest::sellOne(d, 100), kOk);
+  }
+  World::instance().reset();
+  ASSERT_TRUE(storetest::putFnCounter(path, 1));
+  const std::string before = readAll(path);
+  ASSERT_EQ(World::instance().openStore(path), World::StoreState::Damaged);
+  answer("btnStop");
+  EXPECT_FALSE(CheckRegisterStore());
+  EXPECT_THAT(shown.toStdString(), HasSubstr("Не читается: ФН\n"));
+  World::instance().closeStore();
+  EXPECT_EQ(readAll(path), before);
+}
+
 TEST_F(StoreProblemTest, AnUnwritableStoreGoesOnChangingNothing) {
   std::filesystem::create_directory(path);
   ASSERT_EQ(World::instance().openStore(path), World::StoreState::Unwritable);
