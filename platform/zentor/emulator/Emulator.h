@@ -335,6 +335,14 @@ class World {
                           stored ? std::function<void(void*)>([stored](void* p) { stored(*static_cast<T*>(p)); })
                                  : std::function<void(void*)>()});
   }
+  // A state that keeps numbered records beside its form (an FN's documents), written with
+  // it: records stored without the form are damage, not a fresh state's to number over.
+  template <class T>
+  void persistGrowing(std::string key, std::function<void(const T&, StateWriter&)> save,
+                      std::function<bool(T&, const StateReader&)> load, void (*stored)(T&) = nullptr) {
+    persist<T>(std::move(key), std::move(save), std::move(load), nullptr, stored);
+    persisted_.back().growing = true;
+  }
   // Opens the register's store (path empty: defaultStorePath()) and loads what it holds.
   // With fresh, the register starts anew (so does QX_FRESH_REGISTER=1 in the environment).
   // Busy: another program holds it; every call that needs the link answers kRegisterHeld

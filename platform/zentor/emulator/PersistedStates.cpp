@@ -294,8 +294,22 @@ bool loadFiscalStorage(FiscalStorage& s, const StateReader& in) {
   if (counter < 0 || (in.holdsRecords() && counter != last))
     return in.refuse(0, "the FN's document counter reads " + std::to_string(counter) +
                             ", its last stored document is " + std::to_string(last));
+  // So are the counts kept beside it: the documents the OFD confirmed, and the notifications
+  // numbered one after another up to the last made.
+  if (read.ofdSent < 0 || read.ofdSent > counter)
+    return in.refuse(0, "the OFD's confirmations reach document " + std::to_string(read.ofdSent) + " of " +
+                            std::to_string(counter));
+  const auto& queue = read.notifications;
+  int64_t expected = int64_t{queue.lastNumber} - static_cast<int64_t>(queue.items.size()) + 1;
+  if (expected < 1) return in.refuse(0, "the FN's notifications are numbered past its last");
+  for (const SaleNotification& n : queue.items)
+    if (n.number != expected++) return in.refuse(0, "the FN's notifications are numbered past its last");
+
   const int64_t from = std::max<int64_t>(1, std::min<int64_t>(read.ofdSent + 1, last - kFnDocumentsInMemory + 1));
+  expected = from;
   for (auto& [number, form] : in.records(from, last)) {
+    if (number != expected) return in.refuse(expected, "the document is missing from the register's memory");
+    ++expected;
     FnDocumentInfo doc;
     if (!readFnDocument(form, doc) || doc.number != number)
       return in.refuse(number, "the document's form is not one this program reads");
@@ -508,7 +522,11 @@ size_t fnDocumentsInMemory() {
 std::optional<FnDocumentInfo> storedFnDocument(Device& d, int number) {
   World& w = World::instance();
   std::optional<std::string> form = w.storedRecord(d, kFnKey, number);
-  if (!form) return std::nullopt;
+  if (!form) {
+    // Every document up to the counter is stored: one that is not is lost, never absent.
+    if (w.keepsRecords()) w.recordUnreadable(d, kFnKey, number, "the document is missing from the register's memory");
+    return std::nullopt;
+  }
   FnDocumentInfo doc;
   if (!readFnDocument(*form, doc) || doc.number != number) {
     w.recordUnreadable(d, kFnKey, number, "the document's form is not one this program reads");
@@ -532,8 +550,8 @@ void registerPersistedStates(World& w) {
   keepApplied<ModelParams, ModelParamsForm>(
       w, "modelParams", kModelParamsForm, [](auto& io, auto& f) { modelParamsFields(io, f); }, modelParamsForm,
       applyModelParams, modelParams);
-  w.persist<FiscalStorage>(kFnKey, saveFiscalStorage, loadFiscalStorage, nullptr,
-                           [](FiscalStorage& s) { s.newArchive = false; });
+  w.persistGrowing<FiscalStorage>(kFnKey, saveFiscalStorage, loadFiscalStorage,
+                                  [](FiscalStorage& s) { s.newArchive = false; });
   keepDirect<EcrStatus>(w, "ecrStatus", kEcrStatusForm, [](auto& io, auto& s) { ecrStatusFields(io, s); });
   // Only on what the register holds: a state dropped as unreadable is not made anew.
   w.addTimeEffect([](Device& d) {

@@ -147,6 +147,7 @@ struct PersistedState {
   std::function<void(void*, const void*)> assign;
   // Told, when set, once the state's change is written.
   std::function<void(void*)> stored;
+  bool growing = false;  // keeps numbered records beside its form
 };
 
 // One write of a commit.

@@ -269,6 +269,10 @@ void World::loadDevice(size_t index) {
     try {
       auto form = store.form(device, p.key);
       if (form && loadKeptState(d, device, p, *form)) s.forms[{device, p.key}] = std::move(*form);
+      // Records are written with their state's form: without it, a fresh state would number
+      // over them.
+      if (!form && p.growing && store.lastRecord(device, p.key) > 0)
+        markUnreadable(device, p.key, 0, "the state's records are stored without its form");
     } catch (const StoreReadError& e) {
       markUnreadable(device, p.key, 0, e.what());
     }

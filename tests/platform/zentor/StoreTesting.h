@@ -220,16 +220,21 @@ inline std::string storedForm(const std::string& path, const std::string& key) {
   return value;
 }
 
-// Sets the document counter in the FN's stored form, its records left as they are: a
-// damaged counter. Uses (and resets) the world in memory.
-inline bool putFnCounter(const std::string& path, int counter) {
+// Changes the FN's stored form, its records left as they are: a damaged count. Uses (and
+// resets) the world in memory.
+inline bool putFnForm(const std::string& path, const std::function<void(FiscalStorage&)>& change) {
   World& w = World::instance();
   w.reset();
   bool ok = w.loadStateForm(w.device(), "fiscalStorage", storedForm(path, "fiscalStorage"));
-  w.device().state<FiscalStorage>().status.documentNumber = counter;
+  change(w.device().state<FiscalStorage>());
   const auto form = w.stateForm(w.device(), "fiscalStorage");
   w.reset();
   return ok && form && putStored(path, "fiscalStorage", *form);
+}
+
+// The FN's document counter set in its stored form: a damaged counter.
+inline bool putFnCounter(const std::string& path, int counter) {
+  return putFnForm(path, [counter](FiscalStorage& s) { s.status.documentNumber = counter; });
 }
 
 // A store in a folder of the test's own, removed whole with the fixture; restart() is a

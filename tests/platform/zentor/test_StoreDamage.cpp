@@ -106,6 +106,28 @@ INSTANTIATE_TEST_SUITE_P(
                "fiscalStorage", 0, false},
         Damage{"NegativeFnCounter", [](const std::string& path) { ASSERT_TRUE(putFnCounter(path, -30)); },
                "fiscalStorage", 0, false},
+        // Other counts the FN keeps beside its documents.
+        Damage{"FnDocumentMissing",
+               [](const std::string& path) {
+                 ASSERT_TRUE(sqlOn(path, "DELETE FROM records WHERE key='fiscalStorage' AND number=3"));
+               },
+               "fiscalStorage", 3, false},
+        Damage{"FnFormMissing",
+               [](const std::string& path) {
+                 ASSERT_TRUE(sqlOn(path, "DELETE FROM states WHERE key='fiscalStorage'"));
+               },
+               "fiscalStorage", 0, false},
+        Damage{"OfdConfirmedBeyondTheCounter",
+               [](const std::string& path) { ASSERT_TRUE(putFnForm(path, [](FiscalStorage& s) { s.ofdSent = 9; })); },
+               "fiscalStorage", 0, false},
+        Damage{"NotificationNumberedPastTheLast",
+               [](const std::string& path) {
+                 ASSERT_TRUE(putFnForm(path, [](FiscalStorage& s) {
+                   s.notifications.items = {{1, "\x01", {}}, {2, "\x01", {}}};
+                   s.notifications.lastNumber = 1;
+                 }));
+               },
+               "fiscalStorage", 0, false},
         // Not a store that cannot be written, nor a fresh register over the file's receipts.
         Damage{"NoRecordsTable", [](const std::string& path) { ASSERT_TRUE(sqlOn(path, "DROP TABLE records")); }, "",
                0, false},
@@ -174,7 +196,11 @@ TEST_P(StoreDamageLater, AnUnreadableOldDocumentIsAnErrorNotAbsent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, StoreDamageLater,
-    ::testing::Values(LaterDamage{"MalformedRecord",
+    ::testing::Values(LaterDamage{"MissingRecord",
+                                  [](const std::string& path, const std::string&) {
+                                    ASSERT_TRUE(sqlOn(path, "DELETE FROM records WHERE number=5"));
+                                  }},
+                      LaterDamage{"MalformedRecord",
                                   [](const std::string& path, const std::string&) {
                                     ASSERT_TRUE(putStored(path, "fiscalStorage", "\x01\x7F", 5));
                                   }},
