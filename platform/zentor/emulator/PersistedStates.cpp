@@ -519,17 +519,22 @@ size_t fnDocumentsInMemory() {
   return World::instance().keepsRecords() ? static_cast<size_t>(kFnDocumentsInMemory) : 0;
 }
 
+int fnDocumentUnreadable(Device& d, int number, std::string reason) {
+  World::instance().recordUnreadable(d, kFnKey, number, std::move(reason));
+  return kStoreDamaged;
+}
+
 std::optional<FnDocumentInfo> storedFnDocument(Device& d, int number) {
   World& w = World::instance();
   std::optional<std::string> form = w.storedRecord(d, kFnKey, number);
   if (!form) {
     // Every document up to the counter is stored: one that is not is lost, never absent.
-    if (w.keepsRecords()) w.recordUnreadable(d, kFnKey, number, "the document is missing from the register's memory");
+    if (w.keepsRecords()) fnDocumentUnreadable(d, number, "the document is missing from the register's memory");
     return std::nullopt;
   }
   FnDocumentInfo doc;
   if (!readFnDocument(*form, doc) || doc.number != number) {
-    w.recordUnreadable(d, kFnKey, number, "the document's form is not one this program reads");
+    fnDocumentUnreadable(d, number, "the document's form is not one this program reads");
     return std::nullopt;
   }
   return doc;

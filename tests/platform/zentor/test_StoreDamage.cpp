@@ -17,6 +17,7 @@
 #include "WorkedFn.h"
 #include "behaviours/FiscalStorage.h"
 #include "Emulator.h"
+#include "PersistedStates.h"
 #include "Store.h"
 #include "Zentor.h"
 
@@ -219,6 +220,59 @@ INSTANTIATE_TEST_SUITE_P(
                                     spoil(path, at / 4096 * 4096, std::string(4096, '\xA5'));
                                   }}),
     [](const ::testing::TestParamInfo<LaterDamage>& info) { return std::string(info.param.name); });
+
+// A settlement state report as stored, its count of documents not sent changed: the count is
+// read from the tag's bytes, as the FN keeps them; bytes of another length make the document
+// unreadable, never an error out of the driver call.
+struct StoredCount {
+  const char* name;
+  std::string bytes;
+  std::string value;
+  bool readable;
+};
+
+class StoreStoredCount : public StoreFixture, public ::testing::WithParamInterface<StoredCount> {};
+
+TEST_P(StoreStoredCount, ASettlementReportIsReadFromItsTagsBytes) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  int number = 0;
+  {
+    TZentor d;
+    ASSERT_EQ(sellOne(d, 100), kOk);
+    ASSERT_EQ(d.FNBuildCalculationStateReport(), kOk);
+    number = d.DocumentNumber();
+  }
+  const auto stored = World::instance().store()->record(0, "fiscalStorage", number);
+  World::instance().reset();
+  FnDocumentInfo doc;
+  ASSERT_TRUE(stored && readFnDocument(*stored, doc));
+  for (TagRecord& t : doc.tags)
+    if (t.number == 1097) {
+      t.bytes = GetParam().bytes;
+      t.value = GetParam().value;
+    }
+  ASSERT_TRUE(putStored(path, "fiscalStorage", fnDocumentForm(doc), number));
+
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  TZentor d;
+  d.setDocumentNumber(number);
+  if (GetParam().readable) {
+    EXPECT_EQ(d.FNFindDocument(), kOk);
+    EXPECT_EQ(d.DocumentCount(), 7);
+    return;
+  }
+  EXPECT_EQ(d.FNFindDocument(), kStoreDamaged);
+  const auto problem = World::instance().storeProblem();
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->key, "fiscalStorage");
+  EXPECT_EQ(problem->record, number);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, StoreStoredCount,
+    ::testing::Values(StoredCount{"TextNotANumber", std::string("\x07\x00\x00\x00", 4), "x", true},
+                      StoredCount{"OfThreeBytes", std::string("\x01\x00\x00", 3), "1", false}),
+    [](const ::testing::TestParamInfo<StoredCount>& info) { return std::string(info.param.name); });
 
 // A record of a number the FN has not reached is not the register's to replace: the next
 // document of that number is refused as damage, and the record stays as it was.

@@ -228,8 +228,12 @@ int fnFindDocument(CallContext& c) {
     c.setStr("INN", text(1018));
     c.setStr("KKTRegistrationNumber", text(1037));
   } else if (doc.type == kDocCalculationState) {
+    // The count is read from the bytes the FN keeps; bytes of another length are not what
+    // it wrote.
     const TagRecord* count = findTag(doc.tags, 1097);
-    c.setInt("DocumentCount", count ? std::stoi(count->value) : 0);
+    if (count && count->bytes.size() != 4)
+      return fnDocumentUnreadable(d, doc.number, "the count of documents not sent (tag 1097) is not of its length");
+    c.setInt("DocumentCount", count ? static_cast<int>(BinToInt(count->bytes, 1, 4)) : 0);
     const TagRecord* first = findTag(doc.tags, 1098);
     // Zero seconds (or no time at all): no document waits, no date.
     const bool dated = first && BinToInt(first->bytes, 1, 4) != 0;

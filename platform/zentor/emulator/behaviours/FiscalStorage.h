@@ -161,6 +161,9 @@ const FnDocumentInfo* firstUnsent(Device& d);
 // without a store); an older one is read back from the store (none without one).
 size_t fnDocumentsInMemory();
 std::optional<FnDocumentInfo> storedFnDocument(Device& d, int number);
+// A stored document the register cannot read: its memory is damaged from now on. Answers
+// the method's code for it (kStoreDamaged).
+int fnDocumentUnreadable(Device& d, int number, std::string reason);
 
 // A registration's data as the driver answers it: INN, OFD's INN, RNM, tax systems, work
 // modes, reason codes.
