@@ -448,13 +448,26 @@ class World {
   // given), answering code.
   int refuseChanges(const std::vector<std::pair<size_t, const PersistedState*>>& taken, const std::string* settings,
                     int code);
+  // A part of the store that cannot be read: its key, its record (0: the form), and why.
+  using Refusal = std::function<void(const std::string& key, int64_t record, std::string reason)>;
+  using Kept = std::function<void(const PersistedState& p, std::string form)>;
+  Refusal markingUnreadable(int device);
+  // Reads a device's kept states and paper line count from the store into d, as a start
+  // does: each state read goes to kept with its form, each part that does not read to
+  // refused. The paper's line count when stored.
+  std::optional<size_t> readDevice(Store& store, int device, Device& d, const Kept& kept, const Refusal& refused);
   void loadDevice(size_t index);
   void loadSettings();
+  // The first part of the store a start would not read, and why (empty: all reads), read
+  // into registers of its own: for a program that writes into a store another one holds.
+  std::string unreadablePart(Store& store);
   bool reloadState(size_t index, const PersistedState& p);
   // Reads a state from a form into a fresh one: false (the reader says why) when it cannot.
   bool readState(Device& d, const PersistedState& p, const StateReader& reader);
-  // Loads one kept state from its form; one that does not read is marked unreadable.
-  bool loadKeptState(Device& d, int device, const PersistedState& p, const std::string& form);
+  // Loads one kept state from its form (records from store); one that does not read goes
+  // to refused.
+  bool readKeptState(Store* store, int device, Device& d, const PersistedState& p, const std::string& form,
+                     const Refusal& refused);
   void markUnreadable(int device, std::string key, int64_t record, std::string reason);
   void storeProblemFound(StoreProblem problem);
   void holdRegister();

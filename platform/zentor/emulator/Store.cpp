@@ -362,19 +362,49 @@ Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& o
 }
 
 bool Store::putSettings(const std::string& path, int device, std::string_view key, std::string_view form,
-                        std::string& error) {
+                        const std::function<std::string(Store&)>& unreadable, std::string& error, bool& damaged) {
   // A connection of its own beside the holder's, without the lock: SQLite orders the writes.
   std::unique_ptr<Store> s(new Store);
   s->path_ = path;
-  if (s->openWritable(false, nullptr) != SQLITE_OK) {
-    error = path + ": " + s->error_;
-    return false;
+  int code = s->openWritable(false, nullptr);
+  if (code == SQLITE_OK) {
+    // Read under the write lock, so nothing changes between the reading and the writing.
+    code = s->exec("BEGIN IMMEDIATE") ? s->checkPages() : sqlite3_extended_errcode(s->db_);
+    if (code == SQLITE_OK) {
+      try {
+        if (std::string why = unreadable(*s); !why.empty()) {
+          s->error_ = std::move(why);
+          code = SQLITE_CORRUPT;
+        }
+      } catch (const StoreReadError& e) {
+        s->error_ = e.what();
+        code = SQLITE_CORRUPT;
+      }
+    }
+    if (code == SQLITE_OK && s->writeChanges({{device, std::string(key), std::string(form), {}, false}}) &&
+        s->exec("COMMIT"))
+      return true;
+    s->rollbackKeepingError();
   }
-  if (!s->write({{device, std::string(key), std::string(form), {}, false}})) {
-    error = path + ": " + s->error_;
-    return false;
+  damaged = isDamage(code);
+  error = path + ": " + s->error_;
+  return false;
+}
+
+int Store::checkPages() {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    const std::string found = text ? text : "";
+    rc = found == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+    if (rc != SQLITE_OK) error_ = found;
+  } else {
+    error_ = sqlite3_errmsg(db_);
   }
-  return true;
+  sqlite3_finalize(st);
+  return rc;
 }
 
 Store::~Store() {
@@ -433,8 +463,13 @@ bool Store::write(const std::vector<StoreChange>& changes) {
     error_ = path_ + ": the store cannot be written";
     return false;
   }
-  duplicate_.reset();
   if (!exec("BEGIN IMMEDIATE")) return false;
+  if (writeChanges(changes) && exec("COMMIT")) return true;
+  return rollbackKeepingError();
+}
+
+bool Store::writeChanges(const std::vector<StoreChange>& changes) {
+  duplicate_.reset();
   int failure = SQLITE_OK;
   auto step = [&](sqlite3_stmt* s) {
     Reset r{s};
@@ -464,8 +499,7 @@ bool Store::write(const std::vector<StoreChange>& changes) {
     }
     if (!ok) break;
   }
-  if (ok && exec("COMMIT")) return true;
-  return rollbackKeepingError();
+  return ok;
 }
 
 bool Store::wipe() {

@@ -180,9 +180,13 @@ class Store {
   static OpenResult open(const std::string& path, std::unique_ptr<Store>& out, std::string& error,
                          bool* newer = nullptr);
   // Writes the driver's settings form while another program holds the register: the
-  // settings are the driver's, not the register's. False, with the reason, when it cannot.
+  // settings are the driver's, not the register's. In the same transaction, before it
+  // writes, it reads the file as a program's start would: its pages (quick_check), then
+  // what unreadable finds (the first part that does not read; empty: none). False, with the
+  // reason, when it cannot write or finds damage (damaged set, nothing written).
   static bool putSettings(const std::string& path, int device, std::string_view key, std::string_view form,
-                          std::string& error);
+                          const std::function<std::string(Store&)>& unreadable, std::string& error,
+                          bool& damaged);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -227,6 +231,11 @@ class Store {
   int failed(int code, std::string why = {});
   // Rolls back a failed transaction, keeping what made it fail in error_; answers false.
   bool rollbackKeepingError();
+  // The changes of write(), inside a transaction begun.
+  bool writeChanges(const std::vector<StoreChange>& changes);
+  // SQLITE_OK when PRAGMA quick_check finds the pages whole; SQLITE_CORRUPT (error_ says
+  // what it found) when not; another code when it cannot look.
+  int checkPages();
   bool exec(const char* sql);
   // SQLITE_OK, or why not (error_ set): SQLITE_CORRUPT for a table of this form missing.
   int prepareStatements();

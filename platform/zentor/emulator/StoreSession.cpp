@@ -21,6 +21,7 @@ using StateId = std::pair<int, std::string>;
 constexpr int kSettingsDevice = -1;
 constexpr const char* kSettingsKey = "settings";
 constexpr const char* kPaperKey = "paper";
+constexpr const char* kSettingsUnreadable = "the settings' form is not one this program reads";
 
 }  // namespace
 
@@ -247,7 +248,7 @@ void World::loadSettings() {
     if (auto form = s.store->form(kSettingsDevice, kSettingsKey)) {
       SettingValues read = settings_;
       if (!loadSettingsForm(*form, read))
-        return markUnreadable(kSettingsDevice, kSettingsKey, 0, "the settings' form is not one this program reads");
+        return markUnreadable(kSettingsDevice, kSettingsKey, 0, kSettingsUnreadable);
       setSettings(std::move(read));
       s.settings = std::move(*form);
     }
@@ -256,42 +257,72 @@ void World::loadSettings() {
   }
 }
 
-void World::loadDevice(size_t index) {
-  if (!readableStore()) {
-    if (session_ && session_->problem) holdDevice(index);
-    return;
-  }
-  StoreSession& s = *session_;
-  Store& store = *s.store;
-  Device& d = *devices_[index];
-  const int device = static_cast<int>(index);
+World::Refusal World::markingUnreadable(int device) {
+  return [this, device](const std::string& key, int64_t record, std::string reason) {
+    markUnreadable(device, key, record, std::move(reason));
+  };
+}
+
+std::optional<size_t> World::readDevice(Store& store, int device, Device& d, const Kept& kept,
+                                        const Refusal& refused) {
   for (const PersistedState& p : persisted_) {
     try {
       auto form = store.form(device, p.key);
-      if (form && loadKeptState(d, device, p, *form)) s.forms[{device, p.key}] = std::move(*form);
+      if (form && readKeptState(&store, device, d, p, *form, refused)) kept(p, std::move(*form));
       // Records are written with their state's form: without it, a fresh state would number
       // over them.
       if (!form && p.growing && store.lastRecord(device, p.key) > 0)
-        markUnreadable(device, p.key, 0, "the state's records are stored without its form");
+        refused(p.key, 0, "the state's records are stored without its form");
     } catch (const StoreReadError& e) {
-      markUnreadable(device, p.key, 0, e.what());
+      refused(p.key, 0, e.what());
     }
   }
   try {
     if (auto form = store.form(device, kPaperKey)) {
       ByteReader r(*form);
       const int64_t lines = r.num(0, INT64_MAX);
-      if (r.atEnd()) {
-        d.paperBase = static_cast<size_t>(lines);
-        s.paperLines[device] = d.paperLines();
-      } else {
-        markUnreadable(device, kPaperKey, 0, "the paper's line count is not one this program reads");
-      }
+      if (r.atEnd()) return static_cast<size_t>(lines);
+      refused(kPaperKey, 0, "the paper's line count is not one this program reads");
     }
   } catch (const StoreReadError& e) {
-    markUnreadable(device, kPaperKey, 0, e.what());
+    refused(kPaperKey, 0, e.what());
+  }
+  return std::nullopt;
+}
+
+void World::loadDevice(size_t index) {
+  if (!readableStore()) {
+    if (session_ && session_->problem) holdDevice(index);
+    return;
+  }
+  StoreSession& s = *session_;
+  Device& d = *devices_[index];
+  const int device = static_cast<int>(index);
+  auto kept = [&s, device](const PersistedState& p, std::string form) { s.forms[{device, p.key}] = std::move(form); };
+  const auto paper = readDevice(*s.store, device, d, kept, markingUnreadable(device));
+  if (paper) {
+    d.paperBase = *paper;
+    s.paperLines[device] = d.paperLines();
   }
   if (s.problem) holdDevice(index);
+}
+
+std::string World::unreadablePart(Store& store) {
+  std::string found;
+  const Refusal refused = [&found](const std::string& key, int64_t record, std::string reason) {
+    if (found.empty()) found = key + (record ? " " + std::to_string(record) : std::string()) + ": " + reason;
+  };
+  if (auto form = store.form(kSettingsDevice, kSettingsKey)) {
+    SettingValues read = defaultDriverSettings();
+    if (!loadSettingsForm(*form, read)) refused(kSettingsKey, 0, kSettingsUnreadable);
+  }
+  // Into registers of its own: what this program's register holds stays as it is.
+  for (size_t i = 0; i < devices_.size() && found.empty(); ++i) {
+    Device scratch;
+    scratch.modelId = devices_[i]->modelId;
+    readDevice(store, static_cast<int>(i), scratch, [](const PersistedState&, std::string) {}, refused);
+  }
+  return found;
 }
 
 bool World::reloadState(size_t index, const PersistedState& p) {
@@ -304,7 +335,7 @@ bool World::reloadState(size_t index, const PersistedState& p) {
     d.takeTouched(p.type);
     return true;
   }
-  return loadKeptState(d, device, p, form->second);
+  return readKeptState(s.store.get(), device, d, p, form->second, markingUnreadable(device));
 }
 
 bool World::readState(Device& d, const PersistedState& p, const StateReader& reader) {
@@ -317,14 +348,15 @@ bool World::readState(Device& d, const PersistedState& p, const StateReader& rea
   }
 }
 
-bool World::loadKeptState(Device& d, int device, const PersistedState& p, const std::string& form) {
-  StateReader reader(d, form, session_->store.get(), device, p.key);
+bool World::readKeptState(Store* store, int device, Device& d, const PersistedState& p, const std::string& form,
+                          const Refusal& refused) {
+  StateReader reader(d, form, store, device, p.key);
   const bool loaded = readState(d, p, reader);
   d.takeTouched(p.type);
   // Never answered from a fresh state as if it were the register's, never written over.
   if (!loaded)
-    markUnreadable(device, p.key, reader.refusedRecord,
-                   reader.reason.empty() ? "the form is not one this program reads" : reader.reason);
+    refused(p.key, reader.refusedRecord,
+            reader.reason.empty() ? "the form is not one this program reads" : reader.reason);
   return loaded;
 }
 
@@ -429,10 +461,14 @@ int World::keepSettingsWhileHeld() {
   StoreSession& s = *session_;
   const std::string form = currentSettingsForm();
   if (form == s.settings) return kOk;
+  // Not into a store that would not read as this program's start reads it.
   std::string error;
-  if (!Store::putSettings(s.path, kSettingsDevice, kSettingsKey, form, error)) {
+  bool damaged = false;
+  if (!Store::putSettings(
+          s.path, kSettingsDevice, kSettingsKey, form, [this](Store& store) { return unreadablePart(store); }, error,
+          damaged)) {
     std::fprintf(stderr, "Zentor: the driver's settings could not be written: %s\n", error.c_str());
-    return refuseChanges({}, &s.settings, kStoreFailed);
+    return refuseChanges({}, &s.settings, damaged ? kStoreDamaged : kStoreFailed);
   }
   s.settings = form;
   return kOk;

@@ -68,20 +68,21 @@ inline int childExit(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
-// Another program holding the register: a child that opens the store and runs its body,
-// which calls hold() where it keeps the register until the test releases it (false when
-// the test is gone first). Made, it has waited for the child to get there; release() is
+// Another program holding the register: a child that opens the store (finding it as
+// expected) and runs its body, which calls hold() where it keeps the register until the
+// test releases it (false when the test is gone first). Made, it has waited for the child to get there; release() is
 // the child's exit status. One the test did not release is released at the end, so a
 // failed assertion leaves no child blocked.
 class HeldRegister {
  public:
   using Hold = std::function<bool()>;
-  HeldRegister(const std::string& path, const std::function<int(const Hold& hold)>& body) {
+  HeldRegister(const std::string& path, const std::function<int(const Hold& hold)>& body,
+               World::StoreState expected = World::StoreState::Open) {
     if (pipe(FReady) != 0 || pipe(FRelease) != 0) return;
     FPid = runChild([&] {
       close(FReady[0]);
       close(FRelease[1]);
-      if (World::instance().openStore(path) != World::StoreState::Open) return 1;
+      if (World::instance().openStore(path) != expected) return 1;
       return body([this] {
         char c = 'r';
         return write(FReady[1], &c, 1) == 1 && read(FRelease[0], &c, 1) == 1;

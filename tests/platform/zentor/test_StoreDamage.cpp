@@ -158,10 +158,35 @@ TEST_F(StoreDamageTest, WhatCanBeReadStillAnswers) {
   EXPECT_EQ(device().paperLines(), lines);
 }
 
+// Overwrites the leaf page that holds the record (an interior page may hold its key too);
+// the file compacted first, so no page left over holds an old copy.
+void spoilRecordPage(const std::string& path, const std::string& record) {
+  ASSERT_TRUE(sqlOn(path, "VACUUM"));
+  const std::string file = readAll(path);
+  size_t at = file.find(record);
+  while (at != std::string::npos && file[at / 4096 * 4096] != '\x0A') at = file.find(record, at + 1);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_GE(at, 4096u);
+  spoil(path, at / 4096 * 4096, std::string(4096, '\xA5'));
+}
+
+using SpoilRecord = std::function<void(const std::string& path, const std::string& record)>;
+
+// The store of an FN that has made 1 500 documents, then spoiled (given the stored record of
+// document 5).
+void spoiledWorkedStore(const std::string& path, const SpoilRecord& spoil) {
+  workFn(World::instance().device(), 1500);  // in memory, every document
+  ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
+  ASSERT_TRUE(World::instance().saveChanges());
+  const auto record = World::instance().store()->record(0, "fiscalStorage", 5);
+  ASSERT_TRUE(record);
+  World::instance().reset();
+  spoil(path, *record);
+}
+
 struct LaterDamage {
   const char* name;
-  // Spoils the stored record of document 5, given its bytes as stored.
-  std::function<void(const std::string& path, const std::string& record)> spoil;
+  SpoilRecord spoil;
 };
 
 class StoreDamageLater : public StoreFixture, public ::testing::WithParamInterface<LaterDamage> {};
@@ -169,13 +194,7 @@ class StoreDamageLater : public StoreFixture, public ::testing::WithParamInterfa
 // An old FN document, read back from the store only when asked for, cannot be read: the
 // read is an error, not "no such document", and from then on the register changes nothing.
 TEST_P(StoreDamageLater, AnUnreadableOldDocumentIsAnErrorNotAbsent) {
-  workFn(device(), 1500);  // in memory, every document
-  ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
-  ASSERT_TRUE(World::instance().saveChanges());
-  const auto record = World::instance().store()->record(0, "fiscalStorage", 5);
-  ASSERT_TRUE(record);
-  World::instance().reset();
-  GetParam().spoil(path, *record);
+  ASSERT_NO_FATAL_FAILURE(spoiledWorkedStore(path, GetParam().spoil));
 
   ASSERT_EQ(restart(), World::StoreState::Open);  // document 5 is not read at start
   TZentor d;
@@ -205,20 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](const std::string& path, const std::string&) {
                                     ASSERT_TRUE(putStored(path, "fiscalStorage", "\x01\x7F", 5));
                                   }},
-                      LaterDamage{"DamagedPage",
-                                  [](const std::string& path, const std::string& record) {
-                                    // The leaf page that holds the record, overwritten (an
-                                    // interior page may hold its key too); compacted first,
-                                    // so no page left over holds an old copy.
-                                    ASSERT_TRUE(sqlOn(path, "VACUUM"));
-                                    const std::string file = readAll(path);
-                                    size_t at = file.find(record);
-                                    while (at != std::string::npos && file[at / 4096 * 4096] != '\x0A')
-                                      at = file.find(record, at + 1);
-                                    ASSERT_NE(at, std::string::npos);
-                                    ASSERT_GE(at, 4096u);
-                                    spoil(path, at / 4096 * 4096, std::string(4096, '\xA5'));
-                                  }}),
+                      LaterDamage{"DamagedPage", spoilRecordPage}),
     [](const ::testing::TestParamInfo<LaterDamage>& info) { return std::string(info.param.name); });
 
 // A settlement state report as stored, its count of documents not sent changed: the count is
@@ -419,6 +425,42 @@ TEST_F(StoreDamageTest, AFailedCommitLeavesTheRegisterAsItsMemoryHoldsIt) {
   EXPECT_EQ(salesTotal(after), Currency::fromUnits(6));
   EXPECT_EQ(device().state<FiscalStorage>().status.documentNumber, documents + 1);
 }
+
+// A program that does not hold the register reads the store as its own start would before
+// it writes the driver's settings there: a damaged store gets nothing, whether the holder
+// found the damage or not (a page its start did not read).
+struct HeldDamage {
+  const char* name;
+  SpoilRecord spoil;
+  World::StoreState holderFinds;
+};
+
+class StoreHeldDamage : public StoreFixture, public ::testing::WithParamInterface<HeldDamage> {};
+
+TEST_P(StoreHeldDamage, SettingsAreNotWrittenIntoIt) {
+  ASSERT_NO_FATAL_FAILURE(spoiledWorkedStore(path, GetParam().spoil));
+  HeldRegister holder(path, [](const HeldRegister::Hold& hold) { return hold() ? 0 : 4; }, GetParam().holderFinds);
+  ASSERT_TRUE(holder.ready());
+  const std::string before = storeBytes(path);
+
+  ASSERT_EQ(World::instance().openStore(path), World::StoreState::Busy);
+  TZentor d;
+  d.setTimeout(300);
+  EXPECT_EQ(d.SaveParams(), kStoreDamaged);
+  EXPECT_EQ(TZentor().Timeout(), 100);
+  EXPECT_TRUE(storeBytes(path) == before) << "the store was written";
+  EXPECT_EQ(holder.release(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, StoreHeldDamage,
+    ::testing::Values(HeldDamage{"NewerRegistersForm",
+                                 [](const std::string& path, const std::string&) {
+                                   ASSERT_TRUE(putStored(path, "registers", std::string("\x09\x00", 2)));
+                                 },
+                                 World::StoreState::Damaged},
+                      HeldDamage{"MalformedPage", spoilRecordPage, World::StoreState::Open}),
+    [](const ::testing::TestParamInfo<HeldDamage>& info) { return std::string(info.param.name); });
 
 // The store's folder goes whole with its fixture, whatever the test's name holds (a
 // parameterised test's name has a '/' in it).
