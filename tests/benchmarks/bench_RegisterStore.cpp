@@ -1,7 +1,9 @@
 // What keeping the emulated register between runs costs: a receipt of three positions on
-// a world in memory and on the store, with 1 000 and 100 000 FN documents on record; and
-// the start on such a store. The FN's documents are made by the FN itself (shifts of
-// sales), so the store holds what a register that has worked for a while holds.
+// a world in memory and on the store, with 1 000 and 100 000 FN documents on record, each
+// commit on the disk before the method answers (durable, as the register runs) or only
+// handed to the system (as it ran before); and the start on such a store. The FN's
+// documents are made by the FN itself (shifts of sales), so the store holds what a register
+// that has worked for a while holds.
 //   build/main/tests/benchmarks/bench_RegisterStore
 #include <benchmark/benchmark.h>
 
@@ -63,7 +65,8 @@ void sellReceipt(TZentor& d) {
   if (d.FNCloseCheckEx() != kOk) throw std::runtime_error("receipt refused");
 }
 
-// Arg 0: in memory; else a store with that many FN documents.
+// Documents 0: in memory; else a store with that many FN documents. Durable 0: commits only
+// handed to the system.
 void BM_Receipt(benchmark::State& state) {
   const int64_t documents = state.range(0);
   const std::string path = documents ? storeWith(documents) : std::string();
@@ -71,12 +74,22 @@ void BM_Receipt(benchmark::State& state) {
   w.reset();
   w.keepWholePaper(false);
   w.journal().keepWhole(false);
-  if (documents) w.openStore(path);
+  if (documents) {
+    w.openStore(path);
+    if (!w.store() || !w.store()->setDurable(state.range(1) != 0)) throw std::runtime_error("no store");
+  }
   TZentor d;
   for (auto _ : state) sellReceipt(d);
   w.reset();
 }
-BENCHMARK(BM_Receipt)->Arg(0)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Receipt)
+    ->ArgNames({"documents", "durable"})
+    ->Args({0, 0})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // A program's start on the store: opening it and loading the register, up to the first
 // answer. Arg 0: a world in memory.

@@ -173,6 +173,10 @@ void Store::closeDatabase() {
   writable_ = false;
 }
 
+bool Store::setDurable(bool durable) {
+  return db_ && exec(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+}
+
 void Store::keepAsIs() {
   // Closing would otherwise copy the write-ahead log into the file.
   if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -257,9 +261,11 @@ int Store::openWritable(bool create, bool* newer) {
   const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   if (const int rc = openVersioned(path_, flags, newer)) return rc;
   if (sqlite3_db_readonly(db_, "main") == 1) return failed(SQLITE_READONLY, "the file is read-only");
-  // WAL: a commit is whole or absent after a crash, and survives the process once written.
-  // The schema is written where it is missing or older, never over a store as it is.
-  std::string schema = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+  // WAL: a commit is whole or absent after a crash. FULL: the log reaches the disk before
+  // the commit answers, so what the register acknowledged outlives a power cut, not only
+  // the process. The schema is written where it is missing or older, never over a store as
+  // it is.
+  std::string schema = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
   if (version_ < kSchemaVersion)
     schema += std::string("BEGIN IMMEDIATE;") + kSchema + "PRAGMA user_version=" + std::to_string(kSchemaVersion) +
               "; COMMIT;";

@@ -215,6 +215,10 @@ class Store {
   // "<path>.unreadable-N" that no earlier one took, and starts a new database in its place,
   // the lock held all along. keptAs names the file kept.
   bool replaceWithNew(std::string& keptAs);
+  // Each commit on the disk before it answers (the default), so it outlives a power cut;
+  // false: only a killed program, which a measurement compares it with. False when the
+  // store is not open.
+  bool setDurable(bool durable);
   // Found damaged: from now on nothing is written, closing included.
   void keepAsIs();
   const std::string& lastError() const { return error_; }

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "StoreTesting.h"
@@ -75,6 +76,79 @@ TEST_F(StoreTest, TablesRegistersGoodsSettingsAndPaperNumberingOutliveARestart) 
   EXPECT_EQ(salesTotal(fresh), Currency{});
 }
 
+// Counts, while it lives, the syncs SQLite asks of the files it opens (through the default
+// VFS, which it wraps): a sync is what makes a write outlive a power cut.
+class SyncCounter {
+ public:
+  SyncCounter() : base_(sqlite3_vfs_find(nullptr)), vfs_(*base_) {
+    vfs_.zName = "qx-sync-counter";
+    vfs_.pAppData = this;
+    vfs_.xOpen = open;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~SyncCounter() {
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(base_, 1);
+  }
+  SyncCounter(const SyncCounter&) = delete;
+  SyncCounter& operator=(const SyncCounter&) = delete;
+  int syncs() const { return syncs_; }
+
+ private:
+  struct Methods {
+    sqlite3_io_methods counting;
+    const sqlite3_io_methods* base;
+  };
+  static SyncCounter*& current() {
+    static SyncCounter* counter = nullptr;
+    return counter;
+  }
+  static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* self = static_cast<SyncCounter*>(vfs->pAppData);
+    const int rc = self->base_->xOpen(self->base_, name, file, flags, outFlags);
+    if (rc != SQLITE_OK || !file->pMethods) return rc;
+    Methods& m = self->methods_[file->pMethods];
+    if (!m.base) {
+      m.base = file->pMethods;
+      m.counting = *file->pMethods;
+      m.counting.xSync = sync;
+    }
+    current() = self;
+    file->pMethods = &m.counting;
+    return rc;
+  }
+  static int sync(sqlite3_file* file, int flags) {
+    SyncCounter* self = current();
+    ++self->syncs_;
+    for (const auto& [base, m] : self->methods_)
+      if (&m.counting == file->pMethods) return base->xSync(file, flags);
+    return SQLITE_IOERR_FSYNC;
+  }
+
+  sqlite3_vfs* base_;
+  sqlite3_vfs vfs_;
+  std::map<const sqlite3_io_methods*, Methods> methods_;
+  int syncs_ = 0;
+};
+
+// A method answers once its change is on the disk, not only handed to the system: what a
+// fiscal storage acknowledges outlives a power cut.
+TEST_F(StoreTest, EachCommitReachesTheDiskBeforeTheMethodAnswers) {
+  SyncCounter counter;
+  // The store's files close before the counter goes, whatever ends the test.
+  struct CloseFirst {
+    ~CloseFirst() { World::instance().reset(); }
+  } closeFirst;
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  TZentor d;
+  for (int n = 0; n < 3; ++n) {
+    const int before = counter.syncs();
+    d.setSumm1(Currency::fromUnits(10));
+    ASSERT_EQ(d.CashIncome(), kOk);
+    EXPECT_GT(counter.syncs(), before) << n;
+  }
+}
+
 TEST_F(StoreTest, ANewFNStartsItsArchiveAfresh) {
   ASSERT_EQ(restart(), World::StoreState::Open);
   {
@@ -95,6 +169,8 @@ TEST_F(StoreTest, ANewFNStartsItsArchiveAfresh) {
 
 TEST_F(StoreTest, MemoryKeepsTheLatestFNDocumentsAndTheStoreEveryOne) {
   ASSERT_EQ(restart(), World::StoreState::Open);
+  // Thousands of commits: what they cost on the disk is another test's (and a benchmark's).
+  ASSERT_TRUE(World::instance().store()->setDurable(false));
   // A receipt a second, so the OFD confirms each a few seconds later.
   int64_t clockMs = 1000000;
   World::instance().nowMs = [&] { return clockMs; };
