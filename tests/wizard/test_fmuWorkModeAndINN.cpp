@@ -186,6 +186,30 @@ TEST_F(INNPageTest, ReRegistrationShowsTheRegistersValuesGreyed) {
   EXPECT_EQ(OnPage<QLineEdit>("edtINN")->maxLength(), 10);
 }
 
+// A register registered to an individual entrepreneur keeps its 12-digit INN through a
+// re-registration without a new FN, though "Юридическое лицо" (10 digits) is left selected.
+TEST_F(INNPageTest, ReRegistrationKeepsTheRegistersTwelveDigitINN) {
+  Table(zentor::kFSTable).at(1, 2) = std::string("770555111216");
+  Table(zentor::kFSTable).at(1, 3) = std::string("0000000002006484");
+  Controller().Yur = true;
+  auto& P = Controller().RegParams;
+  P.FirstTime = false;
+  P.NewFN = false;
+  P.FFD = 2;
+  GoTo<TfmINN>();
+  EXPECT_EQ(OnPage<QLineEdit>("edtINN")->text().toStdString(), "770555111216");
+  ClickNext();  // the number belongs to the register's INN: no question
+  ASSERT_EQ(ShownClass(), "TfmWorkMode") << Errors().toStdString();
+  EXPECT_EQ(P.INN, "770555111216");
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmFiscalizationBefore") << Errors().toStdString();
+  ClearJournal();
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmFiscalizationInfo") << Errors().toStdString();
+  EXPECT_TRUE(Has(Actions(), "INN=770555111216"));
+  EXPECT_EQ(World::instance().device().state<zentor::FiscalStorage>().registrations.back().inn, "770555111216");
+}
+
 TEST_F(INNPageTest, NextChecksTheNumbers) {
   auto& P = Controller().RegParams;
   P.FirstTime = true;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 #include "SysUtils.h"
@@ -35,12 +36,17 @@ void TfmINN::FormShow() {
   edtRNM->setEnabled(!fixed);
   edtINN->clear();
   edtRNM->clear();
-  edtINN->setMaxLength(c.Yur ? 10 : 12);
+  QString inn, rnm;
   if (!P.FirstTime) {
     TDisconnectGuard disconnect;
-    edtINN->setText(QString::fromStdString(Trim(TableReadStr(18, 1, 2))));
-    edtRNM->setText(QString::fromStdString(Trim(TableReadStr(18, 1, 3))));
+    inn = QString::fromStdString(Trim(TableReadStr(18, 1, 2)));
+    rnm = QString::fromStdString(Trim(TableReadStr(18, 1, 3)));
   }
+  // The limit never cuts the register's INN (an entrepreneur's 12 digits with "Юридическое
+  // лицо" left selected): the greyed edit of a re-registration would register the cut number.
+  edtINN->setMaxLength(std::max(c.Yur ? 10 : 12, static_cast<int>(inn.size())));
+  edtINN->setText(inn);
+  edtRNM->setText(rnm);
   if (edtINN->isEnabled()) {
     edtINN->setFocus();
     edtINN->setCursorPosition(0);
