@@ -257,7 +257,12 @@ TEST_F(OFDPageTest, NextValidatesAndStores) {
       {"edtSenderEmail", "@nobody", "Введен некорректный E-mail отправителя"},
       {"edtINNOFD", "7704211202", "ИНН ОФД не валидный!"},
       {"edtINNOFD", "77042112O1", "Ошибка в ИНН ОФД"},
-      {"edtOFDPort", "порт", "'порт' не является допустимым целым числом"},
+      {"edtOFDPort", "порт", "Некорректное значение поля \"Порт сервера ОФД\": \"порт\"\nНужен номер порта от 1 до 65535"},
+      {"edtOFDPort", "70000",
+       "Некорректное значение поля \"Порт сервера ОФД\": \"70000\"\nНужен номер порта от 1 до 65535"},
+      {"edtPortKM", "0", "Некорректное значение поля \"Порт сервера КМ\": \"0\"\nНужен номер порта от 1 до 65535"},
+      {"edtPortKM", "70000",
+       "Некорректное значение поля \"Порт сервера КМ\": \"70000\"\nНужен номер порта от 1 до 65535"},
   };
   auto fillGood = [&] {
     Fill("f1.taxcom.ru", "7777", "Такском", "taxcom.ru", " 7704211201 ", "www.nalog.gov.ru", "kkt@taxcom.ru");
@@ -290,6 +295,22 @@ TEST_F(OFDPageTest, NextValidatesAndStores) {
   OFDPageTest::Fill("f1.taxcom.ru", "7777", "Такском", "taxcom.ru", "7704211201", "www.nalog.gov.ru", "k@t");
   Controller().CurrentPage->Next();
   EXPECT_EQ(Controller().NextPageClass, "TfmSelectNetType");
+}
+
+// The link setup job writes the server and port only once both are good: a port the
+// register would refuse leaves its server as it was.
+TEST_F(OFDPageTest, LinkSetupWritesNothingForAPortOutOfRange) {
+  Controller().IsOFDSettingMode = true;
+  GoTo<TfmOFDParams>();
+  Fill("half.example.org", "70000", "Такском", "taxcom.ru", "7704211201", "www.nalog.gov.ru", "k@t.ru");
+  ClearJournal();
+  ClickNext();
+  EXPECT_EQ(TestDialogs.texts(),
+            QStringList{"Некорректное значение поля \"Порт сервера ОФД\": \"70000\"\nНужен номер порта от 1 до 65535"});
+  EXPECT_EQ(ShownClass(), "TfmOFDParams");
+  EXPECT_TRUE(TableWrites().empty());
+  EXPECT_EQ(Table(zentor::kOFDTable).strAt(1, 1), "ofd.example.org");
+  EXPECT_EQ(Table(zentor::kOFDTable).intAt(1, 2), 7777);
 }
 
 TEST_F(InputPagesTest, UserPageFillsValidatesAndStores) {

@@ -16,6 +16,7 @@
 #include "untController.h"
 #include "untDialogs.h"
 #include "untDriverObject.h"
+#include "untNetworkControls.h"
 #include "untQ7Files.h"
 #include "untWizardControls.h"
 
@@ -198,8 +199,11 @@ void TfmOFDParams::CheckOFDINN() {
 
 void TfmOFDParams::SaveToKKT() {
   auto& P = Controller().RegParams;
-  // Without an OFD table the port edit is greyed and may be empty: nothing to convert then.
-  const int port = P.OFDEnabled ? StrToInt(Text(edtOFDPort)) : StrToIntDef(Text(edtOFDPort), 0);
+  // Both ports are read first (1 to 65535, the message naming the field), so a port the
+  // register would refuse stops the page before anything is kept or written. A greyed edit
+  // (no OFD table, no marking server before FFD 1.2) may be empty: nothing to check then.
+  const int port = P.OFDEnabled ? PortOf(edtOFDPort) : StrToIntDef(Text(edtOFDPort), 0);
+  const int portKM = P.FFD == 4 ? PortOf(edtPortKM) : StrToIntDef(Text(edtPortKM), 0);
   P.OFDServer = Text(edtOFDServer);
   P.OFDPort = port;
   P.OFDName = Text(edtOFDName);
@@ -207,7 +211,7 @@ void TfmOFDParams::SaveToKKT() {
   P.OFDINN = Text(edtINNOFD);
   P.TaxOfficeURL = Text(edtTaxOfficeURL);
   P.ServerKM = Text(edtServerKM);
-  P.PortKM = StrToIntDef(Text(edtPortKM), 0);
+  P.PortKM = portKM;
   P.SenderEmail = Text(edtSenderEmail);
 }
 
