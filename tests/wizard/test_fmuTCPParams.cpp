@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
@@ -145,12 +146,28 @@ TEST_F(TCPParamsTest, ConnectionCheck) {
   EXPECT_EQ(Calls(), (Strings{"GetECRStatus", "Disconnect"}));
   EXPECT_EQ(Find<QLabel>("lblInfo")->text(), "Нет связи с устройством");
 
-  // A port that is no number: the conversion error, and the link closed.
-  Find<QLineEdit>("edtTCPPort")->setText("");
-  ClearJournal();
-  EXPECT_THROW(Page->btnCheckConnectionClick(), EConvertError);
-  EXPECT_EQ(Actions(), (Strings{"ConnectionType=6", "ProtocolType=0", "ComputerName=127.0.0.1", "UseIPAddress=False",
-                                "Disconnect()"}));
+  // An address or port no register can have is refused, naming its field, before the
+  // driver is touched.
+  const struct {
+    const char* ip;
+    const char* port;
+    const char* error;
+  } wrong[] = {
+      {"999.1.1.1", "7778", "Некорректное значение поля \"IP адрес\": \"999.1.1.1\"\nНужен IP адрес вида 192.168.1.10"},
+      {"127.0.0", "7778", "Некорректное значение поля \"IP адрес\": \"127.0.0\"\nНужен IP адрес вида 192.168.1.10"},
+      {"127.0.0.1", "70000", "Некорректное значение поля \"Порт\": \"70000\"\nНужен номер порта от 1 до 65535"},
+      {"127.0.0.1", "", "Некорректное значение поля \"Порт\": \"\"\nНужен номер порта от 1 до 65535"},
+  };
+  for (const auto& w : wrong) {
+    Find<QLineEdit>("edtIP")->setText(w.ip);
+    Find<QLineEdit>("edtTCPPort")->setText(w.port);
+    Dialogs.messages.clear();
+    ClearJournal();
+    Find<QPushButton>("btnCheckConnection")->click();
+    EXPECT_EQ(Dialogs.texts().join("|").toStdString(), w.error) << w.ip << " " << w.port;
+    EXPECT_TRUE(Actions().empty()) << w.ip << " " << w.port;
+  }
+  Find<QLineEdit>("edtIP")->setText("127.0.0.1");
 
   // The serial number cannot be read: the driver's error.
   Find<QLineEdit>("edtTCPPort")->setText("7778");

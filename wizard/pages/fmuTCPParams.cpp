@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <array>
 
 #include "SysUtils.h"
 #include "TCPDeviceSearch.h"
@@ -123,14 +124,18 @@ void TfmTCPParams::ListViewClick() {
 }
 
 void TfmTCPParams::btnCheckConnectionClick() {
+  // Read before the driver is touched: an address or port no register can have names its
+  // field, where the driver would answer only that nobody is there.
+  const std::array<int, 4> ip = edtIP->Octets();
+  const int port = PortOf(edtTCPPort);
   TDisconnectGuard disconnect;
   auto& c = Controller();
   auto& d = DriverObject();
   d.setConnectionType(6);
   d.setProtocolType(0);
-  d.setComputerName(edtIP->text().toStdString());
+  d.setComputerName(Format("%d.%d.%d.%d", ip[0], ip[1], ip[2], ip[3]));
   d.setUseIPAddress(false);
-  d.setTCPPort(StrToInt(edtTCPPort->text().toStdString()));
+  d.setTCPPort(port);
   d.setTCPConnectionTimeout(kConnectionTimeoutMs);
   if (d.GetECRStatus() != 0) {
     lblInfo->setText(Tr("Нет связи с устройством"));
