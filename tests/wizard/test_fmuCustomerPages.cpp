@@ -84,10 +84,20 @@ TEST_F(CustomerPagesTest, ParameterFilePageReadsTheRegisterAndCancelStays) {
   OnPage<QComboBox>("cbbModelFN")->setCurrentIndex(2);
   ClearJournal();
   ClickNext();  // the save dialog is cancelled
-  EXPECT_EQ(Actions(), (Strings{"ReadSerialNumber()", "GetDeviceMetrics()", "FNGetSerial()", "Disconnect()"}));
+  // The automat number measured against the register's field first (table 24, no cash core).
+  EXPECT_EQ(Actions(),
+            (Strings{"GetDeviceMetrics()", "ModelParamNumber=28", "ReadModelParamValue()", "ModelParamNumber=75",
+                     "ReadModelParamValue()", "TableNumber=24", "RowNumber=1", "FieldNumber=1", "GetFieldStruct()",
+                     "ReadSerialNumber()", "GetDeviceMetrics()", "FNGetSerial()", "Disconnect()"}));
   EXPECT_EQ(ShownClass(), "TfmKKTParamsQ7");
   EXPECT_TRUE(TestDialogs.texts().isEmpty());
   EXPECT_EQ(Controller().RegParams.Q7FactoryCode, "0/7");
+  EXPECT_EQ(Controller().RegParams.AutomatNumber, "12");
+  // One the register cannot hold stops the page before the file is offered.
+  Edit("edtAutomatNumber")->setText(QString(21, '7'));
+  ClickNext();
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"Некорректное значение поля \"Номер автомата\": \"" + QString(21, '7') +
+                                             "\"\nНе более 20 символов"});
   EXPECT_EQ(Controller().RegParams.AutomatNumber, "12");
 }
 
@@ -130,6 +140,10 @@ TEST_F(CustomerPagesTest, CustomerRegistrationPageChecksTheCashier) {
       {"Иванов", "", "", "Введите должность кассира!"},
       {"Иванов", "Кассир", "500100732258", "Некорректный ИНН кассира!"},
       {"Иванов", "Кассир", "5001007322", "Некорректный ИНН кассира!"},
+      // Position, a blank and name are the register's cashier (64 characters).
+      {"Иванов Иван Иванович, старший смены торгового зала", "Старший кассир", "",
+       "Некорректное значение поля \"Должность кассира + ФИО кассира\": \"Старший кассир Иванов Иван Иванович, "
+       "старший смены торгового зала\"\nНе более 64 символов"},
   };
   for (const auto& c : cases) {
     Edit("edtCashierName")->setText(c.name);
@@ -139,6 +153,16 @@ TEST_F(CustomerPagesTest, CustomerRegistrationPageChecksTheCashier) {
     ClickNext();
     EXPECT_EQ(TestDialogs.texts(), QStringList{c.error}) << c.error;
   }
+  Edit("edtCashierName")->setText("Иванов");
+  Edit("edtCashierPosition")->setText("Кассир");
+  // The other texts the registration writes are measured too; nothing is kept.
+  Edit("edtFNSSite")->setText(QString(65, 'w'));
+  TestDialogs.messages.clear();
+  ClickNext();
+  EXPECT_EQ(TestDialogs.texts(),
+            QStringList{"Некорректное значение поля \"Сайт ФНС\": \"" + QString(65, 'w') + "\"\nНе более 64 символов"});
+  EXPECT_EQ(P.Cashier, "");
+  Edit("edtFNSSite")->setText("www.nalog.gov.ru");
   Edit("edtCashierINN")->setText("500100732259");
   OnPage<QComboBox>("cbbFFD")->setCurrentIndex(2);
   OnPage<QComboBox>("cbbReasonCode")->setCurrentIndex(2);

@@ -16,6 +16,7 @@
 #include "fmuUserParams.h"
 #include "untDriverObject.h"
 #include "untOFDTemplates.h"
+#include "untWizardControls.h"
 
 namespace {
 
@@ -257,7 +258,8 @@ TEST_F(OFDPageTest, NextValidatesAndStores) {
       {"edtSenderEmail", "@nobody", "Введен некорректный E-mail отправителя"},
       {"edtINNOFD", "7704211202", "ИНН ОФД не валидный!"},
       {"edtINNOFD", "77042112O1", "Ошибка в ИНН ОФД"},
-      {"edtOFDPort", "порт", "Некорректное значение поля \"Порт сервера ОФД\": \"порт\"\nНужен номер порта от 1 до 65535"},
+      {"edtOFDPort", "порт",
+       "Некорректное значение поля \"Порт сервера ОФД\": \"порт\"\nНужен номер порта от 1 до 65535"},
       {"edtOFDPort", "70000",
        "Некорректное значение поля \"Порт сервера ОФД\": \"70000\"\nНужен номер порта от 1 до 65535"},
       {"edtPortKM", "0", "Некорректное значение поля \"Порт сервера КМ\": \"0\"\nНужен номер порта от 1 до 65535"},
@@ -311,6 +313,87 @@ TEST_F(OFDPageTest, LinkSetupWritesNothingForAPortOutOfRange) {
   EXPECT_TRUE(TableWrites().empty());
   EXPECT_EQ(Table(zentor::kOFDTable).strAt(1, 1), "ofd.example.org");
   EXPECT_EQ(Table(zentor::kOFDTable).intAt(1, 2), 7777);
+}
+
+// Every text the registration writes is measured, in characters, against the register's
+// field on the page where it is typed: one too long stays there, naming its field, with
+// nothing kept or written (the register's field made 8 characters long, or the address of
+// 281 characters against its 256).
+TEST_F(InputPagesTest, TextsLongerThanTheRegistersFieldStayOnTheirPage) {
+  auto& P = Controller().RegParams;
+  P.FFD = 4;
+  const struct {
+    bool ofdPage;
+    const char* edit;
+    int table, field;
+    int size;  // 0: the register's own
+  } cases[] = {
+      {true, "edtOFDServer", zentor::kOFDTable, 1, 8},    {true, "edtOFDName", zentor::kFSTable, 10, 8},
+      {true, "edtOFDUrl", zentor::kFSTable, 11, 8},       {true, "edtTaxOfficeURL", zentor::kFSTable, 13, 8},
+      {true, "edtServerKM", zentor::kOFDTable, 5, 8},     {true, "edtSenderEmail", zentor::kFSTable, 15, 8},
+      {false, "edtUser", zentor::kFSTable, 7, 8},         {false, "edtOperator", zentor::kFSTable, 8, 8},
+      {false, "edtAddress", zentor::kFSTable, 9, 0},      {false, "edtPaymentPlace", zentor::kFSTable, 14, 8},
+      {false, "edtSenderEmail", zentor::kFSTable, 15, 8},
+  };
+  auto fillGood = [&](bool ofdPage) {
+    const char* const ofd[][2] = {
+        {"edtOFDServer", "f1.ofd"}, {"edtOFDPort", "7777"},      {"edtOFDName", "ОФД"},
+        {"edtOFDUrl", "ofd.ru"},    {"edtINNOFD", "7704211201"}, {"edtTaxOfficeURL", "www.nalog.gov.ru"},
+        {"edtServerKM", "km.ofd"},  {"edtPortKM", "7790"},       {"edtSenderEmail", "k@t.ru"}};
+    const char* const user[][2] = {{"edtUser", "ООО"},         {"edtOperator", "Иванов"},    {"edtAddress", "Москва"},
+                                   {"edtPaymentPlace", "Зал"}, {"edtSenderEmail", "k@t.ru"}, {"edtCashierINN", ""}};
+    if (ofdPage)
+      for (const auto& [edit, value] : ofd) Edit(edit)->setText(QString::fromUtf8(value));
+    else
+      for (const auto& [edit, value] : user) Edit(edit)->setText(QString::fromUtf8(value));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    zentor::TableField& field = Table(c.table).fields[c.field - 1];
+    const int own = field.size;
+    if (c.size) field.size = c.size;
+    const int size = field.size;
+    if (c.ofdPage)
+      GoTo<TfmOFDParams>();
+    else
+      GoTo<TfmUserParams>();
+    const QString page = ShownClass();
+    fillGood(c.ofdPage);
+    // Characters, not bytes: Cyrillic as long as the field passes (another tax site is asked about).
+    const bool asked = std::string(c.edit) == "edtTaxOfficeURL";
+    // An e-mail address is one: Cyrillic on both sides of its "@".
+    const auto text = [](int n) { return QString(n - 2, QChar(0x0416)) + "@" + QChar(0x0416); };
+    Edit(c.edit)->setText(text(size));
+    TestDialogs.messages.clear();
+    if (asked) TestDialogs.answers.push_back(QMessageBox::Ok);
+    ClickNext();
+    EXPECT_NE(ShownClass(), page) << TestDialogs.texts().join("|").toStdString();
+    const QString tooLong = text(size + 1);
+    if (c.ofdPage)
+      GoTo<TfmOFDParams>();
+    else
+      GoTo<TfmUserParams>();
+    fillGood(c.ofdPage);
+    Edit(c.edit)->setText(tooLong);
+    const TRegParams before = P;
+    TestDialogs.messages.clear();
+    if (asked) TestDialogs.answers.push_back(QMessageBox::Ok);
+    ClearJournal();
+    ClickNext();
+    ASSERT_EQ(ShownClass(), page);
+    ASSERT_FALSE(TestDialogs.texts().isEmpty());
+    const QString caption = CaptionOf(Edit(c.edit))->text().chopped(1);
+    EXPECT_EQ(TestDialogs.texts().last().toStdString(),
+              QString("Некорректное значение поля \"%1\": \"%2\"\nНе более %3 символов")
+                  .arg(caption, tooLong)
+                  .arg(size)
+                  .toStdString());
+    EXPECT_TRUE(TableWrites().empty());
+    EXPECT_EQ(P.User, before.User);
+    EXPECT_EQ(P.OFDServer, before.OFDServer);
+    EXPECT_EQ(P.SenderEmail, before.SenderEmail);
+    field.size = own;
+  }
 }
 
 TEST_F(InputPagesTest, UserPageFillsValidatesAndStores) {

@@ -158,6 +158,33 @@ TEST_F(WorkModeTest, NextChecksAndStores) {
   EXPECT_EQ(P.ReasonCode, 2);
 }
 
+// The automat number is measured against the register's field before the page writes the
+// time zone: one too long stays on the page, naming the field, with nothing written.
+TEST_F(WorkModeTest, AutomatNumberLongerThanTheRegistersFieldWritesNothing) {
+  auto& P = Controller().RegParams;
+  P.FirstTime = true;
+  P.FFD = 2;
+  Table(zentor::kAutomatTable).fields[0].size = 8;
+  GoTo<TfmWorkMode>();
+  Box("chkTax0")->setChecked(true);
+  Box("chkWorkMode2")->click();
+  OnPage<QComboBox>("cbTimeZone")->setCurrentIndex(2);
+  OnPage<QLineEdit>("edtAutomatNumber")->setText("AUTOMAT-1");
+  ClearJournal();
+  ClickNext();
+  EXPECT_EQ(Errors().toStdString(),
+            "Некорректное значение поля \"Номер автомата\": \"AUTOMAT-1\"\nНе более 8 символов");
+  EXPECT_EQ(ShownClass(), "TfmWorkMode");
+  EXPECT_TRUE(TableWrites().empty());
+  EXPECT_EQ(P.AutomatNumber, "");
+  OnPage<QLineEdit>("edtAutomatNumber")->setText("AUTOMAT1");
+  OnPage<QComboBox>("cbTimeZone")->setCurrentIndex(2);
+  TestDialogs.messages.clear();
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmFiscalizationBefore") << Errors().toStdString();
+  EXPECT_EQ(P.AutomatNumber, "AUTOMAT1");
+}
+
 class INNPageTest : public WorkModeTest {};
 
 TEST_F(INNPageTest, ReRegistrationShowsTheRegistersValuesGreyed) {

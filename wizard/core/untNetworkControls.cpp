@@ -32,9 +32,28 @@ int PortOf(const QLineEdit* Edit) {
   return port;
 }
 
-void CheckFitsField(const QLineEdit* Edit, int Table, int Field) {
+namespace {
+
+// The register's size of the field when Text is longer, else -1.
+int SizeExceeded(const QString& Text, int Table, int Field) {
   const int size = TableFieldSize(Table, 1, Field);
-  if (Edit->text().toUcs4().size() > size) FieldError(Edit, Edit->text(), Tr("Не более %1 символов").arg(size));
+  return Text.toUcs4().size() > size ? size : -1;
+}
+
+QString NoMoreThan(int Size) { return Tr("Не более %1 символов").arg(Size); }
+
+}  // namespace
+
+void CheckFitsField(const QLineEdit* Edit, int Table, int Field) {
+  if (const int size = SizeExceeded(Edit->text(), Table, Field); size >= 0)
+    FieldError(Edit, Edit->text(), NoMoreThan(size));
+}
+
+void CheckFitsField(const QLineEdit* Edit, TRegField Field) { CheckFitsField(Edit, Field.Table, Field.Field); }
+
+void CheckFitsField(const QString& Name, const QString& Text, TRegField Field) {
+  if (const int size = SizeExceeded(Text, Field.Table, Field.Field); size >= 0)
+    FieldError(Name, Text, NoMoreThan(size));
 }
 
 void TIPAddressEdit::SetOctets(const std::array<int, 4>& Value) {

@@ -1,9 +1,12 @@
 #pragma once
 // Controls and table helpers of the network setup pages: an edit for an IPv4 address
-// and the reading and writing of addresses kept one octet per table field.
+// and the reading and writing of addresses kept one octet per table field; the ports and
+// texts every page reads, checked against what the register takes.
 
 #include <QLineEdit>
 #include <array>
+
+#include "untDriverObject.h"
 
 class QGridLayout;
 class QLabel;
@@ -21,8 +24,11 @@ class TIPAddressEdit : public QLineEdit {
 // The port number of Edit (1 to 65535), else its field error.
 int PortOf(const QLineEdit* Edit);
 // Raises, naming the field, when Edit's text is longer than row 1's Field of Table holds
-// (the register tells the field's size).
+// (the register tells the field's size, in characters): "Не более N символов".
 void CheckFitsField(const QLineEdit* Edit, int Table, int Field);
+void CheckFitsField(const QLineEdit* Edit, TRegField Field);
+// The same for a text that no one edit holds, named by Name.
+void CheckFitsField(const QString& Name, const QString& Text, TRegField Field);
 
 // An edit that takes digits only (a TCP port), with the design text.
 QLineEdit* NewPortEdit(QWidget* Page, const QString& Text);

@@ -130,12 +130,25 @@ QString FieldName(const QWidget* Control) {
   return name;
 }
 
+namespace {
+
+// Text is null for a value that is not shown.
+[[noreturn]] void RaiseFieldError(const QString& Name, const QString* Text, const QString& Expected) {
+  QString message = Tr("Некорректное значение поля") + " \"" + Name + "\"";
+  if (Text) message += ": \"" + *Text + "\"";
+  throw EConvertError((message + "\n" + Expected).toStdString());
+}
+
+}  // namespace
+
 void FieldError(const QWidget* Control, const QString& Text, const QString& Expected) {
-  QString message = Tr("Некорректное значение поля") + " \"" + FieldName(Control) + "\"";
   // A masked field (a password) is never shown.
   const auto* edit = qobject_cast<const QLineEdit*>(Control);
-  if (!edit || edit->echoMode() == QLineEdit::Normal) message += ": \"" + Text + "\"";
-  throw EConvertError((message + "\n" + Expected).toStdString());
+  RaiseFieldError(FieldName(Control), !edit || edit->echoMode() == QLineEdit::Normal ? &Text : nullptr, Expected);
+}
+
+void FieldError(const QString& Name, const QString& Text, const QString& Expected) {
+  RaiseFieldError(Name, &Text, Expected);
 }
 
 void DigitsOnly(QLineEdit* Edit) {

@@ -47,6 +47,8 @@ QString FieldName(const QWidget* Control);
 // Raises EConvertError: "Некорректное значение поля "<name>": "<text>"" (a masked field
 // without its text) and, on the next line, what the field takes.
 [[noreturn]] void FieldError(const QWidget* Control, const QString& Text, const QString& Expected);
+// The same for a value that no one control holds, named by Name.
+[[noreturn]] void FieldError(const QString& Name, const QString& Text, const QString& Expected);
 // A line of text on the page, wrapped.
 QLabel* NewNote(QWidget* Page, QBoxLayout* Layout, const QString& Text, const char* Name = "");
 // Lets only decimal digits into an edit (typed or pasted).

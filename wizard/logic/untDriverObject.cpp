@@ -116,6 +116,8 @@ int TableFieldSize(int Table, int Row, int Field) {
   return DriverObject().FieldSize();
 }
 
+TRegField AutomatNumberField() { return IsCashCore() ? TRegField{16, 1} : TRegField{24, 1}; }
+
 void TableWriteValue(int Table, int Row, int Field, int Value) {
   ReadFieldStruct(Table, Row, Field);
   auto& d = DriverObject();

@@ -51,6 +51,16 @@ void TableWriteStr(int Table, int Row, int Field, const std::string& Value);
 void TableWriteValue(int Table, int Row, int Field, int Value);
 // The size the register gives the field (characters of a text field).
 int TableFieldSize(int Table, int Row, int Field);
+// A field of row 1 of a (logical) table: where the registration writes one of its texts.
+struct TRegField {
+  int Table;
+  int Field;
+};
+inline constexpr TRegField kUserField{18, 7}, kCashierField{18, 8}, kAddressField{18, 9}, kOFDNameField{18, 10},
+    kOFDUrlField{18, 11}, kOFDINNField{18, 12}, kTaxOfficeURLField{18, 13}, kPayPlaceField{18, 14},
+    kSenderEmailField{18, 15}, kOFDServerField{19, 1}, kServerKMField{19, 5};
+// The automat number's field: table 16 on a cash core, else table 24.
+TRegField AutomatNumberField();
 void TableWriteRow1(int Table, int Field, int Value);
 std::string TableReadStr(int Table, int Row, int Field);
 int TableReadInt(int Table, int Row, int Field);

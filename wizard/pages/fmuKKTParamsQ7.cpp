@@ -8,6 +8,7 @@
 #include "SysUtils.h"
 #include "untController.h"
 #include "untDriverObject.h"
+#include "untNetworkControls.h"
 #include "untWizardControls.h"
 
 TfmKKTParamsQ7::TfmKKTParamsQ7(QWidget* parent) : TParamPage(parent) {
@@ -25,11 +26,14 @@ TfmKKTParamsQ7::TfmKKTParamsQ7(QWidget* parent) : TParamPage(parent) {
 void TfmKKTParamsQ7::Next() {
   auto& P = Controller().RegParams;
   auto& R = FParams;
-  R.FactoryCode = edtFactoryCode->text().toStdString();
-  R.AutomatNumber = edtAutomatNumber->text().toStdString();
-  P.AutomatNumber = R.AutomatNumber;
   {
     TDisconnectGuard disconnect;
+    // The registration writes the number when the customer's file asks for the automatic
+    // mode: measured before anything is kept.
+    if (!edtAutomatNumber->text().isEmpty()) CheckFitsField(edtAutomatNumber, AutomatNumberField());
+    R.FactoryCode = edtFactoryCode->text().toStdString();
+    R.AutomatNumber = edtAutomatNumber->text().toStdString();
+    P.AutomatNumber = R.AutomatNumber;
     auto& d = DriverObject();
     CheckDriverResult(d.ReadSerialNumber());
     R.KKTSerial = d.SerialNumber();

@@ -234,9 +234,26 @@ void TfmOFDParams::WriteOFDLink() {
       Format(Tr("Сервер и порт ОФД записаны в ККТ: %s:%d").toStdString().c_str(), Trim(server).c_str(), port);
 }
 
+// Every text the job writes, measured against the register's field before any is kept or
+// written: the register would refuse a longer one halfway through the registration.
+void TfmOFDParams::CheckTextsFit() {
+  const auto& c = Controller();
+  const auto& P = c.RegParams;
+  TDisconnectGuard disconnect;
+  if (P.OFDEnabled) CheckFitsField(edtOFDServer, kOFDServerField);
+  if (c.IsOFDSettingMode) return;  // the link setup writes the server alone
+  CheckFitsField(edtOFDName, kOFDNameField);
+  CheckFitsField(edtOFDUrl, kOFDUrlField);
+  CheckFitsField(edtINNOFD, kOFDINNField);
+  CheckFitsField(edtTaxOfficeURL, kTaxOfficeURLField);
+  if (P.FFD == 4) CheckFitsField(edtServerKM, kServerKMField);
+  CheckFitsField(edtSenderEmail, kSenderEmailField);
+}
+
 void TfmOFDParams::Next() {
   ValidateOFDParams();
   CheckOFDINN();
+  CheckTextsFit();
   SaveToKKT();
   if (Controller().IsOFDSettingMode) WriteOFDLink();
   Controller().NextPageClass = Controller().IsOFDSettingMode ? "TfmSelectNetType" : "TfmUserParams";

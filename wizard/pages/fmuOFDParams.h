@@ -37,6 +37,7 @@ class TfmOFDParams : public TParamPage {
   void RestoreDefParams();
   void ValidateOFDParams();
   void CheckOFDINN();
+  void CheckTextsFit();
   void SaveToKKT();
   void WriteOFDLink();
   TOFDTemplate EditValues() const;

@@ -8,6 +8,8 @@
 
 #include "untChecks.h"
 #include "untController.h"
+#include "untDriverObject.h"
+#include "untNetworkControls.h"
 #include "untQ7Files.h"
 #include "untWizardControls.h"
 
@@ -60,8 +62,16 @@ void TfmRegParamsQ7::Next() {
     }
     if (!valid) Fail("Некорректный ИНН кассира!");
   }
+  const QString cashier = edtCashierPosition->text() + " " + edtCashierName->text();
+  {
+    // Measured before anything is kept: the register would refuse a longer text halfway.
+    TDisconnectGuard disconnect;
+    CheckFitsField(FieldName(edtCashierPosition) + " + " + FieldName(edtCashierName), cashier, kCashierField);
+    CheckFitsField(edtFNSSite, kTaxOfficeURLField);
+    CheckFitsField(edtSenderEmail, kSenderEmailField);
+  }
   auto& P = Controller().RegParams;
-  P.Cashier = (edtCashierPosition->text() + " " + edtCashierName->text()).toStdString();
+  P.Cashier = cashier.toStdString();
   P.CashierINN = edtCashierINN->text().toStdString();
   P.TaxOfficeURL = edtFNSSite->text().toStdString();
   P.SenderEmail = edtSenderEmail->text().toStdString();

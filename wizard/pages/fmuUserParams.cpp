@@ -8,6 +8,7 @@
 #include "untChecks.h"
 #include "untController.h"
 #include "untDriverObject.h"
+#include "untNetworkControls.h"
 #include "untWizardControls.h"
 
 TfmUserParams::TfmUserParams(QWidget* parent) : TParamPage(parent) {
@@ -59,6 +60,17 @@ void TfmUserParams::ValidateUserParams() {
   }
 }
 
+// Measured against the register's fields before anything is kept: the register would
+// refuse a longer text only once the registration has begun writing.
+void TfmUserParams::CheckTextsFit() {
+  TDisconnectGuard disconnect;
+  CheckFitsField(edtUser, kUserField);
+  CheckFitsField(edtOperator, kCashierField);
+  CheckFitsField(edtAddress, kAddressField);
+  CheckFitsField(edtPaymentPlace, kPayPlaceField);
+  CheckFitsField(edtSenderEmail, kSenderEmailField);
+}
+
 void TfmUserParams::StoreUserParams() {
   TDisconnectGuard disconnect;
   auto& P = Controller().RegParams;
@@ -72,6 +84,7 @@ void TfmUserParams::StoreUserParams() {
 
 void TfmUserParams::Next() {
   ValidateUserParams();
+  CheckTextsFit();
   StoreUserParams();
   Controller().NextPageClass = "TfmINN";
 }

@@ -15,6 +15,7 @@ class TfmUserParams : public TParamPage {
  private:
   void FillUserParams();
   void ValidateUserParams();
+  void CheckTextsFit();
   void StoreUserParams();
 
   QLineEdit* edtUser;

@@ -18,6 +18,7 @@
 #include "untController.h"
 #include "untDialogs.h"
 #include "untDriverObject.h"
+#include "untNetworkControls.h"
 #include "untWizardControls.h"
 
 namespace {
@@ -254,6 +255,11 @@ void TfmWorkMode::Next() {
   if (P.FFD == 4 && codes == 0 && !P.FirstTime)
     Fail("Внимание!\r\nНе выбрана ни один из расширенных кодов\r\nпричин изменения сведений о "
          "ККТ.\r\nЕсли причины нет в списке, укажите \"32. Иные причины\"");
+  if (chkWorkMode[2]->isChecked()) {
+    // Measured before the time zone is written: the registration writes the number.
+    TDisconnectGuard disconnect;
+    CheckFitsField(edtAutomatNumber, AutomatNumberField());
+  }
   if (!CheckOSUSupport()) Abort();
   // The empty last entry names no zone: nothing is written for it.
   const int zone = cbTimeZone->currentIndex();
