@@ -92,16 +92,20 @@ TEST(Q7Files, Windows1251AsTheSystemConvertsIt) {
 
 TEST(Q7Files, LooksUpValuesByName) {
   const TFileLines lines = {"адрес сайта ФНС: www.nalog.gov.ru", "АДРЕС: г. Москва: центр", "Порт:7777",
-                            "пусто:", "два:  2 ", "флаг: 1 ", "флаг2: 11", "ЁЛКА: 1", "ёлка: 2"};
+                            "пусто:", "два:  2 ", "флаг: 1 ", "флаг2: 11", "ЁЛКА: 1", "ёлка: 2",
+                            "Сервер ОФД:\t f1.taxcom.ru\t ", "пробелы: \t \t"};
   EXPECT_EQ(GetFileValue(lines, "Адрес"), "г. Москва: центр");  // not the tax site's line
   EXPECT_EQ(GetFileValue(lines, "порт"), "7777");
   EXPECT_EQ(GetFileValue(lines, "пусто"), "");
-  EXPECT_EQ(GetFileValue(lines, "два"), " 2 ");  // one blank less, no more
+  // Blanks and tabs around a value are the file's layout, not the value.
+  EXPECT_EQ(GetFileValue(lines, "два"), "2");
   EXPECT_EQ(GetFileInt(lines, "два"), 2);
+  EXPECT_EQ(GetFileValue(lines, "Сервер ОФД"), "f1.taxcom.ru");
+  EXPECT_EQ(GetFileValue(lines, "пробелы"), "");
   EXPECT_TRUE(GetFileFlag(lines, "флаг"));
   EXPECT_FALSE(GetFileFlag(lines, "флаг2"));
   EXPECT_EQ(GetFileValue(lines, "Ёлка"), "1");  // the first of two, letter case ignored
-  EXPECT_EQ(ErrorOf([&] { GetFileValue(lines, "Сервер ОФД"); }), "Не найден атрибут файла: Сервер ОФД");
+  EXPECT_EQ(ErrorOf([&] { GetFileValue(lines, "ИНН ОФД"); }), "Не найден атрибут файла: ИНН ОФД");
   EXPECT_EQ(ErrorOf([&] { GetFileInt(lines, "Адрес"); }),
             "Некорректное значение атрибута файла \"Адрес\": г. Москва: центр");
 }

@@ -113,12 +113,9 @@ class TFileLookup {
   std::unordered_map<std::u32string, std::size_t> FIndex;  // the first line of each name
 };
 
-// The value of a line: the text after its first colon, less one leading blank.
-std::string LineValue(const std::string& line) {
-  std::size_t start = line.find(':') + 1;
-  if (start < line.size() && line[start] == ' ') ++start;
-  return line.substr(start);
-}
+// The value of a line: the text after its first colon, without the blanks and tabs around
+// it, which are the file's layout (a tab after the colon would otherwise reach the register).
+std::string LineValue(const std::string& line) { return Trim(std::string_view(line).substr(line.find(':') + 1)); }
 
 int ValueToInt(const std::string& raw, std::string_view name) {
   const std::string value = Trim(raw);

@@ -59,7 +59,7 @@ TFileLines DecodeCustomerText(std::string_view bytes);
 std::string EncodeCustomerText(const TFileLines& lines);
 
 // The value of the first line that begins with Name and a colon (letter case ignored),
-// less one leading blank. Missing: "Не найден атрибут файла: " + Name.
+// without blanks and tabs at either end. Missing: "Не найден атрибут файла: " + Name.
 std::string GetFileValue(const TFileLines& lines, std::string_view name);
 bool GetFileFlag(const TFileLines& lines, std::string_view name);
 int GetFileInt(const TFileLines& lines, std::string_view name);
