@@ -104,7 +104,8 @@ TEST(Q7Files, LooksUpValuesByName) {
   EXPECT_EQ(GetFileValue(lines, "пробелы"), "");
   EXPECT_TRUE(GetFileFlag(lines, "флаг"));
   EXPECT_FALSE(GetFileFlag(lines, "флаг2"));
-  EXPECT_EQ(GetFileValue(lines, "Ёлка"), "1");  // the first of two, letter case ignored
+  // A name given twice (letter case ignored) leaves its value in doubt: refused, named.
+  EXPECT_EQ(ErrorOf([&] { GetFileValue(lines, "Ёлка"); }), "Атрибут файла указан более одного раза: Ёлка");
   EXPECT_EQ(ErrorOf([&] { GetFileValue(lines, "ИНН ОФД"); }), "Не найден атрибут файла: ИНН ОФД");
   EXPECT_EQ(ErrorOf([&] { GetFileInt(lines, "Адрес"); }),
             "Некорректное значение атрибута файла \"Адрес\": г. Москва: центр");
@@ -160,8 +161,12 @@ TEST(Q7Files, RegistrationFileErrors) {
     EXPECT_EQ(ErrorOf([&] { ParseRegFile(changed, P); }), c.error);
     EXPECT_EQ(P.User, "ООО Ромашка");  // read before the failure, kept
   }
-  lines.pop_back();  // no port
+  TFileLines twice = lines;
+  twice.push_back("ИНН пользователя: 7705551112");
   TRegParams P;
+  EXPECT_EQ(ErrorOf([&] { ParseRegFile(twice, P); }), "Атрибут файла указан более одного раза: ИНН пользователя");
+  EXPECT_EQ(P.INN, "");
+  lines.pop_back();  // no port
   EXPECT_EQ(ErrorOf([&] { ParseRegFile(lines, P); }), "Не найден атрибут файла: Порт");
 }
 

@@ -88,18 +88,24 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
 // Lookups of many names in one file. A line holds Name exactly when the text before its
 // first colon is Name (names hold no colon, and no letter folds into one), so each line's
 // name is case folded once and every lookup is one search of a table, whatever the number
-// of lines and names.
+// of lines and names. A name given on two lines leaves its value in doubt: looking it up
+// raises, naming it.
 class TFileLookup {
  public:
   explicit TFileLookup(const TFileLines& lines) : FLines(lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::size_t colon = lines[i].find(':');
-      if (colon != std::string::npos) FIndex.emplace(Folded(std::string_view(lines[i]).substr(0, colon)), i);
+      if (colon == std::string::npos) continue;
+      if (const auto [at, added] = FIndex.emplace(Folded(std::string_view(lines[i]).substr(0, colon)), i); !added)
+        at->second = kTwice;
     }
   }
   const std::string* Find(std::string_view name) const {
     const auto found = FIndex.find(Folded(name));
-    return found == FIndex.end() ? nullptr : &FLines[found->second];
+    if (found == FIndex.end()) return nullptr;
+    if (found->second == kTwice)
+      throw std::runtime_error(Translate("Атрибут файла указан более одного раза: ") + std::string(name));
+    return &FLines[found->second];
   }
 
  private:
@@ -109,8 +115,9 @@ class TFileLookup {
     for (std::size_t pos = 0; pos < text.size();) out += LowerCase(NextCodePoint(text, pos));
     return out;
   }
+  static constexpr std::size_t kTwice = static_cast<std::size_t>(-1);
   const TFileLines& FLines;
-  std::unordered_map<std::u32string, std::size_t> FIndex;  // the first line of each name
+  std::unordered_map<std::u32string, std::size_t> FIndex;  // the line of each name, or kTwice
 };
 
 // The value of a line: the text after its first colon, without the blanks and tabs around

@@ -58,8 +58,9 @@ TFileLines DecodeCustomerText(std::string_view bytes);
 // lacks become "?".
 std::string EncodeCustomerText(const TFileLines& lines);
 
-// The value of the first line that begins with Name and a colon (letter case ignored),
-// without blanks and tabs at either end. Missing: "Не найден атрибут файла: " + Name.
+// The value of the line that begins with Name and a colon (letter case ignored), without
+// blanks and tabs at either end. Missing: "Не найден атрибут файла: " + Name; on two lines:
+// "Атрибут файла указан более одного раза: " + Name.
 std::string GetFileValue(const TFileLines& lines, std::string_view name);
 bool GetFileFlag(const TFileLines& lines, std::string_view name);
 int GetFileInt(const TFileLines& lines, std::string_view name);
