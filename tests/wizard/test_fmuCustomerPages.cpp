@@ -18,10 +18,23 @@
 #include "fmuRegParamsQ7.h"
 #include "untChecks.h"
 #include "untDriverObject.h"
+#include "untQ7Files.h"
 
 namespace {
 
 using zentor::World;
+
+std::string ReadFileBytes(const QString& name) {
+  QFile f(name);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+  return f.readAll().toStdString();
+}
+
+void WriteCustomerFile(const QString& name, const TFileLines& lines) {
+  QFile f(name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(QByteArray::fromStdString(EncodeCustomerText(lines)));
+}
 
 class CustomerPagesTest : public WizardTest {
  protected:
@@ -117,6 +130,90 @@ TEST_F(CustomerPagesTest, RegistrationFileErrorsKeepThePage) {
   EXPECT_EQ(Controller().RegParams.User, "X");  // read before the failure
   EXPECT_EQ(ShownClass(), "TfmOpenRegParamsQ7");
   EXPECT_TRUE(Actions().empty());
+}
+
+// The customer's file gets the checks the pages give values typed by hand, when it is
+// opened: a value the registration could not take keeps the wizard on the page, with the
+// message the hand-typed value gets, before anything is written.
+TEST_F(CustomerPagesTest, RegistrationFileValuesAreCheckedWhenOpened) {
+  const TFileLines good = DecodeCustomerText(ReadFileBytes(QString(QX_TEST_FIXTURES) + "/q7-reg-params-1251.txt"));
+  // The file with the line of Name (as the file writes it) set to Value.
+  const auto with = [&](const char* name, const std::string& value) {
+    TFileLines lines = good;
+    for (auto& line : lines)
+      if (line.rfind(std::string(name) + ":", 0) == 0) line = std::string(name) + ": " + value;
+    return lines;
+  };
+  const std::string otherINN = "7705551112";
+  TFileLines twice = good;
+  twice.push_back("ИНН пользователя: " + otherINN);
+  const struct {
+    const char* what;
+    int job;  // 0 a registration, 1 a re-registration without a new FN
+    TFileLines lines;
+    std::string error;
+  } cases[] = {
+      {"INN check digit", 0, with("ИНН пользователя", "7701234567"), "Введен некорректный ИНН!"},
+      {"no RNM", 0, with("рег. номер ККТ", ""), "Введите РНМ!"},
+      {"another INN on the same FN", 1, with("ИНН пользователя", otherINN),
+       "Внимание! Менять ИНН и РНМ при перерегистрации без замены ФН нельзя!\nВ файле: ИНН " + otherINN +
+           ", РНМ 0000000001054296\nВ ККТ: ИНН 7701234560, РНМ 0000000001054296"},
+      {"OFD INN", 0, with("ИНН ОФД", "7704211202"), "ИНН ОФД не валидный!"},
+      {"port", 0, with("Порт", "70000"),
+       "Некорректное значение атрибута файла \"Порт\": 70000\nНужен номер порта от 1 до 65535"},
+      {"address", 0, with("АДРЕС", QString(257, QChar(0x0416)).toStdString()),
+       "Некорректное значение атрибута файла \"Адрес\": не более 256 символов"},
+      {"OFD server", 0, with("Сервер ОФД", std::string(65, 'w')),
+       "Некорректное значение атрибута файла \"Сервер ОФД\": не более 64 символов"},
+      {"a name twice", 0, twice, "Атрибут файла указан более одного раза: ИНН пользователя"},
+  };
+  auto& P = Controller().RegParams;
+  const QString file = Folder.path() + "/params.txt";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    P.FirstTime = c.job == 0;
+    P.NewFN = false;
+    P.OFDEnabled = true;
+    WriteCustomerFile(file, c.lines);
+    GoTo<TfmOpenRegParamsQ7>();
+    TestDialogs.messages.clear();
+    TestDialogs.files.push_back(file);
+    ClearJournal();
+    ClickNext();
+    EXPECT_EQ(TestDialogs.texts().join("|").toStdString(), c.error);
+    EXPECT_EQ(ShownClass(), "TfmOpenRegParamsQ7");
+    EXPECT_TRUE(TableWrites().empty());
+  }
+
+  // A registration number that does not belong to the INN and the factory number is asked
+  // about, as on the INN page: Cancel stays, OK goes on.
+  P.FirstTime = true;
+  WriteCustomerFile(file, with("рег. номер ККТ", "0000000001000000"));
+  TestDialogs.messages.clear();
+  TestDialogs.files.push_back(file);
+  ClickNext();
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"Введен некорректный РНМ для данной ККТ\nВсе равно продолжить?"});
+  EXPECT_EQ(ShownClass(), "TfmOpenRegParamsQ7");
+  TestDialogs.files.push_back(file);
+  TestDialogs.answers.push_back(QMessageBox::Ok);
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmRegParamsQ7");
+
+  // Blanks and tabs around the values are the file's layout: none reaches the registration.
+  TFileLines padded = good;
+  for (auto& line : padded)
+    if (const auto colon = line.find(':'); colon != std::string::npos) line.insert(colon + 1, "\t ").append(" \t");
+  WriteCustomerFile(file, padded);
+  GoTo<TfmOpenRegParamsQ7>();
+  TestDialogs.messages.clear();
+  TestDialogs.files.push_back(file);
+  ClickNext();
+  EXPECT_TRUE(TestDialogs.texts().isEmpty()) << TestDialogs.texts().join("|").toStdString();
+  EXPECT_EQ(ShownClass(), "TfmRegParamsQ7");
+  EXPECT_EQ(P.User, "ООО Ромашка");
+  EXPECT_EQ(P.Address, "г. Москва, ул. Тестовая, д. 1");
+  EXPECT_EQ(P.OFDName, "ООО Такском");
+  EXPECT_EQ(P.OFDServer, "f1.taxcom.ru");
 }
 
 TEST_F(CustomerPagesTest, CustomerRegistrationPageChecksTheCashier) {

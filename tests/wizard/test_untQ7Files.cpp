@@ -125,8 +125,8 @@ TEST(Q7Files, ReadsTheRegistrationParameterFile) {
     ParseRegFile(DecodeCustomerText(bytes), P);
     EXPECT_EQ(P.User, "ООО Ромашка");
     EXPECT_EQ(P.Address, "г. Москва, ул. Тестовая, д. 1");
-    EXPECT_EQ(P.INN, "7701234567");
-    EXPECT_EQ(P.RNM, "0000000001012345");
+    EXPECT_EQ(P.INN, "7701234560");
+    EXPECT_EQ(P.RNM, "0000000001054296");
     EXPECT_EQ(P.TaxSystem, 4);
     EXPECT_EQ(P.Agent, 0b0101);
     EXPECT_EQ(P.WorkMode, 0b11001);  // encryption, services, BSO

@@ -172,6 +172,10 @@ bool AskOkCancel(QWidget* Parent, const QString& Caption, const QString& Text, b
                               CancelIsDefault ? QMessageBox::Cancel : QMessageBox::Ok) == QMessageBox::Ok;
 }
 
+bool AskForeignRNM(QWidget* Parent) {
+  return AskOkCancel(Parent, Tr("Внимание!"), Tr("Введен некорректный РНМ для данной ККТ\r\nВсе равно продолжить?"));
+}
+
 QString AskTextFileName(QWidget* Parent, const QString& Caption, const QString& Suggested, bool Save) {
   const QString filter = "*.txt (*.txt);;*.* (*)";
   // A name saved without an extension gets ".txt", asking before that replaces a file; a file

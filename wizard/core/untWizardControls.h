@@ -61,6 +61,9 @@ void RequireValue(const QLineEdit* Edit);
 // A warning question with OK and Cancel; True for OK.
 bool AskOkCancel(QWidget* Parent, const QString& Caption, const QString& Text,
                  bool CancelIsDefault = true);
+// A registration number that does not belong to the INN and the factory number: asks
+// whether to go on all the same; True for OK.
+bool AskForeignRNM(QWidget* Parent);
 
 // The customer's text files: a file name from the open or save dialog (filter "*.txt",
 // starting at Suggested); a name to save without an extension gets ".txt" (SaveNameWithExt:

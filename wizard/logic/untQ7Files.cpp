@@ -16,6 +16,7 @@
 #include "Translation.h"
 #include "Utf8.h"
 #include "untChecks.h"
+#include "untDriverObject.h"
 
 const char* const kTaxServiceURL = "www.nalog.gov.ru";
 const char* const kQ7SenderEmail = "noreply@q7-retail.ru";
@@ -124,13 +125,18 @@ class TFileLookup {
 // it, which are the file's layout (a tab after the colon would otherwise reach the register).
 std::string LineValue(const std::string& line) { return Trim(std::string_view(line).substr(line.find(':') + 1)); }
 
+// "Некорректное значение атрибута файла "<name>": <what>".
+[[noreturn]] void RaiseFileValue(std::string_view name, const std::string& what) {
+  throw std::runtime_error(Translate("Некорректное значение атрибута файла") + " \"" + std::string(name) +
+                           "\": " + what);
+}
+
 int ValueToInt(const std::string& raw, std::string_view name) {
   const std::string value = Trim(raw);
   try {
     return StrToInt(value);
   } catch (const EConvertError&) {
-    throw std::runtime_error(Translate("Некорректное значение атрибута файла") + " \"" + std::string(name) + "\": " +
-                             value);
+    RaiseFileValue(name, value);
   }
 }
 
@@ -257,6 +263,57 @@ void ParseRegFile(const TFileLines& Lines, TRegParams& P) {
   P.OFDINN = GetFileValue(L, "ИНН ОФД");
   P.OFDServer = GetFileValue(L, "Сервер ОФД");
   P.OFDPort = GetFileInt(L, "Порт");
+}
+
+namespace {
+
+bool ValidINN(std::string_view text) {
+  try {
+    return IsValidINN(text);
+  } catch (const EConvertError&) {
+    return false;  // not digits
+  }
+}
+
+}  // namespace
+
+bool CheckRegFileValues(const TRegParams& P, const TRegFileCheck& C) {
+  if (!ValidINN(P.INN)) throw std::runtime_error(Translate("Введен некорректный ИНН!"));
+  if (P.RNM.empty()) throw std::runtime_error(Translate("Введите РНМ!"));
+  // The same FN keeps the INN and the registration number it was registered with.
+  if (!C.FirstTime && !C.NewFN && (Trim(P.INN) != Trim(C.RegisterINN) || Trim(P.RNM) != Trim(C.RegisterRNM)))
+    throw std::runtime_error(
+        Translate("Внимание! Менять ИНН и РНМ при перерегистрации без замены ФН нельзя!") + "\n" +
+        Format(Translate("В файле: ИНН %s, РНМ %s").c_str(), P.INN.c_str(), P.RNM.c_str()) + "\n" +
+        Format(Translate("В ККТ: ИНН %s, РНМ %s").c_str(), Trim(C.RegisterINN).c_str(), Trim(C.RegisterRNM).c_str()));
+  try {
+    if (!IsValidINN(Trim(P.OFDINN))) throw std::runtime_error(Translate("ИНН ОФД не валидный!"));
+  } catch (const EConvertError&) {
+    throw std::runtime_error(Translate("Ошибка в ИНН ОФД"));
+  }
+  if (C.OFDEnabled && (P.OFDPort < 1 || P.OFDPort > 65535))
+    RaiseFileValue("Порт", std::to_string(P.OFDPort) + "\n" + Translate("Нужен номер порта от 1 до 65535"));
+  // Each text against the field the registration writes it to, by the name the file gives it.
+  const struct {
+    const char* name;
+    const std::string& value;
+    TRegField field;
+    bool written;
+  } texts[] = {
+      {"наименование пользователя", P.User, kUserField, true},
+      {"Адрес", P.Address, kAddressField, true},
+      {"наименование ОФД", P.OFDName, kOFDNameField, true},
+      {"ИНН ОФД", P.OFDINN, kOFDINNField, true},
+      {"место расчетов", P.PayPlace, kPayPlaceField, true},
+      {"Сервер ОФД", P.OFDServer, kOFDServerField, C.OFDEnabled},
+  };
+  for (const auto& t : texts) {
+    if (!t.written) continue;
+    const int size = C.FieldSize(t.field.Table, t.field.Field);
+    if (static_cast<int>(utf8Length(t.value)) > size)
+      RaiseFileValue(t.name, Format(Translate("не более %d символов").c_str(), size));
+  }
+  return CheckRNM(Trim(P.RNM), Trim(P.INN), Trim(C.KKTSerial));
 }
 
 TFileLines RegFileLines(const TRegParams& P) {

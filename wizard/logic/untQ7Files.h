@@ -6,6 +6,7 @@
 // registration) and the file names offered for them. Texts are UTF-8 inside the program.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,23 @@ int GetFileInt(const TFileLines& lines, std::string_view name);
 
 // Fills P from the lines of a registration parameter file; fields read before an error stay.
 void ParseRegFile(const TFileLines& lines, TRegParams& P);
+
+// What the values of a registration parameter file are checked against: the job, and what
+// the register holds and takes.
+struct TRegFileCheck {
+  bool FirstTime = true;
+  bool NewFN = false;
+  bool OFDEnabled = false;
+  std::string KKTSerial;                 // the register's factory number
+  std::string RegisterINN, RegisterRNM;  // its registration (a re-registration without a new FN)
+  // Characters the register's field takes (row 1 of a logical table).
+  std::function<int(int Table, int Field)> FieldSize;
+};
+// The checks a value typed by hand gets, with the same messages, before anything is written:
+// raises for the first value of the file the registration could not take, then answers
+// whether the registration number belongs to the INN and the factory number (when not, the
+// caller asks, as the INN page does).
+bool CheckRegFileValues(const TRegParams& P, const TRegFileCheck& C);
 TFileLines RegFileLines(const TRegParams& P);
 TFileLines KKTParamsFileLines(const TQ7KKTParamsRec& R);
 TFileLines CloseFNFileLines(const TQ7CloseFNRec& R);

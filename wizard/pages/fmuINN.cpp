@@ -70,9 +70,7 @@ void TfmINN::Next() {
     CheckDriverResult(d.ReadSerialNumber());
     serial = d.SerialNumber();
   }
-  if (!CheckRNM(Trim(rnm), Trim(inn), Trim(serial)) &&
-      !AskOkCancel(this, Tr("Внимание!"), Tr("Введен некорректный РНМ для данной ККТ\r\nВсе равно продолжить?")))
-    Abort();
+  if (!CheckRNM(Trim(rnm), Trim(inn), Trim(serial)) && !AskForeignRNM(this)) Abort();
   auto& P = Controller().RegParams;
   P.INN = inn;
   P.RNM = rnm;

@@ -15,11 +15,32 @@ TfmOpenRegParamsQ7::TfmOpenRegParamsQ7(QWidget* parent) : TParamPage(parent) {
   layout->addStretch(1);
 }
 
+namespace {
+
+// The file's values get the checks the pages give typed ones, against this register, before
+// the registration can write any of them.
+bool CheckFileValues(const TRegParams& P) {
+  TRegFileCheck check;
+  check.FirstTime = P.FirstTime;
+  check.NewFN = P.NewFN;
+  check.OFDEnabled = P.OFDEnabled;
+  check.KKTSerial = P.KKTSerial;
+  if (!P.FirstTime && !P.NewFN) {
+    check.RegisterINN = TableReadStr(18, 1, 2);
+    check.RegisterRNM = TableReadStr(18, 1, 3);
+  }
+  check.FieldSize = [](int Table, int Field) { return TableFieldSize(Table, 1, Field); };
+  return CheckRegFileValues(P, check);
+}
+
+}  // namespace
+
 void TfmOpenRegParamsQ7::Next() {
   const QString name = AskTextFileName(this, Tr("Открыть файл с парметрами (Q7)"), {}, false);
   if (name.isEmpty()) Abort();  // cancelled: the wizard stays here
   auto& P = Controller().RegParams;
   ReadRegFile(name.toStdString(), P);
+  bool rnmMatches;
   {
     TDisconnectGuard disconnect;
     auto& d = DriverObject();
@@ -27,6 +48,8 @@ void TfmOpenRegParamsQ7::Next() {
     P.FNSerial = d.SerialNumber();
     CheckDriverResult(d.ReadSerialNumber());
     P.KKTSerial = d.SerialNumber();
+    rnmMatches = CheckFileValues(P);
   }
+  if (!rnmMatches && !AskForeignRNM(this)) Abort();
   Controller().NextPageClass = "TfmRegParamsQ7";
 }
