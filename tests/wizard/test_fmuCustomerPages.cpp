@@ -44,6 +44,7 @@ class CustomerPagesTest : public WizardTest {
     ClearRegParams(Controller().RegParams);
   }
   QLineEdit* Edit(const char* name) { return OnPage<QLineEdit>(name); }
+  QString Memo() { return OnPage<QPlainTextEdit>("Memo")->toPlainText(); }
   void Key(QWidget* w, int key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(w, &press);
@@ -274,12 +275,81 @@ TEST_F(CustomerPagesTest, CustomerRegistrationPageChecksTheCashier) {
   EXPECT_EQ(P.TaxOfficeURL, "www.nalog.gov.ru");
 }
 
+// FFD 1.2 needs a marking server and port, and a re-registration with it an extended reason,
+// as on the pages of the other roads; the customer's file carries none of them, so the
+// customer page offers them, the server and port as the register holds them.
+TEST_F(CustomerPagesTest, CustomerRegistrationWithFFD12TakesMarkingServerAndReasons) {
+  auto& P = Controller().RegParams;
+  P.FirstTime = false;
+  P.NewFN = true;
+  Table(zentor::kOFDTable).at(1, 5) = std::string("km.example.org");
+  Table(zentor::kOFDTable).at(1, 6) = int64_t{7790};
+  GoTo<TfmRegParamsQ7>();
+  auto* server = Find<QLineEdit>("edtServerKM", Shown());
+  auto* port = Find<QLineEdit>("edtPortKM", Shown());
+  auto* reasons = Find<QLineEdit>("edtReasonCodes", Shown());
+  ASSERT_TRUE(server && port && reasons);
+  EXPECT_EQ(server->text(), "km.example.org");
+  EXPECT_EQ(port->text(), "7790");
+  EXPECT_TRUE(reasons->isVisible());
+  Edit("edtCashierName")->setText("Иванов");
+  Edit("edtCashierPosition")->setText("Кассир");
+  auto* ffd = OnPage<QComboBox>("cbbFFD");
+  ffd->setCurrentIndex(ffd->findData(4));
+  const struct {
+    const char* server;
+    const char* port;
+    const char* reasons;
+    QString error;
+  } cases[] = {
+      {"", "7790", "1", "Введите значение \"Сервер KM\"!"},
+      {"km.example.org", "", "1", "Введите значение \"Порт сервера KM\"!"},
+      {"km.example.org", "70000", "1",
+       "Некорректное значение поля \"Порт сервера КМ\": \"70000\"\nНужен номер порта от 1 до 65535"},
+      {"km.example.org", "7790", "0",
+       "Внимание!\nНе выбрана ни один из расширенных кодов\nпричин изменения сведений о ККТ.\nЕсли причины нет в "
+       "списке, укажите \"32. Иные причины\""},
+  };
+  for (const auto& c : cases) {
+    server->setText(c.server);
+    port->setText(c.port);
+    reasons->setText(c.reasons);
+    TestDialogs.messages.clear();
+    ClearJournal();
+    ClickNext();
+    EXPECT_EQ(TestDialogs.texts(), QStringList{c.error});
+    EXPECT_EQ(ShownClass(), "TfmRegParamsQ7");
+    EXPECT_TRUE(TableWrites().empty());
+  }
+  reasons->setText("2147483649");
+  TestDialogs.messages.clear();
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmFiscalizationBefore") << TestDialogs.texts().join("|").toStdString();
+  EXPECT_EQ(P.ServerKM, "km.example.org");
+  EXPECT_EQ(P.PortKM, 7790);
+  EXPECT_EQ(P.ReasonCodesEx, 0x80000001u);
+  EXPECT_TRUE(Memo().contains("Сервер КМ:              : km.example.org")) << Memo().toStdString();
+
+  // A first registration asks for no reason; FFD 1.05 for no marking server.
+  P.FirstTime = true;
+  GoTo<TfmRegParamsQ7>();
+  EXPECT_FALSE(reasons->isVisible());
+  ffd->setCurrentIndex(ffd->findData(2));
+  EXPECT_FALSE(server->isEnabled());
+  server->clear();
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmFiscalizationBefore") << TestDialogs.texts().join("|").toStdString();
+}
+
 // Each FFD entry writes the code whose name it shows; the entry first selected is the
 // version the register runs, so the preview shows what will be written.
 TEST_F(CustomerPagesTest, FFDListWritesTheVersionItNames) {
   auto& P = Controller().RegParams;
   P.FirstTime = false;
   P.NewFN = false;
+  // FFD 1.2 takes the register's marking server and a reason.
+  Table(zentor::kOFDTable).at(1, 5) = std::string("km.example.org");
+  Table(zentor::kOFDTable).at(1, 6) = int64_t{7790};
   for (int running : {4, 2}) {
     SCOPED_TRACE(running);
     P.FFD = RegNotSet;  // each pass a job of its own: no version picked yet
@@ -297,6 +367,7 @@ TEST_F(CustomerPagesTest, FFDListWritesTheVersionItNames) {
     EXPECT_EQ(ffd->currentText().toStdString(), FFDName(running));
     Edit("edtCashierName")->setText("Иванов");
     Edit("edtCashierPosition")->setText("Кассир");
+    Edit("edtReasonCodes")->setText("1");
     ClickNext();
     ASSERT_EQ(ShownClass(), "TfmFiscalizationBefore") << TestDialogs.texts().join("|").toStdString();
     EXPECT_EQ(P.FFD, running);

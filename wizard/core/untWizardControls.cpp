@@ -5,12 +5,16 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVariant>
+#include <charconv>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "SysUtils.h"
+#include "fmuReasonCodes.h"
 #include "untChecks.h"
 #include "untController.h"
 #include "untDialogs.h"
@@ -149,6 +153,57 @@ void FieldError(const QWidget* Control, const QString& Text, const QString& Expe
 
 void FieldError(const QString& Name, const QString& Text, const QString& Expected) {
   RaiseFieldError(Name, &Text, Expected);
+}
+
+TReasonCodesRow NewReasonCodesRow(QWidget* Page, QGridLayout* Grid) {
+  TReasonCodesRow r;
+  r.Edit = new QLineEdit("0", Page);
+  r.Edit->setObjectName("edtReasonCodes");
+  r.Edit->setMaxLength(20);
+  DigitsOnly(r.Edit);
+  r.Button = new QPushButton(Tr("Выбрать коды..."), Page);
+  r.Button->setObjectName("btnSelectReasonCodes");
+  r.Label = new QLabel(Tr("Расширенн. коды причин изменения сведений о ККТ (ФФД 1.2):"), Page);
+  r.Label->setObjectName("lblReasonCodexEx");
+  auto* codes = new QHBoxLayout;
+  codes->addWidget(r.Edit, 1);
+  codes->addWidget(r.Button);
+  const int row = Grid->rowCount();
+  Grid->addWidget(r.Label, row, 0);
+  Grid->addLayout(codes, row, 1);
+  QObject::connect(r.Button, &QPushButton::clicked, Page, [Page, edit = r.Edit] {
+    Guarded(
+        [Page, edit] {
+          const std::uint32_t code = ReasonCodesOf(edit);
+          // The program's dialog, else one of the page's own (tests, a page shown alone).
+          std::unique_ptr<TfmReasonCodes> own;
+          TfmReasonCodes* dialog = fmReasonCodes;
+          if (!dialog) {
+            own = std::make_unique<TfmReasonCodes>(Page);
+            dialog = own.get();
+          }
+          dialog->SetCode(code);
+          if (Dialogs().exec(dialog) == QDialog::Accepted) edit->setText(QString::number(dialog->GetCode()));
+        },
+        Page);
+  });
+  return r;
+}
+
+std::uint32_t ReasonCodesOf(const QLineEdit* Edit) {
+  const std::string text = Edit->text().toStdString();
+  std::uint32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    throw std::runtime_error(
+        (Tr("Некорректные расширенные коды причин изменения сведений о ККТ: ") + Edit->text()).toStdString());
+  return value;
+}
+
+void RequireReasonCodes(std::uint32_t Codes) {
+  if (Codes == 0)
+    Fail("Внимание!\r\nНе выбрана ни один из расширенных кодов\r\nпричин изменения сведений о "
+         "ККТ.\r\nЕсли причины нет в списке, укажите \"32. Иные причины\"");
 }
 
 void DigitsOnly(QLineEdit* Edit) {

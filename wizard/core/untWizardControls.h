@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStringList>
+#include <cstdint>
 #include <initializer_list>
 
 class QBoxLayout;
@@ -49,6 +50,20 @@ QString FieldName(const QWidget* Control);
 [[noreturn]] void FieldError(const QWidget* Control, const QString& Text, const QString& Expected);
 // The same for a value that no one control holds, named by Name.
 [[noreturn]] void FieldError(const QString& Name, const QString& Text, const QString& Expected);
+class QPushButton;
+// The extended reasons for changing the registration data (FFD 1.2): a caption, the mask's
+// edit (decimal digits, at most 20, "0") and "Выбрать коды..." beside it, in the next row of
+// Grid; the button edits the mask in the reasons dialog.
+struct TReasonCodesRow {
+  QLabel* Label;
+  QLineEdit* Edit;
+  QPushButton* Button;
+};
+TReasonCodesRow NewReasonCodesRow(QWidget* Page, QGridLayout* Grid);
+// The mask in Edit; a text that is no unsigned 32-bit number raises.
+std::uint32_t ReasonCodesOf(const QLineEdit* Edit);
+// A re-registration with FFD 1.2 names a reason: raises when Codes holds none.
+void RequireReasonCodes(std::uint32_t Codes);
 // A line of text on the page, wrapped.
 QLabel* NewNote(QWidget* Page, QBoxLayout* Layout, const QString& Text, const char* Name = "");
 // Lets only decimal digits into an edit (typed or pasted).

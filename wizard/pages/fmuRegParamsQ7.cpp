@@ -3,9 +3,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 #include <stdexcept>
 
+#include "SysUtils.h"
 #include "untChecks.h"
 #include "untController.h"
 #include "untDriverObject.h"
@@ -34,9 +37,18 @@ TfmRegParamsQ7::TfmRegParamsQ7(QWidget* parent) : TParamPage(parent) {
   // Each entry carries the code it writes, under the name the report gives that code.
   cbbFFD = NewCombo(this, grid, "cbbFFD", Tr("Версия ФФД:"));
   AddFFDChoices(cbbFFD, {0, 1, 2, 3, 4});
+  // The customer's file carries neither the marking server of FFD 1.2 nor the extended
+  // reasons its re-registration needs: they are taken here, the server as the register has it.
+  edtServerKM = NewEdit(this, grid, "edtServerKM", Tr("Сервер КМ:"), 64);
+  edtPortKM = NewEdit(this, grid, "edtPortKM", Tr("Порт сервера КМ:"));
   cbbReasonCode = NewCombo(this, grid, "cbbReasonCode", Tr("Причина перерегистрации:"),
                            {Tr("Замена ОФД"), Tr("Изменение реквизитов"), Tr("Изменение настроек ККТ")});
   CaptionOf(cbbReasonCode)->setObjectName("lblReasonCode");
+  const TReasonCodesRow codes = NewReasonCodesRow(this, grid);
+  lblReasonCodexEx = codes.Label;
+  edtReasonCodes = codes.Edit;
+  btnSelectReasonCodes = codes.Button;
+  connect(cbbFFD, &QComboBox::currentIndexChanged, this, [this] { EnableMarkingServer(); });
   layout->addSpacing(8);
   NewNote(this, layout, Tr("Нажмите \"Далее\""), "lblInfo");
   layout->addStretch(1);
@@ -47,8 +59,24 @@ void TfmRegParamsQ7::FormShow() {
   const bool reason = !P.FirstTime && !P.NewFN;
   CaptionOf(cbbReasonCode)->setVisible(reason);
   cbbReasonCode->setVisible(reason);
+  for (QWidget* w : std::initializer_list<QWidget*>{lblReasonCodexEx, edtReasonCodes, btnSelectReasonCodes})
+    w->setVisible(!P.FirstTime);
   // The version the register runs, so a re-registration keeps it unless the user picks another.
   SelectFFD(cbbFFD, kDefaultFFDCode);
+  {
+    TDisconnectGuard disconnect;
+    edtServerKM->setText(QString::fromStdString(!P.ServerKM.empty() ? P.ServerKM : TableReadStr(19, 1, 5)));
+    edtPortKM->setText(QString::number(P.PortKM != 0 ? P.PortKM : TableReadInt(19, 1, 6)));
+  }
+  EnableMarkingServer();
+}
+
+void TfmRegParamsQ7::EnableMarkingServer() {
+  const bool ffd12 = cbbFFD->currentData().toInt() == 4;
+  for (QLineEdit* e : {edtServerKM, edtPortKM}) {
+    e->setEnabled(ffd12);
+    CaptionOf(e)->setEnabled(ffd12);
+  }
 }
 
 void TfmRegParamsQ7::Next() {
@@ -62,6 +90,8 @@ void TfmRegParamsQ7::Next() {
     }
     if (!valid) Fail("Некорректный ИНН кассира!");
   }
+  auto& P = Controller().RegParams;
+  const int ffd = cbbFFD->currentData().toInt();
   const QString cashier = edtCashierPosition->text() + " " + edtCashierName->text();
   {
     // Measured before anything is kept: the register would refuse a longer text halfway.
@@ -69,13 +99,25 @@ void TfmRegParamsQ7::Next() {
     CheckFitsField(FieldName(edtCashierPosition) + " + " + FieldName(edtCashierName), cashier, kCashierField);
     CheckFitsField(edtFNSSite, kTaxOfficeURLField);
     CheckFitsField(edtSenderEmail, kSenderEmailField);
+    if (ffd == 4) CheckFitsField(edtServerKM, kServerKMField);
   }
-  auto& P = Controller().RegParams;
+  // FFD 1.2 as the OFD and work mode pages of the other roads ask for it.
+  int portKM = StrToIntDef(edtPortKM->text().trimmed().toStdString(), 0);
+  if (ffd == 4) {
+    RequireValue(edtServerKM->text(), "Сервер KM");
+    RequireValue(edtPortKM->text(), "Порт сервера KM");
+    portKM = PortOf(edtPortKM);
+  }
+  const std::uint32_t codes = P.FirstTime ? P.ReasonCodesEx : ReasonCodesOf(edtReasonCodes);
+  if (ffd == 4 && !P.FirstTime) RequireReasonCodes(codes);
+  P.ServerKM = edtServerKM->text().toStdString();
+  P.PortKM = portKM;
+  P.ReasonCodesEx = codes;
   P.Cashier = cashier.toStdString();
   P.CashierINN = edtCashierINN->text().toStdString();
   P.TaxOfficeURL = edtFNSSite->text().toStdString();
   P.SenderEmail = edtSenderEmail->text().toStdString();
-  P.FFD = cbbFFD->currentData().toInt();
+  P.FFD = ffd;
   P.ReasonCode = cbbReasonCode->currentIndex() + 2;
   Controller().NextPageClass = "TfmFiscalizationBefore";
 }

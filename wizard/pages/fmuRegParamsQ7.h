@@ -1,10 +1,13 @@
 #pragma once
-// TfmRegParamsQ7: the cashier, the FFD version and the reason of a customer registration.
+// TfmRegParamsQ7: the cashier, the FFD version, the marking server of FFD 1.2 and the
+// reasons of a customer registration.
 
 #include "untPages.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 class TfmRegParamsQ7 : public TParamPage {
   Q_OBJECT
@@ -14,11 +17,19 @@ class TfmRegParamsQ7 : public TParamPage {
   void Next() override;
 
  private:
+  // The marking server and port are asked for FFD 1.2 only.
+  void EnableMarkingServer();
+
   QLineEdit* edtCashierName;
   QLineEdit* edtCashierPosition;
   QLineEdit* edtCashierINN;
   QLineEdit* edtFNSSite;
   QLineEdit* edtSenderEmail;
   QComboBox* cbbFFD;
+  QLineEdit* edtServerKM;
+  QLineEdit* edtPortKM;
   QComboBox* cbbReasonCode;
+  QLabel* lblReasonCodexEx;
+  QLineEdit* edtReasonCodes;
+  QPushButton* btnSelectReasonCodes;
 };

@@ -4,19 +4,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
-#include <charconv>
-#include <memory>
-#include <stdexcept>
 
 #include "SysUtils.h"
-#include "fmuReasonCodes.h"
 #include "untController.h"
-#include "untDialogs.h"
 #include "untDriverObject.h"
 #include "untNetworkControls.h"
 #include "untWizardControls.h"
@@ -120,20 +113,10 @@ TfmWorkMode::TfmWorkMode(QWidget* parent) : TParamPage(parent) {
   cbReasonCode = NewCombo(this, grid, "cbReasonCode", Tr("Код причины перерегистрации:"),
                           {Tr("2. Замена ОФД"), Tr("3. Изменение реквизитов"), Tr("4. Изменение настроек ККТ")});
   lblReasonCode = CaptionOf(cbReasonCode);
-  edtReasonCodes = new QLineEdit("0", this);
-  edtReasonCodes->setObjectName("edtReasonCodes");
-  edtReasonCodes->setMaxLength(20);
-  DigitsOnly(edtReasonCodes);
-  btnSelectReasonCodes = new QPushButton(Tr("Выбрать коды..."), this);
-  btnSelectReasonCodes->setObjectName("btnSelectReasonCodes");
-  lblReasonCodexEx = new QLabel(Tr("Расширенн. коды причин изменения сведений о ККТ (ФФД 1.2):"), this);
-  lblReasonCodexEx->setObjectName("lblReasonCodexEx");
-  auto* codes = new QHBoxLayout;
-  codes->addWidget(edtReasonCodes, 1);
-  codes->addWidget(btnSelectReasonCodes);
-  const int row = grid->rowCount();
-  grid->addWidget(lblReasonCodexEx, row, 0);
-  grid->addLayout(codes, row, 1);
+  const TReasonCodesRow codes = NewReasonCodesRow(this, grid);
+  lblReasonCodexEx = codes.Label;
+  edtReasonCodes = codes.Edit;
+  btnSelectReasonCodes = codes.Button;
   cbTimeZone = NewCombo(this, grid, "cbTimeZone", Tr("Часовая зона:"));
   for (const char* entry : kZoneEntries) cbTimeZone->addItem(Tr(entry));
   cbTimeZone->addItem(QString());
@@ -142,8 +125,6 @@ TfmWorkMode::TfmWorkMode(QWidget* parent) : TParamPage(parent) {
 
   connect(chkWorkMode[2], &QCheckBox::clicked, this, [this] { UpdateAutomatNumberEdit(); });
   connect(cbTimeZone, &QComboBox::currentIndexChanged, this, [this] { cbTimeZoneChange(); });
-  connect(btnSelectReasonCodes, &QPushButton::clicked, this,
-          [this] { Guarded([this] { btnSelectReasonCodesClick(); }, this); });
   cbTimeZoneChange();
 }
 
@@ -167,28 +148,6 @@ void TfmWorkMode::cbTimeZoneChange() {
   const int index = cbTimeZone->currentIndex();
   cbTimeZone->setToolTip(index >= 0 && index < 11 ? TimeZoneDescription(index + 1)
                                                   : Tr("Выберите часовой пояс, если необходимо"));
-}
-
-std::uint32_t TfmWorkMode::ReasonCodes() const {
-  const std::string text = edtReasonCodes->text().toStdString();
-  std::uint32_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-    throw std::runtime_error(
-        (Tr("Некорректные расширенные коды причин изменения сведений о ККТ: ") + edtReasonCodes->text()).toStdString());
-  return value;
-}
-
-void TfmWorkMode::btnSelectReasonCodesClick() {
-  const std::uint32_t code = ReasonCodes();
-  std::unique_ptr<TfmReasonCodes> own;
-  TfmReasonCodes* dialog = fmReasonCodes;
-  if (!dialog) {
-    own = std::make_unique<TfmReasonCodes>(this);
-    dialog = own.get();
-  }
-  dialog->SetCode(code);
-  if (Dialogs().exec(dialog) == QDialog::Accepted) edtReasonCodes->setText(QString::number(dialog->GetCode()));
 }
 
 void TfmWorkMode::FormShow() {
@@ -251,10 +210,8 @@ void TfmWorkMode::Next() {
   bool anyTax = false;
   for (auto* b : chkTax) anyTax = anyTax || b->isChecked();
   if (!anyTax) Fail("Внимание!\r\nВыберите систему налогообложения");
-  const std::uint32_t codes = ReasonCodes();
-  if (P.FFD == 4 && codes == 0 && !P.FirstTime)
-    Fail("Внимание!\r\nНе выбрана ни один из расширенных кодов\r\nпричин изменения сведений о "
-         "ККТ.\r\nЕсли причины нет в списке, укажите \"32. Иные причины\"");
+  const std::uint32_t codes = ReasonCodesOf(edtReasonCodes);
+  if (P.FFD == 4 && !P.FirstTime) RequireReasonCodes(codes);
   if (chkWorkMode[2]->isChecked()) {
     // Measured before the time zone is written: the registration writes the number.
     TDisconnectGuard disconnect;

@@ -28,9 +28,6 @@ class TfmWorkMode : public TParamPage {
  private:
   static constexpr int kTaxBits[5] = {0, 1, 2, 4, 5};
   void cbTimeZoneChange();
-  void btnSelectReasonCodesClick();
-  // The mask in edtReasonCodes; a text that is no unsigned 32-bit number raises.
-  std::uint32_t ReasonCodes() const;
   static void SetBits(QCheckBox* const* Boxes, int Count, unsigned Value, int FromBit = 0, int ToBit = 7);
   static unsigned GetBits(QCheckBox* const* Boxes, int Count);
 
