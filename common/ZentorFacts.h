@@ -27,6 +27,8 @@ inline constexpr int kDeviceBusy = 80;
 inline constexpr int kPrintingInProgress = 75;
 inline constexpr int kPreviousDocumentPrinting = 50;
 inline constexpr int kEndOfTables = 93;
+// Another program holds the port, or the register behind it.
+inline constexpr int kPortHeld = -16;
 // Busy with a command or with printing.
 inline constexpr std::array<int, 2> kBusyCodes = {kDeviceBusy, kPrintingInProgress};
 inline bool isBusy(int code) { return std::find(kBusyCodes.begin(), kBusyCodes.end(), code) != kBusyCodes.end(); }

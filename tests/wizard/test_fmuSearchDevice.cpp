@@ -155,10 +155,6 @@ TEST_F(SearchTest, NoRegisterEndsNotFound) {
   } cases[] = {
       {"empty port", [] {}},
       {"register elsewhere", [] { SerialRegister(3, 6); }},
-      {"port held by another program", [] {
-         SerialRegister(1, 6);
-         Computer().heldPorts = {1};
-       }},
       {"driver raises", [] {
          SerialRegister(1, 6);
          World::instance().replaceBehaviour("GetDeviceMetrics",
@@ -175,6 +171,49 @@ TEST_F(SearchTest, NoRegisterEndsNotFound) {
     EXPECT_FALSE(state.Succeded);
     EXPECT_EQ(state.Text, "Не найдено");
     EXPECT_EQ(BaudRatesTried().size(), 9u);
+  }
+}
+
+// Another program holding the port, or the register itself, is said in the driver's words,
+// not as "not found"; once it lets go, "Повторить поиск" finds the register.
+TEST_F(SearchTest, AHeldRegisterIsSaidSoAndFoundOnceFree) {
+  const struct {
+    const char* what;
+    std::function<void()> hold, release;
+  } cases[] = {
+      {"port held", [] { Computer().heldPorts = {1}; }, [] { Computer().heldPorts.clear(); }},
+      {"register held", [] { World::instance().stick("GetDeviceMetrics", -16); },
+       [] { World::instance().unstick("GetDeviceMetrics"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    World::instance().reset();
+    World::instance().removeDevices();
+    SerialRegister(1, 6);
+    Computer().ports = std::vector<zentor::SerialPortInfo>{zentor::emulatedPort(1)};
+    c.hold();
+    {
+      TZentorSearchDevice s;
+      const TSearchState state = RunSearch(s, 1);
+      EXPECT_FALSE(state.Succeded);
+      EXPECT_EQ(state.Text, "(-16) Порт занят другим приложением");
+    }
+    auto* page = MakePage();
+    page->FormShow();
+    WaitForSearchEnd();
+    EXPECT_TRUE(Rows().isEmpty());
+    auto* held = Find<QLabel>("lblHeld");
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->isVisibleTo(page));
+    EXPECT_EQ(held->text().toStdString(),
+              "COM1: (-16) Порт занят другим приложением\nЗакройте программу, которая работает с ККТ, и нажмите "
+              "\"Повторить поиск\"");
+    c.release();
+    Find<QPushButton>("btnStart")->click();
+    WaitForSearchEnd();
+    EXPECT_EQ(Rows(), QStringList{kFound115200});
+    EXPECT_FALSE(held->isVisibleTo(page));
+    Page.reset();
   }
 }
 

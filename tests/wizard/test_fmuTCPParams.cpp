@@ -169,6 +169,18 @@ TEST_F(TCPParamsTest, ConnectionCheck) {
   }
   Find<QLineEdit>("edtIP")->setText("127.0.0.1");
 
+  // Another program holds the register: said in the driver's words; once it lets go, the
+  // check finds the register.
+  Find<QLineEdit>("edtTCPPort")->setText("7778");
+  World::instance().stick("GetECRStatus", -16);
+  Page->btnCheckConnectionClick();
+  EXPECT_EQ(Find<QLabel>("lblInfo")->text().toStdString(),
+            "Нет связи с устройством\n(-16) Порт занят другим приложением\nЗакройте программу, которая работает с "
+            "ККТ, и проверьте связь снова");
+  World::instance().unstick("GetECRStatus");
+  Page->btnCheckConnectionClick();
+  EXPECT_TRUE(Find<QLabel>("lblInfo")->text().startsWith("Найдено устройство ККТ ЭМУЛЯТОР-Ф"));
+
   // The serial number cannot be read: the driver's error.
   Find<QLineEdit>("edtTCPPort")->setText("7778");
   World::instance().script("ReadSerialNumber", {3});

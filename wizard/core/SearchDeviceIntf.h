@@ -19,6 +19,7 @@ struct TSearchState {
   std::string Text;       // the line to show
   int32_t DeviceID = 0;   // the model the register reported
   bool Added = false;     // the page has listed the result
+  bool Held = false;      // ended as another program holds the port or the register
 };
 
 class ISearchDevice {

@@ -6,6 +6,7 @@
 #include "TaskState.h"
 #include "Translation.h"
 #include "ZentorDevice.h"
+#include "ZentorFacts.h"
 #include "untUtils2.h"
 
 TZentorSearchDevice::TZentorSearchDevice() : FDevice(std::make_unique<TZentorDevice>()) {
@@ -39,6 +40,7 @@ void TZentorSearchDevice::Search() {
     FState.Finished = false;
     FState.Succeded = false;
     FState.Added = false;
+    FState.Held = false;
     FState.Text.clear();
   }
   FCancel = false;
@@ -73,7 +75,13 @@ TSearchParamsRec TZentorSearchDevice::GetParams() {
   return FParams;
 }
 
-void TZentorSearchDevice::CheckResult(int ResultCode) { FDevice->Check(ResultCode); }
+void TZentorSearchDevice::CheckResult(int ResultCode) {
+  // Another program holds the port or the register: said in the driver's words, where
+  // "not found" would send the user looking for a fault that is not there.
+  if (ResultCode == qx::kPortHeld)
+    throw ESerialPortDenied(Format("(%d) %s", ResultCode, FDevice->ResultCodeDescription().c_str()));
+  FDevice->Check(ResultCode);
+}
 
 void TZentorSearchDevice::SearchProc() {
   for (size_t i = 0; i < FBaudrates.size(); ++i) {
@@ -81,6 +89,7 @@ void TZentorSearchDevice::SearchProc() {
     const bool last = i + 1 == FBaudrates.size();
     std::string failure;
     bool shown = false;  // the failure's own message is the line to show
+    bool held = false;
     try {
       const TFound found = Attempt(rate);
       try {
@@ -95,6 +104,7 @@ void TZentorSearchDevice::SearchProc() {
     } catch (const ESerialPortDenied& e) {
       failure = e.what();
       shown = true;
+      held = true;
     } catch (...) {
       // Whatever the driver raised only moves the search on to the next rate.
     }
@@ -106,6 +116,7 @@ void TZentorSearchDevice::SearchProc() {
       std::lock_guard l(FLock);
       FState.Finished = true;
       FState.Succeded = false;
+      FState.Held = held;
       FState.Text = shown ? failure : Translate("Не найдено");
     }
   }

@@ -67,6 +67,15 @@ TfmSearchDevice::TfmSearchDevice(QWidget* parent) : TParamPage(parent) {
   buttons->addStretch(1);
   layout->addLayout(buttons);
 
+  // Ports another program holds, in the driver's words: "Поиск завершен" alone would say
+  // that no register is there.
+  lblHeld = new QLabel(this);
+  lblHeld->setObjectName("lblHeld");
+  lblHeld->setWordWrap(true);
+  SetLabelColor(lblHeld, Qt::red);
+  lblHeld->hide();
+  layout->addWidget(lblHeld);
+
   lblNext = new QLabel(Tr("Выберите устройство и нажмите \"Далее\""), this);
   lblNext->setObjectName("lblNext");
   layout->addWidget(lblNext);
@@ -121,6 +130,8 @@ void TfmSearchDevice::Start() {
   btnStart->setEnabled(false);
   btnStop->setEnabled(true);
   lvDevices->clear();
+  lblHeld->clear();
+  lblHeld->hide();
   FPorts.Clear();
   FSearchDevices.clear();
   FPorts.EnumPorts();
@@ -158,6 +169,17 @@ void TfmSearchDevice::UpdateView() {
   } else {
     lblStatus->setText(Tr("Поиск устройств.."));
     btnStart->setEnabled(false);
+  }
+  QStringList held;
+  for (auto& s : FSearchDevices) {
+    const TSearchState state = s->GetState();
+    if (state.Finished && state.Held)
+      held << "COM" + QString::number(s->GetParams().PortNumber) + ": " + QString::fromStdString(state.Text);
+  }
+  if (!held.isEmpty()) {
+    held << Tr("Закройте программу, которая работает с ККТ, и нажмите \"Повторить поиск\"");
+    lblHeld->setText(held.join('\n'));
+    lblHeld->show();
   }
   for (auto& s : FSearchDevices) {
     const TSearchState state = s->GetState();

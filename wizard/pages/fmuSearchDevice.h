@@ -40,6 +40,7 @@ class TfmSearchDevice : public TParamPage {
   QListWidget* lvDevices;
   QPushButton* btnStop;
   QPushButton* btnStart;
+  QLabel* lblHeld;
   QLabel* lblNext;
   QTimer* Timer;
   TSerialPorts FPorts;

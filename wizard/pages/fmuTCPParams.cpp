@@ -137,8 +137,13 @@ void TfmTCPParams::btnCheckConnectionClick() {
   d.setUseIPAddress(false);
   d.setTCPPort(port);
   d.setTCPConnectionTimeout(kConnectionTimeoutMs);
-  if (d.GetECRStatus() != 0) {
-    lblInfo->setText(Tr("Нет связи с устройством"));
+  if (const int code = d.GetECRStatus(); code != 0) {
+    QString text = Tr("Нет связи с устройством");
+    // Another program holds the register: the driver's words, and what to do.
+    if (code == qx::kPortHeld)
+      text += "\n" + QString::fromStdString(Format("(%d) %s", code, d.ResultCodeDescription().c_str())) + "\n" +
+              Tr("Закройте программу, которая работает с ККТ, и проверьте связь снова");
+    lblInfo->setText(text);
     c.EnableNext(false);
     return;
   }
