@@ -27,3 +27,5 @@ std::uint16_t CRC16Text(std::string_view text, std::uint16_t poly, std::uint16_t
 std::string MakeRNM(std::string_view number, std::string_view inn, std::string_view factoryNumber);
 // Callers trim the three texts first.
 bool CheckRNM(std::string_view rnm, std::string_view inn, std::string_view factoryNumber);
+// The registration number as the INN page takes it: digits, at most this many.
+inline constexpr int kRNMMaxLength = 20;

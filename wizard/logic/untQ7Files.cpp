@@ -267,6 +267,8 @@ void ParseRegFile(const TFileLines& Lines, TRegParams& P) {
 
 namespace {
 
+std::string NoMoreThan(int size) { return Format(Translate("не более %d символов").c_str(), size); }
+
 bool ValidINN(std::string_view text) {
   try {
     return IsValidINN(text);
@@ -280,6 +282,10 @@ bool ValidINN(std::string_view text) {
 bool CheckRegFileValues(const TRegParams& P, const TRegFileCheck& C) {
   if (!ValidINN(P.INN)) throw std::runtime_error(Translate("Введен некорректный ИНН!"));
   if (P.RNM.empty()) throw std::runtime_error(Translate("Введите РНМ!"));
+  // As the INN page's edit takes it.
+  if (P.RNM.find_first_not_of("0123456789") != std::string::npos) RaiseFileValue("рег. номер ККТ", P.RNM);
+  if (static_cast<int>(P.RNM.size()) > kRNMMaxLength)
+    RaiseFileValue("рег. номер ККТ", NoMoreThan(kRNMMaxLength));
   // The same FN keeps the INN and the registration number it was registered with.
   if (!C.FirstTime && !C.NewFN && (Trim(P.INN) != Trim(C.RegisterINN) || Trim(P.RNM) != Trim(C.RegisterRNM)))
     throw std::runtime_error(
@@ -310,8 +316,7 @@ bool CheckRegFileValues(const TRegParams& P, const TRegFileCheck& C) {
   for (const auto& t : texts) {
     if (!t.written) continue;
     const int size = C.FieldSize(t.field.Table, t.field.Field);
-    if (static_cast<int>(utf8Length(t.value)) > size)
-      RaiseFileValue(t.name, Format(Translate("не более %d символов").c_str(), size));
+    if (static_cast<int>(utf8Length(t.value)) > size) RaiseFileValue(t.name, NoMoreThan(size));
   }
   return CheckRNM(Trim(P.RNM), Trim(P.INN), Trim(C.KKTSerial));
 }

@@ -17,7 +17,7 @@ TfmINN::TfmINN(QWidget* parent) : TParamPage(parent) {
   layout->setContentsMargins(24, 20, 24, 20);
   auto* grid = NewFormGrid(layout);
   edtINN = NewEdit(this, grid, "edtINN", Tr("ИНН:"), 12);
-  edtRNM = NewEdit(this, grid, "edtRNM", Tr("РНМ:"), 20);
+  edtRNM = NewEdit(this, grid, "edtRNM", Tr("РНМ:"), kRNMMaxLength);
   DigitsOnly(edtINN);
   DigitsOnly(edtRNM);
   layout->addSpacing(8);
