@@ -55,11 +55,8 @@ std::string Filled(const std::string& text, std::initializer_list<std::string> v
   return out;
 }
 
-std::string DurableWriteMessage(EDurableWrite::TStage Stage, int Error, const std::string& Path,
-                                const std::string& Folder) {
+std::string DurableWriteMessage(int Error, const std::string& Path) {
   const std::string reason = std::error_code(Error, std::generic_category()).message();
-  if (Stage == EDurableWrite::SyncFolder)
-    return Filled(Translate("Файл \"%1\" записан, но папка \"%2\" не сохранена на диске: %3"), {Path, Folder, reason});
   return Filled(Translate("Не удалось записать файл \"%1\": %2"), {Path, reason});
 }
 
@@ -153,11 +150,8 @@ template <class Call> int Run(EDurableWrite::TStage stage, Call call) {
 
 }  // namespace
 
-EDurableWrite::EDurableWrite(TStage Stage, int Error, const std::string& Path, std::string Folder)
-    : std::runtime_error(DurableWriteMessage(Stage, Error, Path, Folder)),
-      Stage(Stage),
-      Error(Error),
-      Folder(std::move(Folder)) {}
+EDurableWrite::EDurableWrite(TStage Stage, int Error, const std::string& Path)
+    : std::runtime_error(DurableWriteMessage(Error, Path)), Stage(Stage), Error(Error) {}
 
 void SetDurableWriteFault(std::function<int(EDurableWrite::TStage)> Fault) {
   std::lock_guard lock(FFaultLock);
@@ -168,7 +162,7 @@ void WriteFileDurably(const std::string& Path, std::string_view Bytes) {
   int linkError = 0;
   const std::string target = FollowLinks(Path, linkError);
   const std::string folder = FolderOf(target);
-  const auto fail = [&](EDurableWrite::TStage stage, int error) { throw EDurableWrite(stage, error, Path, folder); };
+  const auto fail = [&](EDurableWrite::TStage stage, int error) { throw EDurableWrite(stage, error, Path); };
   if (linkError) fail(EDurableWrite::Open, linkError);
   const std::string base = BaseOf(target);
   if (base.empty() || base == "." || base == "..") fail(EDurableWrite::Open, EISDIR);
@@ -209,10 +203,10 @@ void WriteFileDurably(const std::string& Path, std::string_view Bytes) {
     ::unlink(temp.c_str());
     fail(EDurableWrite::Replace, error);
   }
+  // The file is in place and whole: a folder that cannot be synced (or a file system
+  // without folders to sync) only leaves the rename's survival of a power cut in doubt.
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) fail(EDurableWrite::SyncFolder, errno);
-  const int rc = Run(EDurableWrite::SyncFolder, [&] { return ::fsync(dir); });
-  error = errno;
+  if (dir < 0) return;
+  Run(EDurableWrite::SyncFolder, [&] { return ::fsync(dir); });
   ::close(dir);
-  if (rc != 0 && error != EINVAL) fail(EDurableWrite::SyncFolder, error);
 }

@@ -2,8 +2,9 @@
 // Writing a file whole or not at all, the one way every tool saves a file. The bytes go to
 // a temporary file in the target's folder, reach the disk, and only then replace the target
 // by a rename, after which the folder is synced so the rename itself survives a power cut.
-// A failed write (a full disk, a lost share) leaves the old file as it was and no temporary
-// file behind; a temporary file that a killed write left is removed by the next write of
+// Once the rename is done the file is in place and whole: the write has succeeded, whether
+// or not the folder could be synced. A failed write (a full disk, a lost share) leaves the
+// old file as it was and no temporary file behind; a temporary file that a killed write left is removed by the next write of
 // that file.
 //
 // A symbolic link is written through: its target gets the new bytes and the link stays,
@@ -19,16 +20,15 @@
 // the file, with the system's reason after it.
 class EDurableWrite : public std::runtime_error {
  public:
+  // SyncFolder comes after the rename: the fault hook is asked at it, but it is never raised.
   enum TStage { Open, Write, Sync, Replace, SyncFolder };
-  EDurableWrite(TStage Stage, int Error, const std::string& Path, std::string Folder);
+  EDurableWrite(TStage Stage, int Error, const std::string& Path);
   TStage Stage;
   int Error;
-  std::string Folder;  // the folder the file was written in
 };
 
 // A file being replaced keeps its permissions; a new one gets the user's defaults. Raises
-// EDurableWrite. At SyncFolder the new file is already in place but may not survive a
-// power cut; a file system without folders to sync (EINVAL) is no failure.
+// EDurableWrite when the file could not be put in place.
 void WriteFileDurably(const std::string& Path, std::string_view Bytes);
 
 // For tests: Fault is asked before each stage's system call and answers the errno that

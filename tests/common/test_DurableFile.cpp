@@ -39,7 +39,7 @@ class DurableFileTest : public ::testing::Test {
       return e;
     }
     ADD_FAILURE() << "no error writing " << path;
-    return EDurableWrite(EDurableWrite::Open, 0, path, {});
+    return EDurableWrite(EDurableWrite::Open, 0, path);
   }
   TempDir dir;
 };
@@ -48,12 +48,10 @@ TEST_F(DurableFileTest, EachStagesFailureKeepsTheOldFileAndLeavesNoTemporaryFile
   struct Case {
     EDurableWrite::TStage stage;
     int error;
-    bool replaced;  // the new bytes are in place (only the folder's sync failed)
   };
   const Case cases[] = {
-      {EDurableWrite::Open, EACCES, false},    {EDurableWrite::Write, ENOSPC, false},
-      {EDurableWrite::Sync, EIO, false},       {EDurableWrite::Replace, EXDEV, false},
-      {EDurableWrite::SyncFolder, EIO, true},
+      {EDurableWrite::Open, EACCES}, {EDurableWrite::Write, ENOSPC},
+      {EDurableWrite::Sync, EIO},    {EDurableWrite::Replace, EXDEV},
   };
   for (const Case& c : cases) {
     for (const bool existed : {true, false}) {
@@ -66,28 +64,28 @@ TEST_F(DurableFileTest, EachStagesFailureKeepsTheOldFileAndLeavesNoTemporaryFile
       SetDurableWriteFault({});
       EXPECT_EQ(e.Stage, c.stage);
       EXPECT_EQ(e.Error, c.error);
-      if (c.stage == EDurableWrite::SyncFolder) {
-        EXPECT_EQ(std::string(e.what()), "Файл \"" + path + "\" записан, но папка \"" + dir.path() +
-                                             "\" не сохранена на диске: " + SystemReason(c.error));
-      } else {
-        EXPECT_EQ(std::string(e.what()), "Не удалось записать файл \"" + path + "\": " + SystemReason(c.error));
-      }
-      if (c.replaced)
-        EXPECT_EQ(readAll(path), "new bytes");
-      else if (existed)
+      EXPECT_EQ(std::string(e.what()), "Не удалось записать файл \"" + path + "\": " + SystemReason(c.error));
+      if (existed)
         EXPECT_EQ(readAll(path), "old");
       else
         EXPECT_FALSE(fs::exists(path));
-      const bool left = c.replaced || existed;
-      EXPECT_EQ(FolderEntries(dir.path()), left ? std::set<std::string>{"report.txt"} : std::set<std::string>{});
+      EXPECT_EQ(FolderEntries(dir.path()), existed ? std::set<std::string>{"report.txt"} : std::set<std::string>{});
     }
   }
 }
 
-TEST_F(DurableFileTest, AFileSystemWithoutFolderSyncIsNoFailure) {
-  FailAt(EDurableWrite::SyncFolder, EINVAL);
-  WriteFileDurably(dir.path("a.txt"), "bytes");
-  EXPECT_EQ(readAll(dir.path("a.txt")), "bytes");
+// After the rename the file is in place and whole: a folder that cannot be synced then
+// (a failing disk, or a file system without folders to sync) is no failure of the write.
+TEST_F(DurableFileTest, AFolderThatCannotBeSyncedAfterTheRenameIsNoFailure) {
+  for (const int error : {EIO, EINVAL, EACCES}) {
+    SCOPED_TRACE(error);
+    const std::string path = dir.path("a.txt");
+    writeAll(path, "old");
+    FailAt(EDurableWrite::SyncFolder, error);
+    EXPECT_NO_THROW(WriteFileDurably(path, "bytes"));
+    EXPECT_EQ(readAll(path), "bytes");
+    EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"a.txt"});
+  }
 }
 
 TEST_F(DurableFileTest, AReplacedFileKeepsItsPermissions) {

@@ -6,9 +6,7 @@
 void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
   try {
     WriteFileDurably(Path, Bytes);
-  } catch (const EDurableWrite& e) {
-    // After the rename the file is whole; only the folder's own sync failed.
-    if (e.Stage == EDurableWrite::SyncFolder) return;
+  } catch (const EDurableWrite&) {
     throw std::runtime_error(Translate("Не удалось записать файл: ") + Path);
   }
 }

@@ -19,9 +19,8 @@ bool writeWholeFile(const std::string& name, std::string_view data) {
   try {
     WriteFileDurably(name, data);
     return true;
-  } catch (const EDurableWrite& e) {
-    // The new file has replaced the old one; only its survival of a power cut is in doubt.
-    return e.Stage == EDurableWrite::SyncFolder;
+  } catch (const EDurableWrite&) {
+    return false;
   }
 }
 

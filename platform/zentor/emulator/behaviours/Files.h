@@ -12,8 +12,7 @@ constexpr int kFileError = -34;  // FileName missing, unreadable or empty
 // or empty (then kFileError).
 bool readNonEmptyFile(const std::string& name, std::string& data);
 // The register's files are written whole or not at all, through the tools' one writer: a
-// failed write leaves the old file as it was. False when the file could not be written; a
-// file already in place whose folder could not be synced counts as written.
+// failed write leaves the old file as it was. False when the file could not be written.
 bool writeWholeFile(const std::string& name, std::string_view data);
 
 }  // namespace zentor
