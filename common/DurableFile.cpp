@@ -9,11 +9,9 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <initializer_list>
 #include <mutex>
-#include <system_error>
 
-#include "Translation.h"
+#include "SystemError.h"
 #include "Utf8.h"
 
 namespace {
@@ -38,26 +36,6 @@ std::string FolderOf(const std::string& path) {
 std::string BaseOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The text with %1, %2 ... replaced by the values, in one pass (a value may hold a '%').
-std::string Filled(const std::string& text, std::initializer_list<std::string> values) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : values.size();
-    if (text[i] == '%' && n < values.size()) {
-      out += values.begin()[n];
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-std::string DurableWriteMessage(int Error, const std::string& Path) {
-  const std::string reason = std::error_code(Error, std::generic_category()).message();
-  return Filled(Translate("Не удалось записать файл \"%1\": %2"), {Path, reason});
 }
 
 // The file a path names once its symbolic links are followed; a dangling link names the
@@ -151,7 +129,7 @@ template <class Call> int Run(EDurableWrite::TStage stage, Call call) {
 }  // namespace
 
 EDurableWrite::EDurableWrite(TStage Stage, int Error, const std::string& Path)
-    : std::runtime_error(DurableWriteMessage(Error, Path)), Stage(Stage), Error(Error) {}
+    : std::runtime_error(FileErrorText(TFileAction::Write, Path, Error)), Stage(Stage), Error(Error) {}
 
 void SetDurableWriteFault(std::function<int(EDurableWrite::TStage)> Fault) {
   std::lock_guard lock(FFaultLock);

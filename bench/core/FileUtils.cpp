@@ -2,21 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 
-#include "SysUtils.h"
-
-namespace {
-[[noreturn]] void fileError(const std::string& fileName, int err) {
-  throw std::runtime_error(Format("Cannot open file \"%s\". %s", fileName.c_str(), std::strerror(err)));
-}
-}  // namespace
+#include "SystemError.h"
 
 std::string ReadFileData(const std::string& fileName) {
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(fileName.c_str(), "rb"), &std::fclose);
-  if (!f) fileError(fileName, errno);
+  if (!f) throw std::runtime_error(FileErrorText(TFileAction::Open, fileName, errno));
   std::string data;
   char buf[65536];
   for (;;) {
@@ -24,6 +17,6 @@ std::string ReadFileData(const std::string& fileName) {
     data.append(buf, n);
     if (n < sizeof buf) break;
   }
-  if (std::ferror(f.get())) fileError(fileName, errno ? errno : EIO);
+  if (std::ferror(f.get())) throw std::runtime_error(FileErrorText(TFileAction::Read, fileName, errno ? errno : EIO));
   return data;
 }

@@ -3,5 +3,5 @@
 #include <string>
 
 // The whole file as a byte string; a file that cannot be opened or read raises
-// std::runtime_error "Cannot open file \"<name>\". <system message>".
+// std::runtime_error with FileErrorText ("Не удалось открыть файл "<name>": <reason>").
 std::string ReadFileData(const std::string& fileName);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -10,6 +9,7 @@
 #include "BinUtils.h"
 #include "CodePage.h"
 #include "DurableFile.h"
+#include "SystemError.h"
 #include "Translation.h"
 
 namespace {
@@ -162,8 +162,8 @@ TNotificationArchiveFile ReadNotificationArchive(std::string_view f) {
 
 TNotificationArchiveFile LoadNotificationArchive(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+  if (!in) throw std::runtime_error(FileErrorText(TFileAction::Open, fileName, errno));
   const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw std::runtime_error("Cannot read file \"" + fileName + "\"");
+  if (in.bad()) throw std::runtime_error(FileErrorText(TFileAction::Read, fileName, errno ? errno : EIO));
   return ReadNotificationArchive(data);
 }

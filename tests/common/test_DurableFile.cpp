@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "DurableFile.h"
 #include "TempDir.h"
@@ -21,8 +20,6 @@ std::set<std::string> FolderEntries(const std::string& folder) {
   for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
   return names;
 }
-
-std::string SystemReason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 // Fails one stage with an errno for the fixture's lifetime.
 class DurableFileTest : public ::testing::Test {
@@ -48,10 +45,13 @@ TEST_F(DurableFileTest, EachStagesFailureKeepsTheOldFileAndLeavesNoTemporaryFile
   struct Case {
     EDurableWrite::TStage stage;
     int error;
+    const char* reason;  // as the message says it
   };
   const Case cases[] = {
-      {EDurableWrite::Open, EACCES}, {EDurableWrite::Write, ENOSPC},
-      {EDurableWrite::Sync, EIO},    {EDurableWrite::Replace, EXDEV},
+      {EDurableWrite::Open, EACCES, "нет доступа"},
+      {EDurableWrite::Write, ENOSPC, "нет места на диске"},
+      {EDurableWrite::Sync, EIO, "системная ошибка, код 5"},
+      {EDurableWrite::Replace, EXDEV, "системная ошибка, код 18"},
   };
   for (const Case& c : cases) {
     for (const bool existed : {true, false}) {
@@ -64,7 +64,7 @@ TEST_F(DurableFileTest, EachStagesFailureKeepsTheOldFileAndLeavesNoTemporaryFile
       SetDurableWriteFault({});
       EXPECT_EQ(e.Stage, c.stage);
       EXPECT_EQ(e.Error, c.error);
-      EXPECT_EQ(std::string(e.what()), "Не удалось записать файл \"" + path + "\": " + SystemReason(c.error));
+      EXPECT_EQ(std::string(e.what()), "Не удалось записать файл \"" + path + "\": " + c.reason);
       if (existed)
         EXPECT_EQ(readAll(path), "old");
       else
@@ -154,7 +154,7 @@ TEST_F(DurableFileTest, TheLongestNameIsWrittenAndALongerOneRefusedByName) {
   const std::string tooLong = dir.path(std::string(256, 'n'));
   const EDurableWrite e = WriteExpectingError(tooLong, "x");
   EXPECT_EQ(e.Stage, EDurableWrite::Open);
-  EXPECT_EQ(std::string(e.what()), "Не удалось записать файл \"" + tooLong + "\": " + SystemReason(ENAMETOOLONG));
+  EXPECT_EQ(std::string(e.what()), "Не удалось записать файл \"" + tooLong + "\": слишком длинное имя");
   EXPECT_TRUE(FolderEntries(dir.path()).empty());
 }
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "AnsiText.h"
+#include "FileUtils.h"
 #include "LangUtils.h"
 #include "WholeFile.h"
 #include "untDialogs.h"
@@ -28,10 +29,6 @@ QStringList SplitLines(const QString& Text) {
   QStringList lines = Text.split(QRegularExpression("\r\n|\r|\n"));
   if (lines.last().isEmpty()) lines.removeLast();
   return lines;
-}
-
-std::runtime_error FileError(const char* Kind, const QString& FileName, const QFile& File) {
-  return std::runtime_error(QString("%1 \"%2\". %3").arg(Kind, FileName, File.errorString()).toStdString());
 }
 
 }  // namespace
@@ -74,11 +71,7 @@ void SetMemoLines(QPlainTextEdit* Memo, const QStringList& Lines) {
 }
 
 QStringList LoadTextLines(const QString& FileName) {
-  QFile f(FileName);
-  if (!f.open(QIODevice::ReadOnly)) throw FileError("Cannot open file", FileName, f);
-  const QByteArray data = f.readAll();
-  if (f.error() != QFileDevice::NoError) throw FileError("Cannot read file", FileName, f);
-  return SplitLines(DecodeTextFile(data));
+  return SplitLines(DecodeTextFile(QByteArray::fromStdString(ReadFileData(QFile::encodeName(FileName).toStdString()))));
 }
 
 void SaveTextLines(const QString& FileName, const QStringList& Lines) {

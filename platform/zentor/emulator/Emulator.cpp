@@ -12,6 +12,7 @@
 
 #include "Behaviours.h"
 #include "PersistedStates.h"
+#include "SystemError.h"
 #include "behaviours/Status.h"
 
 namespace zentor {
@@ -245,7 +246,7 @@ void World::appendPaperFile() {
   }
   auto failed = [&](const std::string& what) {
     std::fprintf(stderr, "Zentor: the paper file %s cannot be written (%s); the paper goes on in memory only\n",
-                 what.c_str(), std::strerror(errno));
+                 what.c_str(), SystemErrorText(errno).c_str());
     if (paperOut_) std::fclose(paperOut_);
     paperOut_ = nullptr;
     paperFailed_ = true;

@@ -124,6 +124,6 @@ TEST(FileUtils, ReadFileData) {
   EXPECT_EQ(ReadFileData(dir.path("data.bin")), bytes);
   EXPECT_EQ(ReadFileData(dir.path("empty.bin")), "");
   const std::string missing = dir.path("missing.bin");
-  EXPECT_EQ(errorOf([&] { ReadFileData(missing); }).rfind("Cannot open file \"" + missing + "\". ", 0), 0u);
-  EXPECT_THROW(ReadFileData(dir.path()), std::runtime_error);
+  EXPECT_EQ(errorOf([&] { ReadFileData(missing); }), "Не удалось открыть файл \"" + missing + "\": нет такого файла или папки");
+  EXPECT_EQ(errorOf([&] { ReadFileData(dir.path()); }), "Не удалось прочитать файл \"" + dir.path() + "\": это папка");
 }

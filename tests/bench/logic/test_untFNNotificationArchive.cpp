@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Crc16.h"
+#include "ErrorOf.h"
 #include "untFNNotificationArchive.h"
 
 namespace fs = std::filesystem;
@@ -246,8 +247,12 @@ TEST(NotificationArchive, RefusalsLeaveNoFile) {
 
   TFNNotificationArchive ok("p", "r", "s", 2);
   ok.Add(1, notification("ab", "c"));
-  EXPECT_THROW(ok.SaveToFile((dir.path() / "missing" / "archive.bin").string()), std::runtime_error);
+  const std::string inMissingFolder = (dir.path() / "missing" / "archive.bin").string();
+  EXPECT_EQ(ErrorOf([&] { ok.SaveToFile(inMissingFolder); }),
+            "Не удалось записать файл \"" + inMissingFolder + "\": нет такого файла или папки");
   EXPECT_EQ(dir.entries(), 1u);
+  EXPECT_EQ(ErrorOf([&] { LoadNotificationArchive(inMissingFolder); }),
+            "Не удалось открыть файл \"" + inMissingFolder + "\": нет такого файла или папки");
 }
 
 TEST(NotificationArchive, Helpers) {

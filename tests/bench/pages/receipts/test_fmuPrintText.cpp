@@ -155,10 +155,11 @@ TEST_F(PrintTextTest, TextFilesInUtf8OrTheWindowsCodePage) {
 }
 
 TEST_F(PrintTextTest, UnreadableFileShowsTheErrorAndKeepsTheMemo) {
-  TestDialogs.files = {QString::fromStdString(dir.path("missing.txt"))};
+  const QString missing = QString::fromStdString(dir.path("missing.txt"));
+  TestDialogs.files = {missing};
   Click(page, "btnOpen");
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
-  EXPECT_TRUE(TestDialogs.messages[0].text.startsWith("Cannot open file")) << TestDialogs.messages[0].text.toStdString();
+  EXPECT_EQ(TestDialogs.messages[0].text, "Не удалось открыть файл \"" + missing + "\": нет такого файла или папки");
   EXPECT_EQ(MemoLines(memo()).size(), 14);
   // A cancelled dialog does nothing.
   Click(page, "btnOpen");
