@@ -13,6 +13,7 @@
 #include "AtomicFile.h"
 #include "CodePage.h"
 #include "SysUtils.h"
+#include "TextFile.h"
 #include "Translation.h"
 #include "Utf8.h"
 #include "untChecks.h"
@@ -22,54 +23,6 @@ const char* const kTaxServiceURL = "www.nalog.gov.ru";
 const char* const kQ7SenderEmail = "noreply@q7-retail.ru";
 
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// UTF-16 bytes as UTF-8; an unpaired surrogate or a last odd byte becomes U+FFFD.
-std::string Utf16ToUtf8(std::string_view in, bool bigEndian) {
-  std::u16string units(in.size() / 2, u'\0');
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const auto a = static_cast<unsigned char>(in[2 * i]), b = static_cast<unsigned char>(in[2 * i + 1]);
-    units[i] = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
-  }
-  std::string out = utf16ToUtf8(units);
-  if (in.size() % 2) utf8Append(out, kReplacement);
-  return out;
-}
-
-// UTF-8 as it stands where well-formed (no overlong forms, surrogates or code points above
-// U+10FFFF); each byte that starts no such character becomes U+FFFD.
-std::string SanitizeUtf8(std::string_view in) {
-  std::string out;
-  for (std::size_t i = 0; i < in.size();) {
-    if (const std::size_t n = utf8WellFormedSize(in, i)) {
-      out.append(in.substr(i, n));
-      i += n;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
-  }
-  return out;
-}
-
-// Bytes that are well-formed UTF-8 and hold at least one character beyond ASCII. Cyrillic
-// text in Windows-1251 practically never is: its letters are lone bytes of 0xC0 and above,
-// which UTF-8 allows only as the lead of a sequence of continuation bytes.
-bool IsNonAsciiUtf8(std::string_view in) {
-  bool nonAscii = false;
-  for (std::size_t i = 0; i < in.size();) {
-    if (static_cast<unsigned char>(in[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    const std::size_t n = utf8WellFormedSize(in, i);
-    if (n == 0) return false;
-    nonAscii = true;
-    i += n;
-  }
-  return nonAscii;
-}
 
 char32_t LowerCase(char32_t c) {
   if (c >= U'A' && c <= U'Z') return c + 32;
@@ -170,17 +123,7 @@ std::string FileNamePart(std::string_view text) {
 }  // namespace
 
 TFileLines DecodeCustomerText(std::string_view bytes) {
-  std::string text;
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-    text = SanitizeUtf8(bytes.substr(3));
-  else if (bytes.substr(0, 2) == "\xFF\xFE")
-    text = Utf16ToUtf8(bytes.substr(2), false);
-  else if (bytes.substr(0, 2) == "\xFE\xFF")
-    text = Utf16ToUtf8(bytes.substr(2), true);
-  else if (IsNonAsciiUtf8(bytes))  // saved as UTF-8 without a mark
-    text = std::string(bytes);
-  else  // the undefined byte reads as U+FFFD, as every broken text of the file does
-    text = codePageToUtf8(CodePage::Windows1251, bytes, kReplacement);
+  const std::string text = DecodeTextFile(bytes);
   // Line ends found with memchr: the library's scan, not a loop over every character.
   TFileLines lines;
   const char* const begin = text.data();

@@ -51,9 +51,8 @@ struct TQ7CloseFNRec {
 
 using TFileLines = std::vector<std::string>;
 
-// Bytes of a text file as UTF-8 lines: a UTF-8, UTF-16LE or UTF-16BE byte-order mark picks
-// that encoding; without one, well-formed UTF-8 holding non-ASCII text is UTF-8 and anything
-// else Windows-1251. Lines end at CR LF, LF or CR.
+// Bytes of a text file as UTF-8 lines, read as DecodeTextFile reads them (its byte-order
+// mark, else UTF-8 or Windows-1251). Lines end at CR LF, LF or CR.
 TFileLines DecodeCustomerText(std::string_view bytes);
 // Lines joined with CR LF (one after the last) in Windows-1251; characters the code page
 // lacks become "?".

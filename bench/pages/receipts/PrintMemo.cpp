@@ -4,13 +4,12 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTextCursor>
 #include <stdexcept>
 
-#include "AnsiText.h"
 #include "FileUtils.h"
 #include "LangUtils.h"
+#include "TextFile.h"
 #include "WholeFile.h"
 #include "untDialogs.h"
 #include "untDriver.h"
@@ -32,14 +31,6 @@ QStringList SplitLines(const QString& Text) {
 }
 
 }  // namespace
-
-QString DecodeTextFile(const QByteArray& Data) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString text = utf8.decode(Data);
-  if (!utf8.hasError()) return text;  // the decoder drops a byte order mark
-  // Not UTF-8: a file written in the Windows ANSI code page.
-  return FromAnsi(Data);
-}
 
 QPlainTextEdit* TextMemo(const char* Name) {
   auto* memo = Named(new QPlainTextEdit, Name);
@@ -71,7 +62,7 @@ void SetMemoLines(QPlainTextEdit* Memo, const QStringList& Lines) {
 }
 
 QStringList LoadTextLines(const QString& FileName) {
-  return SplitLines(DecodeTextFile(QByteArray::fromStdString(ReadFileData(QFile::encodeName(FileName).toStdString()))));
+  return SplitLines(QString::fromStdString(DecodeTextFile(ReadFileData(QFile::encodeName(FileName).toStdString()))));
 }
 
 void SaveTextLines(const QString& FileName, const QStringList& Lines) {

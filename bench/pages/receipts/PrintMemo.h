@@ -24,9 +24,6 @@ void SetMemoLines(QPlainTextEdit* Memo, const QStringList& Lines);
 // The memo's line count in the label beside "Количество строк:".
 void ShowLineCount(QLabel* Label, const QPlainTextEdit* Memo);
 
-// A text file's characters: UTF-8 (with or without a byte order mark) when the bytes are
-// valid UTF-8, else Windows-1251, the code page such files are written in on Windows.
-QString DecodeTextFile(const QByteArray& Data);
 // Lines of a text file (DecodeTextFile; CR, LF or CR LF end a line). Raises the file error.
 QStringList LoadTextLines(const QString& FileName);
 // Writes every line followed by a line break. Raises the file error.

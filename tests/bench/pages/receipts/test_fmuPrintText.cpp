@@ -132,26 +132,29 @@ TEST_F(PrintTextTest, SaveAndOpenTextFile) {
   EXPECT_EQ(lineCount(), "3");
 }
 
-TEST_F(PrintTextTest, TextFilesInUtf8OrTheWindowsCodePage) {
+TEST_F(PrintTextTest, TextFilesInUtf8Utf16OrTheWindowsCodePage) {
   struct Case {
     const char* name;
     std::string bytes;
+    QStringList lines;
   } cases[] = {
-      {"utf-8", "Чек\r\n"},
-      {"utf-8 with a byte order mark", "\xEF\xBB\xBFЧек\r\n"},
-      {"windows-1251", "\xD7\xE5\xEA\r\n"},
+      {"utf-8", "Чек\r\n", {"Чек"}},
+      {"utf-8 with a byte order mark", "\xEF\xBB\xBFЧек\r\n", {"Чек"}},
+      {"windows-1251", "\xD7\xE5\xEA\r\n", {"Чек"}},
+      {"utf-16le", std::string("\xFF\xFE\x27\x04\x35\x04\x3A\x04\r\0\n\0", 12), {"Чек"}},
+      {"utf-16be", std::string("\xFE\xFF\x04\x27\x04\x35\x04\x3A\0\n\0a", 12), {"Чек", "a"}},
+      // 0x98, the byte the code page leaves undefined, is no character.
+      {"undefined byte", "\xD7\x98\xEA\r\n", {"Ч\uFFFDк"}},
   };
   for (const Case& c : cases) {
     writeAll(dir.path("memo.txt"), c.bytes);
     TestDialogs.files = {QString::fromStdString(dir.path("memo.txt"))};
+    ClearJournal();
     Click(page, "btnOpen");
-    EXPECT_EQ(MemoLines(memo()), QStringList{"Чек"}) << c.name;
+    EXPECT_EQ(MemoLines(memo()), c.lines) << c.name;
+    EXPECT_EQ(lineCount(), QString::number(c.lines.size())) << c.name;
+    EXPECT_TRUE(Actions().empty()) << c.name;  // loading talks to no register
   }
-  // 0x98, the byte the code page leaves undefined, reads as '?'.
-  writeAll(dir.path("memo.txt"), "\xD7\x98\xEA\r\n");
-  TestDialogs.files = {QString::fromStdString(dir.path("memo.txt"))};
-  Click(page, "btnOpen");
-  EXPECT_EQ(MemoLines(memo()), QStringList{"Ч?к"});
 }
 
 TEST_F(PrintTextTest, UnreadableFileShowsTheErrorAndKeepsTheMemo) {
