@@ -1,6 +1,7 @@
 #include "ZentorFacts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Clock.h"
 #include "Crc16.h"
@@ -35,6 +36,16 @@ int logicalTableParam(int table, std::span<const int> mapped) {
   for (const auto& t : kLogicalTables)
     if (t.table == table) return t.modelParam;
   return 0;
+}
+
+FvlnDigits fvlnDigits(double value) {
+  int point = 0;
+  long double scaled = value;
+  while (point < 8 && std::fabs(scaled - std::round(scaled)) > 1e-9L * std::max(1.0L, scaled)) {
+    scaled *= 10;
+    ++point;
+  }
+  return {point, std::round(scaled)};
 }
 
 std::string rnmField(std::string_view text, int width, RnmInput input) {

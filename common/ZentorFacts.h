@@ -58,6 +58,18 @@ int resolveLogicalTable(int table, std::span<const int> mapped, ReadParam&& read
   return param ? readParam(param) : table;
 }
 
+// Dates travel as days since 1899-12-30; this day is 1970-01-01, Unix time 0.
+inline constexpr double kUnixEpochDays = 25569.0;
+
+// An FVLN value (tag type 11) as the FN keeps it: the fewest decimals, at most 8, that
+// carry Value as typed, and Value's digits with the point taken out (Value times 10 to the
+// Point, rounded). Value is finite and not negative; how many digits fit is the caller's.
+struct FvlnDigits {
+  int point;
+  long double digits;
+};
+FvlnDigits fvlnDigits(double value);
+
 // How a caller hands in the registration number's three inputs.
 struct RnmInput {
   enum Characters {

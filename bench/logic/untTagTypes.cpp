@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "SysUtils.h"
+#include "ZentorFacts.h"
 
 namespace fntag {
 
@@ -85,16 +86,9 @@ std::string EncodeFVLN(double Value, int Length) {
   CheckLength(ttFVLN, Length);
   if (!std::isfinite(Value) || Value < 0) throw ETagValueError("Значение тега вне диапазона");
   const uint64_t max = MaxUnsigned(Length - 1);
-  // The fewest decimals that carry the value exactly, as typed.
-  int point = 0;
-  long double scaled = Value;
-  while (point < 8 && std::fabs(scaled - std::round(scaled)) > 1e-9L * std::max(1.0L, scaled)) {
-    scaled *= 10;
-    ++point;
-  }
-  scaled = std::round(scaled);
-  if (scaled > static_cast<long double>(max)) throw ETagValueError("Значение тега вне диапазона");
-  return static_cast<char>(point) + LittleEndian(static_cast<uint64_t>(scaled), Length - 1);
+  const qx::FvlnDigits fvln = qx::fvlnDigits(Value);
+  if (fvln.digits > static_cast<long double>(max)) throw ETagValueError("Значение тега вне диапазона");
+  return static_cast<char>(fvln.point) + LittleEndian(static_cast<uint64_t>(fvln.digits), Length - 1);
 }
 
 std::string EncodeUnixTime(int64_t Seconds) {
@@ -103,8 +97,7 @@ std::string EncodeUnixTime(int64_t Seconds) {
 }
 
 int64_t DateTimeToUnix(double DateTime) {
-  constexpr double kUnixEpoch = 25569.0;  // 1970-01-01 in days since 1899-12-30
-  return static_cast<int64_t>(std::llround((DateTime - kUnixEpoch) * 86400.0));
+  return static_cast<int64_t>(std::llround((DateTime - qx::kUnixEpochDays) * 86400.0));
 }
 
 std::string EncodeBytes(std::string_view Value, int MaxLength) {

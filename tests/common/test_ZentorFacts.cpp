@@ -141,4 +141,23 @@ TEST(ZentorFacts, RnmFieldsCountCharacters) {
   EXPECT_EQ(qx::rnmCheckBytes("\xB8" "a", kAnsiCut), "\xB8" "a"s);
 }
 
+// The fewest decimals that carry a value as typed, whatever its binary form.
+TEST(ZentorFacts, FvlnDigitsOfAValue) {
+  struct Case {
+    double value;
+    int point;
+    long double digits;
+  };
+  const Case cases[] = {
+      {0, 0, 0},        {100, 0, 100},      {1.5, 1, 15}, {0.1, 1, 1},
+      {2.675, 3, 2675}, {12.345, 3, 12345}, {1e-8, 8, 1}, {0.123456789, 8, 12345679},
+      {4294967295.0, 0, 4294967295.0L},
+  };
+  for (const Case& c : cases) {
+    const qx::FvlnDigits f = qx::fvlnDigits(c.value);
+    EXPECT_EQ(f.point, c.point) << c.value;
+    EXPECT_EQ(f.digits, c.digits) << c.value;
+  }
+}
+
 }  // namespace

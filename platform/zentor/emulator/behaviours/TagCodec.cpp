@@ -5,6 +5,7 @@
 
 #include "BinUtils.h"
 #include "CodePage.h"
+#include "ZentorFacts.h"
 
 namespace zentor {
 
@@ -36,32 +37,25 @@ bool encodeVariable(uint64_t value, int length, std::string& out) {
 
 bool encodeFvln(double value, int length, std::string& out) {
   if (!std::isfinite(value) || value < 0 || (length != 0 && (length < 2 || length > 8))) return false;
-  // The fewest decimals that carry the value as typed.
-  int point = 0;
-  long double scaled = value;
-  while (point < 8 && std::fabs(scaled - std::round(scaled)) > 1e-9L * std::max(1.0L, scaled)) {
-    scaled *= 10;
-    ++point;
-  }
-  scaled = std::round(scaled);
+  const qx::FvlnDigits fvln = qx::fvlnDigits(value);
   // Seven bytes of digits at most.
-  if (scaled >= 72057594037927936.0L) return false;
-  const uint64_t digits = static_cast<uint64_t>(scaled);
+  if (fvln.digits >= 72057594037927936.0L) return false;
+  const uint64_t digits = static_cast<uint64_t>(fvln.digits);
   const int n = length == 0 ? codecFewest(digits) : length - 1;
   if (n > 7 || !codecFits(digits, n)) return false;
-  out = static_cast<char>(point) + IntToBin(static_cast<int64_t>(digits), n);
+  out = static_cast<char>(fvln.point) + IntToBin(static_cast<int64_t>(digits), n);
   return true;
 }
 
 bool encodeUnixTime(TDateTime value, std::string& out) {
-  const double seconds = std::round((value.value - 25569.0) * 86400.0);
+  const double seconds = std::round((value.value - qx::kUnixEpochDays) * 86400.0);
   if (!(seconds >= 0 && seconds <= 4294967295.0)) return false;
   out = IntToBin(static_cast<int64_t>(seconds), 4);
   return true;
 }
 
 TDateTime decodeUnixTime(std::string_view bytes) {
-  return TDateTime{25569.0 + static_cast<double>(BinToInt(bytes, 1, 4)) / 86400.0};
+  return TDateTime{qx::kUnixEpochDays + static_cast<double>(BinToInt(bytes, 1, 4)) / 86400.0};
 }
 
 bool encodeCp866(std::string_view utf8, int maxLength, std::string& out) {
