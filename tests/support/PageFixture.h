@@ -23,6 +23,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -35,6 +36,13 @@
 #include "untDriver.h"
 
 using Strings = std::vector<std::string>;
+
+// The parts one after another: a journal made of runs that repeat.
+inline Strings Join(std::initializer_list<Strings> Parts) {
+  Strings out;
+  for (const auto& p : Parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
 
 // A black pixel of a rendered picture.
 inline bool IsBlack(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0; }

@@ -28,11 +28,6 @@ class FNCheckAttributesTest : public PageTest {
   static Strings Str(int Tag, const std::string& Value, const char* Method = "FNAddTag()") {
     return {"TagNumber=" + std::to_string(Tag), "TagType=7", "TagValueStr=" + Value, Method};
   }
-  static Strings Join(std::initializer_list<Strings> Parts) {
-    Strings out;
-    for (const auto& p : Parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-  }
   void Uncheck(std::initializer_list<const char*> Boxes) {
     for (const char* b : Boxes) Find<QCheckBox>(page, b)->setChecked(false);
   }

@@ -147,11 +147,6 @@ class FNAgentTest : public PageTest {
   static Strings Str(int Tag, const std::string& Value, const char* Method) {
     return {"TagNumber=" + std::to_string(Tag), "TagType=7", "TagValueStr=" + Value, Method};
   }
-  static Strings Join(std::initializer_list<Strings> Parts) {
-    Strings out;
-    for (const auto& p : Parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-  }
   FiscalTags& tags() { return World::instance().device().state<FiscalTags>(); }
   TfmFNAgent* page = nullptr;
 };
