@@ -267,7 +267,7 @@ TEST_F(WizardTest, JobPageOffersTheOfdSetupOnlyWithAnOfdTable) {
     zentor::World::instance().reset();
     zentor::modelParams(zentor::World::instance().device()).params[73].value = zentor::TVariant(int64_t{ofdTable});
     Start();
-    Controller().KKTName = "ШТРИХ-М";
+    Controller().KKTName = "ККТ ЭМУЛЯТОР-Ф";
     Controller().KKTSN = "0012";
     Controller().RegParams.INN = "7701234567";
     ClearJournal();
@@ -278,7 +278,7 @@ TEST_F(WizardTest, JobPageOffersTheOfdSetupOnlyWithAnOfdTable) {
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(Controller().RegParams.OFDEnabled, ofdTable != 0);
     EXPECT_EQ(Controller().RegParams.INN, "");  // every job starts from cleared data
-    EXPECT_EQ(Find<QLabel>("lblDevice", page)->text(), "ШТРИХ-М, зав. номер 0012");
+    EXPECT_EQ(Find<QLabel>("lblDevice", page)->text(), "ККТ ЭМУЛЯТОР-Ф, зав. номер 0012");
     EXPECT_EQ(page->PrevPage, Main->Pages().GetItem(0));
     Main.reset();
   }
