@@ -8,6 +8,7 @@
 #include "fmuMain.h"
 #include "fmuReasonCodes.h"
 #include "DriverTypes.h"
+#include "LangUtils.h"
 #include "QtTranslations.h"
 #include "untUtil.h"
 #include "untPageTree.h"
@@ -25,7 +26,8 @@ TFormPersistence ParamsPersistence() {
 }  // namespace
 
 TBrisko::TBrisko() {
-  LoadQtTranslations(QCoreApplication::instance());
+  // Qt's own texts speak the language of the "Язык" menu.
+  LoadQtTranslations(QCoreApplication::instance(), GetLanguage() == "RU");
   FMain = std::make_unique<TfmMain>(BriskoPageTree());
   // Built when a page first opens it; it restores its boxes then.
   SetReasonCodesMaker([this] {

@@ -1,15 +1,33 @@
 #include "untDialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <algorithm>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "QtTranslations.h"
 #include "SysUtils.h"
 #include "Translation.h"
 
 namespace {
+
+// Qt's file dialog, as its static functions run it, with its sizes and dates in the
+// language of its texts. Empty when cancelled; SelectedFilter (when given) is the filter
+// shown first and receives the one chosen.
+QString AskFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                    QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, QString* selectedFilter = nullptr) {
+  QFileDialog dialog(parent, caption, dir, filter);
+  dialog.setFileMode(mode);
+  dialog.setAcceptMode(accept);
+  if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (selectedFilter && !selectedFilter->isEmpty()) dialog.selectNameFilter(*selectedFilter);
+  if (QAbstractProxyModel* details = NewFileDetailsModel(&dialog)) dialog.setProxyModel(details);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  if (selectedFilter) *selectedFilter = dialog.selectedNameFilter();
+  return dialog.selectedFiles().value(0);
+}
 
 class TQtDialogs : public IDialogs {
  public:
@@ -21,21 +39,22 @@ class TQtDialogs : public IDialogs {
     return static_cast<QMessageBox::StandardButton>(box.exec());
   }
   QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return AskFileName(parent, caption, dir, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
   }
   QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return AskFileName(parent, caption, dir, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave);
   }
   QString saveFileNameFilter(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                              int& filterIndex) override {
     const QStringList filters = filter.split(";;");
     QString selected = filters.value(filterIndex - 1);
-    const QString name = QFileDialog::getSaveFileName(parent, caption, dir, filter, &selected);
+    const QString name =
+        AskFileName(parent, caption, dir, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave, &selected);
     filterIndex = std::max<int>(1, static_cast<int>(filters.indexOf(selected)) + 1);
     return name;
   }
   QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override {
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
+    return AskFileName(parent, caption, dir, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen);
   }
   int exec(QDialog* dialog) override { return dialog->exec(); }
 };

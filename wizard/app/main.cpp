@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   SetApplicationTitle(QStringLiteral("Fenmar"));
   InitTranslation(GetProgramFolder());
-  LoadQtTranslations(&app);
+  LoadQtTranslations(&app, TextsInRussian());
   // The driver's properties dialog, which the menu button opens through ShowProperties.
   RegisterConnectionSettingsDialog();
   return RunOnRegisterStore([&] {
