@@ -197,6 +197,20 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
     Next("TfmFiscalizationBefore");
   }
 
+  // A re-registration (job 1, or job 2 with a new FN) from the job page to its preview; in
+  // customer mode the registration file is RegFile.
+  void ReRegistration(int job, const char* RegFile) {
+    ChooseJob(job);
+    if (GetParam()) {
+      Next("TfmKKTParamsQ7");
+      CustomerPages(RegFile);
+    } else {
+      Next("TFmCheckStatusBeforeReRegistration");
+      Next("TfmSelectClientType");
+      InputPages(false);
+    }
+  }
+
   // The customer registration file of the result page, compared with the FN's record.
   void SaveCustomerRegistration(const QString& name = "reg", const char* reason = nullptr) {
     auto* save = OnPage<QPushButton>("btnSaveQ7");
@@ -227,15 +241,7 @@ TEST_P(JobTest, FirstRegistrationThenReRegistrations) {
   Finish();
 
   // Re-registration with the same FN.
-  ChooseJob(1);
-  if (GetParam()) {
-    Next("TfmKKTParamsQ7");
-    CustomerPages("q7-reg-params-utf16.txt");
-  } else {
-    Next("TFmCheckStatusBeforeReRegistration");
-    Next("TfmSelectClientType");
-    InputPages(false);
-  }
+  ReRegistration(1, "q7-reg-params-utf16.txt");
   EXPECT_TRUE(Memo().contains("Причина перерегистр."));
   RegisterAndCompare("Произведена перерегистрация ККТ со следующими параметрами:");
   const auto& fn = Register().state<zentor::FiscalStorage>();
@@ -255,15 +261,7 @@ TEST_P(JobTest, FirstRegistrationThenReRegistrations) {
 
   // Re-registration with a new FN.
   zentor::replaceFN(Register(), "9999078900008888");
-  ChooseJob(2);
-  if (GetParam()) {
-    Next("TfmKKTParamsQ7");
-    CustomerPages("q7-reg-params-1251.txt");
-  } else {
-    Next("TFmCheckStatusBeforeReRegistration");
-    Next("TfmSelectClientType");
-    InputPages(false);
-  }
+  ReRegistration(2, "q7-reg-params-1251.txt");
   RegisterAndCompare("Произведена перерегистрация ККТ со следующими параметрами:");
   EXPECT_EQ(Controller().RegParams.FNSerial, "9999078900008888");
   // A file of its own: the new FN's sign differs. Its reason is the FN's replacement.
