@@ -70,6 +70,7 @@ class InputPagesTest : public WizardTest {
 };
 
 TEST_F(InputPagesTest, FFDPageAsksBeforeFFD12OnOlderFirmware) {
+  World::instance().device().state<zentor::EcrStatus>().softVersion = "C.1";
   ClearJournal();
   GoTo<TfmFFD>();
   EXPECT_EQ(Title(), "Версия ФФД");

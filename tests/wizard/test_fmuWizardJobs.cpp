@@ -105,8 +105,7 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
   // The registration data pages of the roads outside customer mode.
   void InputPages(bool firstTime) {
     Next("TfmFFD");
-    TestDialogs.answers.push_back(QMessageBox::Ok);  // FFD 1.2 on this firmware: go on
-    Next("TfmOFDParams");
+    Next("TfmOFDParams");  // the register's firmware runs FFD 1.2: no question
     if (firstTime) {
       Type("edtOFDName", "ООО Такском");
       Type("edtOFDUrl", "taxcom.ru");

@@ -64,7 +64,7 @@ struct EcrStatus {
   int portNumber = -1;
   int ecrAdvancedMode = 0;
   int ecrModeStatus = 0;
-  std::string softVersion = "C.1";
+  std::string softVersion = "C.4";  // a firmware that runs FFD 1.2
   int build = 27310;
   TDateTime softDate = encodeDateTime(2026, 6, 1);
   std::string fmSoftVersion = "F.1";

@@ -67,7 +67,7 @@ TEST_F(FullStatusTest, DumpOfADeviceWithAnFNEndsAfterTheLastOperationRegister) {
   const QStringList l = lines();
   EXPECT_EQ(l.mid(0, 12), (QStringList{"", kSeparator, " Полное состояние", kSeparator, "", kSeparator,
                                        " Запрос состояния:", kSeparator, " Режим: ", " 4, Закрытая смена", kSeparator,
-                                       " Версия ПО               : C.1"}));
+                                       " Версия ПО               : C.4"}));
   for (const char* line : {" Дата ПО                 : 01.06.2026", " Интерфейс подключения   : 0",
                            " Дата                    : 14.12.2026", " Время                   : 16:30:05",
                            " ИНН                     : 7701234560", " Флаги                   : 0292h, 658",
