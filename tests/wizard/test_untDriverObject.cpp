@@ -244,6 +244,29 @@ TEST_F(DriverObjectTest, FailingCashierTagCancelsTheDocument) {
   EXPECT_FALSE(Has(calls, "FNBuildRegistrationReport"));
 }
 
+// The registration waits longer for the register and gives the user's timeout back at its
+// end, whatever the outcome: done, failed before the FN document, failed inside it.
+TEST_F(DriverObjectTest, RegistrationGivesTheUsersTimeoutBack) {
+  struct Case {
+    const char* method;
+    int code;
+  } cases[] = {{nullptr, 0}, {"WriteTable", 51}, {"FNSendTag", -3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method ? c.method : "done");
+    auto P = Params();
+    P.CashierINN = "500100732259";
+    DriverObject().setTimeout(3000);
+    if (c.method) zentor::World::instance().script(c.method, {c.code});
+    ClearJournal();
+    if (c.method) EXPECT_THROW(RegisterKKT(P), EDriverError);
+    else RegisterKKT(P);
+    const Strings a = Actions();
+    EXPECT_EQ(a.front(), "Timeout=10000");
+    EXPECT_EQ(a.back(), "Timeout=3000");
+    EXPECT_EQ(DriverObject().Timeout(), 3000);
+  }
+}
+
 TEST_F(DriverObjectTest, TableFailureBeforeTheDocumentCancelsNothing) {
   zentor::World::instance().script("WriteTable", {51});
   ClearJournal();

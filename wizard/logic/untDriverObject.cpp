@@ -209,8 +209,28 @@ void RunBuildReregistrationReport() {
   CheckDriverResult(RepeatWhileBusy(&zentor::TZentor::FNBuildReregistrationReport));
 }
 
+namespace {
+
+// Gives the driver back the timeout it had when the scope began.
+class TTimeoutRestore {
+ public:
+  explicit TTimeoutRestore(zentor::TZentor& Driver) : FDriver(Driver), FTimeout(Driver.Timeout()) {}
+  ~TTimeoutRestore() { FDriver.setTimeout(FTimeout); }
+  TTimeoutRestore(const TTimeoutRestore&) = delete;
+  TTimeoutRestore& operator=(const TTimeoutRestore&) = delete;
+
+ private:
+  zentor::TZentor& FDriver;
+  int FTimeout;
+};
+
+}  // namespace
+
 void RegisterKKT(const TRegParams& P) {
   auto& d = DriverObject();
+  // The registration waits longer for the register; the user's own timeout is the driver's
+  // setting again once it ends, however it ends.
+  const TTimeoutRestore restore(d);
   d.setTimeout(10000);
   const bool Cash = IsCashCore();
   if (Cash) TableWriteValue(10, 1, 32, 1);
