@@ -49,7 +49,66 @@ class CustomerPagesTest : public WizardTest {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(w, &press);
   }
+  // The fixture's registration parameter file made out for the register as it leaves the
+  // factory (its INN and registration number), with the values Changes names.
+  QString RegFile(std::initializer_list<std::pair<std::string, std::string>> Changes = {}) {
+    QFile in(QString(QX_TEST_FIXTURES) + "/q7-reg-params-1251.txt");
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    TFileLines lines = DecodeCustomerText(in.readAll().toStdString());
+    auto set = [&](const std::string& name, const std::string& value) {
+      for (auto& line : lines)
+        if (line.rfind(name + ":", 0) == 0) line = name + ": " + value;
+    };
+    set("ИНН пользователя", zentor::kFactoryInn);
+    set("рег. номер ККТ", zentor::kFactoryRnm);
+    for (const auto& [name, value] : Changes) set(name, value);
+    const QString path = Folder.path() + "/reg-params.txt";
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(QByteArray::fromStdString(EncodeCustomerText(lines)));
+    return path;
+  }
+  // From the open-file page with File to the customer page, and on to the preview with a
+  // cashier and FFD 1.05.
+  void OpenFileToThePreview(const QString& File) {
+    GoTo<TfmOpenRegParamsQ7>();
+    TestDialogs.files.push_back(File);
+    ClickNext();
+    ASSERT_EQ(ShownClass(), "TfmRegParamsQ7") << TestDialogs.texts().join("|").toStdString();
+    Edit("edtCashierName")->setText("Иванов");
+    Edit("edtCashierPosition")->setText("Кассир");
+    auto* ffd = OnPage<QComboBox>("cbbFFD");
+    ffd->setCurrentIndex(ffd->findData(2));
+    ClickNext();
+    ASSERT_EQ(ShownClass(), "TfmFiscalizationBefore") << TestDialogs.texts().join("|").toStdString();
+  }
 };
+
+// The file names the customer's own activities (excise, games, lottery, a printer in an
+// automat); the newer extended modes are the register's. The re-registration writes that
+// mix, and the preview lists it.
+TEST_F(CustomerPagesTest, ExtendedModesAreTheFilesFlagsAndTheRegistersNewerOnes) {
+  auto& P = Controller().RegParams;
+  P.FirstTime = false;
+  P.NewFN = false;
+  // Games, which the file clears; marked goods and insurance.
+  Table(zentor::kFSTable).at(1, 21) = int64_t{0b01010010};
+  // The fixture: excise, lottery and a printer in an automat, no games.
+  OpenFileToThePreview(RegFile());
+  const std::uint8_t mix = 0b01011101;
+  EXPECT_EQ(P.WorkModeEx, mix);
+  const QString memo = OnPage<QPlainTextEdit>("Memo")->toPlainText();
+  for (const char* mode : {"[Продажа подакцизного товара]", "[Проведение лотереи]", "[Установка принтера в автомате]",
+                           "[Торговля маркированными товарами]", "[Страховая деятельность]"})
+    EXPECT_TRUE(memo.contains(mode)) << mode;
+  for (const char* mode : {"[Проведение азартных игр]", "[Ломбардная деятельность]", "[ККТ с торговым автоматом]"})
+    EXPECT_FALSE(memo.contains(mode)) << mode;
+  ClearJournal();
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmFiscalizationInfo") << TestDialogs.texts().join("|").toStdString();
+  EXPECT_TRUE(Has(TableWrites(), std::to_string(zentor::kFSTable) + ".21=" + std::to_string(mix)));
+  EXPECT_EQ(Table(zentor::kFSTable).intAt(1, 21), mix);
+}
 
 TEST_F(CustomerPagesTest, FactoryNumberIsWrittenOnce) {
   zentor::setFactoryNumber(World::instance().device(), "0000");

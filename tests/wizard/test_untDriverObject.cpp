@@ -246,6 +246,16 @@ TEST_F(DriverObjectTest, FailingCashierTagCancelsTheDocument) {
 
 // The registration waits longer for the register and gives the user's timeout back at its
 // end, whatever the outcome: done, failed before the FN document, failed inside it.
+// The extended work mode is read where the registration writes it.
+TEST_F(DriverObjectTest, ExtendedWorkModeIsReadWhereItIsWritten) {
+  auto& tables = zentor::deviceTables(zentor::World::instance().device());
+  tables.find(zentor::kFSTable)->at(1, 21) = int64_t{0x05};
+  EXPECT_EQ(ReadWorkModeEx(), 0x05);
+  MakeCashCore();
+  tables.find(13)->at(1, 21) = int64_t{0x30};
+  EXPECT_EQ(ReadWorkModeEx(), 0x30);
+}
+
 TEST_F(DriverObjectTest, RegistrationGivesTheUsersTimeoutBack) {
   struct Case {
     const char* method;

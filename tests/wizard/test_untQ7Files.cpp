@@ -143,6 +143,28 @@ TEST(Q7Files, ReadsTheRegistrationParameterFile) {
   }
 }
 
+// Each of the file's four flags gives its bit; the register's own bits 4 to 7 stay, its
+// bits 0 to 3 give way to the file's.
+TEST(Q7Files, CustomerExtendedWorkMode) {
+  struct Case {
+    bool excise, games, lottery, printer;
+    int held;
+    int written;
+  } cases[] = {
+      {false, false, false, false, 0xFF, 0xF0}, {true, false, false, false, 0x00, 0x01},
+      {false, true, false, false, 0x0D, 0x02},  {false, false, true, false, 0x10, 0x14},
+      {false, false, false, true, 0xA0, 0xA8},  {true, true, true, true, 0x1FF, 0xFF},
+  };
+  for (const Case& c : cases) {
+    TRegParams P;
+    P.ExciseSign = c.excise;
+    P.GameSign = c.games;
+    P.LotterySign = c.lottery;
+    P.PrinterInAutomat = c.printer;
+    EXPECT_EQ(CustomerWorkModeEx(P, c.held), c.written) << c.held << " " << c.written;
+  }
+}
+
 TEST(Q7Files, RegistrationFileErrors) {
   TFileLines lines = DecodeCustomerText(Fixture("q7-reg-params-1251.txt"));
   struct Case {

@@ -170,6 +170,8 @@ int ReadFFDVersion() {
   return TableReadInt(17, 1, 17);
 }
 
+int ReadWorkModeEx() { return TableReadIntOrZero(IsCashCore() ? 13 : 18, 1, 21); }
+
 void WriteFFDVersion(int Code) {
   if (IsCashCore()) {
     TableWriteValue(10, 1, 29, Code == 1 ? 0 : Code);

@@ -67,6 +67,9 @@ int TableReadInt(int Table, int Row, int Field);
 std::string TableReadStrOrEmpty(int Table, int Row, int Field);
 int TableReadIntOrZero(int Table, int Row, int Field);
 int ReadFFDVersion();
+// The extended work mode the register holds: field 21 of table 13 on a cash core, else of
+// table 18 (where the registration writes it).
+int ReadWorkModeEx();
 void WriteFFDVersion(int Code);
 void TagSendStr(int Tag, const std::string& Value);
 void TagSendByte(int Tag, int Value);

@@ -264,6 +264,12 @@ bool CheckRegFileValues(const TRegParams& P, const TRegFileCheck& C) {
   return CheckRNM(Trim(P.RNM), Trim(P.INN), Trim(C.KKTSerial));
 }
 
+std::uint8_t CustomerWorkModeEx(const TRegParams& P, int RegisterWorkModeEx) {
+  const unsigned fileBits = (P.ExciseSign ? 1u : 0u) | (P.GameSign ? 2u : 0u) | (P.LotterySign ? 4u : 0u) |
+                            (P.PrinterInAutomat ? 8u : 0u);
+  return static_cast<std::uint8_t>(fileBits | (static_cast<unsigned>(RegisterWorkModeEx) & 0xF0u));
+}
+
 TFileLines RegFileLines(const TRegParams& P) {
   std::string tax;
   for (int bit = 0; bit <= 5; ++bit)

@@ -84,6 +84,10 @@ struct TRegFileCheck {
 // whether the registration number belongs to the INN and the factory number (when not, the
 // caller asks, as the INN page does).
 bool CheckRegFileValues(const TRegParams& P, const TRegFileCheck& C);
+// The extended work mode of a customer registration: bits 0 to 3 are the file's excise,
+// games, lottery and printer-in-automat flags of P; bits 4 to 7, which the file does not
+// carry, as the register holds them in RegisterWorkModeEx.
+std::uint8_t CustomerWorkModeEx(const TRegParams& P, int RegisterWorkModeEx);
 TFileLines RegFileLines(const TRegParams& P);
 TFileLines KKTParamsFileLines(const TQ7KKTParamsRec& R);
 TFileLines CloseFNFileLines(const TQ7CloseFNRec& R);

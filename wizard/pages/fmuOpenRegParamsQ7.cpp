@@ -49,6 +49,9 @@ void TfmOpenRegParamsQ7::Next() {
     CheckDriverResult(d.ReadSerialNumber());
     P.KKTSerial = d.SerialNumber();
     rnmMatches = CheckFileValues(P);
+    // The file carries the customer's own activities; the other extended modes stay as
+    // the register holds them.
+    P.WorkModeEx = CustomerWorkModeEx(P, ReadWorkModeEx());
   }
   if (!rnmMatches && !AskForeignRNM(this)) Abort();
   Controller().NextPageClass = "TfmRegParamsQ7";

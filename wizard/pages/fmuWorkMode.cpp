@@ -179,7 +179,7 @@ void TfmWorkMode::FormShow() {
     TDisconnectGuard disconnect;
     if (P.OFDEnabled && !IsModel19()) edtAutomatNumber->setText(QString::fromStdString(TableReadStr(24, 1, 1)));
     if (!IsModel19())
-      SetBits(chkWorkModeEx, 8, static_cast<unsigned>(TableReadIntOrZero(18, 1, 21)), 0, P.FFD > 3 ? 7 : 3);
+      SetBits(chkWorkModeEx, 8, static_cast<unsigned>(ReadWorkModeEx()), 0, P.FFD > 3 ? 7 : 3);
     auto& d = DriverObject();
     if (d.FNGetFiscalizationResult() == 0) {
       if (P.WorkMode == 255) SetBits(chkWorkMode, 8, static_cast<unsigned>(d.WorkMode()));
