@@ -69,8 +69,8 @@ class CustomerPagesTest : public WizardTest {
     return path;
   }
   // From the open-file page with File to the customer page, and on to the preview with a
-  // cashier and FFD 1.05.
-  void OpenFileToThePreview(const QString& File) {
+  // cashier and the FFD version Ffd (FFD 1.05 unless named).
+  void OpenFileToThePreview(const QString& File, int Ffd = 2) {
     GoTo<TfmOpenRegParamsQ7>();
     TestDialogs.files.push_back(File);
     ClickNext();
@@ -78,11 +78,38 @@ class CustomerPagesTest : public WizardTest {
     Edit("edtCashierName")->setText("Иванов");
     Edit("edtCashierPosition")->setText("Кассир");
     auto* ffd = OnPage<QComboBox>("cbbFFD");
-    ffd->setCurrentIndex(ffd->findData(2));
+    ffd->setCurrentIndex(ffd->findData(Ffd));
     ClickNext();
     ASSERT_EQ(ShownClass(), "TfmFiscalizationBefore") << TestDialogs.texts().join("|").toStdString();
   }
 };
+
+// What neither the file nor the customer pages supply (the OFD's web site; with FFD 1.2 the
+// marking code server and port) the registration writes back as the register holds it.
+TEST_F(CustomerPagesTest, RegistrationKeepsWhatTheFileDoesNotCarry) {
+  auto& P = Controller().RegParams;
+  P.FirstTime = true;
+  P.OFDEnabled = true;
+  zentor::replaceFN(World::instance().device(), "9999078900007777");
+  Table(zentor::kFSTable).at(1, 11) = std::string("taxcom.ru");
+  Table(zentor::kOFDTable).at(1, 5) = std::string("km.taxcom.ru");
+  Table(zentor::kOFDTable).at(1, 6) = int64_t{7790};
+  OpenFileToThePreview(RegFile(), 4);
+  const QString memo = OnPage<QPlainTextEdit>("Memo")->toPlainText();
+  for (const char* line : {"Сайт ОФД:               : taxcom.ru", "Сервер КМ:              : km.taxcom.ru",
+                           "Порт КМ:                : 7790"})
+    EXPECT_TRUE(memo.contains(line)) << line;
+  ClearJournal();
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmFiscalizationInfo") << TestDialogs.texts().join("|").toStdString();
+  const Strings writes = TableWrites();
+  const std::string fs = std::to_string(zentor::kFSTable), ofd = std::to_string(zentor::kOFDTable);
+  for (const std::string& write : {fs + ".11=taxcom.ru", ofd + ".5=km.taxcom.ru", ofd + ".6=7790"})
+    EXPECT_TRUE(Has(writes, write)) << write;
+  EXPECT_EQ(Table(zentor::kFSTable).strAt(1, 11), "taxcom.ru");
+  EXPECT_EQ(Table(zentor::kOFDTable).strAt(1, 5), "km.taxcom.ru");
+  EXPECT_EQ(Table(zentor::kOFDTable).intAt(1, 6), 7790);
+}
 
 // The file names the customer's own activities (excise, games, lottery, a printer in an
 // automat); the newer extended modes are the register's. The re-registration writes that

@@ -52,6 +52,13 @@ void TfmOpenRegParamsQ7::Next() {
     // The file carries the customer's own activities; the other extended modes stay as
     // the register holds them.
     P.WorkModeEx = CustomerWorkModeEx(P, ReadWorkModeEx());
+    // Neither the file nor the customer pages give the OFD's web site or the marking code
+    // server: the registration writes them back as the register holds them.
+    P.OFDUrl = TableReadStr(18, 1, 11);
+    if (P.OFDEnabled) {
+      P.ServerKM = TableReadStr(19, 1, 5);
+      P.PortKM = TableReadInt(19, 1, 6);
+    }
   }
   if (!rnmMatches && !AskForeignRNM(this)) Abort();
   Controller().NextPageClass = "TfmRegParamsQ7";
