@@ -105,7 +105,7 @@ TEST_F(SearchTest, RegisterAt115200IsFoundInTheFirstAttempt) {
   const TSearchState state = RunSearch(s, 1);
   EXPECT_TRUE(state.Succeded);
   EXPECT_EQ(state.Text, kFound115200);
-  EXPECT_EQ(state.DeviceID, 19);
+  EXPECT_EQ(state.DeviceID, 100);
   EXPECT_EQ(s.GetName(), "ККТ ЭМУЛЯТОР-Ф");
   EXPECT_EQ(s.GetSerial(), "0012345678901234");
   EXPECT_EQ(s.GetParams().Baudrate, 115200);

@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <functional>
+
 #include "Clock.h"
 #include "WizardFixture.h"
 #include "EmulatorTestTools.h"
@@ -66,6 +68,11 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
     zentor::replaceFN(Register(), "9999078900007777");
     // The world's clock, which the test moves on while the operator goes from job to job.
     World::instance().nowMs = [this] { return qx::steadyClockMs() + Later; };
+    StartWizard();
+  }
+
+  // The program as the user starts it, its search page the stand-in.
+  void StartWizard() {
     Start(GetParam());
     auto* real = Main->Pages().PageByClass<TfmSearchDevice>();
     ASSERT_NE(real, nullptr);
@@ -102,8 +109,9 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
     OnPage<QListWidget>("listBox")->setCurrentRow(job);
   }
 
-  // The registration data pages of the roads outside customer mode.
-  void InputPages(bool firstTime) {
+  // The registration data pages of the roads outside customer mode; OnWorkMode acts on the
+  // work mode page before its "Далее >".
+  void InputPages(bool firstTime, const std::function<void()>& OnWorkMode = {}) {
     Next("TfmFFD");
     Next("TfmOFDParams");  // the register's firmware runs FFD 1.2: no question
     if (firstTime) {
@@ -128,6 +136,7 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
     Next("TfmWorkMode");
     OnPage<QCheckBox>("chkTax2")->setChecked(true);
     if (!firstTime) Type("edtReasonCodes", "2147483649");  // bits 0 and 31
+    if (OnWorkMode) OnWorkMode();
     OnPage<QComboBox>("cbTimeZone")->setCurrentIndex(2);
     Next("TfmFiscalizationBefore");
   }
@@ -198,7 +207,7 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
 
   // A re-registration (job 1, or job 2 with a new FN) from the job page to its preview; in
   // customer mode the registration file is RegFile.
-  void ReRegistration(int job, const char* RegFile) {
+  void ReRegistration(int job, const char* RegFile, const std::function<void()>& OnWorkMode = {}) {
     ChooseJob(job);
     if (GetParam()) {
       Next("TfmKKTParamsQ7");
@@ -206,7 +215,7 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
     } else {
       Next("TFmCheckStatusBeforeReRegistration");
       Next("TfmSelectClientType");
-      InputPages(false);
+      InputPages(false, OnWorkMode);
     }
   }
 
@@ -341,5 +350,59 @@ TEST_P(JobTest, OfdLinkSetupLeadsToTheNetworkPages) {
 
 INSTANTIATE_TEST_SUITE_P(Wizard, JobTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "CustomerMode" : "Plain"; });
+
+// The roads of the work mode page, outside customer mode.
+class PlainJobTest : public JobTest {
+ protected:
+  QCheckBox* Box(const char* name) { return OnPage<QCheckBox>(name); }
+};
+
+// A re-registration in automatic mode leaves the automat number and the extended modes in
+// the register; the next run's work mode page shows them and its registration writes them
+// again, the user having changed nothing.
+TEST_P(PlainJobTest, AutomatNumberAndExtendedModesOutliveTheProgram) {
+  const QString number = "AUTOMAT-123456789012";
+  const int modes = 0b00100010;  // gambling and pawn
+  const std::string fs = std::to_string(zentor::kFSTable), automat = std::to_string(zentor::kAutomatTable);
+  FirstRegistration();
+  Finish();
+  ReRegistration(1, nullptr, [&] {
+    Box("chkWorkMode2")->click();
+    Type("edtAutomatNumber", number);
+    Box("chkWorkModeEx1")->setChecked(true);
+    Box("chkWorkModeEx5")->setChecked(true);
+  });
+  // Back from the preview the page shows what the user chose, not the register's values.
+  PrevButton()->click();
+  ASSERT_EQ(ShownClass(), "TfmWorkMode");
+  EXPECT_EQ(OnPage<QLineEdit>("edtAutomatNumber")->text(), number);
+  EXPECT_TRUE(Box("chkWorkModeEx5")->isChecked());
+  Next("TfmFiscalizationBefore");
+  Next("TfmFiscalizationInfo");
+  Finish();
+  EXPECT_EQ(Table(zentor::kAutomatTable).strAt(1, 1), number.toStdString());
+  EXPECT_EQ(Table(zentor::kFSTable).intAt(1, 21), modes);
+
+  // A new run of the program.
+  Main.reset();
+  Controller() = TController();
+  StartWizard();
+  ReRegistration(1, nullptr, [&] {
+    EXPECT_TRUE(Box("chkWorkMode2")->isChecked());
+    EXPECT_EQ(OnPage<QLineEdit>("edtAutomatNumber")->text(), number);
+    for (int bit = 0; bit < 8; ++bit)
+      EXPECT_EQ(Box(("chkWorkModeEx" + std::to_string(bit)).c_str())->isChecked(), ((modes >> bit) & 1) != 0) << bit;
+  });
+  ClearJournal();
+  Next("TfmFiscalizationInfo");
+  const Strings writes = TableWrites();
+  EXPECT_TRUE(Has(writes, fs + ".21=" + std::to_string(modes)));
+  EXPECT_TRUE(Has(writes, automat + ".1=" + number.toStdString()));
+  EXPECT_EQ(Table(zentor::kAutomatTable).strAt(1, 1), number.toStdString());
+  EXPECT_EQ(Table(zentor::kFSTable).intAt(1, 21), modes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wizard, PlainJobTest, ::testing::Values(false),
+                         [](const auto&) { return "Plain"; });
 
 }  // namespace

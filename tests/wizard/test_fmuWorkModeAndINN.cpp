@@ -74,7 +74,6 @@ TEST_F(WorkModeTest, EnableStatesFollowTheFFDAndTheJob) {
   fn.registrations.push_back(r);
   Table(zentor::kFSTable).at(1, 21) = int64_t{0b10000001};
   Table(zentor::kAutomatTable).at(1, 1) = std::string("A-17");
-  World::instance().device().state<zentor::DeviceMetrics>().model = 1;  // model 19 keeps the table unread
   P = {};
   ClearRegParams(P);
   P.FFD = 2;

@@ -177,9 +177,12 @@ void TfmWorkMode::FormShow() {
   cbReasonCode->setVisible(reason);
   if (!P.FirstTime) {
     TDisconnectGuard disconnect;
-    if (P.OFDEnabled && !IsModel19()) edtAutomatNumber->setText(QString::fromStdString(TableReadStr(24, 1, 1)));
-    if (!IsModel19())
+    // The register's automat number and extended modes until this job has chosen its own:
+    // back on the page, the user's choice stays.
+    if (P.WorkModeEx == RegNotSet && !IsModel19()) {
+      if (P.OFDEnabled) edtAutomatNumber->setText(QString::fromStdString(TableReadStr(24, 1, 1)));
       SetBits(chkWorkModeEx, 8, static_cast<unsigned>(ReadWorkModeEx()), 0, P.FFD > 3 ? 7 : 3);
+    }
     auto& d = DriverObject();
     if (d.FNGetFiscalizationResult() == 0) {
       if (P.WorkMode == 255) SetBits(chkWorkMode, 8, static_cast<unsigned>(d.WorkMode()));

@@ -110,7 +110,9 @@ struct DeviceMetrics {
   int minorProtocolVersion = 12;
   int majorType = 0;
   int minorType = 4;
-  int model = 19;
+  // Not 19: the tools leave that model's automat and extended mode fields unread, and this
+  // register keeps both where the registration writes them (tables 24 and 18).
+  int model = 100;
 };
 
 // The FN's status block (FNGetStatus).

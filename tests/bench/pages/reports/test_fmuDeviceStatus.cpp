@@ -258,7 +258,7 @@ TEST_F(DeviceStatusTest, DeviceMetrics) {
             " Подверсия протокола : 12\n"
             " Тип устройства      : 0\n"
             " Подтип устройства   : 4\n"
-            " Модель устройства   : 19");
+            " Модель устройства   : 100");
   World::instance().script("GetDeviceMetrics", {-1});
   Click(page, "btnDeviceMetrics");
   EXPECT_EQ(text(), "");
