@@ -402,6 +402,33 @@ TEST_P(PlainJobTest, AutomatNumberAndExtendedModesOutliveTheProgram) {
   EXPECT_EQ(Table(zentor::kFSTable).intAt(1, 21), modes);
 }
 
+// With FFD 1.2 no agent sign is registered, so none is offered or listed: not on the work
+// mode page, the preview, the result or its printout, though the register still holds the
+// signs of an earlier FFD 1.05 registration.
+TEST_P(PlainJobTest, NoAgentSignsWithFFD12) {
+  FirstRegistration();
+  Finish();
+  Table(zentor::kFSTable).at(1, 16) = int64_t{0b101};
+  ReRegistration(1, nullptr, [&] {
+    for (int bit = 0; bit < 7; ++bit) {
+      const std::string box = "chkAgent" + std::to_string(bit);
+      EXPECT_FALSE(Box(box.c_str())->isChecked()) << box;
+      EXPECT_FALSE(Box(box.c_str())->isEnabled()) << box;
+    }
+  });
+  const QString none = "Признак агента\n Нет";
+  EXPECT_TRUE(Memo().endsWith(none)) << Memo().toStdString();
+  ClearJournal();
+  Next("TfmFiscalizationInfo");
+  EXPECT_FALSE(Has(TableWrites(), std::to_string(zentor::kFSTable) + ".16=5"));
+  EXPECT_TRUE(Memo().endsWith(none)) << Memo().toStdString();
+  const size_t paper = Register().paper.size();
+  OnPage<QPushButton>("btnPrintReceipt")->click();
+  const std::vector<std::string> printed(Register().paper.begin() + static_cast<long>(paper), Register().paper.end());
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "Признак агента"), printed.end());
+  for (const std::string& line : printed) EXPECT_EQ(line.find("агент]"), std::string::npos) << line;
+}
+
 INSTANTIATE_TEST_SUITE_P(Wizard, PlainJobTest, ::testing::Values(false),
                          [](const auto&) { return "Plain"; });
 

@@ -42,9 +42,11 @@ TEST_F(WorkModeTest, EnableStatesFollowTheFFDAndTheJob) {
     ClearJournal();
     GoTo<TfmWorkMode>();
     EXPECT_EQ(Title(), "Тип налогообложения и режим работы ККТ");
-    // A first registration reads only the agent sign (not yet set) from the register.
-    EXPECT_EQ(Actions(), (Strings{"ModelParamNumber=72", "ReadModelParamValue()", "TableNumber=11", "RowNumber=1",
-                                  "FieldNumber=16", "ReadTable()", "Disconnect()"}));
+    // A first registration reads only the agent sign (not yet set) from the register, and
+    // only with FFD 1.05, the one version that registers it.
+    const Strings read = {"ModelParamNumber=72", "ReadModelParamValue()", "TableNumber=11", "RowNumber=1",
+                          "FieldNumber=16",      "ReadTable()",           "Disconnect()"};
+    EXPECT_EQ(Actions(), ffd == 2 ? read : Strings());
     EXPECT_EQ(Box("chkWorkModeEx4")->isEnabled(), ffd == 4);
     EXPECT_EQ(Box("chkWorkMode7")->isEnabled(), ffd == 4);
     EXPECT_EQ(Box("chkAgent0")->isEnabled(), ffd == 2);

@@ -263,6 +263,13 @@ TEST(Q7Files, WritersMatchTheGoldenFiles) {
   };
   P.FirstTime = false;
   P.NewFN = true;
+  // Agent signs only as registered: with FFD 1.05, not with FFD 1.2.
+  for (int ffd : {2, 4}) {
+    P.FFD = ffd;
+    const TFileLines l = RegFileLines(P);
+    for (const char* line : {"признак банковского агента: ", "признак платежного агента: "})
+      EXPECT_NE(std::find(l.begin(), l.end(), line + std::string(ffd == 2 ? "1" : "0")), l.end()) << ffd << line;
+  }
   for (int readBack : {0, 3}) {
     P.ReasonCode = readBack;
     EXPECT_EQ(reasonLines(RegFileLines(P)), TFileLines{"Код причины перерегистрации: 1"}) << readBack;

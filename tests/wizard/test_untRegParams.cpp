@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "untRegParams.h"
@@ -205,8 +206,7 @@ TEST(BuildRegReport, ReRegistrationResultWithReasons) {
                              "Режим работы",
                              " [Торговля маркированными товарами]",
                              "Признак агента",
-                             " [Банк. плат. агент]",
-                             " [Плат. агент]",
+                             " Нет",  // FFD 1.2 registers no agent sign
                          }));
 }
 
@@ -250,6 +250,22 @@ TEST(BuildRegReport, ReasonSectionsByJob) {
     EXPECT_EQ(hasLine(lines, "Причина перерегистр.:"), c.reasonLine) << c.name;
     EXPECT_EQ(hasLine(lines, "Расширенные коды причин"), c.extended) << c.name;
     EXPECT_EQ(hasLine(lines, "Сервер КМ:"), c.ffd == 4) << c.name;
+  }
+}
+
+// Agent signs are registered with FFD 1.05 only: with any other version the report lists
+// none, whatever the data holds.
+TEST(BuildRegReport, AgentSignsOnlyWithFFD105) {
+  for (int ffd : {0, 1, 2, 3, 4}) {
+    TRegParams p = firstRegistration();
+    p.FFD = ffd;
+    p.Agent = 0b101;
+    const Lines lines = report(p);
+    const auto agent = std::find(lines.begin(), lines.end(), "Признак агента");
+    ASSERT_NE(agent, lines.end());
+    EXPECT_EQ(Lines(agent + 1, lines.end()),
+              ffd == 2 ? Lines({" [Банк. плат. агент]", " [Плат. агент]"}) : Lines({" Нет"}))
+        << ffd;
   }
 }
 

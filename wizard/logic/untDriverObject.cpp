@@ -250,7 +250,7 @@ void RegisterKKT(const TRegParams& P) {
     TableWriteValue(13, 1, 21, P.WorkModeEx);
     if (P.WorkModeBit(wmAutomatic)) TableWriteStr(16, 1, 1, P.AutomatNumber);
   } else {
-    if (P.FFD == 2) TableWriteValue(18, 1, 16, P.Agent);
+    if (P.AgentRegistered()) TableWriteValue(18, 1, 16, P.Agent);
     TableWriteValue(18, 1, 21, P.WorkModeEx);
     if (P.WorkModeBit(wmAutomatic)) TableWriteStr(24, 1, 1, P.AutomatNumber);
   }
@@ -266,7 +266,7 @@ void RegisterKKT(const TRegParams& P) {
   try {
     RunBeginRegistrationReport();
     if (!P.CashierINN.empty()) TagSendStr(1203, P.CashierINN);
-    if (P.FFD == 2 && P.Agent != 0 && Cash) TagSendByte(1057, P.Agent);
+    if (P.RegisteredAgent() != 0 && Cash) TagSendByte(1057, P.Agent);
     if (!P.FirstTime && P.FFD > 2) TableWriteRow1(Cash ? 13 : 18, 22, static_cast<int>(P.ReasonCodesEx));
     d.setINN(P.INN);
     d.setKKTRegistrationNumber(P.RNM);

@@ -159,8 +159,8 @@ void BuildRegReport(TSlip& slip, const TRegParams& p, bool withHeader) {
   addBits(slip, p.WorkModeEx, kWorkModesEx);
 
   slip.AddStr("Признак агента", false);
-  if (p.Agent == 0)
+  if (p.RegisteredAgent() == 0)
     slip.AddStr(" Нет", false);
   else
-    addBits(slip, p.Agent, kAgents);
+    addBits(slip, p.RegisteredAgent(), kAgents);
 }

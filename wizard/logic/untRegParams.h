@@ -71,6 +71,9 @@ struct TRegParams {
   int ReportType() const { return FirstTime ? 0 : NewFN ? 1 : 2; }
   // The reason the registration sends: with a new FN its replacement (1), else the one chosen.
   int SentReasonCode() const { return NewFN ? 1 : ReasonCode; }
+  // Agent signs are registered with FFD 1.05 only; with any other version none.
+  bool AgentRegistered() const { return FFD == 2; }
+  std::uint8_t RegisteredAgent() const { return AgentRegistered() ? Agent : 0; }
 };
 
 // The reset before every job: the job's inputs become empty or "not set" (255); the rest of

@@ -160,14 +160,16 @@ void TfmWorkMode::FormShow() {
   for (QWidget* w : std::initializer_list<QWidget*>{cbReasonCode, lblReasonCode, edtReasonCodes, lblReasonCodexEx,
                                                     btnSelectReasonCodes})
     w->setEnabled(!P.FirstTime);
-  lblAgent->setEnabled(P.FFD == 2);
-  for (auto* b : chkAgent) b->setEnabled(P.FFD == 2);
+  lblAgent->setEnabled(P.AgentRegistered());
+  for (auto* b : chkAgent) b->setEnabled(P.AgentRegistered());
 
   for (int i = 0; i < 5; ++i) chkTax[i]->setChecked(P.TaxSystem != 255 && ((P.TaxSystem >> kTaxBits[i]) & 1));
   SetBits(chkWorkMode, 8, P.WorkMode == 255 ? 0 : P.WorkMode);
   if (P.WorkModeEx == 255) SetBits(chkWorkModeEx, 8, 0);
   else SetBits(chkWorkModeEx, 8, P.WorkModeEx, 0, P.FFD > 3 ? 7 : 3);
-  if (P.Agent != 255) SetBits(chkAgent, 7, P.Agent);
+  // Signs that this FFD version does not register are not offered as set.
+  if (!P.AgentRegistered()) SetBits(chkAgent, 7, 0);
+  else if (P.Agent != 255) SetBits(chkAgent, 7, P.Agent);
   else {
     TDisconnectGuard disconnect;
     SetBits(chkAgent, 7, static_cast<unsigned>(TableReadIntOrZero(18, 1, 16)));
@@ -235,7 +237,9 @@ void TfmWorkMode::Next() {
   P.TaxSystem = static_cast<std::uint8_t>(tax);
   P.AutomatNumber = edtAutomatNumber->text().toStdString();
   P.ReasonCode = cbReasonCode->currentIndex() + 2;
-  P.Agent = static_cast<std::uint8_t>(GetBits(chkAgent, 7));
+  // Not registered with this version: left unset, so a later choice of FFD 1.05 in this
+  // job shows the register's signs again.
+  P.Agent = P.AgentRegistered() ? static_cast<std::uint8_t>(GetBits(chkAgent, 7)) : RegNotSet;
   P.ReasonCodesEx = codes;
   Controller().NextPageClass = "TfmFiscalizationBefore";
 }
