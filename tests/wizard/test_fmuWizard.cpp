@@ -1,4 +1,5 @@
 // Fenmar's main window, flow and pages, driven against the emulated register.
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -313,6 +314,62 @@ TEST_F(WizardTest, JobChoiceNamesTheNextPage) {
     EXPECT_EQ(Controller().RegParams.FirstTime, c.firstTime);
     EXPECT_EQ(Controller().RegParams.NewFN, c.newFN);
     EXPECT_EQ(Controller().IsOFDSettingMode, c.ofdMode);
+  }
+}
+
+// A job starts from cleared pages, as it starts from cleared data: what was typed or chosen
+// for one job is not on the pages of the next.
+TEST_F(WizardTest, ANewJobStartsFromClearedPages) {
+  struct Case {
+    const char* page;
+    const char* control;
+    const char* typed;  // a combo box: the entry chosen
+    const char* fresh;
+  } cases[] = {
+      {"TfmWorkMode", "edtAutomatNumber", "A-17", ""},
+      {"TfmWorkMode", "edtReasonCodes", "4", "0"},
+      {"TfmWorkMode", "cbReasonCode", "2", "0"},
+      {"TfmUserParams", "edtCashierINN", "500100732259", ""},
+      {"TfmKKTParamsQ7", "edtAutomatNumber", "12", ""},
+      {"TfmKKTParamsQ7", "cbbModelFN", "2", "0"},
+      {"TfmRegParamsQ7", "edtCashierName", "Иванов", ""},
+      {"TfmRegParamsQ7", "edtCashierPosition", "Кассир", ""},
+      {"TfmRegParamsQ7", "edtCashierINN", "500100732259", ""},
+      {"TfmRegParamsQ7", "edtFNSSite", "nalog.example", "www.nalog.gov.ru"},
+      {"TfmRegParamsQ7", "edtSenderEmail", "a@b.ru", "noreply@q7-retail.ru"},
+      {"TfmRegParamsQ7", "cbbReasonCode", "2", "0"},
+      {"TfmBeforeCloseFN", "edtCashier", "Кассир Петров", ""},
+      {"TfmEnterSerial", "edtSerial", "77", ""},
+  };
+  Start(true);
+  zentor::setFactoryNumber(zentor::World::instance().device(), "");  // the number page's edit stays open
+  auto show = [&](const char* cls) {
+    TParamPage* page = Main->Pages().PageByClass(cls);
+    Controller().CurrentPage = page;
+    Main->ShowPageByIndex(Main->Pages().IndexOfPage(page));
+    return page;
+  };
+  // The text or entry a control shows, as the table gives it.
+  auto value = [](QWidget* control) {
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return QString::number(combo->currentIndex());
+    return static_cast<QLineEdit*>(control)->text();
+  };
+  auto& P = Controller().RegParams;
+  for (bool second : {false, true}) {
+    // Each time a first registration with FFD 1.2: the pages read nothing back for it.
+    GoTo<TfmSelectWorkType>();
+    P.FirstTime = true;
+    P.FFD = 4;
+    for (const Case& c : cases) {
+      QWidget* control = Find(c.control, show(c.page));
+      if (second) {
+        EXPECT_EQ(value(control), QString::fromUtf8(c.fresh)) << c.page << " " << c.control;
+      } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        combo->setCurrentIndex(QString(c.typed).toInt());
+      } else {
+        static_cast<QLineEdit*>(control)->setText(QString::fromUtf8(c.typed));
+      }
+    }
   }
 }
 

@@ -65,6 +65,7 @@ TEST(ClearRegParams, ResetsTheJobInputsOnly) {
   p.DocNumber = 12;
   p.ReasonCodesEx = 3;
   p.ServerKM = "km";
+  p.PortKM = 7790;
   ClearRegParams(p);
   for (const std::string* s : {&p.INN, &p.RNM, &p.User, &p.Cashier, &p.Address, &p.AutomatNumber,
                                &p.TaxOfficeURL, &p.SenderEmail, &p.PayPlace, &p.OFDName, &p.OFDUrl,
@@ -74,12 +75,15 @@ TEST(ClearRegParams, ResetsTheJobInputsOnly) {
   EXPECT_EQ(p.ReasonCode, 255);
   EXPECT_EQ(p.FFD, 255);
   EXPECT_EQ(p.OFDPort, 0);
+  // The extended reasons and the marking code server are a job's inputs too: a customer
+  // registration, which asks for none of them, would write an earlier job's.
+  EXPECT_EQ(p.ReasonCodesEx, 0u);
+  EXPECT_EQ(p.ServerKM, "");
+  EXPECT_EQ(p.PortKM, 0);
   // Kept from earlier runs.
   EXPECT_TRUE(p.FirstTime);
   EXPECT_EQ(p.FNSerial, "9999078900012345");
   EXPECT_EQ(p.DocNumber, 12);
-  EXPECT_EQ(p.ReasonCodesEx, 3u);
-  EXPECT_EQ(p.ServerKM, "km");
 }
 
 namespace {

@@ -34,4 +34,5 @@ TParamPage* TController::FindPageByClass(const TParamPageClass& Class) {
 void TController::ClearRegParams() {
   ::ClearRegParams(RegParams);
   RegistrationDone = false;
+  if (fmMain) fmMain->Pages().SetDefaults();
 }

@@ -44,6 +44,7 @@ class TController {
   T* FindPageByClass() {
     return static_cast<T*>(FindPageByClass(PageClass<T>()));
   }
+  // A new job: the registration data's job inputs cleared and every page as created.
   void ClearRegParams();
 };
 

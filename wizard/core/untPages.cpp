@@ -56,6 +56,9 @@ void TParamPages::CloseEvent() {
 void TParamPages::UpdatePage() {
   for (auto* page : FList) page->UpdatePage();
 }
+void TParamPages::SetDefaults() {
+  for (auto* page : FList) page->SetDefaults();
+}
 void TParamPages::UpdateObject() {
   for (auto* page : FList) page->UpdateObject();
 }

@@ -45,6 +45,8 @@ class TParamPage : public QWidget, public TBaseForm {
   virtual void Prev() {}
   // After the driver's settings dialog: a page that shows the register's state reads it again.
   virtual void UpdatePage() {}
+  // Back to the state the page was created in, before a new job: nothing typed or chosen
+  // for one job is on the page in the next.
   virtual void SetDefaults() {}
   virtual void UpdateObject() {}
   virtual void Home() {}
@@ -78,6 +80,7 @@ class TParamPages {
   int PageIndexByTag(int Tag) const;
   void CloseEvent();
   void UpdatePage();
+  void SetDefaults();
   void UpdateObject();
 
  private:

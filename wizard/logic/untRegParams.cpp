@@ -99,6 +99,10 @@ void ClearRegParams(TRegParams& p) {
   p.OFDServer.clear();
   p.OFDPort = 0;
   p.CashierINN.clear();
+  // Inputs of a job too: a later job that does not ask for them must not write an earlier one's.
+  p.ReasonCodesEx = 0;
+  p.ServerKM.clear();
+  p.PortKM = 0;
 }
 
 std::string RegDateTimeToStr(zentor::TDateTime value) {

@@ -33,6 +33,8 @@ TfmEnterSerial::TfmEnterSerial(QWidget* parent) : TParamPage(parent) {
   layout->addStretch(1);
 }
 
+void TfmEnterSerial::SetDefaults() { edtSerial->clear(); }
+
 bool TfmEnterSerial::eventFilter(QObject* watched, QEvent* event) {
   if (watched != edtSerial || event->type() != QEvent::KeyPress) return TParamPage::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);

@@ -23,6 +23,11 @@ TfmKKTParamsQ7::TfmKKTParamsQ7(QWidget* parent) : TParamPage(parent) {
   layout->addStretch(1);
 }
 
+void TfmKKTParamsQ7::SetDefaults() {
+  edtAutomatNumber->clear();
+  cbbModelFN->setCurrentIndex(0);
+}
+
 void TfmKKTParamsQ7::Next() {
   auto& P = Controller().RegParams;
   auto& R = FParams;

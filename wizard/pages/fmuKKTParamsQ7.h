@@ -12,6 +12,8 @@ class TfmKKTParamsQ7 : public TParamPage {
  public:
   explicit TfmKKTParamsQ7(QWidget* parent = nullptr);
   void Next() override;
+  // The factory code stays, as the registration data keeps it from job to job.
+  void SetDefaults() override;
 
  private:
   QLineEdit* edtFactoryCode;

@@ -31,9 +31,7 @@ TfmRegParamsQ7::TfmRegParamsQ7(QWidget* parent) : TParamPage(parent) {
   edtCashierPosition = NewEdit(this, grid, "edtCashierPosition", Tr("Должность кассира:"));
   edtCashierINN = NewEdit(this, grid, "edtCashierINN", Tr("ИНН кассира:"), 12);
   edtFNSSite = NewEdit(this, grid, "edtFNSSite", Tr("Сайт ФНС:"));
-  edtFNSSite->setText(kTaxServiceURL);
   edtSenderEmail = NewEdit(this, grid, "edtSenderEmail", Tr("Адрес отправителя:"));
-  edtSenderEmail->setText(kQ7SenderEmail);
   // Each entry carries the code it writes, under the name the report gives that code.
   cbbFFD = NewCombo(this, grid, "cbbFFD", Tr("Версия ФФД:"));
   AddFFDChoices(cbbFFD, {0, 1, 2, 3, 4});
@@ -52,6 +50,16 @@ TfmRegParamsQ7::TfmRegParamsQ7(QWidget* parent) : TParamPage(parent) {
   layout->addSpacing(8);
   NewNote(this, layout, Tr("Нажмите \"Далее\""), "lblInfo");
   layout->addStretch(1);
+  SetDefaults();
+}
+
+void TfmRegParamsQ7::SetDefaults() {
+  edtCashierName->clear();
+  edtCashierPosition->clear();
+  edtCashierINN->clear();
+  edtFNSSite->setText(kTaxServiceURL);
+  edtSenderEmail->setText(kQ7SenderEmail);
+  cbbReasonCode->setCurrentIndex(0);
 }
 
 void TfmRegParamsQ7::FormShow() {

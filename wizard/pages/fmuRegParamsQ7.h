@@ -15,6 +15,7 @@ class TfmRegParamsQ7 : public TParamPage {
   explicit TfmRegParamsQ7(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
+  void SetDefaults() override;
 
  private:
   // The marking server and port are asked for FFD 1.2 only.

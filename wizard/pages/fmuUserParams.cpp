@@ -28,6 +28,9 @@ TfmUserParams::TfmUserParams(QWidget* parent) : TParamPage(parent) {
 
 void TfmUserParams::FormShow() { FillUserParams(); }
 
+// The other edits are filled anew on every showing; the cashier's INN only starts empty.
+void TfmUserParams::SetDefaults() { edtCashierINN->clear(); }
+
 void TfmUserParams::FillUserParams() {
   TDisconnectGuard disconnect;
   const auto& P = Controller().RegParams;

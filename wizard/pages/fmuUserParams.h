@@ -11,6 +11,7 @@ class TfmUserParams : public TParamPage {
   explicit TfmUserParams(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
+  void SetDefaults() override;
 
  private:
   void FillUserParams();

@@ -120,12 +120,19 @@ TfmWorkMode::TfmWorkMode(QWidget* parent) : TParamPage(parent) {
   cbTimeZone = NewCombo(this, grid, "cbTimeZone", Tr("Часовая зона:"));
   for (const char* entry : kZoneEntries) cbTimeZone->addItem(Tr(entry));
   cbTimeZone->addItem(QString());
-  cbTimeZone->setCurrentIndex(-1);
   NewNote(this, layout, Tr("Укажите нужные параметры и нажмите \"Далее\""), "lbl2");
 
   connect(chkWorkMode[2], &QCheckBox::clicked, this, [this] { UpdateAutomatNumberEdit(); });
   connect(cbTimeZone, &QComboBox::currentIndexChanged, this, [this] { cbTimeZoneChange(); });
+  SetDefaults();
   cbTimeZoneChange();
+}
+
+void TfmWorkMode::SetDefaults() {
+  edtAutomatNumber->clear();
+  edtReasonCodes->setText("0");
+  cbReasonCode->setCurrentIndex(0);
+  cbTimeZone->setCurrentIndex(-1);
 }
 
 void TfmWorkMode::SetBits(QCheckBox* const* Boxes, int Count, unsigned Value, int FromBit, int ToBit) {

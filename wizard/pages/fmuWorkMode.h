@@ -21,6 +21,7 @@ class TfmWorkMode : public TParamPage {
   explicit TfmWorkMode(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
+  void SetDefaults() override;
 
   void UpdateAutomatNumberEdit();
   bool CheckOSUSupport();
