@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "Emulator.h"
@@ -34,13 +35,15 @@ class WizardTest : public ::testing::Test {
     zentor::World::instance().reset();
   }
 
-  // The main window as the program starts it, with the program folder in a temporary dir.
-  void Start(bool q7 = false) {
+  // The main window as the program starts it, with the program folder in a temporary dir;
+  // BeforeShow acts on it between its creation and its first showing.
+  void Start(bool q7 = false, const std::function<void()>& BeforeShow = {}) {
     if (q7) {
       QFile marker(Folder.path() + "/Q7.ini");
       ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     }
     Main = std::make_unique<TfmMain>(QDir(Folder.path()).absolutePath().toStdString() + "/");
+    if (BeforeShow) BeforeShow();
     Main->show();
   }
 

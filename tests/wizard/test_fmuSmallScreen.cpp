@@ -1,5 +1,6 @@
 // Fenmar on a small screen (800 by 600): the window fits the free area in both directions on
 // every page, its buttons stay in it, and a page needing more room scrolls, never squeezed.
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -45,17 +46,33 @@ TEST_F(WizardTest, SmallScreenFitsEveryPage) {
   }
 }
 
-// A screen with room for every page shows them without scrolling, the window as large as
-// the largest page.
+// A screen with room for every page (a laptop's 1366 by 768 has) shows them without
+// scrolling, the window as large as the largest page; the work mode page in its
+// re-registration form, with the reason controls, among them.
 TEST_F(WizardTest, LargeScreenNeedsNoScrolling) {
-  Start(true);
-  Main->FitTo(QRect(0, 0, 1920, 1080));
-  QCoreApplication::processEvents();
-  auto* area = Find<QScrollArea>("sbxSite");
-  ForEachQuietPage([&](TParamPage*, int) {
-    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
-  });
+  for (const QRect free : {QRect(0, 0, 1920, 1080), QRect(0, 0, 1366, 768)}) {
+    SCOPED_TRACE(free.width());
+    // Fitted as the program fits it: before any page, or its title, is on screen. The
+    // title's font a little larger, as a machine's fonts may be: a line of it is taller
+    // than the empty title.
+    Start(true, [&] {
+      auto* title = Find<QLabel>("pnlTop");
+      QFont font = title->font();
+      font.setPixelSize(18);
+      title->setFont(font);
+      Main->FitTo(free);
+    });
+    auto& P = Controller().RegParams;
+    P.FirstTime = false;
+    P.NewFN = false;
+    P.FFD = 4;
+    QCoreApplication::processEvents();
+    auto* area = Find<QScrollArea>("sbxSite");
+    ForEachQuietPage([&](TParamPage*, int) {
+      EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+      EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+    });
+  }
 }
 
 }  // namespace

@@ -214,7 +214,16 @@ QSize TfmMain::WantedSize() const {
     const TParamPage* p = FPages.GetItem(i);
     page = page.expandedTo(p->sizeHint().expandedTo(p->minimumSizeHint()));
   }
-  const QSize top = pnlTop->sizeHint(), bottom = pnlBottom->sizeHint();
+  // The title is empty until the first page is shown; with a caption its line may be taller.
+  QSize top = pnlTop->sizeHint();
+  QLabel title;
+  title.setFont(pnlTop->font());
+  title.setContentsMargins(pnlTop->contentsMargins());
+  for (int i = 0; i < FPages.Count(); ++i) {
+    title.setText(FPages.GetItem(i)->Caption());
+    top = top.expandedTo(title.sizeHint());
+  }
+  const QSize bottom = pnlBottom->sizeHint();
   return QSize(std::max({page.width(), top.width(), bottom.width()}), top.height() + page.height() + bottom.height())
       .expandedTo(kDesignSize);
 }
