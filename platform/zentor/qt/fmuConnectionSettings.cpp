@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -105,6 +106,19 @@ TfmConnectionSettings::TfmConnectionSettings(QWidget* parent) : QDialog(parent) 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);
+}
+
+bool TfmConnectionSettings::event(QEvent* Event) {
+  const bool handled = QDialog::event(Event);
+  // A text that gets longer on screen (the FN line's note, its second line) would be cut: the
+  // layout raises only the minimum width, and the wrapped store path needs more height at
+  // that width. The dialog grows to the height its texts take at its width; it never shrinks.
+  if (Event->type() == QEvent::LayoutRequest && isVisible() && layout()) {
+    const int need = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                   : layout()->totalMinimumSize().height();
+    if (need > height()) resize(width(), need);
+  }
+  return handled;
 }
 
 void TfmConnectionSettings::btnFreshRegisterClick() {

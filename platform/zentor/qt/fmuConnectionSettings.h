@@ -36,6 +36,10 @@ class TfmConnectionSettings : public QDialog {
   // "Установить новый ФН" (Cancel leaves the register as it was).
   void ApplyToRegister();
 
+ protected:
+  // Once its layout has taken a change, the dialog grows to show its texts whole.
+  bool event(QEvent* Event) override;
+
  private:
   QComboBox* cbConnectionType;
   QSpinBox* seComNumber;

@@ -3,6 +3,8 @@
 // replaces.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -137,6 +139,31 @@ TEST_F(ConnectionSettingsTest, TheFNLineFollowsAFreshRegister) {
   EXPECT_FALSE(replaceable);
   EXPECT_EQ(fn().serialNumber, "9999078900001234");
   EXPECT_EQ(cashNumber(), 1);
+}
+
+// The dialog keeps its texts whole when the FN line gets its second line: the FN, the note
+// and the register's store path, wrapped as a long path is.
+TEST_F(ConnectionSettingsTest, TheNewFNNoteLeavesEveryTextWhole) {
+  const QString deep = folder.path() + "/" + QString("хранилище-эмулированной-ккт/").repeated(4);
+  ASSERT_TRUE(QDir().mkpath(deep));
+  World::instance().reset();
+  ASSERT_EQ(World::instance().openStore((deep + "register.db").toStdString()), World::StoreState::Open);
+  closeFN();
+  showProperties([&](QDialog* form) {
+    form->show();
+    QCoreApplication::processEvents();
+    click(form, "btnReplaceFN");
+    QCoreApplication::processEvents();
+    for (const char* name : {"lblFN", "lblStorePath"}) {
+      auto* label = form->findChild<QLabel*>(name);
+      const int need = label->hasHeightForWidth() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+      EXPECT_GE(label->height(), need) << name;
+      EXPECT_TRUE(form->rect().contains(QRect(label->mapTo(form, QPoint(0, 0)), label->size()))) << name;
+    }
+    EXPECT_GT(form->findChild<QLabel*>("lblStorePath")->heightForWidth(form->findChild<QLabel*>("lblStorePath")->width()),
+              form->findChild<QLabel*>("lblFN")->fontMetrics().height());  // the path takes two lines or more
+    return int(QDialog::Rejected);
+  });
 }
 
 }  // namespace
