@@ -340,6 +340,8 @@ TEST_F(WizardTest, ANewJobStartsFromClearedPages) {
       {"TfmRegParamsQ7", "cbbReasonCode", "2", "0"},
       {"TfmBeforeCloseFN", "edtCashier", "Кассир Петров", ""},
       {"TfmEnterSerial", "edtSerial", "77", ""},
+      {"TfmOFDParams", "edtServerKM", "km.example.org", ""},
+      {"TfmOFDParams", "edtPortKM", "7790", ""},
   };
   Start(true);
   zentor::setFactoryNumber(zentor::World::instance().device(), "");  // the number page's edit stays open
@@ -356,10 +358,11 @@ TEST_F(WizardTest, ANewJobStartsFromClearedPages) {
   };
   auto& P = Controller().RegParams;
   for (bool second : {false, true}) {
-    // Each time a first registration with FFD 1.2: the pages read nothing back for it.
+    // Each time a first registration with FFD 1.05: the pages read back neither the
+    // automat number nor the marking code server for it.
     GoTo<TfmSelectWorkType>();
     P.FirstTime = true;
-    P.FFD = 4;
+    P.FFD = 2;
     for (const Case& c : cases) {
       QWidget* control = Find(c.control, show(c.page));
       if (second) {

@@ -69,6 +69,10 @@ TfmOFDParams::TfmOFDParams(QWidget* parent) : TParamPage(parent) {
   connect(cbTemplate, &QComboBox::activated, this, [this](int i) { Guarded([this, i] { cbTemplateChange(i); }, this); });
 }
 
+void TfmOFDParams::SetDefaults() {
+  for (QLineEdit* edit : FEdits) edit->clear();
+}
+
 void TfmOFDParams::FormShow() {
   const QSignalBlocker block(cbTemplate);
   cbTemplate->clear();

@@ -24,6 +24,9 @@ class TfmOFDParams : public TParamPage {
  public:
   explicit TfmOFDParams(QWidget* parent = nullptr);
   void FormShow() override;
+  // Showing the page fills the edits this job uses; those it leaves (the marking code
+  // server without FFD 1.2, the OFD server without an OFD table) start the job empty.
+  void SetDefaults() override;
   void Next() override;
 
   // Puts the template's values into the edits; a file that is no OFD template raises with
