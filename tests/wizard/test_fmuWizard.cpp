@@ -338,6 +338,7 @@ TEST_F(WizardTest, ANewJobStartsFromClearedPages) {
       {"TfmRegParamsQ7", "edtFNSSite", "nalog.example", "www.nalog.gov.ru"},
       {"TfmRegParamsQ7", "edtSenderEmail", "a@b.ru", "noreply@q7-retail.ru"},
       {"TfmRegParamsQ7", "cbbReasonCode", "2", "0"},
+      {"TfmRegParamsQ7", "edtReasonCodes", "4", "0"},
       {"TfmBeforeCloseFN", "edtCashier", "Кассир Петров", ""},
       {"TfmEnterSerial", "edtSerial", "77", ""},
       {"TfmOFDParams", "edtServerKM", "km.example.org", ""},

@@ -60,6 +60,7 @@ void TfmRegParamsQ7::SetDefaults() {
   edtFNSSite->setText(kTaxServiceURL);
   edtSenderEmail->setText(kQ7SenderEmail);
   cbbReasonCode->setCurrentIndex(0);
+  edtReasonCodes->setText("0");
 }
 
 void TfmRegParamsQ7::FormShow() {
