@@ -1,8 +1,17 @@
 #pragma once
 // A dialogs interface for tests: records every message box and modal dialog, answers
 // them from queues, never shows a window. Installed for its lifetime.
+// Open, save and folder dialogs each take their answers from a queue of their own, so an
+// answer meant for one kind never reaches another. An answer no dialog took fails the test
+// when this goes, as does a save answered outside the temporary folder or an existing file
+// opened from outside it: the tests' files (fixtures offered to a dialog included) are
+// copies there, and no test writes anywhere else.
 
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
 #include <string>
@@ -23,7 +32,14 @@ class TTestDialogs : public IDialogs {
   };
 
   TTestDialogs() { SetDialogs(this); }
-  ~TTestDialogs() override { SetDialogs(nullptr); }
+  ~TTestDialogs() override {
+    SetDialogs(nullptr);
+    ExpectAllTaken("message box", answers);
+    ExpectAllTaken("open dialog", openFiles);
+    ExpectAllTaken("save dialog", saveFiles);
+    ExpectAllTaken("folder dialog", folders);
+    ExpectAllTaken("save dialog filter", filterIndexes);
+  }
 
   QMessageBox::StandardButton messageBox(QWidget*, const QString& caption, const QString& text, QMessageBox::Icon icon,
                                          QMessageBox::StandardButtons, QMessageBox::StandardButton defaultButton) override {
@@ -34,9 +50,19 @@ class TTestDialogs : public IDialogs {
     answers.pop_front();
     return a;
   }
-  QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return nextFile(); }
-  QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return nextFile(); }
-  QString existingDirectory(QWidget*, const QString&, const QString&) override { return nextFile(); }
+  QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    const QString name = Next(openFiles);
+    if (QFileInfo::exists(name) && !InTempFolder(name))
+      ADD_FAILURE() << "an open dialog offered " << name.toStdString() << ", not a copy in the temporary folder";
+    return name;
+  }
+  QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    const QString name = Next(saveFiles);
+    if (name.isEmpty() || InTempFolder(name)) return name;
+    ADD_FAILURE() << "a save dialog answered " << name.toStdString() << ", outside the temporary folder: cancelled";
+    return {};
+  }
+  QString existingDirectory(QWidget*, const QString&, const QString&) override { return Next(folders); }
   QString saveFileNameFilter(QWidget*, const QString&, const QString& dir, const QString& filter,
                              int& filterIndex) override {
     saveDialogs.push_back({dir, filter});
@@ -44,7 +70,7 @@ class TTestDialogs : public IDialogs {
       filterIndex = filterIndexes.front();
       filterIndexes.pop_front();
     }
-    return nextFile();
+    return saveFileName(nullptr, QString(), dir, filter);
   }
   int exec(QDialog* dialog) override {
     executed.push_back(dialog->objectName());
@@ -61,7 +87,10 @@ class TTestDialogs : public IDialogs {
   std::vector<Message> messages;
   std::deque<QMessageBox::StandardButton> answers;  // empty: the default button
   std::function<void(const Message&)> onMessage;
-  std::deque<QString> files;  // answers of file and folder dialogs; empty: cancelled
+  // Answers of the open, save and folder dialogs; an empty queue: the dialog is cancelled.
+  std::deque<QString> openFiles;
+  std::deque<QString> saveFiles;
+  std::deque<QString> folders;
   std::deque<int> filterIndexes;  // filters chosen in saveFileNameFilter; empty: the one preselected
   struct SaveDialog {
     QString dir;  // the preset name
@@ -72,10 +101,23 @@ class TTestDialogs : public IDialogs {
   std::function<int(QDialog*)> onExec;  // unset: every dialog is cancelled
 
  private:
-  QString nextFile() {
-    if (files.empty()) return {};
-    QString f = files.front();
-    files.pop_front();
+  static QString Next(std::deque<QString>& queue) {
+    if (queue.empty()) return {};
+    QString f = queue.front();
+    queue.pop_front();
     return f;
+  }
+  // Within the system's temporary folder, where every test's own folder lies.
+  static bool InTempFolder(const QString& name) {
+    const QString path = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
+    for (const QString& temp : {QDir(QDir::tempPath()).absolutePath(), QDir(QDir::tempPath()).canonicalPath()})
+      if (!temp.isEmpty() && path.startsWith(temp + "/")) return true;
+    return false;
+  }
+  static std::string Shown(const QString& answer) { return '"' + answer.toStdString() + '"'; }
+  static std::string Shown(int answer) { return std::to_string(answer); }
+  template <class Queue>
+  static void ExpectAllTaken(const char* kind, const Queue& queue) {
+    for (const auto& answer : queue) ADD_FAILURE() << "no " << kind << " took the answer " << Shown(answer);
   }
 };

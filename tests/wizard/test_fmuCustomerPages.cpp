@@ -72,7 +72,7 @@ class CustomerPagesTest : public WizardTest {
   // cashier and the FFD version Ffd (FFD 1.05 unless named).
   void OpenFileToThePreview(const QString& File, int Ffd = 2) {
     GoTo<TfmOpenRegParamsQ7>();
-    TestDialogs.files.push_back(File);
+    TestDialogs.openFiles.push_back(File);
     ClickNext();
     ASSERT_EQ(ShownClass(), "TfmRegParamsQ7") << TestDialogs.texts().join("|").toStdString();
     Edit("edtCashierName")->setText("Иванов");
@@ -211,7 +211,7 @@ TEST_F(CustomerPagesTest, RegistrationFileErrorsKeepThePage) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("\xED\xE0\xE8\xEC\xE5\xED\xEE\xE2\xE0\xED\xE8\xE5 \xEF\xEE\xEB\xFC\xE7\xEE\xE2\xE0\xF2\xE5\xEB\xFF: X\r\n");
   f.close();
-  TestDialogs.files.push_back(f.fileName());
+  TestDialogs.openFiles.push_back(f.fileName());
   ClickNext();
   EXPECT_EQ(TestDialogs.texts(), QStringList{"Не найден атрибут файла: Адрес"});
   EXPECT_EQ(Controller().RegParams.User, "X");  // read before the failure
@@ -269,7 +269,7 @@ TEST_F(CustomerPagesTest, RegistrationFileValuesAreCheckedWhenOpened) {
     WriteCustomerFile(file, c.lines);
     GoTo<TfmOpenRegParamsQ7>();
     TestDialogs.messages.clear();
-    TestDialogs.files.push_back(file);
+    TestDialogs.openFiles.push_back(file);
     ClearJournal();
     ClickNext();
     EXPECT_EQ(TestDialogs.texts().join("|").toStdString(), c.error);
@@ -282,11 +282,11 @@ TEST_F(CustomerPagesTest, RegistrationFileValuesAreCheckedWhenOpened) {
   P.FirstTime = true;
   WriteCustomerFile(file, with("рег. номер ККТ", "0000000001000000"));
   TestDialogs.messages.clear();
-  TestDialogs.files.push_back(file);
+  TestDialogs.openFiles.push_back(file);
   ClickNext();
   EXPECT_EQ(TestDialogs.texts(), QStringList{"Введен некорректный РНМ для данной ККТ\nВсе равно продолжить?"});
   EXPECT_EQ(ShownClass(), "TfmOpenRegParamsQ7");
-  TestDialogs.files.push_back(file);
+  TestDialogs.openFiles.push_back(file);
   TestDialogs.answers.push_back(QMessageBox::Ok);
   ClickNext();
   EXPECT_EQ(ShownClass(), "TfmRegParamsQ7");
@@ -298,7 +298,7 @@ TEST_F(CustomerPagesTest, RegistrationFileValuesAreCheckedWhenOpened) {
   WriteCustomerFile(file, padded);
   GoTo<TfmOpenRegParamsQ7>();
   TestDialogs.messages.clear();
-  TestDialogs.files.push_back(file);
+  TestDialogs.openFiles.push_back(file);
   ClickNext();
   EXPECT_TRUE(TestDialogs.texts().isEmpty()) << TestDialogs.texts().join("|").toStdString();
   EXPECT_EQ(ShownClass(), "TfmRegParamsQ7");
@@ -502,14 +502,14 @@ TEST_F(CustomerPagesTest, ParameterFileAsksBeforeReplacingTheTxtFile) {
   };
   GoTo<TfmKKTParamsQ7>();
   Edit("edtFactoryCode")->setText("077");
-  TestDialogs.files.push_back(name);
+  TestDialogs.saveFiles.push_back(name);
   ClickNext();  // the default answer keeps the file
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
   EXPECT_EQ(TestDialogs.messages[0].caption, "Подтвердить сохранение в виде");
   EXPECT_EQ(TestDialogs.messages[0].text, name + ".txt уже существует.\nВы хотите заменить его?");
   EXPECT_EQ(ShownClass(), "TfmKKTParamsQ7");
   EXPECT_EQ(contents(), "old");
-  TestDialogs.files.push_back(name);
+  TestDialogs.saveFiles.push_back(name);
   TestDialogs.answers.push_back(QMessageBox::Yes);
   ClickNext();
   EXPECT_EQ(ShownClass(), "TfmOpenRegParamsQ7");
@@ -522,7 +522,7 @@ TEST_F(CustomerPagesTest, RegistrationFileWithoutAnExtension) {
   const QString name = Folder.path() + "/regparams-noext";
   ASSERT_TRUE(QFile::copy(QString(QX_TEST_FIXTURES) + "/q7-reg-params-1251.txt", name));
   GoTo<TfmOpenRegParamsQ7>();
-  TestDialogs.files.push_back(name);
+  TestDialogs.openFiles.push_back(name);
   ClickNext();
   EXPECT_TRUE(TestDialogs.texts().isEmpty()) << TestDialogs.texts().join("|").toStdString();
   EXPECT_EQ(ShownClass(), "TfmRegParamsQ7");

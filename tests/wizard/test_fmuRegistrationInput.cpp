@@ -199,7 +199,7 @@ TEST_F(OFDPageTest, TemplatesListLoadRestoreAndSave) {
   // Saving into a templates folder that is not there yet makes it.
   QDir(Templates()).removeRecursively();
   Edit("edtOFDName")->setText("Новый & <ОФД>");
-  TestDialogs.files.push_back(Templates() + "new");
+  TestDialogs.saveFiles.push_back(Templates() + "new");
   OnPage<QPushButton>("btnSaveFile")->click();
   TOFDTemplate saved;
   ASSERT_TRUE(LoadOFDTemplate((Templates() + "new.xml").toStdString(), saved));
@@ -219,7 +219,7 @@ TEST_F(OFDPageTest, TemplatesListLoadRestoreAndSave) {
   const QString otherRoot =
       "Файл не является шаблоном параметров ОФД (нет корневого элемента \"OFDParams\"): " + Templates() + "other.xml";
   for (const char* name : {"broken.xml", "other.xml"}) {
-    TestDialogs.files.push_back(Templates() + name);
+    TestDialogs.openFiles.push_back(Templates() + name);
     OnPage<QPushButton>("btnOpenFile")->click();
     EXPECT_EQ(Edited("edtOFDName"), "Новый & <ОФД>") << name;
   }

@@ -591,7 +591,7 @@ TEST_F(RegistrationTest, PrintingSkipsALineTheRegisterRefusesAndFeedsWithoutACut
 TEST_F(RegistrationTest, SavesTheReportAsText) {
   auto* page = GoTo<TfmFiscalizationInfo>();
   const QString name = Folder.path() + "/report";
-  TestDialogs.files.push_back(name);
+  TestDialogs.saveFiles.push_back(name);
   Find<QPushButton>("btnSave", page)->click();
   QFile f(name + ".txt");
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -599,7 +599,7 @@ TEST_F(RegistrationTest, SavesTheReportAsText) {
 
   // A folder that cannot take it: the message names the file.
   const QString missing = Folder.path() + "/missing/report.txt";
-  TestDialogs.files.push_back(missing);
+  TestDialogs.saveFiles.push_back(missing);
   Find<QPushButton>("btnSave", page)->click();
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
   EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(WriteFailedText(missing)))

@@ -189,7 +189,7 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
   // The customer pages: the register's parameter file saved, the registration file read.
   void CustomerPages(const char* regFile) {
     Type("edtFactoryCode", "077");
-    TestDialogs.files.push_back(Folder.path() + "/kkt");
+    TestDialogs.saveFiles.push_back(Folder.path() + "/kkt");
     // From the second job on "kkt.txt" is there: the user lets it be replaced.
     if (QFile::exists(Folder.path() + "/kkt.txt")) TestDialogs.answers.push_back(QMessageBox::Yes);
     Next("TfmOpenRegParamsQ7");
@@ -197,7 +197,11 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
     EXPECT_EQ(GetFileValue(kkt, "зав. номер ККТ"), Register().state<zentor::EcrStatus>().serialNumber);
     EXPECT_EQ(GetFileValue(kkt, "зав. номер ФН"), Register().state<zentor::FiscalStorage>().status.serialNumber);
     EXPECT_EQ(GetFileValue(kkt, "Код завода"), "077");
-    TestDialogs.files.push_back(QString(QX_TEST_FIXTURES) + "/" + regFile);
+    // The fixture is offered as a copy: nothing the wizard does can reach the source tree.
+    const QString copy = Folder.path() + "/" + regFile;
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(QString(QX_TEST_FIXTURES) + "/" + regFile, copy));
+    TestDialogs.openFiles.push_back(copy);
     Next("TfmRegParamsQ7");
     Type("edtCashierName", "Иванов И.И.");
     Type("edtCashierPosition", "Кассир");
@@ -223,7 +227,7 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
   void SaveCustomerRegistration(const QString& name = "reg", const char* reason = nullptr) {
     auto* save = OnPage<QPushButton>("btnSaveQ7");
     ASSERT_TRUE(save->isVisible());
-    TestDialogs.files.push_back(Folder.path() + "/" + name);
+    TestDialogs.saveFiles.push_back(Folder.path() + "/" + name);
     save->click();
     const TFileLines lines = DecodeCustomerText(ReadFile(Folder.path() + "/" + name + ".txt"));
     const auto& r = Register().state<zentor::FiscalStorage>().registrations.back();
@@ -315,7 +319,7 @@ TEST_P(JobTest, ArchiveClosingAfterTheShiftIsClosed) {
   EXPECT_EQ(save->isVisible(), GetParam());
   if (GetParam()) {
     Type("edtQ7FactoryCode", "077");
-    TestDialogs.files.push_back(Folder.path() + "/close");
+    TestDialogs.saveFiles.push_back(Folder.path() + "/close");
     save->click();
     const TFileLines lines = DecodeCustomerText(ReadFile(Folder.path() + "/close.txt"));
     zentor::FnDocumentInfo doc;

@@ -185,20 +185,20 @@ const TRunCase kCases[] = {
     {"OperationRegisters", &CreatePage<TfmWorkTotalizer>, "btnReadAll", "GetOperationReg",
      [](TPage*, TTestDialogs&, const QString&) { Succeeds("GetOperationReg"); }},
     {"SDCardLoader", &CreatePage<TfmSDCard>, "btnWriteLoader", "LoadBlockOnSDCard",
-     [](TPage*, TTestDialogs& d, const QString& dir) { d.files = {WriteFile(dir, "loader.bin", 0x8000)}; }},
+     [](TPage*, TTestDialogs& d, const QString& dir) { d.openFiles = {WriteFile(dir, "loader.bin", 0x8000)}; }},
     {"SDCardFirmware", &CreatePage<TfmSDCard>, "btnWriteFirmware", "LoadBlockOnSDCard",
-     [](TPage*, TTestDialogs& d, const QString& dir) { d.files = {WriteFile(dir, "firmware.bin", 0x79000)}; }},
+     [](TPage*, TTestDialogs& d, const QString& dir) { d.openFiles = {WriteFile(dir, "firmware.bin", 0x79000)}; }},
     {"FNArchiveRead", &CreatePage<TfmFNArchive>, "btnReadFNArchive", "FNReadArchiveItem",
      [](TPage* p, TTestDialogs& d, const QString& dir) {
        Control<QSpinBox>(p, "seLastDocumentNumber")->setValue(1000);
        Succeeds("FNReadArchiveItem");
-       d.files = {dir + "/arc"};
+       d.saveFiles = {dir + "/arc"};
      }},
     {"FNArchiveNotifications", &CreatePage<TfmFNArchive>, "btnSaveNotifications", "FNReadNotificationBlock",
-     [](TPage*, TTestDialogs& d, const QString& dir) {
+     // Stopped while reading, the export never reaches its save dialog.
+     [](TPage*, TTestDialogs&, const QString&) {
        auto& queue = World::instance().device().state<FiscalStorage>().notifications;
        for (int i = 0; i < 200; ++i) queue.items.push_back(makeSaleNotification(1 + i, 30 + i));
-       d.files = {dir + "/notifications"};
      }},
     // Workers.
     {"ConnectionTestWorker", &CreatePage<TfmConnectionTest>, "btnStart", nullptr, {}},

@@ -44,7 +44,7 @@ TEST(CompName, AnEmptyChoiceCannotBeConfirmed) {
 
 TEST(CompName, FolderChoiceDropsTheTrailingDelimiter) {
   TTestDialogs dialogs;
-  dialogs.files = {"/tmp/some/dir/", "/"};
+  dialogs.folders = {"/tmp/some/dir/", "/"};
   TBrowseFolderDlg dlg;
   ASSERT_TRUE(dlg.Execute());
   EXPECT_EQ(dlg.FFolderName, "/tmp/some/dir");

@@ -1,4 +1,7 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include "TempDir.h"
 #include "TestDialogs.h"
@@ -35,6 +38,48 @@ TEST(SaveNameWithExt, TheExtensionNeverReplacesAnExistingFileUnasked) {
   TTestDialogs dialogs;
   EXPECT_EQ(SaveNameWithExt(nullptr, QString(), ".txt"), QString());  // a cancelled dialog
   EXPECT_EQ(readAll(dir.path("kept.txt")), "keep");
+}
+
+// The tests' dialogs: an answer reaches only the kind of dialog it was given for, one that
+// no dialog took fails the test, and a save never goes outside the temporary folder.
+TEST(TestDialogs, AnswersReachTheirOwnKindAndNoneIsLeftUnseen) {
+  QTemporaryDir dir;
+  const QString saved = dir.filePath("saved.txt");
+  {
+    TTestDialogs dialogs;
+    dialogs.openFiles = {dir.filePath("opened.txt")};
+    dialogs.saveFiles = {saved};
+    EXPECT_EQ(Dialogs().saveFileName(nullptr, {}, {}, {}), saved);
+    EXPECT_EQ(Dialogs().saveFileName(nullptr, {}, {}, {}), QString());  // nothing left: cancelled
+    EXPECT_EQ(Dialogs().existingDirectory(nullptr, {}, {}), QString());
+    EXPECT_EQ(Dialogs().openFileName(nullptr, {}, {}, {}), dir.filePath("opened.txt"));
+  }
+  struct Case {
+    const char* what;
+    std::function<void(TTestDialogs&)> leave;
+    const char* failure;
+  } cases[] = {
+      {"message", [](TTestDialogs& d) { d.answers = {QMessageBox::Yes}; }, "no message box took the answer"},
+      {"open", [&](TTestDialogs& d) { d.openFiles = {saved}; }, "no open dialog took the answer"},
+      {"save", [&](TTestDialogs& d) { d.saveFiles = {saved}; }, "no save dialog took the answer"},
+      {"folder", [&](TTestDialogs& d) { d.folders = {dir.path()}; }, "no folder dialog took the answer"},
+      {"filter", [](TTestDialogs& d) { d.filterIndexes = {2}; }, "no save dialog filter took the answer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NONFATAL_FAILURE(
+        {
+          TTestDialogs dialogs;
+          c.leave(dialogs);
+        },
+        c.failure);
+  }
+  // A save answered outside the temporary folder (a fixture's path, say) is refused: cancelled.
+  TTestDialogs dialogs;
+  dialogs.saveFiles = {QStringLiteral("/source/tests/fixtures/reg.txt")};
+  QString answer = "unset";
+  EXPECT_NONFATAL_FAILURE(answer = Dialogs().saveFileName(nullptr, {}, {}, {}), "outside the temporary folder");
+  EXPECT_EQ(answer, QString());
 }
 
 }  // namespace

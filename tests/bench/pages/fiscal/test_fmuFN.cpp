@@ -201,7 +201,7 @@ TEST_F(FNPageTest, ClosingTheFiscalModeNeedsConfirmation) {
 TEST_F(FNPageTest, SaveAsWritesTheMemoLinesInTheAnsiCodePage) {
   QTemporaryDir dir;
   Click(page, "btnFNGetSerial");
-  TestDialogs.files = {dir.filePath("fn")};
+  TestDialogs.saveFiles = {dir.filePath("fn")};
   Click(page, "btnSaveAs");
   QFile f(dir.filePath("fn.txt"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -211,7 +211,7 @@ TEST_F(FNPageTest, SaveAsWritesTheMemoLinesInTheAnsiCodePage) {
   f.close();
 
   // The name typed again: the file of the final name is not replaced unasked.
-  TestDialogs.files = {dir.filePath("fn")};
+  TestDialogs.saveFiles = {dir.filePath("fn")};
   TestDialogs.answers = {QMessageBox::No};
   Click(page, "btnFNGetStatus");
   Click(page, "btnSaveAs");
@@ -223,7 +223,7 @@ TEST_F(FNPageTest, SaveAsWritesTheMemoLinesInTheAnsiCodePage) {
 TEST_F(FNPageTest, SaveAsShowsWhyTheFileCouldNotBeWritten) {
   QTemporaryDir dir;
   const QString missing = dir.filePath("missing/fn.txt");
-  TestDialogs.files = {missing};
+  TestDialogs.saveFiles = {missing};
   Click(page, "btnSaveAs");
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
   EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(WriteFailedText(missing)));

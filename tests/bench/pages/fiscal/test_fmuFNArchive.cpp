@@ -57,7 +57,7 @@ TEST_F(FNArchiveTest, ReadsTheLastDocumentNumber) {
 TEST_F(FNArchiveTest, OneDocumentIsAHundredPercent) {
   Find<QSpinBox>(page, "seFirstDocumentNumber")->setValue(5);
   Find<QSpinBox>(page, "seLastDocumentNumber")->setValue(5);
-  TestDialogs.files = {path("arc")};
+  TestDialogs.saveFiles = {path("arc")};
   Click(page, "btnReadFNArchive");
   ASSERT_EQ(TestDialogs.saveDialogs.size(), 1u);
   EXPECT_EQ(TestDialogs.saveDialogs[0].dir, "Arc_9999078900001234_05_05");
@@ -83,7 +83,7 @@ TEST_F(FNArchiveTest, StopIsOffOutsideTheLoops) {
 TEST_F(FNArchiveTest, ALastNumberBelowTheFirstFailsAfterTheDialog) {
   Find<QSpinBox>(page, "seFirstDocumentNumber")->setValue(6);
   Find<QSpinBox>(page, "seLastDocumentNumber")->setValue(5);
-  TestDialogs.files = {path("arc")};
+  TestDialogs.saveFiles = {path("arc")};
   Click(page, "btnReadFNArchive");
   EXPECT_EQ(Calls(), (Strings{"FNGetStatus"}));
   EXPECT_EQ(TestDialogs.texts(), QStringList{"Номер последнего документа не может быть меньше номера первого документа"});
@@ -91,7 +91,7 @@ TEST_F(FNArchiveTest, ALastNumberBelowTheFirstFailsAfterTheDialog) {
 
 TEST_F(FNArchiveTest, TheTextFilterAppendsItsExtensionEvenTwice) {
   Find<QCheckBox>(page, "chkIncludeMarkingOnly")->setChecked(true);
-  TestDialogs.files = {path("x.txt")};
+  TestDialogs.saveFiles = {path("x.txt")};
   TestDialogs.filterIndexes = {2};
   Click(page, "btnReadFNArchive");
   const Strings actions = Actions();
@@ -103,7 +103,7 @@ TEST_F(FNArchiveTest, TheTextFilterAppendsItsExtensionEvenTwice) {
 TEST_F(FNArchiveTest, AFailingItemSavesNothing) {
   Find<QSpinBox>(page, "seLastDocumentNumber")->setValue(3);
   World::instance().script("FNReadArchiveItem", {0, 2});
-  TestDialogs.files = {path("arc")};
+  TestDialogs.saveFiles = {path("arc")};
   Click(page, "btnReadFNArchive");
   const Strings calls = Calls();
   EXPECT_EQ(calls.back(), "FNReadArchiveItem");
@@ -114,7 +114,7 @@ TEST_F(FNArchiveTest, AFailingItemSavesNothing) {
 TEST_F(FNArchiveTest, ExportsTheQueueIntoAFileTheReaderAccepts) {
   SetQueue(7, 3);
   const auto queued = queue().items;
-  TestDialogs.files = {path("out")};
+  TestDialogs.saveFiles = {path("out")};
   Click(page, "btnSaveNotifications");
   EXPECT_EQ(TestDialogs.texts(), QStringList{"Файл успешно сохранен"});
   EXPECT_EQ(TestDialogs.saveDialogs.size(), 0u);
@@ -136,7 +136,7 @@ TEST_F(FNArchiveTest, ExportsTheQueueIntoAFileTheReaderAccepts) {
 // extension added after the dialog never replaces it unasked.
 TEST_F(FNArchiveTest, TheAddedExtensionAsksBeforeReplacingAnEarlierExport) {
   SetQueue(7, 2);
-  TestDialogs.files = {path("out")};
+  TestDialogs.saveFiles = {path("out")};
   Click(page, "btnSaveNotifications");
   QFile earlier(path("out.crpt2"));
   ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
@@ -145,7 +145,7 @@ TEST_F(FNArchiveTest, TheAddedExtensionAsksBeforeReplacingAnEarlierExport) {
 
   SetQueue(20, 1);
   TestDialogs.messages.clear();
-  TestDialogs.files = {path("out")};
+  TestDialogs.saveFiles = {path("out")};
   TestDialogs.answers = {QMessageBox::No};
   ClearJournal();
   Click(page, "btnSaveNotifications");
@@ -159,7 +159,7 @@ TEST_F(FNArchiveTest, TheAddedExtensionAsksBeforeReplacingAnEarlierExport) {
 
   // Yes replaces it, then confirms.
   TestDialogs.messages.clear();
-  TestDialogs.files = {path("out")};
+  TestDialogs.saveFiles = {path("out")};
   TestDialogs.answers = {QMessageBox::Yes};
   ClearJournal();
   Click(page, "btnSaveNotifications");
@@ -169,7 +169,7 @@ TEST_F(FNArchiveTest, TheAddedExtensionAsksBeforeReplacingAnEarlierExport) {
 
 TEST_F(FNArchiveTest, AFileThatCannotBeWrittenConfirmsNothing) {
   SetQueue(1, 3);
-  TestDialogs.files = {path("missing/folder/out")};
+  TestDialogs.saveFiles = {path("missing/folder/out")};
   Click(page, "btnSaveNotifications");
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
   EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(WriteFailedText(path("missing/folder/out.crpt2"))))
@@ -181,11 +181,14 @@ TEST_F(FNArchiveTest, AFileThatCannotBeWrittenConfirmsNothing) {
 TEST_F(FNArchiveTest, ANotificationWithABadCRCEndsBeforeTheFile) {
   SetQueue(1, 2);
   queue().items[1].data[5] ^= 0x55;
-  TestDialogs.files = {path("out")};
+  TestDialogs.saveFiles = {path("out")};
   Click(page, "btnSaveNotifications");
   EXPECT_EQ(TestDialogs.texts(), QStringList{"Notification 2: Invalid CRC"});
   EXPECT_FALSE(QFile::exists(path("out.crpt2")));
   EXPECT_TRUE(Confirmed().empty());
+  // Refused before its save dialog: the answer was never taken.
+  EXPECT_EQ(TestDialogs.saveFiles.size(), 1u);
+  TestDialogs.saveFiles.clear();
 }
 
 TEST_F(FNArchiveTest, ASelectionOfTheQueue) {
@@ -203,7 +206,7 @@ TEST_F(FNArchiveTest, ASelectionOfTheQueue) {
     SetQueue(10, 20);
     ExportSome(c.first, c.count);
     const QString name = path("sel") + QString::number(c.first);
-    TestDialogs.files = {name};
+    TestDialogs.saveFiles = {name};
     ClearJournal();
     Click(page, "btnSaveNotifications");
     EXPECT_EQ(Confirmed(), c.confirmed) << c.first;
@@ -235,10 +238,13 @@ TEST_F(FNArchiveTest, EmptyBlocksOfAnIncompleteNotificationEndTheReading) {
     c.set<PropType::Bytes>("DataBlock", std::string());
     return 0;
   });
-  TestDialogs.files = {path("out")};
+  TestDialogs.saveFiles = {path("out")};
   Click(page, "btnSaveNotifications");
   EXPECT_TRUE(TestDialogs.messages.empty());
   EXPECT_TRUE(Confirmed().empty());
+  // Nothing read, nothing to save: no save dialog.
+  EXPECT_EQ(TestDialogs.saveFiles.size(), 1u);
+  TestDialogs.saveFiles.clear();
 }
 
 TEST_F(FNArchiveTest, ThePresetNameHasNoPathOrControlCharacters) {
@@ -257,7 +263,7 @@ TEST_F(FNArchiveTest, AStopDuringTheConfirmationsKeepsTheFile) {
     QTimer::singleShot(0, page, [this] { Click(page, "btnStop"); });
     return 0;
   });
-  TestDialogs.files = {path("out")};
+  TestDialogs.saveFiles = {path("out")};
   Click(page, "btnSaveNotifications");
   EXPECT_EQ(TestDialogs.texts(), QStringList{"Прервано пользователем"});
   EXPECT_TRUE(QFile::exists(path("out.crpt2")));

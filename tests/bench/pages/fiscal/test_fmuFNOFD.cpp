@@ -177,7 +177,7 @@ TEST_F(FNOFDTest, SaveAsAsksBeforeTheAddedExtensionReplacesAFile) {
   old.close();
   Find<QPlainTextEdit>(page, "Memo")->setPlainText("new");
 
-  TestDialogs.files = {dir.filePath("memo")};
+  TestDialogs.saveFiles = {dir.filePath("memo")};
   TestDialogs.answers = {QMessageBox::No};
   Click(page, "btnSaveAs");
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
@@ -185,7 +185,7 @@ TEST_F(FNOFDTest, SaveAsAsksBeforeTheAddedExtensionReplacesAFile) {
   EXPECT_EQ(old.readAll(), QByteArray("old"));
   old.close();
 
-  TestDialogs.files = {dir.filePath("memo")};
+  TestDialogs.saveFiles = {dir.filePath("memo")};
   TestDialogs.answers = {QMessageBox::Yes};
   Click(page, "btnSaveAs");
   ASSERT_TRUE(old.open(QIODevice::ReadOnly));

@@ -240,7 +240,7 @@ TEST_F(FirmwarePageTest, ALongChosenPathGoesToTheDriverWhole) {
   file = folder + "/upd_app.bin";
   writeAll(file, "firmware image");
   ASSERT_GT(file.size(), 130u);
-  TestDialogs.files = {QString::fromStdString(file)};
+  TestDialogs.openFiles = {QString::fromStdString(file)};
   Click(page, "btnOpenFile");
   ClearJournal();
   Click(page, "btnUpdateFirmware");
@@ -249,7 +249,7 @@ TEST_F(FirmwarePageTest, ALongChosenPathGoesToTheDriverWhole) {
 }
 
 TEST_F(FirmwarePageTest, OpenFileDialog) {
-  TestDialogs.files = {"/data/fw/new_app"};
+  TestDialogs.openFiles = {"/data/fw/new_app"};
   Click(page, "btnOpenFile");
   EXPECT_EQ(Edit(page, "edtFileName")->text(), "/data/fw/new_app.bin");
   Click(page, "btnOpenFile");  // cancelled

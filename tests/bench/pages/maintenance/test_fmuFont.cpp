@@ -151,7 +151,7 @@ TEST_F(FontPageTest, TestPrintStopsAtAFailedLine) {
 }
 
 TEST_F(FontPageTest, LoadFontFromTheChosenFile) {
-  TestDialogs.files = {QString::fromStdString(makeFile("SPF font"))};
+  TestDialogs.openFiles = {QString::fromStdString(makeFile("SPF font"))};
   Click(page, "btnLoadFont");
   EXPECT_EQ(Actions(), (Strings{"FileName=" + file, "LoadFont()"}));
   EXPECT_EQ(memo(), "Загрузка шрифта...\nШрифт загружен");
@@ -164,7 +164,7 @@ TEST_F(FontPageTest, LoadFontFromTheChosenFile) {
 }
 
 TEST_F(FontPageTest, FontLoadFailureShowsTheTextAndTheCode) {
-  TestDialogs.files = {"/nonexistent/font.spf"};
+  TestDialogs.openFiles = {"/nonexistent/font.spf"};
   Click(page, "btnLoadFont");
   EXPECT_EQ(memo(), "Загрузка шрифта...\nОшибка загрузки шрифта");
   EXPECT_EQ(PanelText("edtResult"), "(-34) Ошибка открытия файла");

@@ -27,7 +27,7 @@ class TwoDBarcodeTest : public PageTest {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
-    TestDialogs.files.push_back(f.fileName());
+    TestDialogs.openFiles.push_back(f.fileName());
     Click(page, "btnOpenFile");
   }
   QByteArray AllBytes(int n) {

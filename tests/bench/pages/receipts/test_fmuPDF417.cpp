@@ -23,7 +23,7 @@ class PDF417Test : public PageTest {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
-    TestDialogs.files.push_back(f.fileName());
+    TestDialogs.openFiles.push_back(f.fileName());
     Click(page, "btnOpenFile");
   }
   QTemporaryDir dir;

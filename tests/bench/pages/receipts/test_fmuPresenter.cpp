@@ -220,7 +220,7 @@ TEST_F(CashControlTest, SaveWritesTheMemoLines) {
   page->ServerData("one\r\ntwo");
   QTemporaryDir dir;
   const QString path = dir.filePath("out");
-  TestDialogs.files.push_back(path);
+  TestDialogs.saveFiles.push_back(path);
   Click(page, "btnSaveData");
   ASSERT_EQ(TestDialogs.saveDialogs.size(), 1u);
   EXPECT_EQ(TestDialogs.saveDialogs[0].dir, "CashControl");
@@ -301,7 +301,7 @@ TEST_F(CashControlTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("previous");
   }
-  TestDialogs.files.push_back(path);
+  TestDialogs.saveFiles.push_back(path);
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   rlimit small = saved;

@@ -72,7 +72,7 @@ class ImagePageTest : public PageTest {
   void Open(const QImage& img, const char* format = "BMP") {
     const QString file = dir.filePath(QString("p%1.%2").arg(++files).arg(QString(format).toLower()));
     ASSERT_TRUE(img.save(file, format));
-    TestDialogs.files.push_back(file);
+    TestDialogs.openFiles.push_back(file);
     Click(page, "btnOpenPicture");
   }
   int Spin(const char* name) { return Find<QSpinBox>(page, name)->value(); }
@@ -112,7 +112,7 @@ TEST_F(ImagePageTest, OpenShowsTheSizeAndTakesTheFirstGraphicsLine) {
   bad.write("BM??");
   bad.close();
   ClearJournal();
-  TestDialogs.files.push_back(bad.fileName());
+  TestDialogs.openFiles.push_back(bad.fileName());
   Click(page, "btnOpenPicture");
   EXPECT_EQ(TestDialogs.messages.size(), 1u);
   EXPECT_TRUE(Calls().empty());
@@ -133,7 +133,7 @@ TEST_F(ImagePageTest, ACutBitmapKeepsThePreviousPicture) {
   cut.write(bmp.left(bmp.size() - 3 * 32));  // the last rows missing
   cut.close();
   ClearJournal();
-  TestDialogs.files.push_back(cut.fileName());
+  TestDialogs.openFiles.push_back(cut.fileName());
   Click(page, "btnOpenPicture");
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
   EXPECT_TRUE(TestDialogs.messages[0].text.endsWith(cut.fileName()));
@@ -405,7 +405,7 @@ TEST_F(Image2PageTest, DriverLoadsTheFileAndReportsItsLines) {
   img.setPixel(9, 6, qRgb(20, 20, 20));
   const QString file = dir.filePath("logo.bmp");
   ASSERT_TRUE(img.save(file, "BMP"));
-  TestDialogs.files.push_back(file);
+  TestDialogs.openFiles.push_back(file);
   Click(page, "btnOpen");
   EXPECT_EQ(Edit(page, "edtFileName")->text(), file);
   EXPECT_FALSE(Find<QLabel>(page, "imgPicture")->pixmap().isNull());

@@ -120,13 +120,13 @@ TEST_F(PrintTextTest, StopEndsThePrintAfterTheCurrentLine) {
 TEST_F(PrintTextTest, SaveAndOpenTextFile) {
   const QString file = QString::fromStdString(dir.path("memo.txt"));
   SetMemoLines(memo(), {"Первая", "", "Третья"});
-  TestDialogs.files = {file};
+  TestDialogs.saveFiles = {file};
   Click(page, "btnSave");
   EXPECT_EQ(readAll(file.toStdString()), "Первая\n\nТретья\n");
   EXPECT_TRUE(Calls().empty());
 
   writeAll(file.toStdString(), "a\r\nб\rc\n");
-  TestDialogs.files = {file};
+  TestDialogs.openFiles = {file};
   Click(page, "btnOpen");
   EXPECT_EQ(MemoLines(memo()), (QStringList{"a", "б", "c"}));
   EXPECT_EQ(lineCount(), "3");
@@ -148,7 +148,7 @@ TEST_F(PrintTextTest, TextFilesInUtf8Utf16OrTheWindowsCodePage) {
   };
   for (const Case& c : cases) {
     writeAll(dir.path("memo.txt"), c.bytes);
-    TestDialogs.files = {QString::fromStdString(dir.path("memo.txt"))};
+    TestDialogs.openFiles = {QString::fromStdString(dir.path("memo.txt"))};
     ClearJournal();
     Click(page, "btnOpen");
     EXPECT_EQ(MemoLines(memo()), c.lines) << c.name;
@@ -159,7 +159,7 @@ TEST_F(PrintTextTest, TextFilesInUtf8Utf16OrTheWindowsCodePage) {
 
 TEST_F(PrintTextTest, UnreadableFileShowsTheErrorAndKeepsTheMemo) {
   const QString missing = QString::fromStdString(dir.path("missing.txt"));
-  TestDialogs.files = {missing};
+  TestDialogs.openFiles = {missing};
   Click(page, "btnOpen");
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
   EXPECT_EQ(TestDialogs.messages[0].text, "Не удалось открыть файл \"" + missing + "\": нет такого файла или папки");

@@ -182,7 +182,7 @@ TEST_F(FullStatusTest, SaveWritesTheMemoInTheAnsiCodePage) {
   const QString file = QString::fromStdString(dir.path("status.txt"));
   // Before any dump the file is empty; an existing file is replaced.
   writeAll(dir.path("status.txt"), "old content");
-  TestDialogs.files = {file};
+  TestDialogs.saveFiles = {file};
   Click(page, "btnSaveToFile");
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -191,7 +191,7 @@ TEST_F(FullStatusTest, SaveWritesTheMemoInTheAnsiCodePage) {
 
   World::instance().script("GetECRStatus", {-1});
   Click(page, "btnFullEcrStatus");
-  TestDialogs.files = {file};
+  TestDialogs.saveFiles = {file};
   Click(page, "btnSaveToFile");
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray data = f.readAll();
@@ -202,7 +202,7 @@ TEST_F(FullStatusTest, SaveWritesTheMemoInTheAnsiCodePage) {
   // A cancelled dialog writes nothing; a file that cannot be written is an error box.
   Click(page, "btnSaveToFile");
   const QString missing = QString::fromStdString(dir.path("missing/status.txt"));
-  TestDialogs.files = {missing};
+  TestDialogs.saveFiles = {missing};
   Click(page, "btnSaveToFile");
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
   EXPECT_TRUE(TestDialogs.messages[0].text.startsWith(WriteFailedText(missing)));
@@ -214,7 +214,7 @@ TEST_F(FullStatusTest, AWriteThatDoesNotReachTheDiskIsAnErrorAndKeepsTheOldFile)
   writeAll(file, "old content");
   World::instance().script("GetECRStatus", {-1});
   Click(page, "btnFullEcrStatus");
-  TestDialogs.files = {QString::fromStdString(file)};
+  TestDialogs.saveFiles = {QString::fromStdString(file)};
   // Files may not grow past 4 bytes now, as on a full disk: the data stays in the buffer
   // until the file is closed, and only then does the write fail.
   signal(SIGXFSZ, SIG_IGN);

@@ -202,12 +202,12 @@ TEST_F(ReadDumpPageTest, ViewSaveAndCompare) {
   ASSERT_TRUE(Download());
   // The page's save and the dialog's save write the same bytes.
   const std::string fromPage = dir.path("page.bin"), fromDialog = dir.path("dialog.bin");
-  TestDialogs.files = {QString::fromStdString(fromPage)};
+  TestDialogs.saveFiles = {QString::fromStdString(fromPage)};
   Click(page, "btnSaveDump");
   EXPECT_EQ(readAll(fromPage), Bytes(70));
 
-  TestDialogs.files = {QString::fromStdString(fromDialog), QString::fromStdString(fromPage),
-                       QString::fromStdString(dir.path("other.bin"))};
+  TestDialogs.saveFiles = {QString::fromStdString(fromDialog)};
+  TestDialogs.openFiles = {QString::fromStdString(fromPage), QString::fromStdString(dir.path("other.bin"))};
   writeAll(dir.path("other.bin"), Bytes(71));
   int rows = 0;
   TestDialogs.onExec = [&](QDialog* d) {
@@ -228,7 +228,7 @@ TEST_F(ReadDumpPageTest, ViewSaveAndCompare) {
 TEST_F(ReadDumpPageTest, FailedSaveLeavesNoFileAndSaysWhy) {
   ASSERT_TRUE(Download());
   const std::string name = dir.path("missing/dump.bin");
-  TestDialogs.files = {QString::fromStdString(name)};
+  TestDialogs.saveFiles = {QString::fromStdString(name)};
   Click(page, "btnSaveDump");
   EXPECT_FALSE(std::filesystem::exists(name));
   ASSERT_EQ(TestDialogs.messages.size(), 1u);

@@ -42,7 +42,7 @@ class SDCardPageTest : public PageTest {
 
 TEST_F(SDCardPageTest, LoaderOfExactlyTheMinimumHasNoClosingBlock) {
   const QString name = File(0x7000);
-  TestDialogs.files = {name};
+  TestDialogs.openFiles = {name};
   Click(page, "btnWriteLoader");
   const Strings a = Actions();
   EXPECT_EQ(Strings(a.begin(), a.begin() + 4),
@@ -78,7 +78,7 @@ TEST_F(SDCardPageTest, ClosingBlockByKindSizeAndVersion) {
   };
   for (const Case& c : cases) {
     World::instance().device().state<EcrStatus>().softVersion = c.version;
-    TestDialogs.files = {File(c.size)};
+    TestDialogs.openFiles = {File(c.size)};
     ClearJournal();
     Click(page, c.kind == 0 ? "btnWriteLoader" : "btnWriteFirmware");
     EXPECT_EQ(CountCalls("LoadBlockOnSDCard"), c.blocks) << c.size << c.version;
@@ -90,7 +90,7 @@ TEST_F(SDCardPageTest, ClosingBlockByKindSizeAndVersion) {
 }
 
 TEST_F(SDCardPageTest, TooShortFileIsRefusedBeforeAnyBlock) {
-  TestDialogs.files = {File(0x7000 - 1)};
+  TestDialogs.openFiles = {File(0x7000 - 1)};
   Click(page, "btnWriteLoader");
   EXPECT_EQ(CountCalls("LoadBlockOnSDCard"), 0);
   EXPECT_EQ(TestDialogs.texts(), QStringList{"Invalid file size"});
@@ -99,7 +99,7 @@ TEST_F(SDCardPageTest, TooShortFileIsRefusedBeforeAnyBlock) {
   EXPECT_TRUE(Find<QPushButton>(page, "btnWriteFirmware")->isEnabled());
 
   TestDialogs.messages.clear();
-  TestDialogs.files = {File(0x78000 - 1)};
+  TestDialogs.openFiles = {File(0x78000 - 1)};
   Click(page, "btnWriteFirmware");
   EXPECT_EQ(TestDialogs.texts(), QStringList{"Invalid file size"});
   // A cancelled dialog does nothing at all.
@@ -109,7 +109,7 @@ TEST_F(SDCardPageTest, TooShortFileIsRefusedBeforeAnyBlock) {
 }
 
 TEST_F(SDCardPageTest, RefusedBlockEndsTheWriteWithTheDriversError) {
-  TestDialogs.files = {File(0x7000)};
+  TestDialogs.openFiles = {File(0x7000)};
   World::instance().script("LoadBlockOnSDCard", {51});
   Click(page, "btnWriteLoader");
   EXPECT_EQ(CountCalls("LoadBlockOnSDCard"), 1);
@@ -128,14 +128,14 @@ TEST_F(SDCardPageTest, StopEndsAfterTheBlockInProgress) {
     else QMetaObject::invokeMethod(page, clickStop, Qt::QueuedConnection);
   };
   QMetaObject::invokeMethod(page, clickStop, Qt::QueuedConnection);
-  TestDialogs.files = {File(0x7000)};
+  TestDialogs.openFiles = {File(0x7000)};
   Click(page, "btnWriteLoader");
   EXPECT_EQ(CountCalls("LoadBlockOnSDCard"), 1);
   EXPECT_EQ(TestDialogs.texts(), QStringList{"Операция отменена"});
   EXPECT_FALSE(Find<QLabel>(page, "lblSuccess")->isVisibleTo(page));
   EXPECT_FALSE(stop->isEnabled());
   // The next write starts again at block 0.
-  TestDialogs.files = {File(0x7000)};
+  TestDialogs.openFiles = {File(0x7000)};
   ClearJournal();
   Click(page, "btnWriteLoader");
   EXPECT_EQ(CountCalls("LoadBlockOnSDCard"), 224);
@@ -143,7 +143,7 @@ TEST_F(SDCardPageTest, StopEndsAfterTheBlockInProgress) {
 }
 
 TEST_F(SDCardPageTest, FormatSendsTheRawCommandAndEmptiesTheCard) {
-  TestDialogs.files = {File(0x7000)};
+  TestDialogs.openFiles = {File(0x7000)};
   Click(page, "btnWriteLoader");
   ASSERT_FALSE(CardFile(0).data.empty());
   ClearJournal();

@@ -129,12 +129,12 @@ TEST_F(TablePageTest, TheAddedExtensionDoesNotChooseAnExistingFileUnasked) {
   TempDir dir;
   writeAll(dir.path("tables.csv"), "kept");
   Edit(page, "edtFileName")->setText("before.csv");
-  TestDialogs.files = {QString::fromStdString(dir.path("tables"))};
+  TestDialogs.saveFiles = {QString::fromStdString(dir.path("tables"))};
   TestDialogs.answers = {QMessageBox::No};
   Click(page, "btnOpenFile");
   ASSERT_EQ(TestDialogs.messages.size(), 1u);
   EXPECT_EQ(Edit(page, "edtFileName")->text(), "before.csv");
-  TestDialogs.files = {QString::fromStdString(dir.path("tables"))};
+  TestDialogs.saveFiles = {QString::fromStdString(dir.path("tables"))};
   TestDialogs.answers = {QMessageBox::Yes};
   Click(page, "btnOpenFile");
   EXPECT_EQ(Edit(page, "edtFileName")->text().toStdString(), dir.path("tables.csv"));
@@ -142,7 +142,7 @@ TEST_F(TablePageTest, TheAddedExtensionDoesNotChooseAnExistingFileUnasked) {
 
 TEST_F(TablePageTest, FileNameFromTheSaveDialogAndPassedAsTyped) {
   TempDir dir;
-  TestDialogs.files = {QString::fromStdString(dir.path("tables"))};
+  TestDialogs.saveFiles = {QString::fromStdString(dir.path("tables"))};
   Click(page, "btnOpenFile");
   const std::string file = dir.path("tables.csv");
   EXPECT_EQ(Edit(page, "edtFileName")->text().toStdString(), file);
