@@ -19,6 +19,7 @@
 #include "fmuMain.h"
 #include "fmuOFDParams.h"
 #include "untController.h"
+#include "untWizardPages.h"
 
 class WizardTest : public ::testing::Test {
  protected:
@@ -42,7 +43,7 @@ class WizardTest : public ::testing::Test {
       QFile marker(Folder.path() + "/Q7.ini");
       ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     }
-    Main = std::make_unique<TfmMain>(QDir(Folder.path()).absolutePath().toStdString() + "/");
+    Main = std::make_unique<TfmMain>(FenmarPages(), QDir(Folder.path()).absolutePath().toStdString() + "/");
     if (BeforeShow) BeforeShow();
     Main->show();
   }

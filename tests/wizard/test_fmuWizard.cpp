@@ -98,7 +98,7 @@ TEST_F(WizardTest, StartsOnTheConnectionPageWithTheDriverCreated) {
       {"TFmCheckStatusBeforeRegistration", "Проверка состояния"},
       {"TFmCheckStatusBeforeReRegistration", "Проверка состояния"},
   };
-  const auto& defs = TfmMain::WizardPages();
+  const auto defs = FenmarPages().Pages;
   ASSERT_EQ(defs.size(), 32u);
   QStringList made, wanted;
   for (int i = 0; i < Main->Pages().Count(); ++i)

@@ -10,6 +10,7 @@
 #include "fmuMain.h"
 #include "fmuReasonCodes.h"
 #include "untDialogs.h"
+#include "untWizardPages.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
   // The driver's properties dialog, which the menu button opens through ShowProperties.
   RegisterConnectionSettingsDialog();
   return RunOnRegisterStore([&] {
-    TfmMain main;
+    TfmMain main(FenmarPages());
     // The emulated computer's serial ports, and its registers announcing themselves over UDP.
     UseEmulatedWorld(&main);
     // The work-mode page edits reasons in this dialog; the wizard keeps no settings of it.

@@ -16,38 +16,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "VersionInfo.h"
-#include "fmuBeforeCloseFN.h"
-#include "fmuCalculationStateReport.h"
-#include "fmuCheckEthernet.h"
-#include "fmuCheckRNDIS.h"
-#include "fmuCheckStatus.h"
-#include "fmuCloseFN.h"
-#include "fmuConnectDevice.h"
-#include "fmuEthernetParams.h"
-#include "fmuEnterSerial.h"
-#include "fmuFFD.h"
-#include "fmuFinalMessage.h"
-#include "fmuFiscalizationBefore.h"
-#include "fmuFiscalizationInfo.h"
-#include "fmuINN.h"
-#include "fmuKKTParamsQ7.h"
-#include "fmuOFDExchangeState.h"
-#include "fmuOFDParams.h"
-#include "fmuOpenRegParamsQ7.h"
-#include "fmuRNDISParams.h"
-#include "fmuRegParamsQ7.h"
-#include "fmuSearchDevice.h"
-#include "fmuSelectClientType.h"
-#include "fmuSelectNetType.h"
-#include "fmuSelectPortType.h"
-#include "fmuSelectWorkType.h"
-#include "fmuTCPParams.h"
-#include "fmuUserParams.h"
-#include "fmuWiFiParams.h"
-#include "fmuWorkMode.h"
-#include "untQ7Files.h"
 #include "untController.h"
 #include "untDialogs.h"
 #include "untDriverObject.h"
@@ -55,10 +26,6 @@
 TfmMain* fmMain = nullptr;
 
 namespace {
-template <class T>
-TParamPage* Make() {
-  return new T;
-}
 
 // The pages take turns in one place, which asks for the room of the page on screen only: a
 // page larger than the window scrolls, and the others do not.
@@ -85,49 +52,8 @@ class TPageStack : public QStackedLayout {
 
 }  // namespace
 
-// The 32 pages in the wizard's order. A slot whose page is not built yet holds no
-// factory: it keeps its title and place in this list and creates nothing.
-const std::vector<TfmMain::TWizardPageDef>& TfmMain::WizardPages() {
-  static const std::vector<TWizardPageDef> pages = {
-      {"Подключите устройство", Make<TfmConnectDevice>},                         // 0
-      {"Поиск устройств", Make<TfmSearchDevice>},                                 // 1
-      {"Выберите тип работы", Make<TfmSelectWorkType>},                           // 2
-      {"Выберите тип работы", Make<TfmSelectClientType>},                         // 3
-      {"Введите заводской номер", Make<TfmEnterSerial>},                          // 4
-      {"Настройки ОФД", Make<TfmOFDParams>},                                      // 5
-      {"Настройки места установки ККТ", Make<TfmUserParams>},                     // 6
-      {"Тип налогообложения и режим работы ККТ", Make<TfmWorkMode>},              // 7
-      {"Введите ИНН и РНМ ККТ", Make<TfmINN>},                                    // 8
-      {"Регистрация ККТ", Make<TfmFiscalizationBefore>},                          // 9
-      {"Печать чека о фискализации", Make<TfmFiscalizationInfo>},                 // 10
-      {"Выберите тип подключения к ОФД", Make<TfmSelectNetType>},                 // 11
-      {"Параметры Ethernet", Make<TfmEthernetParams>},                            // 12
-      {"Настройки подключения RNDIS", Make<TfmRNDISParams>},                      // 13
-      {"Настройки подключения WiFi", Make<TfmWiFiParams>},                        // 14
-      {"Проверка связи по RNDIS", Make<TfmCheckRNDIS>},                           // 15
-      {"Проверка отправки данных в ОФД", Make<TfmOFDExchangeState>},              // 16
-      {"Завершение", Make<TfmFinalMessage>},                                      // 17
-      {"Выберите тип подключения к ККТ", Make<TfmSelectPortType>},                // 18
-      {"Параметры подключения по TCP", Make<TfmTCPParams>},                       // 19
-      {"Проверка связи по Ethernet", Make<TfmCheckEthernet>},                     // 20
-      {"Закрытие архива ФН", Make<TfmBeforeCloseFN>},                             // 21
-      {"Версия ФФД", Make<TfmFFD>},                                               // 22
-      {"Закрытие архива ФН", Make<TfmCloseFN>},                                   // 23
-      {"Сохранить параметры ФР (Q7)", Make<TfmKKTParamsQ7>},                      // 24
-      {"Открыть файл с парметрами (Q7)", Make<TfmOpenRegParamsQ7>},               // 25
-      {"Проверка состояния", Make<TFmCheckStatusBeforeCloseFN>},                  // 26
-      {"Параметры регистрации (Q7)", Make<TfmRegParamsQ7>},                       // 27
-      {"Отчет о текущем состоянии расчетов", Make<TfmCalculationStateReport>},    // 28
-      // 29: a second page of the same class was never reached (the first one of a class is
-      // always shown), so the slot creates nothing.
-      {"Проверка состояния", nullptr},                                            // 29
-      {"Проверка состояния", Make<TFmCheckStatusBeforeRegistration>},             // 30
-      {"Проверка состояния", Make<TFmCheckStatusBeforeReRegistration>},           // 31
-  };
-  return pages;
-}
-
-TfmMain::TfmMain(const std::string& ProgramFolder, QWidget* parent) : QWidget(parent) {
+TfmMain::TfmMain(TWizardPages Pages, const std::string& ProgramFolder, QWidget* parent)
+    : QWidget(parent), FHomeNextPageClass(std::move(Pages.HomeNextPageClass)) {
   setObjectName("fmMain");
   fmMain = this;
 
@@ -197,7 +123,7 @@ TfmMain::TfmMain(const std::string& ProgramFolder, QWidget* parent) : QWidget(pa
   connect(btnHome, &QToolButton::clicked, this, &TfmMain::btnHomeClick);
   connect(btnMenu, &QToolButton::clicked, this, &TfmMain::btnMenuClick);
 
-  FormCreate(ProgramFolder.empty() ? GetProgramFolder() : ProgramFolder);
+  FormCreate(ProgramFolder.empty() ? GetProgramFolder() : ProgramFolder, Pages.Pages);
   FitToScreen();
 }
 
@@ -252,21 +178,17 @@ TfmMain::~TfmMain() {
   if (fmMain == this) fmMain = nullptr;
 }
 
-void TfmMain::FormCreate(const std::string& ProgramFolder) {
+void TfmMain::FormCreate(const std::string& ProgramFolder, const std::vector<TWizardPageDef>& Pages) {
   Controller().Q7Mode = QFileInfo::exists(QString::fromStdString(ProgramFolder) + "Q7.ini");
   QString caption = "Fenmar " + QString::fromStdString(GetFileVersionInfoStr()) + " (64-bit)";
   if (Controller().Q7Mode) caption += " [Q7]";
   setWindowTitle(caption);
   FIndex = -1;
-  TfmFiscalizationInfo::Q7FileName = [](const TRegParams& P) {
-    return CustomerFileName(P.DocType, P.KKTSerial, P.DateTime, P.Q7FactoryCode);
-  };
-  TfmFiscalizationInfo::SaveQ7File = WriteRegFile;
-  CreateWizardPages();
+  CreateWizardPages(Pages);
 }
 
-void TfmMain::CreateWizardPages() {
-  for (const auto& def : WizardPages())
+void TfmMain::CreateWizardPages(const std::vector<TWizardPageDef>& Pages) {
+  for (const auto& def : Pages)
     if (def.Create) AddWizardPage(def.Create(), Tr(def.Title));
   Controller().CurrentPage = FPages.Count() > 0 ? FPages.GetItem(0) : nullptr;
 }
@@ -305,7 +227,7 @@ void TfmMain::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfmMain::FormShow() {
-  Controller().NextPageClass = "TfmSelectWorkType";
+  Controller().NextPageClass = FHomeNextPageClass;
   ShowPageByIndex(0);
 }
 
@@ -400,7 +322,7 @@ void TfmMain::Prev() {
 }
 
 void TfmMain::Home() {
-  Controller().NextPageClass = "TfmSelectWorkType";
+  Controller().NextPageClass = FHomeNextPageClass;
   // On the first page already, its checks still run again: showing the page re-enables
   // "Далее >", which only they may do.
   if (FIndex == 0) FIndex = -1;

@@ -15,11 +15,30 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 
+// One place in the wizard's list of pages: the title shown above the page, and how the page
+// is made (none: the slot keeps its title and place and creates nothing).
+struct TWizardPageDef {
+  const char* Title;
+  std::function<TParamPage*()> Create;
+};
+
+// The wizard's pages as the program wires them: the list the main window creates, in order,
+// and the class "Далее >" names once the first page is shown (at start and after the home button).
+struct TWizardPages {
+  std::vector<TWizardPageDef> Pages;
+  TParamPageClass HomeNextPageClass;
+};
+
+template <class T>
+TParamPage* CreateWizardPage() {
+  return new T;
+}
+
 class TfmMain : public QWidget {
   Q_OBJECT
  public:
   // ProgramFolder (with its trailing delimiter) is where the customer-mode marker is looked for.
-  explicit TfmMain(const std::string& ProgramFolder = {}, QWidget* parent = nullptr);
+  explicit TfmMain(TWizardPages Pages, const std::string& ProgramFolder = {}, QWidget* parent = nullptr);
   ~TfmMain() override;
 
   void Next();
@@ -38,12 +57,6 @@ class TfmMain : public QWidget {
   int PageIndex() const { return FIndex; }
   TParamPage* CurrentPageOnScreen() const;
 
-  // The pages the window creates, in order, with their titles.
-  struct TWizardPageDef {
-    const char* Title;
-    std::function<TParamPage*()> Create;
-  };
-  static const std::vector<TWizardPageDef>& WizardPages();
   // Room kept on the screen for the window's frame and title bar.
   static constexpr QSize kFrameAllowance{16, 40};
   // The window is never smaller than this.
@@ -59,8 +72,8 @@ class TfmMain : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void FormCreate(const std::string& ProgramFolder);
-  void CreateWizardPages();
+  void FormCreate(const std::string& ProgramFolder, const std::vector<TWizardPageDef>& Pages);
+  void CreateWizardPages(const std::vector<TWizardPageDef>& Pages);
   void AddWizardPage(TParamPage* Page, const QString& Title);
   void FitToScreen();
   QSize WantedSize() const;
@@ -82,6 +95,7 @@ class TfmMain : public QWidget {
   QToolButton* btnMenu;
   int FIndex = -1;
   TParamPages FPages;
+  TParamPageClass FHomeNextPageClass;
 };
 
 extern TfmMain* fmMain;

@@ -13,9 +13,7 @@
 #include "untController.h"
 #include "untDialogs.h"
 #include "untDriverObject.h"
-
-std::function<std::string(const TRegParams&)> TfmFiscalizationInfo::Q7FileName;
-std::function<void(const std::string&, const TRegParams&)> TfmFiscalizationInfo::SaveQ7File;
+#include "untQ7Files.h"
 
 namespace {
 
@@ -109,7 +107,7 @@ void TfmFiscalizationInfo::ShowResultReport() {
   Memo->clear();
   BuildRegReport(FSlip, P, true);
   ShowSlip(Memo, FSlip);
-  btnSaveQ7->setVisible(Controller().Q7Mode && SaveQ7File);
+  btnSaveQ7->setVisible(Controller().Q7Mode);
 }
 
 void TfmFiscalizationInfo::btnPrintReceiptClick() {
@@ -136,11 +134,11 @@ void TfmFiscalizationInfo::btnSaveClick() {
 }
 
 void TfmFiscalizationInfo::btnSaveQ7Click() {
-  if (!SaveQ7File) return;
   const auto& P = Controller().RegParams;
-  const QString suggested = Q7FileName ? QString::fromStdString(Q7FileName(P)) : QString();
+  const QString suggested =
+      QString::fromStdString(CustomerFileName(P.DocType, P.KKTSerial, P.DateTime, P.Q7FactoryCode));
   const QString name =
       SaveNameWithExt(this, Dialogs().saveFileName(this, Tr("Сохранить в формате Q7..."), suggested, kTextFilter), ".txt");
   if (name.isEmpty()) return;
-  SaveQ7File(name.toStdString(), P);
+  WriteRegFile(name.toStdString(), P);
 }

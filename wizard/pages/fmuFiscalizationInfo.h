@@ -3,11 +3,7 @@
 // prints it for the OFD account and saves it as text (or, in customer mode, as the
 // customer's registration file).
 
-#include <functional>
-#include <string>
-
 #include "untPages.h"
-#include "untRegParams.h"
 #include "untSlip.h"
 
 class QLabel;
@@ -23,11 +19,6 @@ class TfmFiscalizationInfo : public TParamPage {
 
   void ReadRegistrationResult();
   void ShowResultReport();
-
-  // The customer registration file: its name for the registration data and its writer.
-  // Until they are set the page offers no customer-format save.
-  static std::function<std::string(const TRegParams&)> Q7FileName;
-  static std::function<void(const std::string& FileName, const TRegParams&)> SaveQ7File;
 
  private:
   void btnPrintReceiptClick();
