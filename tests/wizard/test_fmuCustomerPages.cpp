@@ -91,12 +91,12 @@ TEST_F(CustomerPagesTest, RegistrationKeepsWhatTheFileDoesNotCarry) {
   P.FirstTime = true;
   P.OFDEnabled = true;
   zentor::replaceFN(World::instance().device(), "9999078900007777");
-  Table(zentor::kFSTable).at(1, 11) = std::string("taxcom.ru");
-  Table(zentor::kOFDTable).at(1, 5) = std::string("km.taxcom.ru");
+  Table(zentor::kFSTable).at(1, 11) = std::string("example.org");
+  Table(zentor::kOFDTable).at(1, 5) = std::string("km.example.org");
   Table(zentor::kOFDTable).at(1, 6) = int64_t{7790};
   OpenFileToThePreview(RegFile(), 4);
   const QString memo = OnPage<QPlainTextEdit>("Memo")->toPlainText();
-  for (const char* line : {"Сайт ОФД:               : taxcom.ru", "Сервер КМ:              : km.taxcom.ru",
+  for (const char* line : {"Сайт ОФД:               : example.org", "Сервер КМ:              : km.example.org",
                            "Порт КМ:                : 7790"})
     EXPECT_TRUE(memo.contains(line)) << line;
   ClearJournal();
@@ -104,10 +104,10 @@ TEST_F(CustomerPagesTest, RegistrationKeepsWhatTheFileDoesNotCarry) {
   ASSERT_EQ(ShownClass(), "TfmFiscalizationInfo") << TestDialogs.texts().join("|").toStdString();
   const Strings writes = TableWrites();
   const std::string fs = std::to_string(zentor::kFSTable), ofd = std::to_string(zentor::kOFDTable);
-  for (const std::string& write : {fs + ".11=taxcom.ru", ofd + ".5=km.taxcom.ru", ofd + ".6=7790"})
+  for (const std::string& write : {fs + ".11=example.org", ofd + ".5=km.example.org", ofd + ".6=7790"})
     EXPECT_TRUE(Has(writes, write)) << write;
-  EXPECT_EQ(Table(zentor::kFSTable).strAt(1, 11), "taxcom.ru");
-  EXPECT_EQ(Table(zentor::kOFDTable).strAt(1, 5), "km.taxcom.ru");
+  EXPECT_EQ(Table(zentor::kFSTable).strAt(1, 11), "example.org");
+  EXPECT_EQ(Table(zentor::kOFDTable).strAt(1, 5), "km.example.org");
   EXPECT_EQ(Table(zentor::kOFDTable).intAt(1, 6), 7790);
 }
 
@@ -250,7 +250,7 @@ TEST_F(CustomerPagesTest, RegistrationFileValuesAreCheckedWhenOpened) {
       {"another INN on the same FN", 1, with("ИНН пользователя", otherINN),
        "Внимание! Менять ИНН и РНМ при перерегистрации без замены ФН нельзя!\nВ файле: ИНН " + otherINN +
            ", РНМ 0000000001054296\nВ ККТ: ИНН 7701234560, РНМ 0000000001054296"},
-      {"OFD INN", 0, with("ИНН ОФД", "7704211202"), "ИНН ОФД не валидный!"},
+      {"OFD INN", 0, with("ИНН ОФД", "0012345674"), "ИНН ОФД не валидный!"},
       {"port", 0, with("Порт", "70000"),
        "Некорректное значение атрибута файла \"Порт\": 70000\nНужен номер порта от 1 до 65535"},
       {"address", 0, with("АДРЕС", QString(257, QChar(0x0416)).toStdString()),
@@ -304,8 +304,8 @@ TEST_F(CustomerPagesTest, RegistrationFileValuesAreCheckedWhenOpened) {
   EXPECT_EQ(ShownClass(), "TfmRegParamsQ7");
   EXPECT_EQ(P.User, "ООО Ромашка");
   EXPECT_EQ(P.Address, "г. Москва, ул. Тестовая, д. 1");
-  EXPECT_EQ(P.OFDName, "ООО Такском");
-  EXPECT_EQ(P.OFDServer, "f1.taxcom.ru");
+  EXPECT_EQ(P.OFDName, "ООО ОФД-Пример");
+  EXPECT_EQ(P.OFDServer, "ofd.example.org");
 }
 
 TEST_F(CustomerPagesTest, CustomerRegistrationPageChecksTheCashier) {

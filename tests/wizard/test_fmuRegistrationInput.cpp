@@ -144,7 +144,7 @@ class OFDPageTest : public InputPagesTest {
 };
 
 TEST_F(OFDPageTest, FreshInstallStillReadsTheRegister) {
-  FSTable().at(1, 10) = std::string("ООО Такском");
+  FSTable().at(1, 10) = std::string("ООО ОФД-Пример");
   Controller().RegParams.FFD = 4;
   ClearJournal();
   GoTo<TfmOFDParams>();
@@ -155,7 +155,7 @@ TEST_F(OFDPageTest, FreshInstallStillReadsTheRegister) {
   EXPECT_EQ(ComboItems(), QStringList{"--Выбрать шаблон--"});
   EXPECT_EQ(Edited("edtOFDServer"), "ofd.example.org");
   EXPECT_EQ(Edited("edtOFDPort"), "7777");
-  EXPECT_EQ(Edited("edtOFDName"), "ООО Такском");
+  EXPECT_EQ(Edited("edtOFDName"), "ООО ОФД-Пример");
   EXPECT_EQ(Edited("edtTaxOfficeURL"), "www.nalog.gov.ru");
   EXPECT_EQ(Edited("edtPortKM"), "0");
   EXPECT_TRUE(Edit("edtServerKM")->isEnabled());
@@ -172,7 +172,7 @@ TEST_F(OFDPageTest, FreshInstallStillReadsTheRegister) {
   EXPECT_FALSE(Edit("edtOFDServer")->isEnabled());
   EXPECT_FALSE(Edit("edtServerKM")->isEnabled());
   EXPECT_EQ(Edited("edtOFDName"), "Из данных");
-  Fill("", "", "Из данных", "taxcom.ru", "7704211201", "www.nalog.gov.ru", "a@b");
+  Fill("", "", "Из данных", "example.org", "0012345673", "www.nalog.gov.ru", "a@b");
   ClickNext();
   EXPECT_TRUE(TestDialogs.texts().isEmpty()) << TestDialogs.texts().join("|").toStdString();
   EXPECT_EQ(ShownClass(), "TfmUserParams");
@@ -180,8 +180,8 @@ TEST_F(OFDPageTest, FreshInstallStillReadsTheRegister) {
 }
 
 TEST_F(OFDPageTest, TemplatesListLoadRestoreAndSave) {
-  const TOFDTemplate a = {"a.ofd", "1", "A", "a.ru", "7704211201", "www.nalog.gov.ru", "", "", "a@a"};
-  const TOFDTemplate viron = {"v.ofd", "2", "В", "v.ru", "7704211201", "www.nalog.gov.ru", "", "", "v@v"};
+  const TOFDTemplate a = {"a.ofd", "1", "A", "a.ru", "0012345673", "www.nalog.gov.ru", "", "", "a@a"};
+  const TOFDTemplate viron = {"v.ofd", "2", "В", "v.ru", "0012345673", "www.nalog.gov.ru", "", "", "v@v"};
   WriteTemplate("A.xml", a);
   WriteTemplate("ВИРОН (ОФД-В).xml", viron);
   WriteTemplate("Z.xml", a);
@@ -257,8 +257,8 @@ TEST_F(OFDPageTest, NextValidatesAndStores) {
       {"edtPortKM", "", "Введите значение \"Порт сервера KM\"!"},
       {"edtSenderEmail", "", "Введите значение \"E-mail отправителя\"!"},
       {"edtSenderEmail", "@nobody", "Введен некорректный E-mail отправителя"},
-      {"edtINNOFD", "7704211202", "ИНН ОФД не валидный!"},
-      {"edtINNOFD", "77042112O1", "Ошибка в ИНН ОФД"},
+      {"edtINNOFD", "0012345674", "ИНН ОФД не валидный!"},
+      {"edtINNOFD", "00123456O3", "Ошибка в ИНН ОФД"},
       {"edtOFDPort", "порт",
        "Некорректное значение поля \"Порт сервера ОФД\": \"порт\"\nНужен номер порта от 1 до 65535"},
       {"edtOFDPort", "70000",
@@ -268,8 +268,8 @@ TEST_F(OFDPageTest, NextValidatesAndStores) {
        "Некорректное значение поля \"Порт сервера КМ\": \"70000\"\nНужен номер порта от 1 до 65535"},
   };
   auto fillGood = [&] {
-    Fill("f1.taxcom.ru", "7777", "Такском", "taxcom.ru", " 7704211201 ", "www.nalog.gov.ru", "kkt@taxcom.ru");
-    Edit("edtServerKM")->setText("km.taxcom.ru");
+    Fill("ofd.example.org", "7777", "ОФД-Пример", "example.org", " 0012345673 ", "www.nalog.gov.ru", "kkt@example.org");
+    Edit("edtServerKM")->setText("km.example.org");
     Edit("edtPortKM")->setText("7790");
   };
   ExpectErrors(cases, fillGood);
@@ -285,17 +285,17 @@ TEST_F(OFDPageTest, NextValidatesAndStores) {
   ClickNext();
   EXPECT_EQ(ShownClass(), "TfmUserParams");
   const auto& P = Controller().RegParams;
-  EXPECT_EQ(P.OFDServer, "f1.taxcom.ru");
+  EXPECT_EQ(P.OFDServer, "ofd.example.org");
   EXPECT_EQ(P.OFDPort, 7777);
-  EXPECT_EQ(P.OFDINN, " 7704211201 ");
+  EXPECT_EQ(P.OFDINN, " 0012345673 ");
   EXPECT_EQ(P.TaxOfficeURL, "nalog.example");
-  EXPECT_EQ(P.ServerKM, "km.taxcom.ru");
+  EXPECT_EQ(P.ServerKM, "km.example.org");
   EXPECT_EQ(P.PortKM, 7790);
-  EXPECT_EQ(P.SenderEmail, "kkt@taxcom.ru");
+  EXPECT_EQ(P.SenderEmail, "kkt@example.org");
 
   Controller().IsOFDSettingMode = true;
   GoTo<TfmOFDParams>();
-  OFDPageTest::Fill("f1.taxcom.ru", "7777", "Такском", "taxcom.ru", "7704211201", "www.nalog.gov.ru", "k@t");
+  OFDPageTest::Fill("ofd.example.org", "7777", "ОФД-Пример", "example.org", "0012345673", "www.nalog.gov.ru", "k@t");
   Controller().CurrentPage->Next();
   EXPECT_EQ(Controller().NextPageClass, "TfmSelectNetType");
 }
@@ -305,7 +305,7 @@ TEST_F(OFDPageTest, NextValidatesAndStores) {
 TEST_F(OFDPageTest, LinkSetupWritesNothingForAPortOutOfRange) {
   Controller().IsOFDSettingMode = true;
   GoTo<TfmOFDParams>();
-  Fill("half.example.org", "70000", "Такском", "taxcom.ru", "7704211201", "www.nalog.gov.ru", "k@t.ru");
+  Fill("half.example.org", "70000", "ОФД-Пример", "example.org", "0012345673", "www.nalog.gov.ru", "k@t.ru");
   ClearJournal();
   ClickNext();
   EXPECT_EQ(TestDialogs.texts(),
@@ -339,7 +339,7 @@ TEST_F(InputPagesTest, TextsLongerThanTheRegistersFieldStayOnTheirPage) {
   auto fillGood = [&](bool ofdPage) {
     const char* const ofd[][2] = {
         {"edtOFDServer", "f1.ofd"}, {"edtOFDPort", "7777"},      {"edtOFDName", "ОФД"},
-        {"edtOFDUrl", "ofd.ru"},    {"edtINNOFD", "7704211201"}, {"edtTaxOfficeURL", "www.nalog.gov.ru"},
+        {"edtOFDUrl", "example.org"},    {"edtINNOFD", "0012345673"}, {"edtTaxOfficeURL", "www.nalog.gov.ru"},
         {"edtServerKM", "km.ofd"},  {"edtPortKM", "7790"},       {"edtSenderEmail", "k@t.ru"}};
     const char* const user[][2] = {{"edtUser", "ООО"},         {"edtOperator", "Иванов"},    {"edtAddress", "Москва"},
                                    {"edtPaymentPlace", "Зал"}, {"edtSenderEmail", "k@t.ru"}, {"edtCashierINN", ""}};

@@ -115,10 +115,10 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
     Next("TfmFFD");
     Next("TfmOFDParams");  // the register's firmware runs FFD 1.2: no question
     if (firstTime) {
-      Type("edtOFDName", "ООО Такском");
-      Type("edtOFDUrl", "taxcom.ru");
-      Type("edtINNOFD", "7704211201");
-      Type("edtServerKM", "km.taxcom.ru");
+      Type("edtOFDName", "ООО ОФД-Пример");
+      Type("edtOFDUrl", "example.org");
+      Type("edtINNOFD", "0012345673");
+      Type("edtServerKM", "km.example.org");
       Type("edtPortKM", "7790");
       Type("edtSenderEmail", "kkt@romashka.ru");
     }
@@ -341,10 +341,10 @@ TEST_P(JobTest, ArchiveClosingAfterTheShiftIsClosed) {
 TEST_P(JobTest, OfdLinkSetupLeadsToTheNetworkPages) {
   ChooseJob(5);
   Next("TfmOFDParams");
-  Type("edtOFDName", "ООО Такском");
-  Type("edtOFDUrl", "taxcom.ru");
-  Type("edtINNOFD", "7704211201");
-  Type("edtServerKM", "km.taxcom.ru");
+  Type("edtOFDName", "ООО ОФД-Пример");
+  Type("edtOFDUrl", "example.org");
+  Type("edtINNOFD", "0012345673");
+  Type("edtServerKM", "km.example.org");
   Type("edtPortKM", "7790");
   Type("edtSenderEmail", "kkt@romashka.ru");
   Next("TfmSelectNetType");

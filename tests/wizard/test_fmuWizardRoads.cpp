@@ -90,7 +90,7 @@ class RoadsTest : public WizardTest {
     OnPage<QLineEdit>("edtOFDPort")->setText("7790");
     OnPage<QLineEdit>("edtOFDName")->setText("ООО \"ОФД\"");
     OnPage<QLineEdit>("edtOFDUrl")->setText("ofd.example.org");
-    OnPage<QLineEdit>("edtINNOFD")->setText("7707083893");
+    OnPage<QLineEdit>("edtINNOFD")->setText("0098765437");
     OnPage<QLineEdit>("edtSenderEmail")->setText("kassa@example.org");
     ClearJournal();
     ClickNext();

@@ -22,18 +22,18 @@ TEST_P(IsValidINNTest, Validates) { EXPECT_EQ(IsValidINN(GetParam().inn), GetPar
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IsValidINNTest,
-    testing::Values(INNCase{"7707083893", true}, INNCase{"7830002293", true},
-                    INNCase{"7707083890", false},    // only the check digit changed
+    testing::Values(INNCase{"0098765437", true}, INNCase{"7830002293", true},
+                    INNCase{"0098765430", false},    // only the check digit changed
                     INNCase{"500100732259", true},
                     INNCase{"500100732241", false},  // 12th digit right for a wrong 11th
                     INNCase{"500100732250", false},  // 12th digit wrong
                     INNCase{"50010073225", false},   // 11 digits
-                    INNCase{"770708389", false}, INNCase{"", false},
+                    INNCase{"009876543", false}, INNCase{"", false},
                     INNCase{"5001007322590", false},
-                    INNCase{"77070838a", false}));  // wrong length: nothing is converted
+                    INNCase{"00987654a", false}));  // wrong length: nothing is converted
 
 TEST(CheckDigitINN, EachLength) {
-  EXPECT_EQ(CheckDigitINN(10, "770708389"), 3);
+  EXPECT_EQ(CheckDigitINN(10, "009876543"), 7);
   EXPECT_EQ(CheckDigitINN(11, "5001007322"), 5);
   EXPECT_EQ(CheckDigitINN(12, "50010073225"), 9);
   EXPECT_THROW(CheckDigitINN(9, "12345678"), std::invalid_argument);
@@ -42,7 +42,7 @@ TEST(CheckDigitINN, EachLength) {
 
 TEST(IsValidINN, NonDigitIsAConversionError) {
   // "50010073220x": the 11th digit is already wrong, the letter still fails the conversion.
-  for (const char* inn : {"77070838a3", "770708389x", "500100732 59", "5001007322б9", "770708389ё", "50010073220x"})
+  for (const char* inn : {"00987654a7", "009876543x", "500100732 59", "5001007322б9", "009876543ё", "50010073220x"})
     EXPECT_THROW(IsValidINN(inn), EConvertError) << inn;
 }
 
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RNMRules, DigitInputsWithinTheFieldsAgree) {
   const char* numbers[] = {"", "7", "0000000001", "1234567890"};
-  const char* inns[] = {"", "7707083893", "500100732259"};
+  const char* inns[] = {"", "0098765437", "500100732259"};
   const char* serials[] = {"", "12345", "00000000000000123456", "98765432109876543210"};
   for (const char* n : numbers)
     for (const char* i : inns)

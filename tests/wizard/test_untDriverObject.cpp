@@ -48,8 +48,8 @@ class DriverObjectTest : public ::testing::Test {
     P.Cashier = "Иванов";
     P.Address = "Москва";
     P.OFDName = "ОФД";
-    P.OFDUrl = "ofd.ru";
-    P.OFDINN = "7704211201";
+    P.OFDUrl = "example.org";
+    P.OFDINN = "0012345673";
     P.TaxOfficeURL = "www.nalog.gov.ru";
     P.PayPlace = "Зал";
     P.SenderEmail = "a@b.ru";

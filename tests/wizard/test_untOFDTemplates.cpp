@@ -12,20 +12,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const TOFDTemplate kValues = {"f1.taxcom.ru", "7777", "ООО \"Такском\" & Ко", "taxcom.ru", "7704211201",
-                              "www.nalog.gov.ru", "km.taxcom.ru", "7790", "kkt@example.ru"};
+const TOFDTemplate kValues = {"ofd.example.org", "7777", "ООО \"ОФД-Пример\" & Ко", "example.org", "0012345673",
+                              "www.nalog.gov.ru", "km.example.org", "7790", "kkt@example.ru"};
 
 TEST(OFDTemplates, WritesTheDocumentAndReadsItBack) {
   EXPECT_EQ(OFDTemplateXml(kValues),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<OFDParams>\n"
-            "  <OFDServer>f1.taxcom.ru</OFDServer>\n"
+            "  <OFDServer>ofd.example.org</OFDServer>\n"
             "  <OFDPort>7777</OFDPort>\n"
-            "  <OFDName>ООО \"Такском\" &amp; Ко</OFDName>\n"
-            "  <OFDUrl>taxcom.ru</OFDUrl>\n"
-            "  <INNOFD>7704211201</INNOFD>\n"
+            "  <OFDName>ООО \"ОФД-Пример\" &amp; Ко</OFDName>\n"
+            "  <OFDUrl>example.org</OFDUrl>\n"
+            "  <INNOFD>0012345673</INNOFD>\n"
             "  <TaxOfficeURL>www.nalog.gov.ru</TaxOfficeURL>\n"
-            "  <ServerKM>km.taxcom.ru</ServerKM>\n"
+            "  <ServerKM>km.example.org</ServerKM>\n"
             "  <PortKM>7790</PortKM>\n"
             "  <SenderEmail>kkt@example.ru</SenderEmail>\n"
             "</OFDParams>\n");
@@ -125,13 +125,13 @@ TEST(OFDTemplates, ReadsOnlyWellFormedDocuments) {
 }
 
 TEST(OFDTemplates, ReadsTheEncodingItsDeclarationNames) {
-  // "ООО Такском" in Windows-1251.
-  const std::string name1251 = "\xCE\xCE\xCE \xD2\xE0\xEA\xF1\xEA\xEE\xEC";
+  // "ООО ОФД-Пример" in Windows-1251.
+  const std::string name1251 = "\xCE\xCE\xCE \xCE\xD4\xC4-\xCF\xF0\xE8\xEC\xE5\xF0";
   TOFDTemplate values;
   ASSERT_TRUE(ParseOFDTemplate("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<OFDParams><OFDName>" + name1251 +
                                    "</OFDName></OFDParams>",
                                values));
-  EXPECT_EQ(values[tfOFDName], "ООО Такском");
+  EXPECT_EQ(values[tfOFDName], "ООО ОФД-Пример");
   ASSERT_TRUE(ParseOFDTemplate("\xEF\xBB\xBF<OFDParams><OFDName>ООО</OFDName></OFDParams>", values));
   EXPECT_EQ(values[tfOFDName], "ООО");
   values = kValues;

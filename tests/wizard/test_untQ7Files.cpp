@@ -93,14 +93,14 @@ TEST(Q7Files, Windows1251AsTheSystemConvertsIt) {
 TEST(Q7Files, LooksUpValuesByName) {
   const TFileLines lines = {"адрес сайта ФНС: www.nalog.gov.ru", "АДРЕС: г. Москва: центр", "Порт:7777",
                             "пусто:", "два:  2 ", "флаг: 1 ", "флаг2: 11", "ЁЛКА: 1", "ёлка: 2",
-                            "Сервер ОФД:\t f1.taxcom.ru\t ", "пробелы: \t \t"};
+                            "Сервер ОФД:\t ofd.example.org\t ", "пробелы: \t \t"};
   EXPECT_EQ(GetFileValue(lines, "Адрес"), "г. Москва: центр");  // not the tax site's line
   EXPECT_EQ(GetFileValue(lines, "порт"), "7777");
   EXPECT_EQ(GetFileValue(lines, "пусто"), "");
   // Blanks and tabs around a value are the file's layout, not the value.
   EXPECT_EQ(GetFileValue(lines, "два"), "2");
   EXPECT_EQ(GetFileInt(lines, "два"), 2);
-  EXPECT_EQ(GetFileValue(lines, "Сервер ОФД"), "f1.taxcom.ru");
+  EXPECT_EQ(GetFileValue(lines, "Сервер ОФД"), "ofd.example.org");
   EXPECT_EQ(GetFileValue(lines, "пробелы"), "");
   EXPECT_TRUE(GetFileFlag(lines, "флаг"));
   EXPECT_FALSE(GetFileFlag(lines, "флаг2"));
@@ -135,9 +135,9 @@ TEST(Q7Files, ReadsTheRegistrationParameterFile) {
     EXPECT_FALSE(P.GameSign);
     EXPECT_TRUE(P.PrinterInAutomat);
     EXPECT_EQ(P.PayPlace, "Торговый зал");
-    EXPECT_EQ(P.OFDName, "ООО Такском");
-    EXPECT_EQ(P.OFDINN, "7704211201");
-    EXPECT_EQ(P.OFDServer, "f1.taxcom.ru");
+    EXPECT_EQ(P.OFDName, "ООО ОФД-Пример");
+    EXPECT_EQ(P.OFDINN, "0012345673");
+    EXPECT_EQ(P.OFDServer, "ofd.example.org");
     EXPECT_EQ(P.OFDPort, 7777);
     EXPECT_EQ(P.WorkModeEx, 255);  // not in the file
   }
@@ -230,11 +230,11 @@ TEST(Q7Files, WritersMatchTheGoldenFiles) {
   P.DocType = 2;
   P.WorkMode = 0b10111;
   P.AutomatNumber = "42";
-  P.OFDINN = "7704211201";
+  P.OFDINN = "0012345673";
   P.ReasonCode = 3;
   P.PrinterInAutomat = true;
   P.PayPlace = "Зал";
-  P.OFDName = "ООО Такском";
+  P.OFDName = "ООО ОФД-Пример";
   P.VersionKKT = "001";
   P.FFD = 2;
   P.FNSerial = "9999078900001234";

@@ -49,7 +49,7 @@ TEST(TSlip, Pairs) {
 TEST(ClearRegParams, ResetsTheJobInputsOnly) {
   TRegParams p;
   p.FirstTime = true;
-  p.INN = "7707083893";
+  p.INN = "0098765437";
   p.RNM = "1";
   p.User = "u";
   p.Cashier = "c";
@@ -91,7 +91,7 @@ namespace {
 TRegParams firstRegistration() {
   TRegParams p;
   p.FirstTime = true;
-  p.INN = "7707083893";
+  p.INN = "0098765437";
   p.RNM = "0000000001043105";
   p.User = "ООО Ромашка";
   p.Cashier = "Иванов";
@@ -105,7 +105,7 @@ TRegParams firstRegistration() {
   p.KKTSerial = "0123456789";
   p.FNSerial = "9999078900012345";
   p.OFDName = "ОФД";
-  p.OFDINN = "7704211201";
+  p.OFDINN = "0012345673";
   p.OFDServer = "ofd.example.ru";
   p.OFDPort = 7777;
   p.TaxSystem = 0b11;
@@ -127,7 +127,7 @@ TEST(BuildRegReport, FirstRegistrationPreview) {
                              "ЗН ККТ:                 : 0123456789",
                              "ЗН ФН:                  : 9999078900012345",
                              "Пользователь:           : ООО Ромашка",
-                             "ИНН пользователя:       : 7707083893",
+                             "ИНН пользователя:       : 0098765437",
                              "Кассир:                 : Иванов",
                              "Адрес расчета:          : Москва",
                              "Место расчета:          : Магазин",
@@ -135,7 +135,7 @@ TEST(BuildRegReport, FirstRegistrationPreview) {
                              "Сайт налог. органа:     : www.nalog.gov.ru",
                              "Версия ФФД:             : ФФД 1.05",
                              "Имя ОФД:                : ОФД",
-                             "ИНН ОФД:                : 7704211201",
+                             "ИНН ОФД:                : 0012345673",
                              "Сервер ОФД:             : ofd.example.ru",
                              "Порт ОФД:               : 7777",
                              "Системы налогообложения",
@@ -165,7 +165,7 @@ TEST(BuildRegReport, ReRegistrationResultWithReasons) {
   p.FFD = 4;
   p.ReasonCode = 3;
   p.ReasonCodesEx = 1u | (1u << 31);
-  p.OFDUrl = "ofd.ru";
+  p.OFDUrl = "example.org";
   p.ServerKM = "km.example.ru";
   p.PortKM = 9000;
   p.TaxSystem = 1 << tsPSN;
@@ -199,8 +199,8 @@ TEST(BuildRegReport, ReRegistrationResultWithReasons) {
                              "  0 [Замена фискального накопителя]",
                              "  31 [Иные причины]",
                              "Имя ОФД:                         ОФД",
-                             "ИНН ОФД:                  7704211201",
-                             "Сайт ОФД:                     ofd.ru",
+                             "ИНН ОФД:                  0012345673",
+                             "Сайт ОФД:                example.org",
                              "Сервер ОФД:           ofd.example.ru",
                              "Порт ОФД:                       7777",
                              "Сервер КМ:             km.example.ru",

@@ -80,7 +80,7 @@ TEST_F(SbpClientTest, EveryPostHasItsPathAndExactBody) {
       {"/api/v1/CreatePayData", [&] { client.CreatePayData("R1", "C1", 12345, ""); },
        R"({"processingName":"NSPK_SBP_Login","requestId":"R1","token":"","clientPaymentId":"C1","amount":12345})"},
       {"/api/v1/CreatePayData",
-       [&] { client.CreatePayData("R1", "C1", 500, "https://qr.nspk.ru/AS10/x/BS2000XYZ?type=01&bank=/a/b"); },
+       [&] { client.CreatePayData("R1", "C1", 500, "https://qr.example.org/AS10/x/BS2000XYZ?type=01&bank=/a/b"); },
        R"({"processingName":"NSPK_SBP_Login","requestId":"R1","token":"","clientPaymentId":"C1","amount":500,)"
        R"("qrcId":"BS2000XYZ","useStaticCode":true})"},
       {"/api/v1/CreateCashRegisterCode", [&] { client.CreateCashRegisterCode("R2"); },
@@ -105,7 +105,7 @@ TEST_F(SbpClientTest, EveryPostHasItsPathAndExactBody) {
 
 TEST_F(SbpClientTest, LinkWithoutCodeIsRefusedBeforeSending) {
   // Without a code the payment would go out as a dynamic one, with no "qrcId".
-  for (const char* link : {"BS2000XYZ?next=a/b", "https://qr.nspk.ru/AS10/?type=01", "https://qr.nspk.ru/"}) {
+  for (const char* link : {"BS2000XYZ?next=a/b", "https://qr.example.org/AS10/?type=01", "https://qr.example.org/"}) {
     SCOPED_TRACE(link);
     EXPECT_EQ(Raised([&] { client.CreatePayData("R", "C", 1, link); }), "Некорректный формат кассовой ссылки");
   }
@@ -402,11 +402,11 @@ TEST(SbpClientIds, UniqueIdAndGuidHaveTheirForms) {
 
 TEST(SbpClientIds, CashLinkCode) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"https://qr.nspk.ru/BS1000ABC?type=01", "BS1000ABC"},
-      {"https://qr.nspk.ru/a/BS1000ABC", "BS1000ABC"},
+      {"https://qr.example.org/BS1000ABC?type=01", "BS1000ABC"},
+      {"https://qr.example.org/a/BS1000ABC", "BS1000ABC"},
   };
   for (const auto& [link, code] : cases) EXPECT_EQ(TTollexClient::ExtractCashLinkCode(link), code) << link;
-  for (const char* link : {"BS1000ABC?a=/b", "https://qr.nspk.ru/a/?x=1", "https://qr.nspk.ru/a/", "/"})
+  for (const char* link : {"BS1000ABC?a=/b", "https://qr.example.org/a/?x=1", "https://qr.example.org/a/", "/"})
     EXPECT_EQ(Raised([&] { TTollexClient::ExtractCashLinkCode(link); }), "Некорректный формат кассовой ссылки")
         << link;
 }

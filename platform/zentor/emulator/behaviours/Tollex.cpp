@@ -16,7 +16,7 @@ bool TollexStatusFinal(int status) {
 
 namespace {
 
-constexpr const char* kLinkHost = "https://qr.nspk.ru/";
+constexpr const char* kLinkHost = "https://qr.example.org/";
 
 std::string numbered(const char* format, long long n) {
   char buf[64];

@@ -51,7 +51,7 @@ TEST_F(TollexTest, CreatePayDataShowsIdsAndDrawsTheLink) {
   const TollexPayment& p = Service().payments.begin()->second;
   EXPECT_EQ(Edit(page, "edtServerPaymentID")->text().toStdString(), p.serverId);
   EXPECT_EQ(Edit(page, "edtClientPaymentID")->text().length(), 16);
-  const std::string link = "https://qr.nspk.ru/" + p.serverId + "?type=02&sum=1050&cur=RUB";
+  const std::string link = "https://qr.example.org/" + p.serverId + "?type=02&sum=1050&cur=RUB";
   EXPECT_EQ(page->QRCode().toStdString(), link);
   EXPECT_EQ(MemoLines(page), (QStringList{"CREATE PAY DATA",
                                           "Processing response: {\"code\":\"RQ00000\",\"message\":\"Запрос обработан успешно\"}"}));
@@ -68,7 +68,9 @@ TEST_F(TollexTest, CreatePayDataShowsIdsAndDrawsTheLink) {
   box->setFixedSize(300, 180);
   EXPECT_EQ(DecodeShown(box), link);
   const QImage shown = box->grab().toImage();
-  EXPECT_EQ(shown.pixel(14, 14), 0xFF000000u);   // module (2, 2), the finder pattern's corner
+  // Module (2, 2), the finder pattern's corner, at the scale the shorter side sets.
+  const int corner = static_cast<int>(2.5 * 180 / box->Picture().width());
+  EXPECT_EQ(shown.pixel(corner, corner), 0xFF000000u);
   EXPECT_EQ(shown.pixel(250, 90), 0xFFFFFFFFu);  // right of the square
 }
 
@@ -142,7 +144,7 @@ TEST_F(TollexTest, CashRegisterCodeSurvivesInTheDriversSettings) {
   ClearJournal();
   Click(page, "btnCreateCashRegisterCode");
   const QString link = Edit(page, "edtCashRegisterCode")->text();
-  EXPECT_TRUE(link.startsWith("https://qr.nspk.ru/AS")) << link.toStdString();
+  EXPECT_TRUE(link.startsWith("https://qr.example.org/AS")) << link.toStdString();
   EXPECT_EQ(Actions(), (Strings{"TollexCreateCashRegisterCode()", "SaveParams()"}));
   EXPECT_EQ(page->QRCode(), link);
   EXPECT_EQ(DecodeShown(page->findChild<QWidget*>("pbQr")), link.toStdString());
@@ -163,9 +165,9 @@ TEST_F(TollexTest, CashRegisterCodeSurvivesInTheDriversSettings) {
 
   // Leaving the page hands a typed link to the driver; not one of the stored inputs.
   ClearJournal();
-  Edit(page, "edtCashRegisterCode")->setText("https://qr.nspk.ru/AS9");
+  Edit(page, "edtCashRegisterCode")->setText("https://qr.example.org/AS9");
   page->UpdateObject();
-  EXPECT_EQ(Actions(), (Strings{"TollexCashRegisterCode=https://qr.nspk.ru/AS9"}));
+  EXPECT_EQ(Actions(), (Strings{"TollexCashRegisterCode=https://qr.example.org/AS9"}));
   EXPECT_EQ(Edit(page, "edtCashRegisterCode")->property("tag").toInt(), 1000);
 }
 
@@ -217,13 +219,13 @@ TEST_F(TollexTest, PrintBeforeAnyCodeDoesNothing) {
 
 TEST_F(TollexTest, PrintsTheCodeWithTheSumCentred) {
   auto* page = Page();
-  Edit(page, "edtCashRegisterCode")->setText("https://qr.nspk.ru/AS1");
+  Edit(page, "edtCashRegisterCode")->setText("https://qr.example.org/AS1");
   Click(page, "btnShowLink");
   Driver().setBarCode("before");
   ClearJournal();
   Click(page, "btnPrintQR");
   EXPECT_EQ(Actions(),
-            (Strings{"BarCode=https://qr.nspk.ru/AS1", "BarcodeType=3", "BarcodeStartBlockNumber=0",
+            (Strings{"BarCode=https://qr.example.org/AS1", "BarcodeType=3", "BarcodeStartBlockNumber=0",
                      "BarcodeParameter1=0", "BarcodeParameter2=0", "BarcodeParameter3=7", "BarcodeParameter4=0",
                      "BarcodeParameter5=1", "BarcodeAlignment=0", "LoadAndPrint2DBarcode()", "WaitForPrinting()",
                      "StringForPrinting= ", "PrintString()", "WaitForPrinting()", "FontType=1", "GetFontMetrics()",
@@ -266,7 +268,7 @@ TEST_F(TollexTest, CentringToThePrintWidth) {
 TEST_F(TollexTest, EncoderFailuresAreShownAndChangeNothing) {
   auto* page = Page();
   auto* box = page->findChild<TQrPaintBox*>("pbQr");
-  Edit(page, "edtCashRegisterCode")->setText("https://qr.nspk.ru/AS1");
+  Edit(page, "edtCashRegisterCode")->setText("https://qr.example.org/AS1");
   Click(page, "btnShowLink");
   const QImage before = box->Picture();
   ASSERT_FALSE(before.isNull());
@@ -283,7 +285,7 @@ TEST_F(TollexTest, EncoderFailuresAreShownAndChangeNothing) {
     Click(page, "btnShowLink");
     ASSERT_EQ(TestDialogs.messages.size(), 1u);
     EXPECT_EQ(TestDialogs.messages[0].text, QString("Ошибка построения QR-кода: ") + c.Message);
-    EXPECT_EQ(page->QRCode(), "https://qr.nspk.ru/AS1");
+    EXPECT_EQ(page->QRCode(), "https://qr.example.org/AS1");
     EXPECT_EQ(box->Picture(), before);
   }
   // Paying on a link that cannot be drawn stops before the payment.
