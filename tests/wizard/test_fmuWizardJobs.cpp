@@ -90,7 +90,11 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
     ASSERT_EQ(ShownClass().toStdString(), expectedAfter) << TestDialogs.texts().join(" | ").toStdString();
     ExpectWithinScreen();
   }
-  void Type(const char* edit, const QString& text) { OnPage<QLineEdit>(edit)->setText(text); }
+  // A missing control is reported by Find; the test goes on to its own failures, and the
+  // dialog answers it left unused are reported too.
+  void Type(const char* edit, const QString& text) {
+    if (auto* e = OnPage<QLineEdit>(edit)) e->setText(text);
+  }
   QString Memo() { return OnPage<QPlainTextEdit>("Memo")->toPlainText(); }
   int64_t Later = 0;
 
