@@ -448,6 +448,11 @@ class World {
   // given), answering code.
   int refuseChanges(const std::vector<std::pair<size_t, const PersistedState*>>& taken, const std::string* settings,
                     int code);
+  // The same, for a state found unreadable while the method's change was being kept: the
+  // store is marked damaged once the method is undone.
+  int refuseUnreadable(const std::vector<std::pair<size_t, const PersistedState*>>& taken,
+                       const std::string* settings, const std::pair<int, std::string>& id, int64_t record,
+                       std::string reason);
   // A part of the store that cannot be read: its key, its record (0: the form), and why.
   using Refusal = std::function<void(const std::string& key, int64_t record, std::string reason)>;
   using Kept = std::function<void(const PersistedState& p, std::string form)>;

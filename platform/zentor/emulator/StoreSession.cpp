@@ -455,6 +455,19 @@ int World::refuseChanges(const std::vector<std::pair<size_t, const PersistedStat
   return code;
 }
 
+// A state that cannot be read while its change is kept: the method is undone before the
+// store is marked damaged, since marking takes what memory holds as kept. The damage is
+// this method's, answered now: the next method is not refused for it.
+int World::refuseUnreadable(const std::vector<std::pair<size_t, const PersistedState*>>& taken,
+                            const std::string* settings, const StateId& id, int64_t record, std::string reason) {
+  StoreSession& s = *session_;
+  s.unreadable.insert(id);  // not read back from the store that could not read it
+  const int code = refuseChanges(taken, settings, kStoreDamaged);
+  markUnreadable(id.first, id.second, record, std::move(reason));
+  s.damageInCall = false;
+  return code;
+}
+
 // The driver's settings are the driver's, not the register's: while another program holds
 // the register they go to the store all the same, so what was saved is what is read back.
 int World::keepSettingsWhileHeld() {
@@ -513,8 +526,7 @@ int World::commitStore(bool everything) {
                   (w.form && (held == s.held.forms.end() || held->second != *w.form));
       }
     } catch (const StoreReadError& e) {
-      markUnreadable(reading.first, reading.second, 0, e.what());
-      return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr, kStoreDamaged);
+      return refuseUnreadable(taken, settingsChanged ? &s.held.settings : nullptr, reading, 0, e.what());
     }
     if (!changed) {
       // What the method changed outside the kept forms (a clock's start, documents read back)
@@ -546,8 +558,7 @@ int World::commitStore(bool everything) {
       if (c.form || !c.records.empty() || c.dropRecords) changes.push_back(std::move(c));
     }
   } catch (const StoreReadError& e) {
-    markUnreadable(reading.first, reading.second, 0, e.what());
-    return refuseChanges(taken, nullptr, kStoreDamaged);
+    return refuseUnreadable(taken, settings != s.settings ? &s.settings : nullptr, reading, 0, e.what());
   }
   const bool settingsChanged = settings != s.settings;
   if (settingsChanged) changes.push_back({kSettingsDevice, kSettingsKey, settings, {}, false});
@@ -573,13 +584,9 @@ int World::commitStore(bool everything) {
     if (const auto duplicate = s.store->duplicate()) {
       // A record of that number is stored already: the store disagrees with the register.
       // Damage, not a full disk; the state is not read back from a store that holds it.
-      const StateId id{duplicate->device, duplicate->key};
-      s.unreadable.insert(id);
-      const int code =
-          refuseChanges(taken, settingsChanged ? (s.problem ? &s.held.settings : &s.settings) : nullptr, kStoreDamaged);
-      markUnreadable(id.first, id.second, duplicate->number, "a record of this number is stored already");
-      s.damageInCall = false;  // this method's, answered now
-      return code;
+      return refuseUnreadable(taken, settingsChanged ? (s.problem ? &s.held.settings : &s.settings) : nullptr,
+                              {duplicate->device, duplicate->key}, duplicate->number,
+                              "a record of this number is stored already");
     }
     if (!registerChanged) return kOk;  // only the paper's line count: it goes with the next write
     if (s.problem) return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr, kStoreFailed);

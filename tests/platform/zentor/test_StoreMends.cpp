@@ -31,6 +31,27 @@ TEST_F(StoreMends, AMalformedPaperLineCountIsDamageNotSkipped) {
   EXPECT_EQ(storedForm(path, "paper"), malformed);
 }
 
+// The FN's last stored document cannot be read while a cash-in is being kept (its table is
+// gone under the register): the cash-in is undone whole, the till included, and the method
+// after it, which only reads, still reads.
+TEST_F(StoreMends, AStateUnreadableAtTheCommitUndoesTheWholeMethod) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  {
+    TZentor d;
+    ASSERT_EQ(sellOne(d, 100), kOk);
+  }
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  TZentor d;
+  const Currency till = drawer(d);
+  ASSERT_TRUE(sqlOn(path, "DROP TABLE records"));
+
+  d.setSumm1(Currency::fromUnits(100));
+  EXPECT_EQ(d.CashIncome(), kStoreDamaged);
+  ASSERT_TRUE(World::instance().storeProblem());
+  EXPECT_EQ(World::instance().storeProblem()->key, "fiscalStorage");
+  EXPECT_EQ(drawer(d), till);
+}
+
 // "Новая ККТ" that cannot set the damaged file aside leaves what can be read readable: an
 // old FN document still answers, not "no such document".
 TEST_F(StoreMends, AFreshRegisterThatCannotSetTheFileAsideKeepsItReadable) {
