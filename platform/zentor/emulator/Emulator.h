@@ -247,6 +247,9 @@ enum : int {
   kEndOfDocuments = -41,
 };
 
+// What a method touched, as the store's commit sees it (StoreSession.cpp).
+struct Touched;
+
 class World {
  public:
   static World& instance();
@@ -444,15 +447,32 @@ class World {
   bool storeReady();
   int commitStore(bool everything = false);
   int keepSettingsWhileHeld();
-  // Undoes what the methods did to the states taken (and to the settings, back to the form
-  // given), answering code.
-  int refuseChanges(const std::vector<std::pair<size_t, const PersistedState*>>& taken, const std::string* settings,
-                    int code);
+  // The commit's steps (StoreSession.cpp). A state is named by its register and key.
+  using StateId = std::pair<int, std::string>;
+  // What the changes are measured against: the forms and last records the store holds, or
+  // while the register keeps nothing new, those it took as kept.
+  struct Baseline {
+    const std::map<StateId, std::string>& forms;
+    std::function<int64_t(const StateId&)> lastRecord;
+  };
+  Touched touchedByMethod();
+  std::optional<int> answerWhileHeld(const Touched& touched, bool damageInCall);
+  Baseline storedBaseline();
+  // The touched states' changes against a baseline (a state whose form is as kept and that
+  // made no record has none); the code of the refusal when the store cannot say a state's
+  // records.
+  std::optional<int> changesOf(const Touched& touched, const Baseline& kept, std::vector<StoreChange>& out);
+  void addPaperLines(StoreCommit& commit, bool everything);
+  int writeFailed(const Touched& touched, const StoreCommit& commit);
+  void written(const Touched& touched, StoreCommit&& commit);
+  // The settings a refused method goes back to.
+  const std::string& keptSettings() const;
+  // Undoes what the method did (the states touched, the settings, the receipt in progress and
+  // the paper), answering code.
+  int refuseChanges(const Touched& touched, int code);
   // The same, for a state found unreadable while the method's change was being kept: the
   // store is marked damaged once the method is undone.
-  int refuseUnreadable(const std::vector<std::pair<size_t, const PersistedState*>>& taken,
-                       const std::string* settings, const std::pair<int, std::string>& id, int64_t record,
-                       std::string reason);
+  int refuseUnreadable(const Touched& touched, const StateId& id, int64_t record, std::string reason);
   // A part of the store that cannot be read: its key, its record (0: the form), and why.
   using Refusal = std::function<void(const std::string& key, int64_t record, std::string reason)>;
   using Kept = std::function<void(const PersistedState& p, std::string form)>;
@@ -480,7 +500,7 @@ class World {
   bool holdState(size_t index, const PersistedState& p, const void* state);
   void dropUnreadable();
   void passTime();
-  int64_t lastRecordOf(const std::pair<int, std::string>& id);
+  int64_t lastRecordOf(const StateId& id);
   // The settings and their form, built only when they changed since it was last asked for.
   void setSettings(SettingValues values);
   const std::string& currentSettingsForm();

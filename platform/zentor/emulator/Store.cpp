@@ -367,8 +367,8 @@ Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& o
   return OpenResult::Unwritable;
 }
 
-bool Store::putSettings(const std::string& path, int device, std::string_view key, std::string_view form,
-                        const std::function<std::string(Store&)>& unreadable, std::string& error, bool& damaged) {
+bool Store::putSettings(const std::string& path, std::string form, const std::function<std::string(Store&)>& unreadable,
+                        std::string& error, bool& damaged) {
   // A connection of its own beside the holder's, without the lock: SQLite orders the writes.
   std::unique_ptr<Store> s(new Store);
   s->path_ = path;
@@ -387,8 +387,9 @@ bool Store::putSettings(const std::string& path, int device, std::string_view ke
         code = SQLITE_CORRUPT;
       }
     }
-    if (code == SQLITE_OK && s->writeChanges({{device, std::string(key), std::string(form), {}, false}}) &&
-        s->exec("COMMIT"))
+    StoreCommit commit;
+    commit.settings = std::move(form);
+    if (code == SQLITE_OK && s->writeCommit(commit) && s->exec("COMMIT"))
       return true;
     s->rollbackKeepingError();
   }
@@ -464,18 +465,41 @@ int64_t Store::lastRecord(int device, std::string_view key) {
   return sqlite3_column_int64(st_->lastRecord, 0);
 }
 
-bool Store::write(const std::vector<StoreChange>& changes) {
+std::optional<std::string> Store::settingsForm() { return form(kSettingsDevice, kSettingsKey); }
+
+std::optional<int64_t> Store::paperLines(int device) {
+  const auto kept = form(device, kPaperKey);
+  if (!kept) return std::nullopt;
+  ByteReader r(*kept);
+  const int64_t lines = r.num(0, INT64_MAX);
+  if (!r.atEnd()) throw StoreReadError("the paper's line count is not one this program reads");
+  return lines;
+}
+
+bool Store::write(const StoreCommit& commit) {
   if (!writable()) {
     error_ = path_ + ": the store cannot be written";
     return false;
   }
   if (!exec("BEGIN IMMEDIATE")) return false;
-  if (writeChanges(changes) && exec("COMMIT")) return true;
+  if (writeCommit(commit) && exec("COMMIT")) return true;
   return rollbackKeepingError();
 }
 
-bool Store::writeChanges(const std::vector<StoreChange>& changes) {
+bool Store::writeCommit(const StoreCommit& commit) {
   duplicate_.reset();
+  for (const StoreChange& c : commit.states)
+    if (!writeChange(c)) return false;
+  if (commit.settings && !writeChange({kSettingsDevice, kSettingsKey, commit.settings, {}, false})) return false;
+  for (const auto& [device, lines] : commit.paperLines) {
+    ByteWriter w;
+    w.num(lines);
+    if (!writeChange({device, kPaperKey, w.take(), {}, false})) return false;
+  }
+  return true;
+}
+
+bool Store::writeChange(const StoreChange& c) {
   int failure = SQLITE_OK;
   auto step = [&](sqlite3_stmt* s) {
     Reset r{s};
@@ -484,28 +508,25 @@ bool Store::writeChanges(const std::vector<StoreChange>& changes) {
     error_ = sqlite3_errmsg(db_);
     return false;
   };
-  bool ok = true;
-  for (const StoreChange& c : changes) {
-    if (ok && c.dropRecords) {
-      bindKey(st_->dropRecords, c.device, c.key);
-      ok = step(st_->dropRecords);
-    }
-    if (ok && c.form) {
-      bindKey(st_->putForm, c.device, c.key);
-      sqlite3_bind_blob(st_->putForm, 3, c.form->data(), static_cast<int>(c.form->size()), SQLITE_STATIC);
-      ok = step(st_->putForm);
-    }
-    for (const auto& [number, bytes] : c.records) {
-      if (!ok) break;
-      bindKey(st_->putRecord, c.device, c.key);
-      sqlite3_bind_int64(st_->putRecord, 3, number);
-      sqlite3_bind_blob(st_->putRecord, 4, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
-      ok = step(st_->putRecord);
-      if (!ok && failure == SQLITE_CONSTRAINT_PRIMARYKEY) duplicate_ = RecordId{c.device, c.key, number};
-    }
-    if (!ok) break;
+  if (c.dropRecords) {
+    bindKey(st_->dropRecords, c.device, c.key);
+    if (!step(st_->dropRecords)) return false;
   }
-  return ok;
+  if (c.form) {
+    bindKey(st_->putForm, c.device, c.key);
+    sqlite3_bind_blob(st_->putForm, 3, c.form->data(), static_cast<int>(c.form->size()), SQLITE_STATIC);
+    if (!step(st_->putForm)) return false;
+  }
+  for (const auto& [number, bytes] : c.records) {
+    bindKey(st_->putRecord, c.device, c.key);
+    sqlite3_bind_int64(st_->putRecord, 3, number);
+    sqlite3_bind_blob(st_->putRecord, 4, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+    if (!step(st_->putRecord)) {
+      if (failure == SQLITE_CONSTRAINT_PRIMARYKEY) duplicate_ = RecordId{c.device, c.key, number};
+      return false;
+    }
+  }
+  return true;
 }
 
 bool Store::wipe() {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -150,7 +151,7 @@ struct PersistedState {
   bool growing = false;  // keeps numbered records beside its form
 };
 
-// One write of a commit.
+// One state's write of a commit.
 struct StoreChange {
   int device;
   std::string key;
@@ -158,6 +159,22 @@ struct StoreChange {
   std::vector<std::pair<int64_t, std::string>> records;
   bool dropRecords = false;
 };
+
+// What one commit writes, in one transaction: the states' changes, and beside the registers
+// the driver's settings and each register's count of printed lines.
+struct StoreCommit {
+  std::vector<StoreChange> states;
+  std::optional<std::string> settings{};  // the settings' form, when they changed
+  std::map<int, int64_t> paperLines{};    // by register, when its count changed
+  bool changesRegister() const { return !states.empty() || settings.has_value(); }
+  bool empty() const { return !changesRegister() && paperLines.empty(); }
+};
+
+// Where the store keeps what is not a register's state, as a problem names it when it cannot
+// be read: the driver's settings (under no register) and a register's count of printed lines.
+inline constexpr int kSettingsDevice = -1;
+inline constexpr const char* kSettingsKey = "settings";
+inline constexpr const char* kPaperKey = "paper";
 
 // The database. Not thread-safe: the world calls it under its lock.
 class Store {
@@ -184,7 +201,7 @@ class Store {
   // writes, it reads the file as a program's start would: its pages (quick_check), then
   // what unreadable finds (the first part that does not read; empty: none). False, with the
   // reason, when it cannot write or finds damage (damaged set, nothing written).
-  static bool putSettings(const std::string& path, int device, std::string_view key, std::string_view form,
+  static bool putSettings(const std::string& path, std::string form,
                           const std::function<std::string(Store&)>& unreadable, std::string& error,
                           bool& damaged);
   ~Store();
@@ -199,8 +216,11 @@ class Store {
   std::optional<std::string> record(int device, std::string_view key, int64_t number);
   std::vector<std::pair<int64_t, std::string>> records(int device, std::string_view key, int64_t from, int64_t to);
   int64_t lastRecord(int device, std::string_view key);
-  // All changes in one transaction; false (nothing written) when it fails.
-  bool write(const std::vector<StoreChange>& changes);
+  std::optional<std::string> settingsForm();
+  // A register's count of printed lines; StoreReadError too when what is kept is not a count.
+  std::optional<int64_t> paperLines(int device);
+  // The commit in one transaction; false (nothing written) when it fails.
+  bool write(const StoreCommit& commit);
   // The record a failed write found stored already (a second record of one number): what
   // the store holds then disagrees with the register. None when the write failed otherwise.
   struct RecordId {
@@ -235,8 +255,9 @@ class Store {
   int failed(int code, std::string why = {});
   // Rolls back a failed transaction, keeping what made it fail in error_; answers false.
   bool rollbackKeepingError();
-  // The changes of write(), inside a transaction begun.
-  bool writeChanges(const std::vector<StoreChange>& changes);
+  // The writes of a commit, inside a transaction begun.
+  bool writeCommit(const StoreCommit& commit);
+  bool writeChange(const StoreChange& c);
   // SQLITE_OK when PRAGMA quick_check finds the pages whole; SQLITE_CORRUPT (error_ says
   // what it found) when not; another code when it cannot look.
   int checkPages();

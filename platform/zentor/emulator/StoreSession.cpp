@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "Emulator.h"
 #include "PersistedStates.h"
@@ -18,12 +19,22 @@ namespace {
 
 using StateId = std::pair<int, std::string>;
 
-constexpr int kSettingsDevice = -1;
-constexpr const char* kSettingsKey = "settings";
-constexpr const char* kPaperKey = "paper";
 constexpr const char* kSettingsUnreadable = "the settings' form is not one this program reads";
 
 }  // namespace
+
+// A state a method touched: its name, its register, how it is kept, and the state.
+struct TouchedState {
+  StateId id;
+  size_t index;
+  const PersistedState* p;
+  const void* state;
+};
+
+struct Touched {
+  std::vector<TouchedState> states;
+  std::string settings;  // the settings' form after the method
+};
 
 // The open store and what it holds, so a commit writes only changes.
 struct StoreSession {
@@ -245,7 +256,7 @@ bool World::storeReady() {
 void World::loadSettings() {
   StoreSession& s = *session_;
   try {
-    if (auto form = s.store->form(kSettingsDevice, kSettingsKey)) {
+    if (auto form = s.store->settingsForm()) {
       SettingValues read = settings_;
       if (!loadSettingsForm(*form, read))
         return markUnreadable(kSettingsDevice, kSettingsKey, 0, kSettingsUnreadable);
@@ -278,12 +289,7 @@ std::optional<size_t> World::readDevice(Store& store, int device, Device& d, con
     }
   }
   try {
-    if (auto form = store.form(device, kPaperKey)) {
-      ByteReader r(*form);
-      const int64_t lines = r.num(0, INT64_MAX);
-      if (r.atEnd()) return static_cast<size_t>(lines);
-      refused(kPaperKey, 0, "the paper's line count is not one this program reads");
-    }
+    if (const auto lines = store.paperLines(device)) return static_cast<size_t>(*lines);
   } catch (const StoreReadError& e) {
     refused(kPaperKey, 0, e.what());
   }
@@ -312,7 +318,7 @@ std::string World::unreadablePart(Store& store) {
   const Refusal refused = [&found](const std::string& key, int64_t record, std::string reason) {
     if (found.empty()) found = key + (record ? " " + std::to_string(record) : std::string()) + ": " + reason;
   };
-  if (auto form = store.form(kSettingsDevice, kSettingsKey)) {
+  if (auto form = store.settingsForm()) {
     SettingValues read = defaultDriverSettings();
     if (!loadSettingsForm(*form, read)) refused(kSettingsKey, 0, kSettingsUnreadable);
   }
@@ -433,20 +439,24 @@ void World::passTime() {
   }
 }
 
-int World::refuseChanges(const std::vector<std::pair<size_t, const PersistedState*>>& taken,
-                         const std::string* settings, int code) {
+// ---- undoing a method the store refuses ----
+
+const std::string& World::keptSettings() const {
+  return session_->problem ? session_->held.settings : session_->settings;
+}
+
+int World::refuseChanges(const Touched& touched, int code) {
   StoreSession& s = *session_;
-  for (const auto& [index, p] : taken) {
-    const StateId id{static_cast<int>(index), p->key};
-    auto copy = s.held.copies.find(id);
-    if (s.unreadableState(id)) continue;  // dropped before the next method
-    if (copy != s.held.copies.end()) p->assign(p->access(*devices_[index]), copy->second.get());
-    else reloadState(index, *p);
-    devices_[index]->takeTouched(p->type);
+  for (const TouchedState& t : touched.states) {
+    if (s.unreadableState(t.id)) continue;  // dropped before the next method
+    auto copy = s.held.copies.find(t.id);
+    if (copy != s.held.copies.end()) t.p->assign(t.p->access(*devices_[t.index]), copy->second.get());
+    else reloadState(t.index, *t.p);
+    devices_[t.index]->takeTouched(t.p->type);
   }
-  if (settings) {
+  if (currentSettingsForm() != keptSettings()) {
     SettingValues values = defaultDriverSettings();
-    loadSettingsForm(*settings, values);
+    loadSettingsForm(keptSettings(), values);
     setSettings(std::move(values));
   }
   // The rest of what the method did goes too, as it was before it: the receipt in progress,
@@ -458,11 +468,10 @@ int World::refuseChanges(const std::vector<std::pair<size_t, const PersistedStat
 // A state that cannot be read while its change is kept: the method is undone before the
 // store is marked damaged, since marking takes what memory holds as kept. The damage is
 // this method's, answered now: the next method is not refused for it.
-int World::refuseUnreadable(const std::vector<std::pair<size_t, const PersistedState*>>& taken,
-                            const std::string* settings, const StateId& id, int64_t record, std::string reason) {
+int World::refuseUnreadable(const Touched& touched, const StateId& id, int64_t record, std::string reason) {
   StoreSession& s = *session_;
   s.unreadable.insert(id);  // not read back from the store that could not read it
-  const int code = refuseChanges(taken, settings, kStoreDamaged);
+  const int code = refuseChanges(touched, kStoreDamaged);
   markUnreadable(id.first, id.second, record, std::move(reason));
   s.damageInCall = false;
   return code;
@@ -477,11 +486,9 @@ int World::keepSettingsWhileHeld() {
   // Not into a store that would not read as this program's start reads it.
   std::string error;
   bool damaged = false;
-  if (!Store::putSettings(
-          s.path, kSettingsDevice, kSettingsKey, form, [this](Store& store) { return unreadablePart(store); }, error,
-          damaged)) {
+  if (!Store::putSettings(s.path, form, [this](Store& store) { return unreadablePart(store); }, error, damaged)) {
     std::fprintf(stderr, "Zentor: the driver's settings could not be written: %s\n", error.c_str());
-    return refuseChanges({}, &s.settings, damaged ? kStoreDamaged : kStoreFailed);
+    return refuseChanges({}, damaged ? kStoreDamaged : kStoreFailed);
   }
   s.settings = form;
   return kOk;
@@ -489,138 +496,135 @@ int World::keepSettingsWhileHeld() {
 
 // ---- the commit after a method ----
 
+// The register keeps what the method changed before it answers: the states it touched, the
+// settings, the paper's line count. What it cannot keep, it undoes, and answers why.
 int World::commitStore(bool everything) {
   if (!session_) return kOk;
   StoreSession& s = *session_;
   if (!s.ours) return keepSettingsWhileHeld();
-  const bool damageInCall = s.damageInCall;
-  s.damageInCall = false;
-  std::vector<std::pair<size_t, const PersistedState*>> taken;
-  std::vector<const void*> states;
+  const bool damageInCall = std::exchange(s.damageInCall, false);
+  const Touched touched = touchedByMethod();
+  if (s.problem)
+    if (const std::optional<int> answer = answerWhileHeld(touched, damageInCall)) return *answer;
+  StoreCommit commit;
+  if (const std::optional<int> refused = changesOf(touched, storedBaseline(), commit.states)) return *refused;
+  if (touched.settings != s.settings) commit.settings = touched.settings;
+  addPaperLines(commit, everything);
+  if (commit.empty()) return kOk;
+  if (!s.store->write(commit)) return writeFailed(touched, commit);
+  written(touched, std::move(commit));
+  return kOk;
+}
+
+Touched World::touchedByMethod() {
+  Touched touched;
   for (size_t i = 0; i < devices_.size(); ++i)
     for (const PersistedState& p : persisted_)
-      if (const void* state = devices_[i]->takeTouched(p.type)) {
-        taken.emplace_back(i, &p);
-        states.push_back(state);
-      }
-  const std::string settings = currentSettingsForm();
+      if (const void* state = devices_[i]->takeTouched(p.type))
+        touched.states.push_back({{static_cast<int>(i), p.key}, i, &p, state});
+  touched.settings = currentSettingsForm();
+  return touched;
+}
 
-  if (s.problem) {
-    // What cannot be read is not answered from memory, nor changed.
-    bool damaged = damageInCall;
-    for (const auto& [index, p] : taken) damaged = damaged || s.unreadableState({static_cast<int>(index), p->key});
-    const bool settingsChanged = settings != s.held.settings;
-    if (settingsChanged) damaged = damaged || s.unreadableState({kSettingsDevice, kSettingsKey});
-    if (damaged) return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr, kStoreDamaged);
-    bool changed = settingsChanged;
-    StateId reading;
-    try {
-      for (size_t n = 0; n < taken.size() && !changed; ++n) {
-        const StateId id{static_cast<int>(taken[n].first), taken[n].second->key};
-        reading = id;
-        StateWriter w;
-        w.fetchLast = [&s, &id] { return s.held.lastRecords[id]; };
-        taken[n].second->save(states[n], w);
-        auto held = s.held.forms.find(id);
-        changed = !w.records.empty() || w.dropAll ||
-                  (w.form && (held == s.held.forms.end() || held->second != *w.form));
-      }
-    } catch (const StoreReadError& e) {
-      return refuseUnreadable(taken, settingsChanged ? &s.held.settings : nullptr, reading, 0, e.what());
-    }
-    if (!changed) {
-      // What the method changed outside the kept forms (a clock's start, documents read back)
-      // stays: a later refusal undoes to here.
-      for (size_t n = 0; n < taken.size(); ++n)
-        s.held.copies[{static_cast<int>(taken[n].first), taken[n].second->key}] = taken[n].second->copy(states[n]);
-      return kOk;
-    }
-    if (s.problem->state == StoreState::Damaged || !s.store || !s.store->writable())
-      return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr,
-                           s.problem->state == StoreState::Damaged ? kStoreDamaged : kStoreFailed);
-    // The store took writes before: try again, writing what it lacks.
-  }
+// While the register keeps nothing new: a method that needs what cannot be read is refused,
+// one that changes nothing kept goes on, and one that would change it is refused, unless the
+// store took writes before and may again (nullopt: the commit tries).
+std::optional<int> World::answerWhileHeld(const Touched& touched, bool damageInCall) {
+  StoreSession& s = *session_;
+  bool unreadable = damageInCall;
+  for (const TouchedState& t : touched.states) unreadable = unreadable || s.unreadableState(t.id);
+  if (touched.settings != s.held.settings)
+    unreadable = unreadable || s.unreadableState({kSettingsDevice, kSettingsKey});
+  if (unreadable) return refuseChanges(touched, kStoreDamaged);
 
   std::vector<StoreChange> changes;
-  StateId reading;  // the state whose records are asked for, should the store fail to say
+  const Baseline held{s.held.forms, [&s](const StateId& id) { return s.held.lastRecords[id]; }};
+  if (const std::optional<int> refused = changesOf(touched, held, changes)) return refused;
+  if (changes.empty() && touched.settings == s.held.settings) {
+    // What the method changed outside the kept forms (a clock's start, documents read back)
+    // stays: a later refusal undoes to here.
+    for (const TouchedState& t : touched.states) s.held.copies[t.id] = t.p->copy(t.state);
+    return kOk;
+  }
+  if (s.problem->state == StoreState::Damaged) return refuseChanges(touched, kStoreDamaged);
+  if (!s.store || !s.store->writable()) return refuseChanges(touched, kStoreFailed);
+  return std::nullopt;  // the store took writes before: try again, writing what it lacks
+}
+
+World::Baseline World::storedBaseline() {
+  return {session_->forms, [this](const StateId& id) { return lastRecordOf(id); }};
+}
+
+std::optional<int> World::changesOf(const Touched& touched, const Baseline& kept, std::vector<StoreChange>& out) {
+  const StateId* reading = nullptr;  // the state whose records are asked for, should the store fail to say
   try {
-    for (size_t n = 0; n < taken.size(); ++n) {
-      const auto& [index, p] = taken[n];
-      const int device = static_cast<int>(index);
-      const StateId id{device, p->key};
-      reading = id;
+    for (const TouchedState& t : touched.states) {
+      reading = &t.id;
       StateWriter w;
-      w.fetchLast = [this, &id] { return lastRecordOf(id); };
-      p->save(states[n], w);
-      StoreChange c{device, p->key, std::nullopt, std::move(w.records), w.dropAll};
-      auto stored = s.forms.find(id);
-      if (w.form && (stored == s.forms.end() || stored->second != *w.form)) c.form = std::move(w.form);
-      if (c.form || !c.records.empty() || c.dropRecords) changes.push_back(std::move(c));
+      w.fetchLast = [&kept, &t] { return kept.lastRecord(t.id); };
+      t.p->save(t.state, w);
+      StoreChange c{t.id.first, t.id.second, std::nullopt, std::move(w.records), w.dropAll};
+      const auto form = kept.forms.find(t.id);
+      if (w.form && (form == kept.forms.end() || form->second != *w.form)) c.form = std::move(w.form);
+      if (c.form || !c.records.empty() || c.dropRecords) out.push_back(std::move(c));
     }
   } catch (const StoreReadError& e) {
-    return refuseUnreadable(taken, settings != s.settings ? &s.settings : nullptr, reading, 0, e.what());
+    return refuseUnreadable(touched, *reading, 0, e.what());
   }
-  const bool settingsChanged = settings != s.settings;
-  if (settingsChanged) changes.push_back({kSettingsDevice, kSettingsKey, settings, {}, false});
-  const bool registerChanged = !changes.empty();
+  return std::nullopt;
+}
 
-  // A transaction for every printed line would slow printing tenfold; the line count goes
-  // with the next change, or after a second, or when the store closes.
+// A transaction for every printed line would slow printing tenfold; the line count goes
+// with the next change, or after a second, or when the store closes.
+void World::addPaperLines(StoreCommit& commit, bool everything) {
+  StoreSession& s = *session_;
   const auto now = std::chrono::steady_clock::now();
-  if (everything || registerChanged || now - s.paperCommitted >= std::chrono::seconds(1)) {
-    for (size_t i = 0; i < devices_.size(); ++i) {
-      const int device = static_cast<int>(i);
-      auto paper = s.paperLines.find(device);
-      if (paper != s.paperLines.end() && paper->second == devices_[i]->paperLines()) continue;
-      ByteWriter w;
-      w.num(static_cast<int64_t>(devices_[i]->paperLines()));
-      changes.push_back({device, kPaperKey, w.take(), {}, false});
-    }
-    s.paperCommitted = now;
+  if (!everything && !commit.changesRegister() && now - s.paperCommitted < std::chrono::seconds(1)) return;
+  for (size_t i = 0; i < devices_.size(); ++i) {
+    const auto kept = s.paperLines.find(static_cast<int>(i));
+    if (kept == s.paperLines.end() || kept->second != devices_[i]->paperLines())
+      commit.paperLines[static_cast<int>(i)] = static_cast<int64_t>(devices_[i]->paperLines());
   }
-  if (changes.empty()) return kOk;
-  if (!s.store->write(changes)) {
-    std::fprintf(stderr, "Zentor: the register's state could not be written: %s\n", s.store->lastError().c_str());
-    if (const auto duplicate = s.store->duplicate()) {
-      // A record of that number is stored already: the store disagrees with the register.
-      // Damage, not a full disk; the state is not read back from a store that holds it.
-      return refuseUnreadable(taken, settingsChanged ? (s.problem ? &s.held.settings : &s.settings) : nullptr,
-                              {duplicate->device, duplicate->key}, duplicate->number,
-                              "a record of this number is stored already");
-    }
-    if (!registerChanged) return kOk;  // only the paper's line count: it goes with the next write
-    if (s.problem) return refuseChanges(taken, settingsChanged ? &s.held.settings : nullptr, kStoreFailed);
-    // Back to what the store holds; from now on nothing changes until it can be written.
-    const int code = refuseChanges(taken, settingsChanged ? &s.settings : nullptr, kStoreFailed);
-    StoreProblem problem;
-    problem.state = StoreState::Unwritable;
-    problem.reason = s.store->lastError();
-    storeProblemFound(problem);
-    return code;
-  }
-  for (size_t n = 0; n < taken.size(); ++n)
-    if (taken[n].second->stored) taken[n].second->stored(const_cast<void*>(states[n]));
-  for (StoreChange& c : changes) {
-    if (c.device == kSettingsDevice) {
-      s.settings = std::move(*c.form);
-      continue;
-    }
-    if (c.key == kPaperKey) {
-      s.paperLines[c.device] = devices_[static_cast<size_t>(c.device)]->paperLines();
-      continue;
-    }
+  s.paperCommitted = now;
+}
+
+// A record of that number stored already is damage: the store disagrees with the register.
+// Anything else (a full disk, a file gone read-only) leaves the register as its memory holds
+// it, and from then on nothing changes until the store takes writes again.
+int World::writeFailed(const Touched& touched, const StoreCommit& commit) {
+  StoreSession& s = *session_;
+  std::fprintf(stderr, "Zentor: the register's state could not be written: %s\n", s.store->lastError().c_str());
+  if (const auto duplicate = s.store->duplicate())
+    return refuseUnreadable(touched, {duplicate->device, duplicate->key}, duplicate->number,
+                            "a record of this number is stored already");
+  if (!commit.changesRegister()) return kOk;  // only the paper's line count: it goes with the next write
+  const int code = refuseChanges(touched, kStoreFailed);
+  StoreProblem problem;
+  problem.state = StoreState::Unwritable;
+  problem.reason = s.store->lastError();
+  storeProblemFound(std::move(problem));  // the first problem stays the one told
+  return code;
+}
+
+// The commit is on the disk: what the store holds is what memory holds, and a register that
+// could not keep its changes goes on as before.
+void World::written(const Touched& touched, StoreCommit&& commit) {
+  StoreSession& s = *session_;
+  for (const TouchedState& t : touched.states)
+    if (t.p->stored) t.p->stored(const_cast<void*>(t.state));
+  for (StoreChange& c : commit.states) {
     const StateId id{c.device, c.key};
     int64_t& last = s.lastRecords[id];
     if (c.dropRecords) last = 0;
     for (const auto& r : c.records) last = std::max(last, r.first);
     if (c.form) s.forms[id] = std::move(*c.form);
   }
-  // Written again: the register goes on as before the failed write.
+  if (commit.settings) s.settings = std::move(*commit.settings);
+  for (const auto& [device, lines] : commit.paperLines) s.paperLines[device] = static_cast<size_t>(lines);
   if (s.problem && s.problem->state == StoreState::Unwritable) {
     s.problem.reset();
     s.held = {};
   }
-  return kOk;
 }
 
 bool World::freshRegister(std::string* keptAs) {

@@ -358,7 +358,7 @@ TEST_F(StoreTest, AGrowingStateWritesOnlyItsNewRecordsAndReadsThemWhenAsked) {
   EXPECT_EQ(store.lastRecord(0, "test.growingLog"), 3);
   // A record is written once: a second of one number is refused and the first kept. A
   // commit writes only what is new (the records before it would be refused the same way).
-  EXPECT_FALSE(store.write({{0, "test.growingLog", std::nullopt, {{2, "переписан"}}, false}}));
+  EXPECT_FALSE(store.write({.states = {{0, "test.growingLog", std::nullopt, {{2, "переписан"}}, false}}}));
   ASSERT_TRUE(store.duplicate());
   EXPECT_EQ(store.duplicate()->number, 2);
   device().state<GrowingLog>().entries.push_back("четвертый");
