@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
@@ -288,285 +289,351 @@ void queueSaleNotification(Device& d, const FnDocumentInfo& receipt, const std::
   q.items.push_back(std::move(n));
 }
 
+namespace {
+
+// ---- Documents read back ----
+
+int fnGetDocumentAsString(CallContext& c) {
+  const auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
+  if (!doc) return kEndOfData;
+  c.setStr("StringForPrinting", documentText(*doc, c.getBool("ShowTagNumber")));
+  return kOk;
+}
+
+int fnPrintDocument(CallContext& c) {
+  const auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
+  if (!doc) return kEndOfData;
+  const std::string text = documentText(*doc, c.getBool("ShowTagNumber"));
+  c.setStr("StringForPrinting", text);
+  printText(*c.device(), text.substr(0, text.size() - 1));
+  return kOk;
+}
+
+// The QR code of a receipt, as the register prints it: its date, sum, FN, number, sign and kind.
+int fnReadFiscalBarcode(CallContext& c) {
+  const auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
+  if (!doc || !isReceipt(doc->type)) return kEndOfData;
+  int y, mo, day, h, mi, sec, ms;
+  decodeDateTime(doc->date, y, mo, day, h, mi, sec, ms);
+  char text[160];
+  std::snprintf(text, sizeof text, "t=%04d%02d%02dT%02d%02d&s=%s&fn=%s&i=%d&fp=%u&n=%d", y, mo, day, h, mi,
+                amountText(doc->sum).c_str(), c.device()->state<FiscalStorage>().status.serialNumber.c_str(),
+                doc->number, doc->fiscalSign, doc->operationType);
+  c.setStr("BarCode", text);
+  c.setStr("BarcodeHex", hexText(text));
+  return kOk;
+}
+
+int fnRequestFiscalDocumentTlv(CallContext& c) {
+  TlvReading& r = c.device()->state<TlvReading>();
+  const auto doc = openTlv(c, r);
+  if (!doc) return kEndOfData;
+  c.setInt("DocumentType", doc->type);
+  c.setInt("DataLength", static_cast<int>(doc->tlv.size()));
+  return kOk;
+}
+
+// One tag of the document a call; 8 after the last. A new document number starts over.
+int fnReadFiscalDocumentTlv(CallContext& c) {
+  TlvReading& r = c.device()->state<TlvReading>();
+  if ((!r.open || r.number != c.getInt("DocumentNumber")) && !openTlv(c, r)) return kEndOfData;
+  if (r.pos + 4 > r.data.size()) {
+    r.open = false;
+    return kEndOfData;
+  }
+  const size_t len = BinToInt(r.data, static_cast<int>(r.pos) + 3, 2);
+  c.set<PropType::Bytes>("TLVData", r.data.substr(r.pos, 4 + len));
+  r.pos += 4 + len;
+  return kOk;
+}
+
+// A tag sent as its TLV, for the document or for the current operation.
+int fnSendTlv(CallContext& c, bool operation) {
+  const std::string data = c.get<PropType::Bytes>("TLVData");
+  if (data.size() < 4) return kInvalidValue;
+  TagRecord t;
+  t.number = static_cast<int>(BinToInt(data, 1, 2));
+  t.type = 9;
+  t.bytes = data.substr(4);
+  t.value = hexText(t.bytes);
+  FiscalTags& ft = c.device()->state<FiscalTags>();
+  (operation ? ft.operation : ft.document).push_back(std::move(t));
+  return kOk;
+}
+int fnSendTlvForDocument(CallContext& c) { return fnSendTlv(c, false); }
+int fnSendTlvForOperation(CallContext& c) { return fnSendTlv(c, true); }
+
+// ---- Archive ----
+
+int fnBeginReadArchive(CallContext& c) {
+  c.device()->state<FnArchiveReading>() = FnArchiveReading{true, {}};
+  return kOk;
+}
+
+int fnReadArchiveItem(CallContext& c) {
+  FnArchiveReading& a = c.device()->state<FnArchiveReading>();
+  if (!a.begun) return kBadParam;
+  const int number = c.getInt("DocumentNumber");
+  if (!findFnDocument(*c.device(), number)) return kEndOfData;
+  a.items.push_back(number);
+  return kOk;
+}
+
+// The file's format is the driver's: here one line a document read.
+int fnSaveArchive(CallContext& c) {
+  FnArchiveReading& a = c.device()->state<FnArchiveReading>();
+  if (!a.begun) return kBadParam;
+  const bool markingOnly = c.getBool("MarkingOnly");
+  std::ostringstream f;
+  f << (c.getInt("FNArchiveType") == 1 ? "TXT" : "CRPT") << ";"
+    << c.device()->state<FiscalStorage>().status.serialNumber << "\r\n";
+  for (int n : a.items) {
+    const auto found = findFnDocument(*c.device(), n);
+    if (!found) continue;
+    const FnDocumentInfo& doc = *found;
+    if (markingOnly && (!isReceipt(doc.type) || doc.tlv.find(std::string("\x8A\x04", 2)) == std::string::npos))
+      continue;
+    f << doc.number << ";" << doc.type << ";" << dateText(doc.date) << ";" << amountText(doc.sum) << ";"
+      << doc.fiscalSign << "\r\n";
+  }
+  if (!writeWholeFile(c.getStr("FileName"), f.str())) return kWriteError;
+  a.begun = false;
+  return kOk;
+}
+
+// ---- OFD exchange ----
+
+int fnGetInfoExchangeStatus(CallContext& c) {
+  Device& d = *c.device();
+  const int count = unsentCount(d);
+  // Connected to the OFD; a message waits while documents lack their ticket.
+  c.setInt("InfoExchangeStatus", count > 0 ? 0x03 : 0x01);
+  c.setInt("MessageState", 0);
+  c.setInt("MessageCount", count);
+  const FnDocumentInfo* first = firstUnsent(d);
+  c.setInt("DocumentNumber", first ? first->number : 0);
+  putDateTime(c, first ? first->date : TDateTime{0});
+  return kOk;
+}
+
+int fnGetUnconfirmedDocCount(CallContext& c) {
+  c.setInt("DocumentCount", unsentCount(*c.device()));
+  return kOk;
+}
+
+int fnGetOfdTicket(CallContext& c) {
+  const auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
+  if (!doc || !doc->ofdTicket) return kEndOfData;
+  putDateTime(c, TDateTime{doc->date.value + static_cast<double>(kOfdConfirmMs) / 86400000.0});
+  std::string sign = "\x31\x04";
+  for (int i = 0; i < 16; ++i) sign += static_cast<char>((doc->fiscalSign >> (i % 4 * 8)) + i);
+  c.setStr("FiscalSignOFD", latin1ToUtf8(sign));
+  c.setInt("DocumentNumber", doc->number);
+  return kOk;
+}
+
+int fnPrintOperatorConfirm(CallContext& c) {
+  const auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
+  if (!doc || !doc->ofdTicket) return kEndOfData;
+  printText(*c.device(), "ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА\nФД: " + std::to_string(doc->number));
+  return kOk;
+}
+
+// ---- Marking codes ----
+
+int fnSendItemCodeData(CallContext& c) {
+  const int type = c.getInt("MarkingType");
+  std::string code;
+  if (type == 17485) code = c.getStr("GTIN") + "/" + c.getStr("SerialNumber");
+  else if (!writtenCode(c, code)) return kInvalidValue;
+  static const int known[] = {0, 17672, 17677, 18702, 17485, 21062, 50452, 50462};
+  if (std::find(std::begin(known), std::end(known), type) == std::end(known)) return kInvalidValue;
+  c.device()->state<MarkingState>().itemCodes.push_back(std::to_string(type) + ":" + code);
+  return kOk;
+}
+
+int fnSendItemBarcode(CallContext& c) {
+  std::string code;
+  if (!writtenCode(c, code)) return kInvalidValue;
+  putRecognition(c, recognise(code, c.getBool("MCOSUSign")));
+  c.setInt("KMServerErrorCode", -1);
+  return kOk;
+}
+
+int fnCheckItemBarcode(CallContext& c) {
+  std::string code, requisites;
+  const int status = c.getInt("ItemStatus");
+  if (status < 0 || status > 6 || !writtenCode(c, code)) return kInvalidValue;
+  const std::string hex = c.getStr("TLVDataHex");
+  if (!hex.empty() && !parseHexText(hex, requisites)) return kInvalidValue;
+  const Recognition r = recognise(code, c.getBool("MCCheckWithOSU"));
+  putRecognition(c, r);
+  MarkingState& m = c.device()->state<MarkingState>();
+  c.setInt("KMServerErrorCode", m.server.errorCode);
+  c.setInt("KMServerCheckingStatus", m.server.checkingStatus);
+  c.setStr("TLVDataHex", compactHex(m.server.requisites));
+  m.pending = true;
+  m.pendingCode = code;
+  m.pendingStatus = m.server.errorCode == 0 ? m.server.checkingStatus : (r.localResult > 0 ? r.localResult : 0);
+  ++m.savedResults;
+  return kOk;
+}
+
+// The checked code accepted (it goes with the receipt it is sold in) or declined.
+int decideMarkingCode(CallContext& c, bool accept) {
+  MarkingState& m = c.device()->state<MarkingState>();
+  if (!m.pending) return kBadParam;
+  c.setInt("KMServerCheckingStatus", m.pendingStatus);
+  m.pending = false;
+  if (accept) {
+    ++m.realizationCount;
+    m.accepted.push_back(m.pendingCode);
+  }
+  return kOk;
+}
+int fnAcceptMarkingCode(CallContext& c) { return decideMarkingCode(c, true); }
+int fnDeclineMarkingCode(CallContext& c) { return decideMarkingCode(c, false); }
+
+int fnGetMarkingCodeWorkStatus(CallContext& c) {
+  const MarkingState& m = c.device()->state<MarkingState>();
+  const NotificationQueue& q = c.device()->state<FiscalStorage>().notifications;
+  c.setInt("MCCheckStatus", m.pending ? 4 : 1);
+  c.setInt("MCNotificationStatus", q.items.empty() ? 0 : 1);
+  c.setInt("MCCommandFlags", m.commandFlags);
+  c.setInt("MCCheckResultSavedCount", m.savedResults);
+  c.setInt("MCRealizationCount", m.realizationCount);
+  c.setInt("MCStorageSize", q.freeMemoryPercent < 50 ? 0 : q.freeMemoryPercent < 80 ? 1 : q.freeMemoryPercent < 90 ? 2 : 3);
+  c.setInt("MessageCount", static_cast<int>(q.items.size()));
+  return kOk;
+}
+
+int fnMarkingClearBuffer(CallContext& c) {
+  MarkingState& m = c.device()->state<MarkingState>();
+  m.savedResults = 0;
+  m.pending = false;
+  return kOk;
+}
+
+// The value of one tag, or of the structured tag begun with FNBeginSTLVTag, as hex TLV.
+int getTagAsTlv(CallContext& c) {
+  const int number = c.getInt("TagNumber"), type = c.getInt("TagType");
+  if (number < 1 || number > 0xFFFF) return kInvalidValue;
+  std::string bytes;
+  if (type == kTagSTLV) {
+    FiscalTags& ft = c.device()->state<FiscalTags>();
+    if (ft.open.empty() || ft.open.back().number != number || !encodeTagTlv(ft.open.back(), bytes))
+      return kInvalidValue;
+    ft.open.pop_back();
+  } else {
+    // The same encoder as the tags the FN keeps: a value its type cannot hold is refused.
+    std::string text, value;
+    if (!tagValue(c, number, type, text, value) || !encodeTlv(number, value, bytes)) return kInvalidValue;
+  }
+  c.setStr("TLVDataHex", compactHex(bytes));
+  return kOk;
+}
+
+// ---- Sale notifications ----
+
+int fnBeginReadNotifications(CallContext& c) {
+  NotificationQueue& q = c.device()->state<FiscalStorage>().notifications;
+  q.index = q.offset = 0;
+  q.messageState = q.items.empty() ? 0 : 1;
+  c.setInt("NotificationCount", static_cast<int>(q.items.size()));
+  c.setInt("NotificationNumber", q.items.empty() ? 0 : q.items.front().number);
+  c.setInt("NotificationSize", q.items.empty() ? 0 : static_cast<int>(q.items.front().data.size()));
+  return kOk;
+}
+
+int fnReadNotificationBlock(CallContext& c) {
+  NotificationQueue& q = c.device()->state<FiscalStorage>().notifications;
+  const SaleNotification* n = readingNotification(q);
+  if (!n) return kEndOfData;
+  const size_t size = static_cast<size_t>(std::max(q.blockSize, 1));
+  c.setInt("NotificationNumber", n->number);
+  c.setInt("DataOffset", static_cast<int>(q.offset));
+  c.setInt("NotificationSize", static_cast<int>(n->data.size()));
+  c.set<PropType::Bytes>("DataBlock", n->data.substr(q.offset, size));
+  q.offset += size;
+  if (q.offset >= n->data.size()) ++q.index, q.offset = 0;
+  return kOk;
+}
+
+// The FN takes confirmations in order: the oldest notification first.
+int fnConfirmNotificationRead(CallContext& c) {
+  NotificationQueue& q = c.device()->state<FiscalStorage>().notifications;
+  const int number = c.getInt("NotificationNumber");
+  if (q.items.empty() || q.items.front().number != number) return kBadParam;
+  auto it = q.items.begin();
+  const uint16_t crc = notificationCrc(it->data);
+  if (static_cast<uint16_t>(c.getInt("CheckSum")) != crc || c.getInt("CheckSum") < 0 || c.getInt("CheckSum") > 0xFFFF)
+    return kNotificationCrc;
+  const size_t pos = static_cast<size_t>(it - q.items.begin());
+  q.items.erase(it);
+  if (pos < q.index) --q.index;
+  else if (pos == q.index) q.offset = 0;
+  if (q.items.empty()) q.messageState = 0;
+  return kOk;
+}
+
+int fnGetKmServerExchangeStatus(CallContext& c) {
+  const NotificationQueue& q = c.device()->state<FiscalStorage>().notifications;
+  c.setInt("MessageState", q.messageState);
+  c.setInt("MessageCount", static_cast<int>(q.items.size()));
+  c.setInt("MessageNumber", q.items.empty() ? 0 : q.items.front().number);
+  putDateTime(c, q.items.empty() ? TDateTime{0} : q.items.front().date);
+  c.setInt("FreeMemorySize", q.freeMemoryPercent);
+  return kOk;
+}
+
+// Each method with its behaviour.
+const std::pair<const char*, int (*)(CallContext&)> kFnDocumentBehaviours[] = {
+    // Documents read back
+    {"FNFindDocument", fnFindDocument},
+    {"FNGetDocumentAsString", fnGetDocumentAsString},
+    {"FNPrintDocument", fnPrintDocument},
+    {"FNReadFiscalBarcode", fnReadFiscalBarcode},
+    {"FNRequestFiscalDocumentTLV", fnRequestFiscalDocumentTlv},
+    {"FNReadFiscalDocumentTLV", fnReadFiscalDocumentTlv},
+    {"FNSendTLV", fnSendTlvForDocument},
+    {"FNSendTLVOperation", fnSendTlvForOperation},
+    // Archive
+    {"FNBeginReadArchive", fnBeginReadArchive},
+    {"FNReadArchiveItem", fnReadArchiveItem},
+    {"FNSaveArchive", fnSaveArchive},
+    // OFD exchange
+    {"FNGetInfoExchangeStatus", fnGetInfoExchangeStatus},
+    {"FNGetUnconfirmedDocCount", fnGetUnconfirmedDocCount},
+    {"FNGetOFDTicketByDocNumber", fnGetOfdTicket},
+    {"FNPrintOperatorConfirm", fnPrintOperatorConfirm},
+    // Marking codes
+    {"FNSendItemCodeData", fnSendItemCodeData},
+    {"FNSendItemBarcode", fnSendItemBarcode},
+    {"FNCheckItemBarcode", fnCheckItemBarcode},
+    {"FNAcceptMakringCode", fnAcceptMarkingCode},
+    {"FNDeclineMarkingCode", fnDeclineMarkingCode},
+    {"FNGetMarkingCodeWorkStatus", fnGetMarkingCodeWorkStatus},
+    {"FNMarkingClearBuffer", fnMarkingClearBuffer},
+    {"GetTagAsTLV", getTagAsTlv},
+    // Sale notifications
+    {"FNBeginReadNotifications", fnBeginReadNotifications},
+    {"FNReadNotificationBlock", fnReadNotificationBlock},
+    {"FNConfirmNotificationRead", fnConfirmNotificationRead},
+    {"FNGetKMServerExchangeStatus", fnGetKmServerExchangeStatus},
+};
+
+}  // namespace
+
 void registerFNDocumentBehaviours(World& w) {
   w.addDescription(kNotificationCrc, "Неверная контрольная сумма уведомления");
   w.addDescription(kWriteError, "Ошибка записи файла");
-
-  // ---- Documents ----
-  w.addBehaviour("FNFindDocument", fnFindDocument);
-  w.addBehaviour("FNGetDocumentAsString", [](CallContext& c) {
-    const auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
-    if (!doc) return static_cast<int>(kEndOfData);
-    c.setStr("StringForPrinting", documentText(*doc, c.getBool("ShowTagNumber")));
-    return static_cast<int>(kOk);
-  });
-  w.addBehaviour("FNPrintDocument", [](CallContext& c) {
-    const auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
-    if (!doc) return static_cast<int>(kEndOfData);
-    const std::string text = documentText(*doc, c.getBool("ShowTagNumber"));
-    c.setStr("StringForPrinting", text);
-    printText(*c.device(), text.substr(0, text.size() - 1));
-    return static_cast<int>(kOk);
-  });
-  // The QR code of a receipt, as the register prints it: its date, sum, FN, number, sign and kind.
-  w.addBehaviour("FNReadFiscalBarcode", [](CallContext& c) {
-    const auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
-    if (!doc || !isReceipt(doc->type)) return static_cast<int>(kEndOfData);
-    int y, mo, day, h, mi, sec, ms;
-    decodeDateTime(doc->date, y, mo, day, h, mi, sec, ms);
-    char text[160];
-    std::snprintf(text, sizeof text, "t=%04d%02d%02dT%02d%02d&s=%s&fn=%s&i=%d&fp=%u&n=%d", y, mo, day, h, mi,
-                  amountText(doc->sum).c_str(), c.device()->state<FiscalStorage>().status.serialNumber.c_str(), doc->number,
-                  doc->fiscalSign, doc->operationType);
-    c.setStr("BarCode", text);
-    c.setStr("BarcodeHex", hexText(text));
-    return static_cast<int>(kOk);
-  });
-  w.addBehaviour("FNRequestFiscalDocumentTLV", [](CallContext& c) {
-    TlvReading& r = c.device()->state<TlvReading>();
-    const auto doc = openTlv(c, r);
-    if (!doc) return static_cast<int>(kEndOfData);
-    c.setInt("DocumentType", doc->type);
-    c.setInt("DataLength", static_cast<int>(doc->tlv.size()));
-    return static_cast<int>(kOk);
-  });
-  // One tag of the document a call; 8 after the last. A new document number starts over.
-  w.addBehaviour("FNReadFiscalDocumentTLV", [](CallContext& c) {
-    TlvReading& r = c.device()->state<TlvReading>();
-    if ((!r.open || r.number != c.getInt("DocumentNumber")) && !openTlv(c, r)) return static_cast<int>(kEndOfData);
-    if (r.pos + 4 > r.data.size()) {
-      r.open = false;
-      return static_cast<int>(kEndOfData);
-    }
-    const size_t len = BinToInt(r.data, static_cast<int>(r.pos) + 3, 2);
-    c.set<PropType::Bytes>("TLVData", r.data.substr(r.pos, 4 + len));
-    r.pos += 4 + len;
-    return static_cast<int>(kOk);
-  });
-  auto sendTlv = [](CallContext& c, bool operation) {
-    const std::string data = c.get<PropType::Bytes>("TLVData");
-    if (data.size() < 4) return static_cast<int>(kInvalidValue);
-    TagRecord t;
-    t.number = static_cast<int>(BinToInt(data, 1, 2));
-    t.type = 9;
-    t.bytes = data.substr(4);
-    t.value = hexText(t.bytes);
-    FiscalTags& ft = c.device()->state<FiscalTags>();
-    (operation ? ft.operation : ft.document).push_back(std::move(t));
-    return static_cast<int>(kOk);
-  };
-  w.addBehaviour("FNSendTLV", [sendTlv](CallContext& c) { return sendTlv(c, false); });
-  w.addBehaviour("FNSendTLVOperation", [sendTlv](CallContext& c) { return sendTlv(c, true); });
-
-  // ---- Archive ----
-  w.addBehaviour("FNBeginReadArchive", [](CallContext& c) {
-    c.device()->state<FnArchiveReading>() = FnArchiveReading{true, {}};
-    return static_cast<int>(kOk);
-  });
-  w.addBehaviour("FNReadArchiveItem", [](CallContext& c) {
-    FnArchiveReading& a = c.device()->state<FnArchiveReading>();
-    if (!a.begun) return static_cast<int>(kBadParam);
-    const int number = c.getInt("DocumentNumber");
-    if (!findFnDocument(*c.device(), number)) return static_cast<int>(kEndOfData);
-    a.items.push_back(number);
-    return static_cast<int>(kOk);
-  });
-  // The file's format is the driver's: here one line a document read.
-  w.addBehaviour("FNSaveArchive", [](CallContext& c) {
-    FnArchiveReading& a = c.device()->state<FnArchiveReading>();
-    if (!a.begun) return static_cast<int>(kBadParam);
-    const bool markingOnly = c.getBool("MarkingOnly");
-    std::ostringstream f;
-    f << (c.getInt("FNArchiveType") == 1 ? "TXT" : "CRPT") << ";" << c.device()->state<FiscalStorage>().status.serialNumber << "\r\n";
-    for (int n : a.items) {
-      const auto found = findFnDocument(*c.device(), n);
-      if (!found) continue;
-      const FnDocumentInfo& doc = *found;
-      if (markingOnly && (!isReceipt(doc.type) || doc.tlv.find(std::string("\x8A\x04", 2)) == std::string::npos)) continue;
-      f << doc.number << ";" << doc.type << ";" << dateText(doc.date) << ";" << amountText(doc.sum) << ";" << doc.fiscalSign
-        << "\r\n";
-    }
-    if (!writeWholeFile(c.getStr("FileName"), f.str())) return static_cast<int>(kWriteError);
-    a.begun = false;
-    return static_cast<int>(kOk);
-  });
-
-  // ---- OFD exchange ----
-  w.addBehaviour("FNGetInfoExchangeStatus", [](CallContext& c) {
-    Device& d = *c.device();
-    const int count = unsentCount(d);
-    // Connected to the OFD; a message waits while documents lack their ticket.
-    c.setInt("InfoExchangeStatus", count > 0 ? 0x03 : 0x01);
-    c.setInt("MessageState", 0);
-    c.setInt("MessageCount", count);
-    const FnDocumentInfo* first = firstUnsent(d);
-    c.setInt("DocumentNumber", first ? first->number : 0);
-    putDateTime(c, first ? first->date : TDateTime{0});
-    return static_cast<int>(kOk);
-  });
-  w.addBehaviour("FNGetUnconfirmedDocCount", [](CallContext& c) {
-    c.setInt("DocumentCount", unsentCount(*c.device()));
-    return static_cast<int>(kOk);
-  });
-  w.addBehaviour("FNGetOFDTicketByDocNumber", [](CallContext& c) {
-    const auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
-    if (!doc || !doc->ofdTicket) return static_cast<int>(kEndOfData);
-    putDateTime(c, TDateTime{doc->date.value + static_cast<double>(kOfdConfirmMs) / 86400000.0});
-    std::string sign = "\x31\x04";
-    for (int i = 0; i < 16; ++i) sign += static_cast<char>((doc->fiscalSign >> (i % 4 * 8)) + i);
-    c.setStr("FiscalSignOFD", latin1ToUtf8(sign));
-    c.setInt("DocumentNumber", doc->number);
-    return static_cast<int>(kOk);
-  });
-  w.addBehaviour("FNPrintOperatorConfirm", [](CallContext& c) {
-    const auto doc = findFnDocument(*c.device(), c.getInt("DocumentNumber"));
-    if (!doc || !doc->ofdTicket) return static_cast<int>(kEndOfData);
-    printText(*c.device(), "ПОДТВЕРЖДЕНИЕ ОПЕРАТОРА\nФД: " + std::to_string(doc->number));
-    return static_cast<int>(kOk);
-  });
-
-  // ---- Marking codes ----
-  w.addBehaviour("FNSendItemCodeData", [](CallContext& c) {
-    const int type = c.getInt("MarkingType");
-    std::string code;
-    if (type == 17485) code = c.getStr("GTIN") + "/" + c.getStr("SerialNumber");
-    else if (!writtenCode(c, code)) return static_cast<int>(kInvalidValue);
-    static const int known[] = {0, 17672, 17677, 18702, 17485, 21062, 50452, 50462};
-    if (std::find(std::begin(known), std::end(known), type) == std::end(known)) return static_cast<int>(kInvalidValue);
-    c.device()->state<MarkingState>().itemCodes.push_back(std::to_string(type) + ":" + code);
-    return static_cast<int>(kOk);
-  });
-  w.addBehaviour("FNSendItemBarcode", [](CallContext& c) {
-    std::string code;
-    if (!writtenCode(c, code)) return static_cast<int>(kInvalidValue);
-    putRecognition(c, recognise(code, c.getBool("MCOSUSign")));
-    c.setInt("KMServerErrorCode", -1);
-    return static_cast<int>(kOk);
-  });
-  w.addBehaviour("FNCheckItemBarcode", [](CallContext& c) {
-    std::string code, requisites;
-    const int status = c.getInt("ItemStatus");
-    if (status < 0 || status > 6 || !writtenCode(c, code)) return static_cast<int>(kInvalidValue);
-    const std::string hex = c.getStr("TLVDataHex");
-    if (!hex.empty() && !parseHexText(hex, requisites)) return static_cast<int>(kInvalidValue);
-    const Recognition r = recognise(code, c.getBool("MCCheckWithOSU"));
-    putRecognition(c, r);
-    MarkingState& m = c.device()->state<MarkingState>();
-    c.setInt("KMServerErrorCode", m.server.errorCode);
-    c.setInt("KMServerCheckingStatus", m.server.checkingStatus);
-    c.setStr("TLVDataHex", compactHex(m.server.requisites));
-    m.pending = true;
-    m.pendingCode = code;
-    m.pendingStatus = m.server.errorCode == 0 ? m.server.checkingStatus : (r.localResult > 0 ? r.localResult : 0);
-    ++m.savedResults;
-    return static_cast<int>(kOk);
-  });
-  auto decide = [](CallContext& c, bool accept) {
-    MarkingState& m = c.device()->state<MarkingState>();
-    if (!m.pending) return static_cast<int>(kBadParam);
-    c.setInt("KMServerCheckingStatus", m.pendingStatus);
-    m.pending = false;
-    if (accept) {
-      ++m.realizationCount;
-      // The code goes with the receipt it is sold in.
-      m.accepted.push_back(m.pendingCode);
-    }
-    return static_cast<int>(kOk);
-  };
-  w.addBehaviour("FNAcceptMakringCode", [decide](CallContext& c) { return decide(c, true); });
-  w.addBehaviour("FNDeclineMarkingCode", [decide](CallContext& c) { return decide(c, false); });
-  w.addBehaviour("FNGetMarkingCodeWorkStatus", [](CallContext& c) {
-    const MarkingState& m = c.device()->state<MarkingState>();
-    const NotificationQueue& q = c.device()->state<FiscalStorage>().notifications;
-    c.setInt("MCCheckStatus", m.pending ? 4 : 1);
-    c.setInt("MCNotificationStatus", q.items.empty() ? 0 : 1);
-    c.setInt("MCCommandFlags", m.commandFlags);
-    c.setInt("MCCheckResultSavedCount", m.savedResults);
-    c.setInt("MCRealizationCount", m.realizationCount);
-    c.setInt("MCStorageSize", q.freeMemoryPercent < 50 ? 0 : q.freeMemoryPercent < 80 ? 1 : q.freeMemoryPercent < 90 ? 2 : 3);
-    c.setInt("MessageCount", static_cast<int>(q.items.size()));
-    return static_cast<int>(kOk);
-  });
-  w.addBehaviour("FNMarkingClearBuffer", [](CallContext& c) {
-    MarkingState& m = c.device()->state<MarkingState>();
-    m.savedResults = 0;
-    m.pending = false;
-    return static_cast<int>(kOk);
-  });
-  // The value of one tag, or of the structured tag begun with FNBeginSTLVTag, as hex TLV.
-  w.addBehaviour("GetTagAsTLV", [](CallContext& c) {
-    const int number = c.getInt("TagNumber"), type = c.getInt("TagType");
-    if (number < 1 || number > 0xFFFF) return static_cast<int>(kInvalidValue);
-    std::string bytes;
-    if (type == kTagSTLV) {
-      FiscalTags& ft = c.device()->state<FiscalTags>();
-      if (ft.open.empty() || ft.open.back().number != number || !encodeTagTlv(ft.open.back(), bytes))
-        return static_cast<int>(kInvalidValue);
-      ft.open.pop_back();
-    } else {
-      // The same encoder as the tags the FN keeps: a value its type cannot hold is refused.
-      std::string text, value;
-      if (!tagValue(c, number, type, text, value) || !encodeTlv(number, value, bytes)) return static_cast<int>(kInvalidValue);
-    }
-    c.setStr("TLVDataHex", compactHex(bytes));
-    return static_cast<int>(kOk);
-  });
-
+  for (const auto& [method, behaviour] : kFnDocumentBehaviours) w.addBehaviour(method, behaviour);
   // BarCode and BarcodeHex are one value in two forms: writing either sets both. Hex text
   // that is not bytes leaves BarCode empty (a check of it answers the driver's error).
   w.addWriter("BarCode", [](CallContext& c) { c.setStr("BarcodeHex", hexText(c.getStr("BarCode"))); });
   w.addWriter("BarcodeHex", [](CallContext& c) {
     std::string bytes;
     c.setStr("BarCode", parseHexText(c.getStr("BarcodeHex"), bytes) ? bytes : std::string());
-  });
-
-  // ---- Sale notifications ----
-  w.addBehaviour("FNBeginReadNotifications", [](CallContext& c) {
-    NotificationQueue& q = c.device()->state<FiscalStorage>().notifications;
-    q.index = q.offset = 0;
-    q.messageState = q.items.empty() ? 0 : 1;
-    c.setInt("NotificationCount", static_cast<int>(q.items.size()));
-    c.setInt("NotificationNumber", q.items.empty() ? 0 : q.items.front().number);
-    c.setInt("NotificationSize", q.items.empty() ? 0 : static_cast<int>(q.items.front().data.size()));
-    return static_cast<int>(kOk);
-  });
-  w.addBehaviour("FNReadNotificationBlock", [](CallContext& c) {
-    NotificationQueue& q = c.device()->state<FiscalStorage>().notifications;
-    const SaleNotification* n = readingNotification(q);
-    if (!n) return static_cast<int>(kEndOfData);
-    const size_t size = static_cast<size_t>(std::max(q.blockSize, 1));
-    c.setInt("NotificationNumber", n->number);
-    c.setInt("DataOffset", static_cast<int>(q.offset));
-    c.setInt("NotificationSize", static_cast<int>(n->data.size()));
-    c.set<PropType::Bytes>("DataBlock", n->data.substr(q.offset, size));
-    q.offset += size;
-    if (q.offset >= n->data.size()) ++q.index, q.offset = 0;
-    return static_cast<int>(kOk);
-  });
-  w.addBehaviour("FNConfirmNotificationRead", [](CallContext& c) {
-    NotificationQueue& q = c.device()->state<FiscalStorage>().notifications;
-    const int number = c.getInt("NotificationNumber");
-    // The FN takes confirmations in order: the oldest notification first.
-    if (q.items.empty() || q.items.front().number != number) return static_cast<int>(kBadParam);
-    auto it = q.items.begin();
-    const uint16_t crc = notificationCrc(it->data);
-    if (static_cast<uint16_t>(c.getInt("CheckSum")) != crc || c.getInt("CheckSum") < 0 || c.getInt("CheckSum") > 0xFFFF)
-      return kNotificationCrc;
-    const size_t pos = static_cast<size_t>(it - q.items.begin());
-    q.items.erase(it);
-    if (pos < q.index) --q.index;
-    else if (pos == q.index) q.offset = 0;
-    if (q.items.empty()) q.messageState = 0;
-    return static_cast<int>(kOk);
-  });
-  w.addBehaviour("FNGetKMServerExchangeStatus", [](CallContext& c) {
-    const NotificationQueue& q = c.device()->state<FiscalStorage>().notifications;
-    c.setInt("MessageState", q.messageState);
-    c.setInt("MessageCount", static_cast<int>(q.items.size()));
-    c.setInt("MessageNumber", q.items.empty() ? 0 : q.items.front().number);
-    putDateTime(c, q.items.empty() ? TDateTime{0} : q.items.front().date);
-    c.setInt("FreeMemorySize", q.freeMemoryPercent);
-    return static_cast<int>(kOk);
   });
 }
 
