@@ -189,14 +189,19 @@ constexpr const char* kFnKey = "fiscalStorage";
 constexpr int64_t kFnDocumentsInMemory = 1000;
 // 2: the time the shift was opened.
 constexpr int kFiscalStorageForm = 2;
-constexpr int kFnDocumentForm = 1;
+// 2: a tag's value once, as the bytes the FN keeps.
+constexpr int kFnDocumentForm = 2;
 // The FN nests structures one level deep; a form nests them no deeper than this.
 constexpr int kTagDepth = 4;
 
 template <class Io, FormOf<TagRecord> S> void tagFields(Io& io, S& t, int depth) {
   io(t.number);
   io(t.type);
-  io(t.value);
+  if (io.version() < 2) {
+    // Form 1 kept the value's text beside its bytes: read and dropped, the bytes are what the FN holds.
+    std::string text;
+    io(text);
+  }
   io(t.bytes);
   io.list(
       t.items, [depth](auto& io, auto& item) { tagFields(io, item, depth + 1); }, depth <= kTagDepth ? SIZE_MAX : 0);

@@ -27,7 +27,7 @@ class BehaviourMendsTest : public ::testing::Test {
     FnDocumentInfo doc;
     doc.number = number;
     doc.type = kDocCalculationState;
-    doc.tags = {fnUInt32Tag(1097, 1), TagRecord{1098, kTagUnixTime, "?", firstUnsent, {}}};
+    doc.tags = {fnUInt32Tag(1097, 1), TagRecord{1098, kTagUnixTime, firstUnsent, {}}};
     World::instance().device().state<FiscalStorage>().documents[number] = doc;
   }
 };
@@ -97,7 +97,7 @@ TEST_F(BehaviourMendsTest, TextTagsKeepWhatCp866Holds) {
     SCOPED_TRACE(c.utf8);
     const TagRecord t = fnStringTag(1030, c.utf8);
     EXPECT_EQ(t.bytes, c.bytes);
-    EXPECT_EQ(t.value, c.text);
+    EXPECT_EQ(tagText(t), c.text);
   }
 }
 

@@ -233,7 +233,6 @@ INSTANTIATE_TEST_SUITE_P(
 struct StoredCount {
   const char* name;
   std::string bytes;
-  std::string value;
   bool readable;
 };
 
@@ -253,10 +252,7 @@ TEST_P(StoreStoredCount, ASettlementReportIsReadFromItsTagsBytes) {
   FnDocumentInfo doc;
   ASSERT_TRUE(stored && readFnDocument(*stored, doc));
   for (TagRecord& t : doc.tags)
-    if (t.number == 1097) {
-      t.bytes = GetParam().bytes;
-      t.value = GetParam().value;
-    }
+    if (t.number == 1097) t.bytes = GetParam().bytes;
   ASSERT_TRUE(putStored(path, "fiscalStorage", fnDocumentForm(doc), number));
 
   ASSERT_EQ(restart(), World::StoreState::Open);
@@ -276,8 +272,8 @@ TEST_P(StoreStoredCount, ASettlementReportIsReadFromItsTagsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, StoreStoredCount,
-    ::testing::Values(StoredCount{"TextNotANumber", std::string("\x07\x00\x00\x00", 4), "x", true},
-                      StoredCount{"OfThreeBytes", std::string("\x01\x00\x00", 3), "1", false}),
+    ::testing::Values(StoredCount{"OfFourBytes", std::string("\x07\x00\x00\x00", 4), true},
+                      StoredCount{"OfThreeBytes", std::string("\x01\x00\x00", 3), false}),
     [](const ::testing::TestParamInfo<StoredCount>& info) { return std::string(info.param.name); });
 
 // A record of a number the FN has not reached is not the register's to replace: the next

@@ -295,4 +295,45 @@ TEST_F(StoreFixtureTest, AStoreOfAnEarlierBuildReadsBackWhole) {
   }
 }
 
+// The FN documents of that store are records of the earlier form, each tag's text beside its
+// bytes: they read as their bytes, whose text is the one they kept, and are written anew in
+// this build's form, which holds the value once.
+TEST_F(StoreFixtureTest, AnFnDocumentRecordOfTheEarlierFormReadsAsItsBytes) {
+  fs::copy_file(fs::path(QX_TEST_FIXTURES) / "register-unversioned.db", path);
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  for (int number = 1; number <= 9; ++number) {
+    SCOPED_TRACE(number);
+    const auto stored = World::instance().store()->record(0, "fiscalStorage", number);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->front(), '\x01');
+    FnDocumentInfo doc;
+    ASSERT_TRUE(readFnDocument(*stored, doc));
+    const std::string form = fnDocumentForm(doc);
+    EXPECT_EQ(form.front(), '\x02');
+    EXPECT_LT(form.size(), stored->size());
+    FnDocumentInfo back;
+    ASSERT_TRUE(readFnDocument(form, back));
+    EXPECT_EQ(fnDocumentForm(back), form);
+  }
+  // The texts the records kept, one tag of each type (1030 and on: the sale's position).
+  struct KeptText {
+    int document, tag;
+    const char* text;
+  };
+  const KeptText kept[] = {
+      {1, 1018, "7701234567"}, {1, 1062, "1"},      {1, 1012, "2026-12-01 09:00:00.000"}, {1, 1040, "1"},
+      {1, 1077, "772490418"},  {3, 1031, "150.00"}, {3, 1030, "Молоко"},                  {3, 1079, "123.45"},
+      {3, 1023, "1"},
+  };
+  for (const KeptText& k : kept) {
+    SCOPED_TRACE(k.tag);
+    const auto doc = findFnDocument(device(), k.document);
+    ASSERT_NE(doc, nullptr);
+    const TagRecord* tag = findTag(doc->tags, k.tag);
+    if (!tag && findTag(doc->tags, 1059)) tag = findTag(findTag(doc->tags, 1059)->items, k.tag);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tagText(*tag), k.text);
+  }
+}
+
 }  // namespace

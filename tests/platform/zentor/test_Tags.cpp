@@ -37,10 +37,10 @@ TEST_F(TagsTest, SingleTagsForDocumentAndOperation) {
 
   ASSERT_EQ(tags().document.size(), 2u);
   EXPECT_EQ(tags().document[0].number, 1203);
-  EXPECT_EQ(tags().document[0].value, "123456789012");
-  EXPECT_EQ(tags().document[1].value, "2026-01-02 03:04:05.000");
+  EXPECT_EQ(tagText(tags().document[0]), "123456789012");
+  EXPECT_EQ(tagText(tags().document[1]), "2026-01-02 03:04:05.000");
   ASSERT_EQ(tags().operation.size(), 1u);
-  EXPECT_EQ(tags().operation[0].value, "64");
+  EXPECT_EQ(tagText(tags().operation[0]), "64");
 }
 
 TEST_F(TagsTest, ValueFromThePropertyOfItsType) {
@@ -54,9 +54,11 @@ TEST_F(TagsTest, ValueFromThePropertyOfItsType) {
   d.setTagValueInt(-1);
   ASSERT_EQ(d.FNSendTag(), kOk);
   ASSERT_EQ(tags().document.size(), 3u);
-  EXPECT_EQ(tags().document[0].value, "12.50");
-  EXPECT_EQ(tags().document[1].value, "E8 03 00");
-  EXPECT_EQ(tags().document[2].value, "4294967295");
+  EXPECT_EQ(tags().document[0].bytes, std::string("\xE2\x04", 2));  // 1 250 kopecks
+  EXPECT_EQ(tags().document[1].bytes, std::string("\xE8\x03\x00", 3));
+  EXPECT_EQ(tags().document[2].bytes, "\xFF\xFF\xFF\xFF");
+  EXPECT_EQ(tagText(tags().document[0]), "12.50");
+  EXPECT_EQ(tagText(tags().document[2]), "4294967295");
 }
 
 TEST_F(TagsTest, StructuredTagsNest) {
@@ -80,10 +82,10 @@ TEST_F(TagsTest, StructuredTagsNest) {
   EXPECT_EQ(outer.number, 1223);
   EXPECT_EQ(outer.type, 8);
   ASSERT_EQ(outer.items.size(), 2u);
-  EXPECT_EQ(outer.items[0].value, "адрес");
+  EXPECT_EQ(tagText(outer.items[0]), "адрес");
   EXPECT_EQ(outer.items[1].number, 1224);
   ASSERT_EQ(outer.items[1].items.size(), 1u);
-  EXPECT_EQ(outer.items[1].items[0].value, "поставщик");
+  EXPECT_EQ(tagText(outer.items[1].items[0]), "поставщик");
 }
 
 TEST_F(TagsTest, MisuseIsRejectedAndRecordsNothing) {
@@ -108,7 +110,7 @@ TEST_F(TagsTest, MisuseIsRejectedAndRecordsNothing) {
 namespace {
 
 // A text of n characters, each one CP866 byte.
-std::string tagText(const char* ch, size_t n) {
+std::string repeatedText(const char* ch, size_t n) {
   std::string out;
   for (size_t i = 0; i < n; ++i) out += ch;
   return out;
@@ -127,9 +129,9 @@ TEST_F(TagsTest, StringTagsUpToTheirLength) {
                {1030, 128, "Ж"}, {1021, 64, "Ж"},  {1048, 256, "Ж"}, {1009, 256, "Ж"}, {1187, 256, "Ж"},
                {9999, 0xFFFF, "a"}};
   for (const auto& c : cases) {
-    strTag(c.tag, tagText(c.ch, c.limit).c_str());
+    strTag(c.tag, repeatedText(c.ch, c.limit).c_str());
     EXPECT_EQ(d.FNSendTag(), kOk) << c.tag;
-    strTag(c.tag, tagText(c.ch, c.limit + 1).c_str());
+    strTag(c.tag, repeatedText(c.ch, c.limit + 1).c_str());
     EXPECT_EQ(d.FNSendTag(), kInvalidValue) << c.tag;
   }
   EXPECT_EQ(tags().document.size(), std::size(cases));
@@ -137,16 +139,16 @@ TEST_F(TagsTest, StringTagsUpToTheirLength) {
 
 TEST_F(TagsTest, TextsOfThePositionAndTheDocumentUpToTheirTags) {
   auto position = [&](const std::string& name) { return fnPosition(d, name, Currency::fromUnits(1)); };
-  EXPECT_EQ(position(tagText("Ж", 129)), kBadParam);
+  EXPECT_EQ(position(repeatedText("Ж", 129)), kBadParam);
   EXPECT_EQ(d.Sale(), kBadParam);  // the older command's name is the same tag
-  EXPECT_EQ(position(tagText("Ж", 128)), kOk);
-  d.setCustomerEmail(tagText("a", 65));
+  EXPECT_EQ(position(repeatedText("Ж", 128)), kOk);
+  d.setCustomerEmail(repeatedText("a", 65));
   EXPECT_EQ(d.FNSendCustomerEmail(), kBadParam);
   d.setUserAttributeName("Имя");
-  d.setUserAttributeValue(tagText("Ж", 257));
+  d.setUserAttributeValue(repeatedText("Ж", 257));
   EXPECT_EQ(d.FNSendUserAttribute(), kBadParam);
   EXPECT_TRUE(tags().document.empty());
-  d.setUserAttributeValue(tagText("Ж", 256));
+  d.setUserAttributeValue(repeatedText("Ж", 256));
   EXPECT_EQ(d.FNSendUserAttribute(), kOk);
 }
 
@@ -154,7 +156,7 @@ TEST(FnTags, OnlyACharacterWithoutACp866FormBecomesAQuestionMark) {
   EXPECT_EQ(fnStringTag(1030, "Кофе").bytes, "\x8A\xAE\xE4\xA5");
   EXPECT_EQ(fnStringTag(1030, "Кофе \u2615").bytes, "\x8A\xAE\xE4\xA5 ?");
   EXPECT_EQ(fnStringTag(1030, "a\xFF\xD0\x96").bytes, "a?\x86");  // a stray byte, then Ж
-  EXPECT_EQ(fnStringTag(1030, "Кофе \u2615").value, "Кофе ?");  // the text is what the FN keeps
+  EXPECT_EQ(tagText(fnStringTag(1030, "Кофе \u2615")), "Кофе ?");  // the text is what the FN keeps
 }
 
 // A structured tag holds what one TLV can: an item that would make it longer is refused.

@@ -11,7 +11,6 @@
 #include "../Behaviours.h"
 #include "../Emulator.h"
 #include "BinUtils.h"
-#include "CodePage.h"
 #include "Crc16.h"
 #include "Files.h"
 #include "FiscalStorage.h"
@@ -66,13 +65,11 @@ const char* operationText(int type) {
   }
 }
 
-// The text of a tag's value: dates as the FN prints them, texts as the FN holds them (its
-// CP866 bytes, whatever text a record of an earlier build kept beside them), the fiscal
-// sign as a number, other values as kept.
+// The text of a tag's value as the FN prints it: dates to the minute, the rest as its bytes
+// read.
 std::string tagValueText(const TagRecord& t) {
   if (t.type == kTagUnixTime && t.bytes.size() == 4) return dateText(decodeUnixTime(t.bytes));
-  if (t.type == kTagString) return codePageToUtf8(CodePage::Cp866, t.bytes);
-  return t.value;
+  return tagText(t);
 }
 
 void tagLines(std::string& out, const TagRecord& t, bool tagNumbers, const std::string& indent) {
@@ -220,7 +217,7 @@ int fnFindDocument(CallContext& c) {
   // The data of the document's kind.
   auto text = [&](int tag) {
     const TagRecord* t = findTag(doc.tags, tag);
-    return t ? t->value : std::string();
+    return t ? tagText(*t) : std::string();
   };
   if (doc.type == kDocRegistration || doc.type == kDocReregistration) {
     for (const FnRegistration& r : d.state<FiscalStorage>().registrations)
@@ -355,7 +352,6 @@ int fnSendTlv(CallContext& c, bool operation) {
   t.number = static_cast<int>(BinToInt(data, 1, 2));
   t.type = 9;
   t.bytes = data.substr(4);
-  t.value = hexText(t.bytes);
   FiscalTags& ft = c.device()->state<FiscalTags>();
   (operation ? ft.operation : ft.document).push_back(std::move(t));
   return kOk;
@@ -526,8 +522,8 @@ int getTagAsTlv(CallContext& c) {
     ft.open.pop_back();
   } else {
     // The same encoder as the tags the FN keeps: a value its type cannot hold is refused.
-    std::string text, value;
-    if (!tagValue(c, number, type, text, value) || !encodeTlv(number, value, bytes)) return kInvalidValue;
+    std::string value;
+    if (!tagValue(c, number, type, value) || !encodeTlv(number, value, bytes)) return kInvalidValue;
   }
   c.setStr("TLVDataHex", compactHex(bytes));
   return kOk;

@@ -60,7 +60,7 @@ void printTag(CallContext& c, const TagRecord& t, const std::string& indent) {
     for (const TagRecord& item : t.items) printTag(c, item, indent + "  ");
     return;
   }
-  receiptLine(c, indent + name + ": " + (info ? t.value : hexText(t.bytes)));
+  receiptLine(c, indent + name + ": " + (info ? tagText(t) : hexText(t.bytes)));
 }
 
 // ---- The FN's document ----

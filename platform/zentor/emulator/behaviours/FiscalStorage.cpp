@@ -38,9 +38,7 @@ void sealDocument(FnDocumentInfo& doc, const std::string& serial) {
   doc.tags.push_back(fnStringTag(1041, serial));
   if (doc.session && doc.type != kDocRegistration && doc.type != kDocReregistration)
     doc.tags.push_back(fnUInt32Tag(1038, static_cast<uint32_t>(doc.session)));
-  TagRecord sign{1077, kTagByteArray, {}, "\x31\x04" + IntToBin(doc.fiscalSign, 4), {}};
-  sign.value = std::to_string(doc.fiscalSign);
-  doc.tags.push_back(std::move(sign));
+  doc.tags.push_back({1077, kTagByteArray, "\x31\x04" + IntToBin(doc.fiscalSign, 4), {}});
   doc.tlv.clear();
   std::string tlv;
   for (const TagRecord& t : doc.tags)
@@ -150,37 +148,34 @@ bool fnTextFits(int number, std::string_view utf8) {
 }
 
 TagRecord fnByteTag(int number, int value) {
-  return {number, kTagByte, std::to_string(value & 0xFF), IntToBin(value & 0xFF, 1), {}};
+  return {number, kTagByte, IntToBin(value & 0xFF, 1), {}};
 }
 TagRecord fnUInt32Tag(int number, uint32_t value) {
-  return {number, kTagUInt32, std::to_string(value), IntToBin(value, 4), {}};
+  return {number, kTagUInt32, IntToBin(value, 4), {}};
 }
 TagRecord fnAmountTag(int number, Currency amount) {
   const uint64_t kopecks = static_cast<uint64_t>(std::max<int64_t>(0, amount.raw / 100));
-  TagRecord t{number, kTagVLN, amountText(amount), {}, {}};
+  TagRecord t{number, kTagVLN, {}, {}};
   encodeVariable(kopecks, 0, t.bytes);
   return t;
 }
 TagRecord fnStringTag(int number, const std::string& utf8) {
   // A character without a CP866 form (or a malformed one) becomes "?": the FN keeps the
   // bytes alone, and its text is what they say.
-  std::string bytes = utf8ToCodePage(CodePage::Cp866, utf8);
-  return {number, kTagString, codePageToUtf8(CodePage::Cp866, bytes), std::move(bytes), {}};
+  return {number, kTagString, utf8ToCodePage(CodePage::Cp866, utf8), {}};
 }
 TagRecord fnTimeTag(int number, TDateTime value) {
-  TagRecord t{number, kTagUnixTime, valueText(PropType::DateTime, value), {}, {}};
+  TagRecord t{number, kTagUnixTime, {}, {}};
   if (!encodeUnixTime(value, t.bytes)) t.bytes = IntToBin(0, 4);
   return t;
 }
 TagRecord fnQuantityTag(int number, double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.15g", value);
-  TagRecord t{number, kTagFVLN, text, {}, {}};
+  TagRecord t{number, kTagFVLN, {}, {}};
   if (!encodeFvln(value, 0, t.bytes)) t.bytes = std::string("\0\0", 2);
   return t;
 }
 TagRecord fnStructuredTag(int number, std::vector<TagRecord> items) {
-  return {number, kTagSTLV, {}, {}, std::move(items)};
+  return {number, kTagSTLV, {}, std::move(items)};
 }
 
 const TagRecord* findTag(const std::vector<TagRecord>& tags, int number) {

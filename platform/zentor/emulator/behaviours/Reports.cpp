@@ -151,7 +151,7 @@ void registerReportBehaviours(World& w) {
     const TDateTime firstDate = first ? first->date : TDateTime{0};
     std::vector<TagRecord> tags{fnUInt32Tag(1097, static_cast<uint32_t>(unsent))};
     TagRecord when = fnTimeTag(1098, firstDate);
-    if (!first) when.bytes = IntToBin(0, 4), when.value = "0";
+    if (!first) when.bytes = IntToBin(0, 4);
     tags.push_back(std::move(when));
     const FnDocumentInfo& doc = makeFnDocument(d, kDocCalculationState, 0, {}, std::move(tags));
     c.setInt("DocumentNumber", doc.number);

@@ -10,6 +10,8 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "BinUtils.h"
+#include "CodePage.h"
 #include "FiscalStorage.h"
 #include "TagCodec.h"
 
@@ -25,58 +27,75 @@ int askedLength(CallContext& c) { return c.getInt("TagValueLength"); }
 
 }  // namespace
 
-bool tagValue(CallContext& c, int number, int type, std::string& out, std::string& bytes) {
+bool tagValue(CallContext& c, int number, int type, std::string& bytes) {
   const int length = askedLength(c);
   switch (type) {
     case kTagByte:
     case kTagUInt16:
     case kTagUInt32:
-      out = std::to_string(intValue(c));
       return encodeFixed(type, intValue(c), bytes);
     case kTagVLN: {
       if (c.writtenAfter("TagValueBin", "TagValueVLN")) {
         bytes = c.get<PropType::Bytes>("TagValueBin");
-        out = hexText(bytes);
         return !bytes.empty() && bytes.size() <= 8 && (length == 0 || static_cast<int>(bytes.size()) == length);
       }
-      out = c.getStr("TagValueVLN");
       uint64_t v = 0;
-      return vlnText(out, v) && encodeVariable(v, length, bytes);
+      return vlnText(c.getStr("TagValueVLN"), v) && encodeVariable(v, length, bytes);
     }
     case kTagBitField:
       if (c.writtenAfter("TagValueBin", "TagValueInt")) {
         bytes = c.get<PropType::Bytes>("TagValueBin");
-        out = hexText(bytes);
         return !bytes.empty() && bytes.size() <= 8 && (length == 0 || static_cast<int>(bytes.size()) == length);
       }
-      out = std::to_string(intValue(c));
       return encodeVariable(intValue(c), length, bytes);
-    case kTagUnixTime: {
-      const TDateTime dt = c.get<PropType::DateTime>("TagValueDateTime");
-      out = valueText(PropType::DateTime, dt);
-      return encodeUnixTime(dt, bytes);
-    }
-    case kTagString: {
-      out = c.getStr("TagValueStr");
-      return encodeCp866(out, fnTextLimit(number), bytes);
-    }
+    case kTagUnixTime:
+      return encodeUnixTime(c.get<PropType::DateTime>("TagValueDateTime"), bytes);
+    case kTagString:
+      return encodeCp866(c.getStr("TagValueStr"), fnTextLimit(number), bytes);
     case kTagSTLV:
-      out.clear();
       bytes.clear();
       return true;
     case kTagByteArray:
       bytes = c.get<PropType::Bytes>("TagValueBin");
-      out = hexText(bytes);
       return bytes.size() <= 0xFFFF;
-    case kTagFVLN: {
-      char buf[64];
-      const double v = c.get<PropType::Double>("TagValueFVLND");
-      std::snprintf(buf, sizeof buf, "%.15g", v);
-      out = buf;
-      return encodeFvln(v, length, bytes);
-    }
+    case kTagFVLN:
+      return encodeFvln(c.get<PropType::Double>("TagValueFVLND"), length, bytes);
     default:
       return false;
+  }
+}
+
+std::string tagText(const TagRecord& t) {
+  const std::string_view bytes = t.bytes;
+  auto number = [](std::string_view b) { return BinToInt(b, 1, static_cast<int>(b.size())); };
+  switch (t.type) {
+    case kTagByte:
+    case kTagUInt16:
+    case kTagUInt32:
+    case kTagBitField:
+      return std::to_string(number(bytes));
+    case kTagVLN: {
+      const uint64_t kopecks = number(bytes);
+      return std::to_string(kopecks / 100) + (kopecks % 100 < 10 ? ".0" : ".") + std::to_string(kopecks % 100);
+    }
+    case kTagUnixTime:
+      return valueText(PropType::DateTime, decodeUnixTime(bytes));
+    case kTagString:
+      return codePageToUtf8(CodePage::Cp866, bytes);
+    case kTagSTLV:
+      return {};
+    case kTagFVLN: {
+      // The number of decimals, then the digits.
+      if (bytes.empty()) return {};
+      const size_t point = static_cast<uint8_t>(bytes[0]);
+      std::string digits = std::to_string(number(bytes.substr(1)));
+      if (point == 0) return digits;
+      if (digits.size() <= point) digits.insert(0, point + 1 - digits.size(), '0');
+      return digits.insert(digits.size() - point, ".");
+    }
+    default:
+      if (t.number == 1077 && bytes.size() == 6) return std::to_string(number(bytes.substr(2)));
+      return hexText(bytes);
   }
 }
 
@@ -87,13 +106,13 @@ bool tagValueAccepted(const TagRecord& t) {
   switch (t.number) {
     // INNs: 10 digits (an organisation) or 12 (a person); the FN keeps a short one padded with blanks.
     case 1016: case 1018: case 1203: case 1226: case 1228: {
-      std::string inn = t.value;
+      std::string inn = tagText(t);
       while (!inn.empty() && inn.back() == ' ') inn.pop_back();
       return (inn.size() == 10 || inn.size() == 12) && digits(inn);
     }
     // The agent's and the supplier's texts say something or are not sent.
     case 1005: case 1026: case 1044: case 1073: case 1074: case 1075: case 1171: case 1225:
-      return !t.value.empty();
+      return !t.bytes.empty();
     // Agent signs: a mask of the seven kinds of agent, at least one.
     case 1057: case 1222:
       return t.type != kTagByte || (!t.bytes.empty() && static_cast<uint8_t>(t.bytes[0]) >= 1 &&
@@ -116,7 +135,7 @@ bool framesWith(const TagRecord& structured, const TagRecord& item) {
 int makeTag(CallContext& c, TagRecord& t) {
   t.number = c.getInt("TagNumber");
   t.type = c.getInt("TagType");
-  if (!validNumber(t.number) || !tagValue(c, t.number, t.type, t.value, t.bytes)) return kInvalidValue;
+  if (!validNumber(t.number) || !tagValue(c, t.number, t.type, t.bytes)) return kInvalidValue;
   // The FN checks what it keeps.
   if (!tagValueAccepted(t)) return kBadParam;
   return kOk;
@@ -156,7 +175,7 @@ void registerTagBehaviours(World& w) {
   w.addBehaviour("FNBeginSTLVTag", [](CallContext& c) {
     const int tag = c.getInt("TagNumber");
     if (!validNumber(tag)) return static_cast<int>(kInvalidValue);
-    c.device()->state<FiscalTags>().open.push_back({tag, kTagSTLV, {}, {}, {}});
+    c.device()->state<FiscalTags>().open.push_back({tag, kTagSTLV, {}, {}});
     return static_cast<int>(kOk);
   });
   w.addBehaviour("FNAddTag", [](CallContext& c) {

@@ -11,18 +11,23 @@ namespace zentor {
 struct TagRecord {
   int number = 0;
   int type = 0;       // TagType (FnTagType); kTagSTLV holds items instead of bytes
-  std::string value;  // text form: decimal, text, hex bytes or date-time
   std::string bytes;  // the value as the FN keeps it (empty for a structured tag)
   std::vector<TagRecord> items;
 };
 
+// The text of a tag's value, read from the bytes the FN keeps: numbers in decimal, sums as
+// roubles and kopecks, Unix time as a date-time, texts from CP866, FVLN as its decimal
+// fraction, byte arrays in hex but the fiscal sign (1077) as its number; empty for a
+// structured tag.
+std::string tagText(const TagRecord& t);
+
 class CallContext;
 // The value of a tag of the type from the property its type uses (TagValueInt, TagValueVLN,
 // TagValueBin, TagValueDateTime, TagValueStr, TagValueFVLND; TagValueLength for the
-// variable ones), as text and as the bytes the FN keeps. Where two properties can carry it
-// (VLN, bit field) the one the client wrote last. False for an unknown type or a value the
-// type cannot hold.
-bool tagValue(CallContext& c, int number, int type, std::string& text, std::string& bytes);
+// variable ones), as the bytes the FN keeps. Where two properties can carry it (VLN, bit
+// field) the one the client wrote last. False for an unknown type or a value the type cannot
+// hold.
+bool tagValue(CallContext& c, int number, int type, std::string& bytes);
 // False for a value the FN refuses: an INN not of 10 or 12 digits, an empty agent or
 // supplier text, an agent sign outside its mask.
 bool tagValueAccepted(const TagRecord& t);
