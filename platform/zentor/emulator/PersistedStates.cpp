@@ -191,6 +191,8 @@ constexpr int64_t kFnDocumentsInMemory = 1000;
 constexpr int kFiscalStorageForm = 2;
 // 2: a tag's value once, as the bytes the FN keeps.
 constexpr int kFnDocumentForm = 2;
+constexpr const char* kDocumentMissing = "документа нет в памяти ККТ";
+constexpr const char* kNotificationsPastTheLast = "уведомления ФН пронумерованы дальше последнего";
 // The FN nests structures one level deep; a form nests them no deeper than this.
 constexpr int kTagDepth = 4;
 
@@ -287,7 +289,7 @@ bool loadFiscalStorage(FiscalStorage& s, const StateReader& in) {
   FormIn io(in.form(), kFiscalStorageForm);
   FiscalStorage read = FiscalStorage::blank();
   fiscalStorageFields(io, read);
-  if (!io.whole()) return in.refuse(0, "the FN's form is not one this program reads");
+  if (!io.whole()) return in.refuse(0, kFormNotRead);
 
   // In memory: the latest documents and every one the OFD has not confirmed, which it
   // goes on with from the time the program starts; older ones are read when asked for.
@@ -297,27 +299,27 @@ bool loadFiscalStorage(FiscalStorage& s, const StateReader& in) {
   // counter that says otherwise is damage, never a reason to drop, replace or skip one.
   const int counter = read.status.documentNumber;
   if (counter < 0 || (in.holdsRecords() && counter != last))
-    return in.refuse(0, "the FN's document counter reads " + std::to_string(counter) +
-                            ", its last stored document is " + std::to_string(last));
+    return in.refuse(0, "счётчик документов ФН показывает " + std::to_string(counter) +
+                            ", а последний сохранённый документ — " + std::to_string(last));
   // So are the counts kept beside it: the documents the OFD confirmed, and the notifications
   // numbered one after another up to the last made.
   if (read.ofdSent < 0 || read.ofdSent > counter)
-    return in.refuse(0, "the OFD's confirmations reach document " + std::to_string(read.ofdSent) + " of " +
+    return in.refuse(0, "подтверждения ОФД доходят до документа " + std::to_string(read.ofdSent) + " из " +
                             std::to_string(counter));
   const auto& queue = read.notifications;
   int64_t expected = int64_t{queue.lastNumber} - static_cast<int64_t>(queue.items.size()) + 1;
-  if (expected < 1) return in.refuse(0, "the FN's notifications are numbered past its last");
+  if (expected < 1) return in.refuse(0, kNotificationsPastTheLast);
   for (const SaleNotification& n : queue.items)
-    if (n.number != expected++) return in.refuse(0, "the FN's notifications are numbered past its last");
+    if (n.number != expected++) return in.refuse(0, kNotificationsPastTheLast);
 
   const int64_t from = std::max<int64_t>(1, std::min<int64_t>(read.ofdSent + 1, last - kFnDocumentsInMemory + 1));
   expected = from;
   for (auto& [number, form] : in.records(from, last)) {
-    if (number != expected) return in.refuse(expected, "the document is missing from the register's memory");
+    if (number != expected) return in.refuse(expected, kDocumentMissing);
     ++expected;
     FnDocumentInfo doc;
     if (!readFnDocument(form, doc) || doc.number != number)
-      return in.refuse(number, "the document's form is not one this program reads");
+      return in.refuse(number, kFormNotRead);
     doc.ofdTicket = doc.number <= read.ofdSent;
     doc.madeMs = now;
     read.documents[doc.number] = std::move(doc);
@@ -402,7 +404,7 @@ template <class T, class Fields> void keepDirect(World& w, const char* key, int 
         FormIn io(in.form(), version);
         T read = s;  // what the form does not hold stays as a fresh register has it
         fields(io, read);
-        if (!io.whole()) return in.refuse(0, "the form is not one this program reads");
+        if (!io.whole()) return in.refuse(0, kFormNotRead);
         s = std::move(read);
         return true;
       });
@@ -425,7 +427,7 @@ void keepApplied(World& w, const char* key, int version, Fields fields, ToForm t
         FormIn io(in.form(), version);
         Form f;
         fields(io, f);
-        if (!io.whole()) return in.refuse(0, "the form is not one this program reads");
+        if (!io.whole()) return in.refuse(0, kFormNotRead);
         apply(s, f);
         return true;
       },
@@ -534,12 +536,12 @@ std::optional<FnDocumentInfo> storedFnDocument(Device& d, int number) {
   std::optional<std::string> form = w.storedRecord(d, kFnKey, number);
   if (!form) {
     // Every document up to the counter is stored: one that is not is lost, never absent.
-    if (w.keepsRecords()) fnDocumentUnreadable(d, number, "the document is missing from the register's memory");
+    if (w.keepsRecords()) fnDocumentUnreadable(d, number, kDocumentMissing);
     return std::nullopt;
   }
   FnDocumentInfo doc;
   if (!readFnDocument(*form, doc) || doc.number != number) {
-    fnDocumentUnreadable(d, number, "the document's form is not one this program reads");
+    fnDocumentUnreadable(d, number, kFormNotRead);
     return std::nullopt;
   }
   return doc;

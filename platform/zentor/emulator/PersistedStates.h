@@ -170,6 +170,10 @@ class FormIn {
   int version_ = 0;
 };
 
+// Why a kept form is refused when no more is known: a form this build does not read
+// (damaged, or a newer program's).
+inline constexpr const char* kFormNotRead = "запись в форме, которую эта программа не читает";
+
 struct FnDocumentInfo;
 
 // An FN document's record form, and one read back (false when it is not one).

@@ -9,10 +9,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "SysUtils.h"
+#include "SystemError.h"
 
 namespace zentor {
 
@@ -112,6 +112,24 @@ std::string blob(sqlite3_stmt* s, int column) {
   return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
 }
 
+// The errno of the system's call that failed under SQLite. sqlite3_system_errno() names it,
+// but not for a write to the write-ahead log, which loses it on the way: the log's file
+// keeps it.
+int systemErrno(sqlite3* db) {
+  if (!db) return 0;
+  if (const int e = sqlite3_system_errno(db)) return e;
+  sqlite3_file* log = nullptr;
+  int e = 0;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods &&
+      log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK)
+    return e;
+  return 0;
+}
+
+// Why SQLite answered code, in the user's words: the system's reason where a call of the
+// system's failed under it (a full disk, a file too large, a read-only file).
+std::string databaseReason(sqlite3* db, int code) { return SqliteErrorText(code, systemErrno(db)); }
+
 // The SQLite codes that say the file is not a database this build can read.
 bool isDamage(int code) {
   const int primary = code & 0xFF;
@@ -159,10 +177,8 @@ bool moveNoReplace(const std::string& from, const std::string& to) {
 }  // namespace
 
 bool Store::exec(const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  error_ = message ? message : sqlite3_errmsg(db_);
-  sqlite3_free(message);
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  error_ = databaseReason(db_, sqlite3_extended_errcode(db_));
   return false;
 }
 
@@ -184,8 +200,7 @@ void Store::keepAsIs() {
 }
 
 void Store::readFailed(int code) {
-  const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-  throw StoreReadError(path_ + ": " + why);
+  throw StoreReadError(path_ + ": " + databaseReason(db_, db_ ? sqlite3_extended_errcode(db_) : code));
 }
 
 int Store::prepareStatements() {
@@ -200,11 +215,11 @@ int Store::prepareStatements() {
     }
     sqlite3_finalize(found);
     if (rc == SQLITE_DONE) {
-      error_ = std::string("the table ") + table + " is missing";
+      error_ = std::string("нет таблицы ") + table;
       return SQLITE_CORRUPT;
     }
     if (rc != SQLITE_ROW) {
-      error_ = sqlite3_errmsg(db_);
+      error_ = databaseReason(db_, rc);
       return rc;
     }
   }
@@ -225,12 +240,12 @@ int Store::prepareStatements() {
               " ORDER BY number",
               &st.records))
     return SQLITE_OK;
-  error_ = sqlite3_errmsg(db_);
+  error_ = databaseReason(db_, sqlite3_extended_errcode(db_));
   return sqlite3_errcode(db_);
 }
 
 int Store::failed(int code, std::string why) {
-  error_ = !why.empty() ? std::move(why) : db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+  error_ = !why.empty() ? std::move(why) : databaseReason(db_, code);
   closeDatabase();
   return code == SQLITE_OK ? SQLITE_ERROR : code;
 }
@@ -250,9 +265,8 @@ int Store::openVersioned(const std::string& name, int flags, bool* newer) {
   if ((rc = readUserVersion(db_, version_)) != SQLITE_OK) return failed(rc);
   if (version_ > kSchemaVersion) {
     if (newer) *newer = true;
-    return failed(SQLITE_FORMAT, "form " + std::to_string(version_) +
-                                     " of a newer program; this one reads up to form " +
-                                     std::to_string(kSchemaVersion));
+    return failed(SQLITE_FORMAT, "файл записан более новой версией программы (форма " + std::to_string(version_) +
+                                     "), эта версия читает формы до " + std::to_string(kSchemaVersion));
   }
   return SQLITE_OK;
 }
@@ -260,7 +274,7 @@ int Store::openVersioned(const std::string& name, int flags, bool* newer) {
 int Store::openWritable(bool create, bool* newer) {
   const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   if (const int rc = openVersioned(path_, flags, newer)) return rc;
-  if (sqlite3_db_readonly(db_, "main") == 1) return failed(SQLITE_READONLY, "the file is read-only");
+  if (sqlite3_db_readonly(db_, "main") == 1) return failed(SQLITE_READONLY, "файл только для чтения");
   // WAL: a commit is whole or absent after a crash. FULL: the log reaches the disk before
   // the commit answers, so what the register acknowledged outlives a power cut, not only
   // the process. The schema is written where it is missing or older, never over a store as
@@ -296,7 +310,7 @@ Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& o
   if (!folder.empty() && !fs::exists(folder, ec)) {
     fs::create_directories(folder, ec);
     if (ec) {
-      error = folder.string() + ": " + ec.message();
+      error = folder.string() + ": " + SystemErrorText(ec.value());
       return OpenResult::Unwritable;
     }
     // What the register holds is the user's: nobody else reads it.
@@ -313,28 +327,28 @@ Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& o
   if (s->lockFd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     // A read-only folder or file: what is there can still be read, under the lock if the
     // lock file exists (nobody can write there without it anyway).
-    error = lock + ": " + std::strerror(errno);
+    error = lock + ": " + SystemErrorText(errno);
     canWrite = false;
     s->lockFd_ = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   } else if (s->lockFd_ < 0) {
-    error = lock + ": " + std::strerror(errno);
+    error = lock + ": " + SystemErrorText(errno);
     return OpenResult::Unwritable;
   }
   if (s->lockFd_ >= 0) {
     struct stat st {};
     if (::fstat(s->lockFd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-      error = lock + ": " + std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+      error = lock + ": " + (S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : "это не обычный файл");
       return OpenResult::Unwritable;
     }
     if (::flock(s->lockFd_, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EWOULDBLOCK) return OpenResult::Busy;
-      error = lock + ": " + std::strerror(errno);
+      error = lock + ": " + SystemErrorText(errno);
       return OpenResult::Unwritable;
     }
   }
 
   if (fs::is_directory(path, ec)) {
-    error = path + ": " + std::strerror(EISDIR);
+    error = path + ": " + SystemErrorText(EISDIR);
     return OpenResult::Unwritable;
   }
   const bool existed = fs::exists(path, ec);
@@ -406,9 +420,9 @@ int Store::checkPages() {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     const std::string found = text ? text : "";
     rc = found == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
-    if (rc != SQLITE_OK) error_ = found;
+    if (rc != SQLITE_OK) error_ = databaseReason(db_, rc);
   } else {
-    error_ = sqlite3_errmsg(db_);
+    error_ = databaseReason(db_, rc);
   }
   sqlite3_finalize(st);
   return rc;
@@ -472,13 +486,13 @@ std::optional<int64_t> Store::paperLines(int device) {
   if (!kept) return std::nullopt;
   ByteReader r(*kept);
   const int64_t lines = r.num(0, INT64_MAX);
-  if (!r.atEnd()) throw StoreReadError("the paper's line count is not one this program reads");
+  if (!r.atEnd()) throw StoreReadError("число строк ленты записано в форме, которую эта программа не читает");
   return lines;
 }
 
 bool Store::write(const StoreCommit& commit) {
   if (!writable()) {
-    error_ = path_ + ": the store cannot be written";
+    error_ = path_ + ": память ККТ не может быть записана";
     return false;
   }
   if (!exec("BEGIN IMMEDIATE")) return false;
@@ -505,7 +519,7 @@ bool Store::writeChange(const StoreChange& c) {
     Reset r{s};
     if (sqlite3_step(s) == SQLITE_DONE) return true;
     failure = sqlite3_extended_errcode(db_);
-    error_ = sqlite3_errmsg(db_);
+    error_ = databaseReason(db_, failure);
     return false;
   };
   if (c.dropRecords) {
@@ -531,7 +545,7 @@ bool Store::writeChange(const StoreChange& c) {
 
 bool Store::wipe() {
   if (!writable()) {
-    error_ = path_ + ": the store cannot be written";
+    error_ = path_ + ": память ККТ не может быть записана";
     return false;
   }
   // The driver's settings (device -1) are not the register's: they stay.
@@ -554,7 +568,7 @@ bool Store::replaceWithNew(std::string& keptAs) {
         break;
       }
       if (errno != EEXIST || n >= 100000) {
-        const std::string why = path_ + " -> " + name + ": " + std::strerror(errno);
+        const std::string why = path_ + " -> " + name + ": " + SystemErrorText(errno);
         // Still in its place: what of it could be read still can.
         if (wasOpen && openReadOnly(false, nullptr) == SQLITE_OK) keepAsIs();
         error_ = why;
@@ -564,7 +578,7 @@ bool Store::replaceWithNew(std::string& keptAs) {
     // Its write-ahead log holds the last of what it wrote: it goes with it.
     for (const char* suffix : {"-wal", "-shm"})
       if (fs::exists(path_ + suffix, ec) && !moveNoReplace(path_ + suffix, keptAs + suffix)) {
-        error_ = path_ + suffix + " -> " + keptAs + suffix + ": " + std::strerror(errno);
+        error_ = path_ + suffix + " -> " + keptAs + suffix + ": " + SystemErrorText(errno);
         return false;
       }
   }

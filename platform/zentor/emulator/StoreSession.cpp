@@ -19,7 +19,7 @@ namespace {
 
 using StateId = std::pair<int, std::string>;
 
-constexpr const char* kSettingsUnreadable = "the settings' form is not one this program reads";
+constexpr const char* kSettingsUnreadable = "настройки драйвера записаны в форме, которую эта программа не читает";
 
 }  // namespace
 
@@ -197,7 +197,7 @@ std::optional<std::string> World::storedRecord(const Device& d, std::string_view
   if (!session_ || !session_->store || !device) return std::nullopt;
   try {
     // A store that was opened and can no longer be read cannot say the record is not there.
-    if (!session_->store->readable()) throw StoreReadError(session_->path + ": the store cannot be read");
+    if (!session_->store->readable()) throw StoreReadError(session_->path + ": память ККТ не читается");
     return session_->store->record(*device, key, number);
   } catch (const StoreReadError& e) {
     markUnreadable(*device, std::string(key), number, e.what());
@@ -283,7 +283,7 @@ std::optional<size_t> World::readDevice(Store& store, int device, Device& d, con
       // Records are written with their state's form: without it, a fresh state would number
       // over them.
       if (!form && p.growing && store.lastRecord(device, p.key) > 0)
-        refused(p.key, 0, "the state's records are stored without its form");
+        refused(p.key, 0, "записи сохранены без состояния, к которому они относятся");
     } catch (const StoreReadError& e) {
       refused(p.key, 0, e.what());
     }
@@ -362,7 +362,7 @@ bool World::readKeptState(Store* store, int device, Device& d, const PersistedSt
   // Never answered from a fresh state as if it were the register's, never written over.
   if (!loaded)
     refused(p.key, reader.refusedRecord,
-            reader.reason.empty() ? "the form is not one this program reads" : reader.reason);
+            reader.reason.empty() ? kFormNotRead : reader.reason);
   return loaded;
 }
 
@@ -596,7 +596,7 @@ int World::writeFailed(const Touched& touched, const StoreCommit& commit) {
   std::fprintf(stderr, "Zentor: the register's state could not be written: %s\n", s.store->lastError().c_str());
   if (const auto duplicate = s.store->duplicate())
     return refuseUnreadable(touched, {duplicate->device, duplicate->key}, duplicate->number,
-                            "a record of this number is stored already");
+                            "запись с этим номером уже сохранена");
   if (!commit.changesRegister()) return kOk;  // only the paper's line count: it goes with the next write
   const int code = refuseChanges(touched, kStoreFailed);
   StoreProblem problem;

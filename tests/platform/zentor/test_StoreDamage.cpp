@@ -407,7 +407,8 @@ TEST_F(StoreDamageTest, AFailedCommitLeavesTheRegisterAsItsMemoryHoldsIt) {
 
   EXPECT_EQ(sellOne(d, 300), kStoreFailed);
   EXPECT_EQ(World::instance().storeState(), World::StoreState::Unwritable);
-  EXPECT_THAT(World::instance().storeProblem()->reason, ::testing::HasSubstr("disk full"));
+  // The trigger's refusal, in the user's words (SQLite's own text never reaches them).
+  EXPECT_EQ(World::instance().storeProblem()->reason, "нарушено ограничение базы данных");
   EXPECT_EQ(device().state<FiscalStorage>().status.documentNumber, documents);
   EXPECT_EQ(salesTotal(d), Currency::fromUnits(3));
   EXPECT_EQ(d.GetECRStatus(), kOk);

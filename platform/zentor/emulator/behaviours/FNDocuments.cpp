@@ -230,7 +230,7 @@ int fnFindDocument(CallContext& c) {
     // it wrote.
     const TagRecord* count = findTag(doc.tags, 1097);
     if (count && count->bytes.size() != 4)
-      return fnDocumentUnreadable(d, doc.number, "the count of documents not sent (tag 1097) is not of its length");
+      return fnDocumentUnreadable(d, doc.number, "количество непереданных документов (тег 1097) записано не в 4 байтах");
     c.setInt("DocumentCount", count ? static_cast<int>(BinToInt(count->bytes, 1, 4)) : 0);
     const TagRecord* first = findTag(doc.tags, 1098);
     // Zero seconds (or no time at all): no document waits, no date.

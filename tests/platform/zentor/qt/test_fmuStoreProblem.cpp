@@ -10,10 +10,12 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "../StoreTesting.h"
 #include "Emulator.h"
+#include "FileSizeLimit.h"
 #include "TestDialogs.h"
 #include "Zentor.h"
 #include "fmuStoreProblem.h"
@@ -143,5 +145,87 @@ TEST_F(StoreProblemTest, AProblemFoundLaterShowsTheWindowOnTheGuiThread) {
   EXPECT_EQ(World::instance().storeState(), World::StoreState::Open);
   EXPECT_TRUE(std::filesystem::exists(path + ".unreadable-1"));
 }
+
+// The window gives the reason in Russian: for a file the user may not write, a file grown
+// past the size the system allows it (as a full disk does), and a file, or a part of it,
+// written by a newer version.
+struct ReasonCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;  // after a sale was kept at path
+  bool refusedWriting;                                   // opened by a user the file refuses
+  std::function<void()> inRun;                           // what the run does once the store is open
+  std::string reason;
+};
+
+class StoreProblemReason : public StoreProblemTest, public ::testing::WithParamInterface<ReasonCase> {
+ protected:
+  // Opens the store, runs what the case does and answers the window: what it showed.
+  std::string windowText() {
+    World::instance().openStore(path);
+    if (GetParam().inRun) GetParam().inRun();
+    answer("btnStop");
+    CheckRegisterStore();
+    return shown.toStdString();
+  }
+};
+
+TEST_P(StoreProblemReason, IsInRussian) {
+  ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
+  {
+    TZentor d;
+    ASSERT_EQ(storetest::sellOne(d, 100), kOk);
+  }
+  World::instance().reset();
+  GetParam().make(path);
+  std::string text;
+  if (!GetParam().refusedWriting) {
+    text = windowText();
+  } else {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = storetest::runChildRefusedWriting([&] {
+      const std::string shownThere = windowText();
+      return write(out[1], shownThere.data(), shownThere.size()) == static_cast<ssize_t>(shownThere.size()) ? 0 : 3;
+    });
+    close(out[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    ASSERT_EQ(storetest::childExit(child), 0);
+  }
+  EXPECT_THAT(text, HasSubstr("\nПричина: " + GetParam().reason + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, StoreProblemReason,
+    ::testing::Values(
+        ReasonCase{"ReadOnlyFile",
+                   [](const std::string& path) {
+                     namespace fs = std::filesystem;
+                     fs::permissions(fs::path(path).parent_path(), fs::perms::all);
+                     fs::remove(path + ".lock");
+                     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                   },
+                   true, nullptr, "файл только для чтения"},
+        // The store's log may not grow past what it holds now.
+        ReasonCase{"FileOverTheSizeLimit", [](const std::string&) {}, false,
+                   [] {
+                     TZentor d;
+                     ASSERT_EQ(storetest::sellOne(d, 100), kOk);
+                     const std::string log = World::instance().storePath() + "-wal";
+                     TFileSizeLimit limit(std::filesystem::file_size(log));
+                     d.setSumm1(Currency::fromUnits(100));
+                     EXPECT_EQ(d.CashIncome(), kStoreFailed);
+                   },
+                   "файл слишком велик"},
+        ReasonCase{"NewerStore",
+                   [](const std::string& path) { ASSERT_TRUE(storetest::sqlOn(path, "PRAGMA user_version=2")); },
+                   false, nullptr, "файл записан более новой версией программы (форма 2), эта версия читает формы до 1"},
+        ReasonCase{"NewerFormOfAPart",
+                   [](const std::string& path) {
+                     ASSERT_TRUE(storetest::putStored(path, "registers", std::string("\x09\x00", 2)));
+                   },
+                   false, nullptr, "запись в форме, которую эта программа не читает"}),
+    [](const ::testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
