@@ -4,9 +4,11 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cerrno>
 #include <optional>
 #include <stdexcept>
 
+#include "SystemError.h"
 #include "Translation.h"
 
 QString GetUserKestromPath() {
@@ -37,9 +39,13 @@ QString GetLanguage() {
 void SetLanguage(const QString& Value) {
   QSettings ini(GetLanguageParamsFileName(), QSettings::IniFormat);
   ini.setValue("Locale/Lang", Value);
+  errno = 0;
   ini.sync();
-  if (ini.status() != QSettings::NoError)
-    throw std::runtime_error(QString("Unable to write to %1").arg(ini.fileName()).toStdString());
+  if (ini.status() == QSettings::NoError) return;
+  // QSettings keeps no reason: the system's is what its failed write left.
+  const int Error = errno;
+  throw std::runtime_error(Error ? FileErrorText(TFileAction::Write, ini.fileName().toStdString(), Error)
+                                 : GetRes("Не удалось записать файл \"%1\"").arg(ini.fileName()).toStdString());
 }
 
 QString GetRes(const char* ResourceString) { return QString::fromStdString(Translate(ResourceString)); }

@@ -3,6 +3,9 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "FileSizeLimit.h"
 #include "LangUtils.h"
 
 namespace {
@@ -45,6 +48,20 @@ TEST(LangUtils, SetLanguageWritesAtOnceButTheRunKeepsItsLanguage) {
   EXPECT_EQ(ini.value("Locale/Lang").toString(), "EN");
   EXPECT_EQ(GetLanguage(), "RU");  // cached for this run
   EXPECT_EQ(ReadLanguage(), "EN");  // what the next start reads
+}
+
+// A file that cannot be written is said in the user's words, with the system's reason.
+TEST(LangUtils, SetLanguageThatCannotWriteSaysWhy) {
+  QFile::remove(GetLanguageParamsFileName());
+  std::string message;
+  try {
+    TFileSizeLimit limit(1);
+    SetLanguage("EN");
+  } catch (const std::runtime_error& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message, "Не удалось записать файл \"" + GetLanguageParamsFileName().toStdString() + "\": файл слишком велик");
+  EXPECT_EQ(ReadLanguage(), "RU");
 }
 
 }  // namespace
