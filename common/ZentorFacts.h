@@ -1,10 +1,10 @@
 #pragma once
 // What a client of the Zentor driver knows beyond its property and method names: the
-// baud-rate codes, the answers that mean "ask again", the logical table numbers and the
-// registration-number rule. Where the tools answer differently (an unknown baud code, the
-// tables they map, how they read the registration number's inputs) the caller passes its
-// own answer in. Qt-free and free of the driver object, so the tools, the driver's dialogs
-// and the emulated register share it.
+// baud-rate codes, the answers that mean "ask again", the FN's life states, the logical
+// table numbers and the registration-number rule. Where the tools answer differently (an
+// unknown baud code, the tables they map, how they read the registration number's inputs)
+// the caller passes its own answer in. Qt-free and free of the driver object, so the tools,
+// the driver's dialogs and the emulated register share it.
 
 #include <algorithm>
 #include <array>
@@ -32,6 +32,17 @@ inline constexpr int kPortHeld = -16;
 // Busy with a command or with printing.
 inline constexpr std::array<int, 2> kBusyCodes = {kDeviceBusy, kPrintingInProgress};
 inline bool isBusy(int code) { return std::find(kBusyCodes.begin(), kBusyCodes.end(), code) != kBusyCodes.end(); }
+
+// The FN's life state (FNLifeState): a bit for each phase the FN has passed.
+inline constexpr int kFnSetUp = 1 << 0;             // set up
+inline constexpr int kFnFiscalModeOpened = 1 << 1;  // its fiscal mode opened: registered
+inline constexpr int kFnFiscalModeClosed = 1 << 2;  // its fiscal mode closed
+inline constexpr int kFnDataSent = 1 << 3;          // every fiscal document handed to the OFD
+// The states the phases make, one after the other: an FN ready to be registered, a
+// registered one, and one whose fiscal mode is closed.
+inline constexpr int kFnReadyToRegister = kFnSetUp;
+inline constexpr int kFnRegistered = kFnSetUp | kFnFiscalModeOpened;
+inline constexpr int kFnClosed = kFnRegistered | kFnFiscalModeClosed;
 
 struct BusyRetry {
   int attempts;  // calls at most, the first included

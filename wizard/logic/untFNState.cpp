@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Translation.h"
+#include "ZentorFacts.h"
 #include "untDriverObject.h"
 
 namespace {
@@ -23,15 +24,15 @@ std::string NewFNWay() {
 
 std::string FNRegistrationRefusal(bool FirstTime, bool NewFN, int LifeState) {
   const bool needsNewFN = FirstTime || NewFN;
-  if (LifeState & flArchiveClosed)
+  if (LifeState & qx::kFnFiscalModeClosed)
     return Translate("Архив ФН закрыт: регистрация на этом ФН невозможна.") + "\n" +
            Translate("Установите новый ФН и выберите \"Регистрация новой ККТ\" или "
                      "\"Перерегистрация ККТ с заменой ФН\".") +
            "\n" + EmulatorNote();
-  if (!(LifeState & flSetUp))
+  if (!(LifeState & qx::kFnSetUp))
     return Translate("ФН не готов к регистрации: настройка ФН не проведена (состояние ФН ") +
            std::to_string(LifeState) + ").";
-  const bool fiscal = LifeState & flFiscalMode;
+  const bool fiscal = LifeState & qx::kFnFiscalModeOpened;
   if (needsNewFN && fiscal) {
     if (FirstTime)
       return Translate("ККТ уже зарегистрирована: ФН в фискальном режиме.") + "\n" +

@@ -4,9 +4,6 @@
 
 #include <string>
 
-// FNLifeState bits.
-enum TFNLifeBit { flSetUp = 1, flFiscalMode = 2, flArchiveClosed = 4 };
-
 // Empty when an FN in LifeState can take the registration a job asks for (a first one or
 // one with a new FN: an FN set up and never registered; a re-registration without a new FN:
 // an FN in fiscal mode); otherwise why not, and the way on.

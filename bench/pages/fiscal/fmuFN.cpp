@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QCheckBox>
 #include <memory>
+#include <utility>
 
 #include "AmountText.h"
 #include "LangUtils.h"
@@ -19,6 +20,7 @@
 #include "QtText.h"
 #include "ServicePassword.h"
 #include "SysUtils.h"
+#include "ZentorFacts.h"
 #include "fmuReasonCodes.h"
 #include "untDateText.h"
 #include "untDialogs.h"
@@ -33,7 +35,6 @@ namespace {
 // "%.2xh, <text>": at least two upper-case hex digits.
 QString HexAnd(int Value, const QString& Text) { return Q(Format("%.2xh, ", Value)) + Text; }
 QString YesNo(bool Flag) { return Q(BoolToYesNo(Flag)); }
-QString Bit(int Value, int BitNo) { return Q(GetBitStr(static_cast<uint32_t>(Value), BitNo)); }
 
 }  // namespace
 
@@ -257,9 +258,11 @@ void TfmFN::btnFNGetStatusClick() {
   M.AddSeparator();
   M.AddLine(GetRes("Состояние фазы жизни"), Q(Format("%.2xh, %d", life, life)));
   M.AddSeparator();
-  const char* lifeBits[] = {"Проведена настройка ФН", "Открыт фискальный режим", "Закрыт фискальный режим",
-                            "Закончена передача фискальных данных в ОФД"};
-  for (int bit = 0; bit < 4; ++bit) M.AddLine("  " + GetRes(lifeBits[bit]), Bit(life, bit));
+  const std::pair<int, const char*> lifeBits[] = {{qx::kFnSetUp, "Проведена настройка ФН"},
+                                                  {qx::kFnFiscalModeOpened, "Открыт фискальный режим"},
+                                                  {qx::kFnFiscalModeClosed, "Закрыт фискальный режим"},
+                                                  {qx::kFnDataSent, "Закончена передача фискальных данных в ОФД"}};
+  for (const auto& [bit, caption] : lifeBits) M.AddLine("  " + GetRes(caption), YesNo(life & bit));
   M.AddSeparator();
   const int doc = d.FNCurrentDocument();
   M.AddLine(GetRes("Текущий документ"), HexAnd(doc, Q(FNStatusDocumentTypeToStr(doc))));

@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "ZentorFacts.h"
+
 struct sqlite3;
 
 namespace zentor {
@@ -282,7 +284,7 @@ class Store {
 std::string defaultStorePath();
 
 // Result code of a method while another program holds the register.
-inline constexpr int kRegisterHeld = -16;
+inline constexpr int kRegisterHeld = qx::kPortHeld;
 // Result code of a method whose change the register could not keep.
 inline constexpr int kStoreFailed = 238;
 // Result code of a method that needs what the register's memory can no longer read back.

@@ -164,7 +164,7 @@ void TfmConnectionSettings::UpdateFN() {
   const auto& fn = FDevice->state<zentor::FiscalStorage>().status;
   const bool closed = zentor::fnReplaceable(*FDevice);
   QString text = QString::fromStdString(fn.serialNumber) + ", " +
-                 (closed ? Tr("фискальный режим закрыт") : fn.lifeState == 1 ? Tr("не зарегистрирован")
+                 (closed ? Tr("фискальный режим закрыт") : fn.lifeState == qx::kFnReadyToRegister ? Tr("не зарегистрирован")
                                                                        : Tr("фискальный режим"));
   if (FReplaceFN && closed) text += "\n" + Tr("Новый ФН будет установлен после нажатия «%1»").arg(FOkText);
   lblFN->setText(text);

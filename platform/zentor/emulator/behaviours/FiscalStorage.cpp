@@ -68,7 +68,9 @@ int buildReport(CallContext& c, bool reregistration) {
   Device& d = *c.device();
   FiscalStorage& s = fn(c);
   FnStatus& status = d.state<FiscalStorage>().status;
-  if (reregistration ? status.lifeState != 3 || s.registrations.empty() : status.lifeState != 1) return kFNWrongState;
+  if (reregistration ? status.lifeState != qx::kFnRegistered || s.registrations.empty()
+                     : status.lifeState != qx::kFnReadyToRegister)
+    return kFNWrongState;
   if (reregistration && shiftOpen(d)) return kWrongMode;
   if (s.freeRegistrations <= 0) return kBadParam;
   if (const int rc = fnClockCheck(d)) return rc;
@@ -93,7 +95,7 @@ int buildReport(CallContext& c, bool reregistration) {
     fs->at(1, 5) = int64_t{r.taxType};
     fs->at(1, 6) = int64_t{r.workMode};
   }
-  status.lifeState = 3;  // fiscal mode
+  status.lifeState = qx::kFnRegistered;
   const FnDocumentInfo& doc =
       makeFnDocument(d, reregistration ? kDocReregistration : kDocRegistration, 0, {}, registrationTags(r));
   r.date = doc.date;
@@ -188,7 +190,7 @@ const TagRecord* findTag(const std::vector<TagRecord>& tags, int number) {
 
 FiscalStorage FiscalStorage::blank() {
   FiscalStorage s(Blank{});
-  s.status.lifeState = 1;  // set up, ready to be registered
+  s.status.lifeState = qx::kFnReadyToRegister;
   s.status.documentNumber = 0;
   return s;
 }
@@ -334,7 +336,7 @@ bool shiftOver24Hours(Device& d) {
 }
 
 int openShift(Device& d) {
-  if (d.state<FiscalStorage>().status.lifeState != 3) return kFNWrongState;
+  if (d.state<FiscalStorage>().status.lifeState != qx::kFnRegistered) return kFNWrongState;
   if (shiftOpen(d)) return kWrongMode;
   if (const int rc = fnClockCheck(d)) return rc;
   FiscalStorage& s = d.state<FiscalStorage>();

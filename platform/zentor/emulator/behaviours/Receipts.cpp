@@ -71,7 +71,7 @@ class Receipt {
 
   // Whether the FN takes a document in this shift; nothing is opened yet.
   int shiftCheck() {
-    if (d_.state<FiscalStorage>().status.lifeState != 3) return kFNWrongState;
+    if (d_.state<FiscalStorage>().status.lifeState != qx::kFnRegistered) return kFNWrongState;
     if (shiftOver24Hours(d_)) return kShiftOver24Hours;
     return kOk;
   }

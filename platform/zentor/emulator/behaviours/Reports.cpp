@@ -59,7 +59,7 @@ void printReportLines(Device& d, const std::vector<std::string>& lines) {
 int closeShift(Device& d, std::vector<std::string>* printed) {
   if (receiptState(d).open) return kReceiptOpen;
   if (!shiftOpen(d)) return kWrongMode;
-  if (d.state<FiscalStorage>().status.lifeState != 3) return kFNWrongState;
+  if (d.state<FiscalStorage>().status.lifeState != qx::kFnRegistered) return kFNWrongState;
   if (const int rc = fnClockCheck(d)) return rc;
   FiscalStorage& s = d.state<FiscalStorage>();
   DeviceRegisters& r = deviceRegisters(d);
@@ -144,7 +144,7 @@ void registerReportBehaviours(World& w) {
   w.addBehaviour("FNBuildCalculationStateReport", [](CallContext& c) -> int {
     Device& d = *c.device();
     if (receiptState(d).open) return kReceiptOpen;
-    if (d.state<FiscalStorage>().status.lifeState != 3) return kFNWrongState;
+    if (d.state<FiscalStorage>().status.lifeState != qx::kFnRegistered) return kFNWrongState;
     if (const int rc = fnClockCheck(d)) return rc;
     const int unsent = unsentCount(d);
     const FnDocumentInfo* first = firstUnsent(d);

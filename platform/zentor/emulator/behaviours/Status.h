@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ZentorFacts.h"
 #include "ZentorTypes.h"
 
 namespace zentor {
@@ -117,7 +118,7 @@ struct DeviceMetrics {
 
 // The FN's status block (FNGetStatus).
 struct FnStatus {
-  int lifeState = 3;  // set up, fiscal mode open
+  int lifeState = qx::kFnRegistered;
   int currentDocument = 0;
   int documentData = 0;
   int sessionState = 0;

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "ZentorFacts.h"
+
 namespace zentor {
 
 // Result code of LockPort while another driver object holds the port.
-inline constexpr int kPortLocked = -16;
+inline constexpr int kPortLocked = qx::kPortHeld;
 
 struct TextDocuments {
   bool nonFiscalOpen = false;

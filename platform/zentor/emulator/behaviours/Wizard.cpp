@@ -33,7 +33,7 @@ void replaceFN(Device& d, const std::string& serial) {
 }
 
 bool fnReplaceable(Device& d) {
-  return (d.state<FiscalStorage>().status.lifeState & 4) != 0;  // bit 2: fiscal mode closed
+  return (d.state<FiscalStorage>().status.lifeState & qx::kFnFiscalModeClosed) != 0;
 }
 
 std::string nextFnSerial(Device& d) {
@@ -71,14 +71,14 @@ void registerWizardBehaviours(World& w) {
     Device& d = *c.device();
     FnStatus& fn = d.state<FiscalStorage>().status;
     // Not while a shift is open.
-    if (fn.lifeState != 3 || shiftOpen(d)) return kFNWrongState;
+    if (fn.lifeState != qx::kFnRegistered || shiftOpen(d)) return kFNWrongState;
     if (const int rc = fnClockCheck(d)) return rc;
     const FnRegistration* reg =
         d.state<FiscalStorage>().registrations.empty() ? nullptr : &d.state<FiscalStorage>().registrations.back();
     std::vector<TagRecord> tags;
     if (reg) tags = {fnStringTag(1018, reg->inn), fnStringTag(1037, reg->rnm)};
     const FnDocumentInfo& doc = makeFnDocument(d, kDocCloseFN, 0, {}, std::move(tags));
-    fn.lifeState = 7;
+    fn.lifeState = qx::kFnClosed;
     printText(d, "ОТЧЕТ О ЗАКРЫТИИ ФН");
     if (reg) printText(d, "ИНН: " + reg->inn), printText(d, "РН ККТ: " + reg->rnm);
     printText(d, "ФН: " + fn.serialNumber);
