@@ -1,6 +1,12 @@
 #include "TextFile.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
 #include "CodePage.h"
+#include "SystemError.h"
 #include "Utf8.h"
 
 namespace {
@@ -61,4 +67,19 @@ std::string DecodeTextFile(std::string_view Bytes) {
   if (Bytes.substr(0, 2) == "\xFE\xFF") return Utf16ToUtf8(Bytes.substr(2), true);
   if (IsNonAsciiUtf8(Bytes)) return std::string(Bytes);  // saved as UTF-8 without a mark
   return codePageToUtf8(CodePage::Windows1251, Bytes, kReplacement);
+}
+
+std::string ReadWholeFile(const std::string& Path) {
+  // stdio, not a stream: a failed open or read leaves its reason in errno.
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(Path.c_str(), "rb"), &std::fclose);
+  if (!f) throw std::runtime_error(FileErrorText(TFileAction::Open, Path, errno));
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    const size_t n = std::fread(buf, 1, sizeof buf, f.get());
+    data.append(buf, n);
+    if (n < sizeof buf) break;
+  }
+  if (std::ferror(f.get())) throw std::runtime_error(FileErrorText(TFileAction::Read, Path, errno ? errno : EIO));
+  return data;
 }

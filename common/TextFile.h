@@ -1,6 +1,6 @@
 #pragma once
 // The characters of a text file a user picks, whichever way it was saved: the one reading
-// both programs give such a file.
+// both programs give such a file; and the one way the tools read a file a user picks whole.
 
 #include <string>
 #include <string_view>
@@ -12,3 +12,7 @@
 // unpaired surrogate, an odd last byte, the byte 0x98 of Windows-1251) becomes U+FFFD, one
 // for each, so nothing is read as another character. Line ends are left as they are.
 std::string DecodeTextFile(std::string_view Bytes);
+
+// The file's bytes, whole. A file that cannot be opened or read raises std::runtime_error
+// with FileErrorText ("Не удалось открыть файл "<name>": <reason>"); an empty file is "".
+std::string ReadWholeFile(const std::string& Path);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cerrno>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 
@@ -10,6 +9,7 @@
 #include "CodePage.h"
 #include "DurableFile.h"
 #include "SystemError.h"
+#include "TextFile.h"
 #include "Translation.h"
 
 namespace {
@@ -161,9 +161,5 @@ TNotificationArchiveFile ReadNotificationArchive(std::string_view f) {
 }
 
 TNotificationArchiveFile LoadNotificationArchive(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw std::runtime_error(FileErrorText(TFileAction::Open, fileName, errno));
-  const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw std::runtime_error(FileErrorText(TFileAction::Read, fileName, errno ? errno : EIO));
-  return ReadNotificationArchive(data);
+  return ReadNotificationArchive(ReadWholeFile(fileName));
 }

@@ -1,8 +1,10 @@
 // A user's text file read the one way both programs read it.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
+#include "TempDir.h"
 #include "TextFile.h"
 
 namespace {
@@ -34,6 +36,28 @@ TEST(TextFile, DecodesByTheMarkElseUtf8ElseWindows1251) {
       {"a pair", "\xFF\xFE\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeTextFile(c.bytes), c.text) << c.name;
+}
+
+// Bytes whole, whatever they hold; a file that cannot be opened or read says so in the
+// user's language, with the system's reason.
+TEST(TextFile, ReadsAFileWholeOrSaysWhyNot) {
+  TempDir dir;
+  const std::string bytes = "\0\x01\xFF\r\n"s + std::string(100000, 'z');
+  writeAll(dir.path("data.bin"), bytes);
+  writeAll(dir.path("empty.bin"), "");
+  EXPECT_EQ(ReadWholeFile(dir.path("data.bin")), bytes);
+  EXPECT_EQ(ReadWholeFile(dir.path("empty.bin")), "");
+  const auto errorOf = [](const std::string& path) {
+    try {
+      ReadWholeFile(path);
+    } catch (const std::runtime_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("(no error)");
+  };
+  const std::string missing = dir.path("missing.bin");
+  EXPECT_EQ(errorOf(missing), "Не удалось открыть файл \"" + missing + "\": нет такого файла или папки");
+  EXPECT_EQ(errorOf(dir.path()), "Не удалось прочитать файл \"" + dir.path() + "\": это папка");
 }
 
 }  // namespace

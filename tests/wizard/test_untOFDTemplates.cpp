@@ -60,7 +60,7 @@ TEST(OFDTemplates, MissingPartsAndFaults) {
   EXPECT_EQ(error.rfind("Ошибка в файле шаблона: ", 0), 0u) << error;
   EXPECT_EQ(values, kValues);
   EXPECT_EQ(ErrorOf([&] { LoadOFDTemplate("/nonexistent/h16.xml", values); }),
-            "Не удалось открыть файл: /nonexistent/h16.xml");
+            "Не удалось открыть файл \"/nonexistent/h16.xml\": нет такого файла или папки");
 }
 
 TEST(OFDTemplates, ReadsOnlyWellFormedDocuments) {
@@ -153,7 +153,7 @@ TEST(OFDTemplates, AFailedWriteKeepsTheOldTemplate) {
   big[tfOFDName] = std::string(4000, 'x');
   {
     TFileSizeLimit limit(before.size() + 10);
-    EXPECT_EQ(ErrorOf([&] { SaveOFDTemplate(path, big); }), "Не удалось записать файл: " + path);
+    EXPECT_EQ(ErrorOf([&] { SaveOFDTemplate(path, big); }), "Не удалось записать файл \"" + path + "\": файл слишком велик");
   }
   TOFDTemplate read;
   ASSERT_TRUE(LoadOFDTemplate(path, read));

@@ -299,7 +299,7 @@ TEST(Q7Files, AFailedWriteKeepsTheOldFile) {
   P.User = std::string(4000, 'x');
   {
     TFileSizeLimit limit(100);
-    EXPECT_EQ(ErrorOf([&] { WriteRegFile(path, P); }), "Не удалось записать файл: " + path);
+    EXPECT_EQ(ErrorOf([&] { WriteRegFile(path, P); }), "Не удалось записать файл \"" + path + "\": файл слишком велик");
   }
   EXPECT_EQ(ReadBytes(path), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
@@ -311,9 +311,10 @@ TEST(Q7Files, AFailedWriteKeepsTheOldFile) {
 
 TEST(Q7Files, WritingToAMissingFolderFails) {
   EXPECT_EQ(ErrorOf([] { WriteKKTParamsFile("/nonexistent/h16/a.txt", {}); }),
-            "Не удалось записать файл: /nonexistent/h16/a.txt");
+            "Не удалось записать файл \"/nonexistent/h16/a.txt\": нет такого файла или папки");
   TRegParams P;
-  EXPECT_EQ(ErrorOf([&] { ReadRegFile("/nonexistent/h16/a.txt", P); }), "Не удалось открыть файл: /nonexistent/h16/a.txt");
+  EXPECT_EQ(ErrorOf([&] { ReadRegFile("/nonexistent/h16/a.txt", P); }), 
+            "Не удалось открыть файл \"/nonexistent/h16/a.txt\": нет такого файла или папки");
 }
 
 TEST(Q7Files, FileNamesAndSerials) {

@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 
-#include "AtomicFile.h"
+#include "DurableFile.h"
+#include "TextFile.h"
 #include "Translation.h"
 #include "Utf8.h"
 
@@ -354,17 +354,14 @@ std::string OFDTemplateXml(const TOFDTemplate& Values) {
 }
 
 bool LoadOFDTemplate(const std::string& Path, TOFDTemplate& Values) {
-  std::ifstream f(fs::path(Path), std::ios::binary);
-  if (!f) throw std::runtime_error(Translate("Не удалось открыть файл: ") + Path);
-  const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  return ParseOFDTemplate(bytes, Values);
+  return ParseOFDTemplate(ReadWholeFile(Path), Values);
 }
 
 void SaveOFDTemplate(const std::string& Path, const TOFDTemplate& Values) {
   const fs::path path = fs::path(Path);
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-  WriteFileAtomically(Path, OFDTemplateXml(Values));
+  WriteFileDurably(Path, OFDTemplateXml(Values));
 }
 
 std::vector<std::string> FindTemplateFiles(const std::string& Folder, std::string_view Masks) {

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
-#include "AtomicFile.h"
+#include "DurableFile.h"
 #include "CodePage.h"
 #include "SysUtils.h"
 #include "TextFile.h"
@@ -100,14 +99,6 @@ std::string ValueOf(const TFileLookup& lookup, std::string_view name) {
 
 std::string Flag(bool value) { return value ? "1" : "0"; }
 std::string Bit(unsigned value, int bit) { return Flag((value >> bit) & 1); }
-
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw std::runtime_error(Translate("Не удалось открыть файл: ") + path);
-  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) throw std::runtime_error(Translate("Не удалось прочитать файл: ") + path);
-  return bytes;
-}
 
 // A text as part of a file name: no path separators, no characters a name cannot hold.
 std::string FileNamePart(std::string_view text) {
@@ -364,18 +355,18 @@ TFileLines CloseFNFileLines(const TQ7CloseFNRec& R) {
           "ФП документа: " + R.FiscalSign};
 }
 
-void ReadRegFile(const std::string& path, TRegParams& P) { ParseRegFile(DecodeCustomerText(ReadFileBytes(path)), P); }
+void ReadRegFile(const std::string& path, TRegParams& P) { ParseRegFile(DecodeCustomerText(ReadWholeFile(path)), P); }
 
 void WriteRegFile(const std::string& path, const TRegParams& P) {
-  WriteFileAtomically(path, EncodeCustomerText(RegFileLines(P)));
+  WriteFileDurably(path, EncodeCustomerText(RegFileLines(P)));
 }
 
 void WriteKKTParamsFile(const std::string& path, const TQ7KKTParamsRec& R) {
-  WriteFileAtomically(path, EncodeCustomerText(KKTParamsFileLines(R)));
+  WriteFileDurably(path, EncodeCustomerText(KKTParamsFileLines(R)));
 }
 
 void WriteCloseFNFile(const std::string& path, const TQ7CloseFNRec& R) {
-  WriteFileAtomically(path, EncodeCustomerText(CloseFNFileLines(R)));
+  WriteFileDurably(path, EncodeCustomerText(CloseFNFileLines(R)));
 }
 
 std::string CustomerFileName(int DocType, std::string_view FactoryNumber, zentor::TDateTime Date,

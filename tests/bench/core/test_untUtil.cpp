@@ -6,9 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "TempDir.h"
 #include "ComPort.h"
-#include "FileUtils.h"
 #include "untTypes.h"
 
 using namespace std::string_literals;
@@ -116,14 +114,3 @@ TEST(ComPort, BaudRateCodes) {
   for (int code : {-1, 10, 255}) EXPECT_EQ(IntToBaudRate(code), 4800);
 }
 
-TEST(FileUtils, ReadFileData) {
-  TempDir dir;
-  const std::string bytes = "\0\x01\xFF\r\n"s + std::string(100000, 'z');
-  writeAll(dir.path("data.bin"), bytes);
-  writeAll(dir.path("empty.bin"), "");
-  EXPECT_EQ(ReadFileData(dir.path("data.bin")), bytes);
-  EXPECT_EQ(ReadFileData(dir.path("empty.bin")), "");
-  const std::string missing = dir.path("missing.bin");
-  EXPECT_EQ(errorOf([&] { ReadFileData(missing); }), "Не удалось открыть файл \"" + missing + "\": нет такого файла или папки");
-  EXPECT_EQ(errorOf([&] { ReadFileData(dir.path()); }), "Не удалось прочитать файл \"" + dir.path() + "\": это папка");
-}
