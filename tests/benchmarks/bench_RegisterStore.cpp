@@ -7,32 +7,27 @@
 //   build/main/tests/benchmarks/bench_RegisterStore
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
 
 #include "Emulator.h"
 #include "Store.h"
+#include "TempDir.h"
 #include "WorkedFn.h"
 #include "Zentor.h"
 #include "behaviours/FiscalStorage.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace zentor;
 
 // A store with `documents` FN documents on record, made once per size.
 std::string storeWith(int64_t documents) {
   static std::map<int64_t, std::string> made;
   if (auto it = made.find(documents); it != made.end()) return it->second;
-  const fs::path dir = fs::temp_directory_path() / ("qx-bench-store-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const std::string path = (dir / ("register-" + std::to_string(documents) + ".db")).string();
-  fs::remove(path);
+  static TempDir dir;  // removed with its stores when the run ends
+  const std::string path = dir.path("register-" + std::to_string(documents) + ".db");
   World& w = World::instance();
   w.reset();
   w.openStore(path);
