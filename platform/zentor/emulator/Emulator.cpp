@@ -299,6 +299,7 @@ World::World() {
   qx::setClock([] { return zentor::tickCountMs(); }, [](int ms) { zentor::sleepMs(ms); });
   descriptions_[kOk] = "Ошибок нет";
   descriptions_[kNoLink] = "Нет связи";
+  descriptions_[kPortHeld] = "Порт занят другим приложением";
   registerBehaviours(*this);
   registerPersistedStates(*this);
   registered_ = behaviours_;
@@ -516,7 +517,7 @@ int World::runMethod(ObjectState& s, std::string_view method) {
     code = st->second;
     if (!local && code >= 0) answerOperator();
   } else if (!local && !storeReady()) {
-    code = kRegisterHeld;
+    code = kPortHeld;
   } else if (!local && !ctx.device()) {
     code = kNoLink;
   } else {

@@ -230,6 +230,9 @@ class CallContext {
 // A behaviour returns the method's result code.
 using Behaviour = std::function<int(CallContext&)>;
 
+// Another program holds the register, or another driver object its port.
+inline constexpr int kPortHeld = qx::kPortHeld;
+
 // Result codes the emulator itself uses.
 enum : int {
   kOk = 0,
@@ -348,7 +351,7 @@ class World {
   }
   // Opens the register's store (path empty: defaultStorePath()) and loads what it holds.
   // With fresh, the register starts anew (so does QX_FRESH_REGISTER=1 in the environment).
-  // Busy: another program holds it; every call that needs the link answers kRegisterHeld
+  // Busy: another program holds it; every call that needs the link answers kPortHeld
   // until that program lets it go. Unwritable: nothing it changes can be kept, so every
   // method that would change the register answers kStoreFailed. Damaged: part of what it
   // holds cannot be read; the file is never written over, and every method that needs that

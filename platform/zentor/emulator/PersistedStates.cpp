@@ -548,7 +548,6 @@ std::optional<FnDocumentInfo> storedFnDocument(Device& d, int number) {
 }
 
 void registerPersistedStates(World& w) {
-  w.addDescription(kRegisterHeld, "Порт занят другим приложением");
   w.addDescription(kStoreFailed, "Ошибка записи в память ККТ");
   w.addDescription(kStoreDamaged, "Ошибка чтения памяти ККТ");
   keepApplied<Tables, TablesForm>(

@@ -283,8 +283,6 @@ class Store {
 // empty when neither is known.
 std::string defaultStorePath();
 
-// Result code of a method while another program holds the register.
-inline constexpr int kRegisterHeld = qx::kPortHeld;
 // Result code of a method whose change the register could not keep.
 inline constexpr int kStoreFailed = 238;
 // Result code of a method that needs what the register's memory can no longer read back.

@@ -35,7 +35,7 @@ TEST_F(NetworkTest, EachPortHasItsOwnLock) {
   tcp.setConnectionType(6);
   EXPECT_EQ(a.LockPort(), kOk);
   EXPECT_EQ(b.LockPort(), kOk);
-  EXPECT_EQ(c.LockPort(), kPortLocked);
+  EXPECT_EQ(c.LockPort(), kPortHeld);
   EXPECT_EQ(tcp.LockPort(), kOk);
   EXPECT_EQ(a.UnlockPort(), kOk);
   EXPECT_EQ(c.LockPort(), kOk);
@@ -43,7 +43,7 @@ TEST_F(NetworkTest, EachPortHasItsOwnLock) {
   World::instance().state<EmulatedComputer>().heldPorts = {3};
   TZentor d;
   d.setComNumber(3);
-  EXPECT_EQ(d.LockPort(), kPortLocked);
+  EXPECT_EQ(d.LockPort(), kPortHeld);
 }
 
 TEST_F(NetworkTest, PortsAndAnnouncementsFollowTheRegisters) {

@@ -277,10 +277,10 @@ TEST_F(StoreTest, ASecondProcessIsToldTheRegisterIsBusyUntilTheFirstEnds) {
 
   EXPECT_EQ(World::instance().openStore(path), World::StoreState::Busy);
   TZentor d;
-  EXPECT_EQ(d.GetECRStatus(), kRegisterHeld);
+  EXPECT_EQ(d.GetECRStatus(), kPortHeld);
   EXPECT_EQ(d.ResultCodeDescription(), "Порт занят другим приложением");
   d.setTableNumber(1);
-  EXPECT_EQ(d.ReadTable(), kRegisterHeld);
+  EXPECT_EQ(d.ReadTable(), kPortHeld);
 
   ASSERT_EQ(holder.release(), 0);
   // Let go: the next call takes the register with what the first program left.

@@ -63,9 +63,9 @@ TEST_F(TextPrintingTest, PortLockBelongsToOneObject) {
   TZentor other;
   ASSERT_EQ(d.LockPort(), kOk);
   EXPECT_EQ(d.LockPort(), kOk);
-  EXPECT_EQ(other.LockPort(), kPortLocked);
+  EXPECT_EQ(other.LockPort(), kPortHeld);
   EXPECT_EQ(other.UnlockPort(), kOk);  // not the owner: the lock stays
-  EXPECT_EQ(other.LockPort(), kPortLocked);
+  EXPECT_EQ(other.LockPort(), kPortHeld);
   ASSERT_EQ(d.UnlockPort(), kOk);
   EXPECT_EQ(other.LockPort(), kOk);
 }

@@ -25,7 +25,7 @@ struct SerialPortInfo {
 // World state. Ports unset: one port per serial register of the world.
 struct EmulatedComputer {
   std::optional<std::vector<SerialPortInfo>> ports;
-  std::vector<int> heldPorts;  // held by another program: LockPort answers kPortLocked
+  std::vector<int> heldPorts;  // held by another program: LockPort answers kPortHeld
   int serialAttemptMs = 0;     // time a GetDeviceMetrics over a serial port takes
 };
 
@@ -44,7 +44,7 @@ inline constexpr int kDhcpRequesting = 1;
 std::vector<SerialPortInfo> serialPorts(World& w);
 // The friendly name and hardware id the emulated computer gives a register's port.
 SerialPortInfo emulatedPort(int comNumber);
-// Held ports: LockPort on them answers kPortLocked for every driver object.
+// Held ports: LockPort on them answers kPortHeld for every driver object.
 bool portHeld(World& w, int comNumber);
 
 // One datagram text per register that answers over TCP:

@@ -65,8 +65,6 @@ std::string rasterLineText(const std::string& bytes) {
 }
 
 void registerTextPrintingBehaviours(World& w) {
-  w.addDescription(kPortLocked, "Порт занят другим приложением");
-
   w.addBehaviour("OpenNonFiscalDocument", [](CallContext& c) {
     c.device()->state<TextDocuments>().nonFiscalOpen = true;
     return kOk;
@@ -180,9 +178,9 @@ void registerTextPrintingBehaviours(World& w) {
   // Each port has its own lock, so objects on different ports never refuse each other.
   w.addBehaviour("LockPort", [](CallContext& c) {
     const bool serial = c.getInt("ConnectionType") != 6;
-    if (serial && portHeld(c.world, c.getInt("ComNumber"))) return kPortLocked;
+    if (serial && portHeld(c.world, c.getInt("ComNumber"))) return kPortHeld;
     int& owner = c.world.state<PortLock>().owners[portKey(c)];
-    if (owner != 0 && owner != c.state.id) return kPortLocked;
+    if (owner != 0 && owner != c.state.id) return kPortHeld;
     owner = c.state.id;
     return static_cast<int>(kOk);
   });

@@ -7,12 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ZentorFacts.h"
-
 namespace zentor {
-
-// Result code of LockPort while another driver object holds the port.
-inline constexpr int kPortLocked = qx::kPortHeld;
 
 struct TextDocuments {
   bool nonFiscalOpen = false;
