@@ -42,6 +42,22 @@ bool IsValidINN(std::string_view text) {
   return false;
 }
 
+bool IsValidINNText(std::string_view text) {
+  try {
+    return IsValidINN(text);
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
+const char* OFDINNError(std::string_view inn) {
+  try {
+    return IsValidINN(inn) ? nullptr : "ИНН ОФД не валидный!";
+  } catch (const EConvertError&) {
+    return "Ошибка в ИНН ОФД";
+  }
+}
+
 int CompareVersions(std::uint32_t a1, std::uint32_t a2, std::uint32_t a3, std::uint32_t a4,
                     std::uint32_t b1, std::uint32_t b2, std::uint32_t b3, std::uint32_t b4) {
   const std::uint32_t a[] = {a1, a2, a3, a4};

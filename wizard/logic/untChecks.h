@@ -13,6 +13,11 @@
 int CheckDigitINN(int L, std::string_view text);
 // A valid 10- or 12-digit INN; a non-digit raises EConvertError.
 bool IsValidINN(std::string_view text);
+// The same, false for a text that is not digits.
+bool IsValidINNText(std::string_view text);
+// Why the OFD's INN is refused, as the OFD page and a customer file say it: "Ошибка в ИНН
+// ОФД" for a text that is not digits, "ИНН ОФД не валидный!" for a wrong one; null when valid.
+const char* OFDINNError(std::string_view inn);
 // -1, 0 or 1: the first of the four parts that differs decides.
 int CompareVersions(std::uint32_t a1, std::uint32_t a2, std::uint32_t a3, std::uint32_t a4,
                     std::uint32_t b1, std::uint32_t b2, std::uint32_t b3, std::uint32_t b4);

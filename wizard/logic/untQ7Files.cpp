@@ -203,18 +203,10 @@ namespace {
 
 std::string NoMoreThan(int size) { return Format(Translate("не более %d символов").c_str(), size); }
 
-bool ValidINN(std::string_view text) {
-  try {
-    return IsValidINN(text);
-  } catch (const EConvertError&) {
-    return false;  // not digits
-  }
-}
-
 }  // namespace
 
 bool CheckRegFileValues(const TRegParams& P, const TRegFileCheck& C) {
-  if (!ValidINN(P.INN)) throw std::runtime_error(Translate("Введен некорректный ИНН!"));
+  if (!IsValidINNText(P.INN)) throw std::runtime_error(Translate("Введен некорректный ИНН!"));
   if (P.RNM.empty()) throw std::runtime_error(Translate("Введите РНМ!"));
   // As the INN page's edit takes it.
   if (P.RNM.find_first_not_of("0123456789") != std::string::npos) RaiseFileValue("рег. номер ККТ", P.RNM);
@@ -226,11 +218,7 @@ bool CheckRegFileValues(const TRegParams& P, const TRegFileCheck& C) {
         Translate("Внимание! Менять ИНН и РНМ при перерегистрации без замены ФН нельзя!") + "\n" +
         Format(Translate("В файле: ИНН %s, РНМ %s").c_str(), P.INN.c_str(), P.RNM.c_str()) + "\n" +
         Format(Translate("В ККТ: ИНН %s, РНМ %s").c_str(), Trim(C.RegisterINN).c_str(), Trim(C.RegisterRNM).c_str()));
-  try {
-    if (!IsValidINN(Trim(P.OFDINN))) throw std::runtime_error(Translate("ИНН ОФД не валидный!"));
-  } catch (const EConvertError&) {
-    throw std::runtime_error(Translate("Ошибка в ИНН ОФД"));
-  }
+  if (const char* error = OFDINNError(Trim(P.OFDINN))) throw std::runtime_error(Translate(error));
   if (C.OFDEnabled && (P.OFDPort < 1 || P.OFDPort > 65535))
     RaiseFileValue("Порт", std::to_string(P.OFDPort) + "\n" + Translate("Нужен номер порта от 1 до 65535"));
   // Each text against the field the registration writes it to, by the name the file gives it.

@@ -56,12 +56,7 @@ void TfmINN::FormShow() {
 void TfmINN::Next() {
   const std::string inn = edtINN->text().toStdString();
   const std::string rnm = edtRNM->text().toStdString();
-  bool valid = false;
-  try {
-    valid = IsValidINN(inn);
-  } catch (const std::exception&) {
-  }
-  if (!valid) Fail("Введен некорректный ИНН!");
+  if (!IsValidINNText(inn)) Fail("Введен некорректный ИНН!");
   if (rnm.empty()) Fail("Введите РНМ!");
   std::string serial;
   {

@@ -192,13 +192,7 @@ void TfmOFDParams::ValidateOFDParams() {
 }
 
 void TfmOFDParams::CheckOFDINN() {
-  bool valid;
-  try {
-    valid = IsValidINN(Trim(Text(edtINNOFD)));
-  } catch (const EConvertError&) {
-    Fail("Ошибка в ИНН ОФД");
-  }
-  if (!valid) Fail("ИНН ОФД не валидный!");
+  if (const char* error = OFDINNError(Trim(Text(edtINNOFD)))) Fail(error);
 }
 
 void TfmOFDParams::SaveToKKT() {

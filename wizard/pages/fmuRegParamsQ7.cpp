@@ -91,14 +91,8 @@ void TfmRegParamsQ7::EnableMarkingServer() {
 void TfmRegParamsQ7::Next() {
   if (edtCashierName->text().isEmpty()) Fail("Введите ФИО кассира!");
   if (edtCashierPosition->text().isEmpty()) Fail("Введите должность кассира!");
-  if (!edtCashierINN->text().isEmpty()) {
-    bool valid = false;
-    try {
-      valid = IsValidINN(edtCashierINN->text().toStdString());
-    } catch (const std::exception&) {
-    }
-    if (!valid) Fail("Некорректный ИНН кассира!");
-  }
+  if (!edtCashierINN->text().isEmpty() && !IsValidINNText(edtCashierINN->text().toStdString()))
+    Fail("Некорректный ИНН кассира!");
   auto& P = Controller().RegParams;
   const int ffd = cbbFFD->currentData().toInt();
   const QString cashier = edtCashierPosition->text() + " " + edtCashierName->text();

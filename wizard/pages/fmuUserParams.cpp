@@ -53,14 +53,8 @@ void TfmUserParams::ValidateUserParams() {
     RequireValue(edtSenderEmail->text(), "E-mail отправителя");
     if (!IsValidEmail(Text(edtSenderEmail))) Fail("Введен некорректный E-mail отправителя");
   }
-  if (!edtCashierINN->text().isEmpty()) {
-    bool valid = false;
-    try {
-      valid = IsValidINN(Text(edtCashierINN));
-    } catch (const std::exception&) {
-    }
-    if (!valid) Fail("Введен невалидный \"ИНН кассира\" !");
-  }
+  if (!edtCashierINN->text().isEmpty() && !IsValidINNText(Text(edtCashierINN)))
+    Fail("Введен невалидный \"ИНН кассира\" !");
 }
 
 // Measured against the register's fields before anything is kept: the register would
