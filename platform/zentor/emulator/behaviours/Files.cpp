@@ -1,18 +1,20 @@
 #include "Files.h"
 
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 
 #include "DurableFile.h"
+#include "TextFile.h"
 
 namespace zentor {
 
 bool readNonEmptyFile(const std::string& name, std::string& data) {
   if (name.empty()) return false;
-  std::ifstream f(name, std::ios::binary);
-  if (!f) return false;
-  data.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !f.bad() && !data.empty();
+  try {
+    data = ReadWholeFile(name);
+  } catch (const std::runtime_error&) {
+    return false;  // the register answers its own code, not the system's reason
+  }
+  return !data.empty();
 }
 
 bool writeWholeFile(const std::string& name, std::string_view data) {
