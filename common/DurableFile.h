@@ -4,8 +4,8 @@
 // by a rename, after which the folder is synced so the rename itself survives a power cut.
 // Once the rename is done the file is in place and whole: the write has succeeded, whether
 // or not the folder could be synced. A failed write (a full disk, a lost share) leaves the
-// old file as it was and no temporary file behind; a temporary file that a killed write left is removed by the next write of
-// that file.
+// old file as it was and no temporary file behind; a temporary file that a killed write
+// left is removed by the next write of that file.
 //
 // A symbolic link is written through: its target gets the new bytes and the link stays,
 // as a shell's redirection or an editor's save would do (replacing the link by a plain

@@ -163,9 +163,10 @@ void TfmConnectionSettings::UpdateFN() {
   std::lock_guard lock(zentor::World::instance().mutex());
   const auto& fn = FDevice->state<zentor::FiscalStorage>().status;
   const bool closed = zentor::fnReplaceable(*FDevice);
-  QString text = QString::fromStdString(fn.serialNumber) + ", " +
-                 (closed ? Tr("фискальный режим закрыт") : fn.lifeState == qx::kFnReadyToRegister ? Tr("не зарегистрирован")
-                                                                       : Tr("фискальный режим"));
+  const QString state = closed                                   ? Tr("фискальный режим закрыт")
+                        : fn.lifeState == qx::kFnReadyToRegister ? Tr("не зарегистрирован")
+                                                                 : Tr("фискальный режим");
+  QString text = QString::fromStdString(fn.serialNumber) + ", " + state;
   if (FReplaceFN && closed) text += "\n" + Tr("Новый ФН будет установлен после нажатия «%1»").arg(FOkText);
   lblFN->setText(text);
   btnReplaceFN->setEnabled(closed && !FReplaceFN);
