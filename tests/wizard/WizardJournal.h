@@ -48,3 +48,12 @@ inline Strings TableWrites() {
 
 // One of the emulated register's tables.
 inline zentor::Table& Table(int n) { return *zentor::deviceTables(zentor::World::instance().device()).find(n); }
+
+// What a registration may write: the FFD table 17, the FS, OFD and automat tables, and the
+// cashier's row of table 2, every value in them.
+using TRegisterTables = std::vector<std::vector<std::vector<zentor::FieldValue>>>;
+inline TRegisterTables RegistrationTables() {
+  TRegisterTables out;
+  for (int t : {17, zentor::kFSTable, zentor::kOFDTable, zentor::kAutomatTable, 2}) out.push_back(Table(t).values);
+  return out;
+}

@@ -4,11 +4,13 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "WizardFixture.h"
 #include "WizardJournal.h"
+#include "behaviours/FiscalStorage.h"
 #include "behaviours/Status.h"
 #include "behaviours/Wizard.h"
 #include "fmuBeforeCloseFN.h"
@@ -16,6 +18,7 @@
 #include "fmuKKTParamsQ7.h"
 #include "fmuOpenRegParamsQ7.h"
 #include "fmuRegParamsQ7.h"
+#include "fmuSelectWorkType.h"
 #include "untChecks.h"
 #include "untDriverObject.h"
 #include "untQ7Files.h"
@@ -135,6 +138,99 @@ TEST_F(CustomerPagesTest, ExtendedModesAreTheFilesFlagsAndTheRegistersNewerOnes)
   ASSERT_EQ(ShownClass(), "TfmFiscalizationInfo") << TestDialogs.texts().join("|").toStdString();
   EXPECT_TRUE(Has(TableWrites(), std::to_string(zentor::kFSTable) + ".21=" + std::to_string(mix)));
   EXPECT_EQ(Table(zentor::kFSTable).intAt(1, 21), mix);
+}
+
+// A re-registration passes the status page in customer mode too: with the shift closed it
+// leads on to the customer's pages; with a shift open it stops there, with the button that
+// closes it, and nothing reaches the register.
+TEST_F(CustomerPagesTest, ReRegistrationChecksTheShiftFirst) {
+  const auto chooseReRegistration = [&] {
+    GoTo<TfmSelectWorkType>();
+    OnPage<QListWidget>("listBox")->setCurrentRow(1);
+    ClickNext();
+  };
+  chooseReRegistration();
+  ASSERT_EQ(ShownClass(), "TFmCheckStatusBeforeReRegistration") << TestDialogs.texts().join("|").toStdString();
+  ASSERT_TRUE(NextButton()->isEnabled());
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmKKTParamsQ7");
+
+  ASSERT_EQ(zentor::openShift(Register()), 0);
+  const TRegisterTables before = RegistrationTables();
+  ClearJournal();
+  chooseReRegistration();
+  ASSERT_EQ(ShownClass(), "TFmCheckStatusBeforeReRegistration");
+  EXPECT_EQ(OnPage<QLabel>("lblOFDStatus")->text(), "Внимание! Смена не закрыта.\nПродолжение невозможно");
+  EXPECT_FALSE(NextButton()->isEnabled());
+  EXPECT_TRUE(OnPage<QPushButton>("btnCloseSession")->isEnabled());
+  EXPECT_FALSE(Has(Calls(), "WriteTable"));
+  EXPECT_EQ(RegistrationTables(), before);
+}
+
+// A shift opened by another program after the status page: the preview's "Далее >" finds
+// it before anything is written.
+TEST_F(CustomerPagesTest, PreviewRefusesAShiftOpenedMeanwhile) {
+  auto& P = Controller().RegParams;
+  P.FirstTime = false;
+  P.NewFN = false;
+  OpenFileToThePreview(RegFile());
+  ASSERT_EQ(zentor::openShift(Register()), 0);
+  const TRegisterTables before = RegistrationTables();
+  ClearJournal();
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TfmFiscalizationBefore");
+  EXPECT_EQ(TestDialogs.texts(),
+            QStringList{"Смена не закрыта: при открытой смене регистрация ККТ невозможна.\nЗакройте смену "
+                        "(\"Закрыть смену\" на странице \"Проверка состояния\") и нажмите \"Далее\" снова."});
+  EXPECT_TRUE(TableWrites().empty());
+  EXPECT_FALSE(Has(Calls(), "FNBeginRegistrationReport"));
+  EXPECT_EQ(Calls().back(), "Disconnect");
+  EXPECT_EQ(RegistrationTables(), before);
+}
+
+// The FN refuses the registration report after the tables are written: every field goes
+// back to the value it held and the first error is shown; when a field cannot go back, the
+// message says the register may keep the new values.
+TEST_F(CustomerPagesTest, RefusedRegistrationPutsTheTablesBack) {
+  const std::string fs = std::to_string(zentor::kFSTable);
+  const struct {
+    bool writeBackFails;
+    QString text;
+  } cases[] = {
+      {false, "Ошибка 2, Неверное состояние ФН"},
+      {true,
+       "Ошибка 2, Неверное состояние ФН\nВернуть прежние значения таблиц ККТ не удалось: в ККТ могут остаться "
+       "новые значения."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.writeBackFails);
+    World::instance().reset();
+    auto& P = Controller().RegParams;
+    ClearRegParams(P);
+    P.FirstTime = false;
+    P.NewFN = false;
+    OpenFileToThePreview(RegFile());
+    const TRegisterTables before = RegistrationTables();
+    const std::string user = Table(zentor::kFSTable).strAt(1, 7);
+    ASSERT_NE(user, "ООО Ромашка");
+    World::instance().replaceBehaviour("FNBuildReregistrationReport", [&c](zentor::CallContext&) {
+      if (c.writeBackFails) World::instance().stick("WriteTable", zentor::kBadParam);
+      return 2;
+    });
+    TestDialogs.messages.clear();
+    ClearJournal();
+    ClickNext();
+    EXPECT_EQ(ShownClass(), "TfmFiscalizationBefore");
+    EXPECT_EQ(TestDialogs.texts(), QStringList{c.text});
+    // The document is cancelled before the tables are written back.
+    EXPECT_TRUE(InOrder(Calls(), {"FNBuildReregistrationReport", "FNCancelDocument", "WriteTable", "Disconnect"}));
+    if (c.writeBackFails) {
+      EXPECT_EQ(Table(zentor::kFSTable).strAt(1, 7), "ООО Ромашка");
+      continue;
+    }
+    EXPECT_TRUE(InOrder(TableWrites(), {fs + ".7=ООО Ромашка", fs + ".7=" + user}));
+    EXPECT_EQ(RegistrationTables(), before);
+  }
 }
 
 TEST_F(CustomerPagesTest, FactoryNumberIsWrittenOnce) {

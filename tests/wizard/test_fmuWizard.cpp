@@ -116,9 +116,11 @@ TEST_F(WizardTest, MarkerFileSwitchesCustomerModeOn) {
   Start(true);
   EXPECT_TRUE(Controller().Q7Mode);
   EXPECT_TRUE(Main->windowTitle().endsWith(" (64-bit) [Q7]"));
-  // Re-registration leads to the customer's pages.
+  // Re-registration leads to the customer's pages once the shift is found closed.
   GoTo<TfmSelectWorkType>();
   Find<QListWidget>("listBox", Shown())->setCurrentRow(1);
+  ClickNext();
+  EXPECT_EQ(ShownClass(), "TFmCheckStatusBeforeReRegistration");
   ClickNext();
   EXPECT_EQ(ShownClass(), "TfmKKTParamsQ7");
   EXPECT_EQ(Title(), "Сохранить параметры ФР (Q7)");

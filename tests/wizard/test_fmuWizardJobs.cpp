@@ -217,11 +217,11 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
   // customer mode the registration file is RegFile.
   void ReRegistration(int job, const char* RegFile, const std::function<void()>& OnWorkMode = {}) {
     ChooseJob(job);
+    Next("TFmCheckStatusBeforeReRegistration");
     if (GetParam()) {
       Next("TfmKKTParamsQ7");
       CustomerPages(RegFile);
     } else {
-      Next("TFmCheckStatusBeforeReRegistration");
       Next("TfmSelectClientType");
       InputPages(false, OnWorkMode);
     }

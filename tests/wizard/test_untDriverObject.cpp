@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "Emulator.h"
 #include "behaviours/ModelParams.h"
@@ -224,7 +226,8 @@ TEST_F(DriverObjectTest, DeviceThatStaysBusyEndsInItsError) {
   EXPECT_THROW(RegisterKKT(Params()), EDriverError);
   const Strings calls = Calls();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "FNBuildRegistrationReport"), 100);
-  EXPECT_EQ(calls.back(), "FNCancelDocument");
+  // The document is cancelled, then the tables are written back.
+  EXPECT_TRUE(InOrder(calls, {"FNBuildRegistrationReport", "FNCancelDocument", "WriteTable"}));
 }
 
 TEST_F(DriverObjectTest, FailingCashierTagCancelsTheDocument) {
@@ -240,7 +243,7 @@ TEST_F(DriverObjectTest, FailingCashierTagCancelsTheDocument) {
     EXPECT_EQ(std::string(e.what()), "Ошибка -3, Некорректное значение параметра");
   }
   const Strings calls = Calls();
-  EXPECT_EQ(calls.back(), "FNCancelDocument");
+  EXPECT_TRUE(InOrder(calls, {"FNSendTag", "FNCancelDocument", "WriteTable"}));
   EXPECT_FALSE(Has(calls, "FNBuildRegistrationReport"));
 }
 
@@ -275,6 +278,58 @@ TEST_F(DriverObjectTest, RegistrationGivesTheUsersTimeoutBack) {
     EXPECT_EQ(a.back(), "Timeout=3000");
     EXPECT_EQ(DriverObject().Timeout(), 3000);
   }
+}
+
+// Every field the registration writes is read before its first write; a report the FN
+// refuses leaves every table as it was, the reason mask written inside the document too.
+TEST_F(DriverObjectTest, RefusedReportLeavesEveryTableAsItWas) {
+  auto& w = zentor::World::instance();
+  const auto allTables = [&w] {
+    std::map<int, std::vector<std::vector<zentor::FieldValue>>> values;
+    for (const auto& [number, table] : zentor::deviceTables(w.device()).tables) values[number] = table.values;
+    return values;
+  };
+  w.stick("FNBuildReregistrationReport", 2);
+  for (bool cash : {false, true}) {
+    SCOPED_TRACE(cash);
+    if (cash) MakeCashCore();
+    auto P = Params();
+    P.FirstTime = false;
+    P.NewFN = false;
+    P.FFD = 4;
+    P.ReasonCodesEx = 0x80000001u;
+    P.OFDEnabled = true;
+    P.OFDServer = "ofd.example.org";
+    P.OFDPort = 21101;
+    P.ServerKM = "km.example.org";
+    P.PortKM = 7790;
+    // The automat number's table of a cash core is not one of the emulated model's.
+    if (!cash) P.SetWorkModeBit(wmAutomatic);
+    P.AutomatNumber = "A-1";
+    const auto before = allTables();
+    ClearJournal();
+    try {
+      RegisterKKT(P);
+      FAIL();
+    } catch (const EDriverError& e) {
+      EXPECT_EQ(e.Code, 2);
+      EXPECT_STREQ(e.what(), "Ошибка 2, Неверное состояние ФН");
+    }
+    const Strings calls = Calls();
+    const auto firstWrite = std::find(calls.begin(), calls.end(), "WriteTable");
+    const auto cancel = std::find(calls.begin(), calls.end(), "FNCancelDocument");
+    ASSERT_NE(cancel, calls.end());
+    const auto writes = std::count(calls.begin(), cancel, "WriteTable");
+    EXPECT_GE(writes, 15);
+    EXPECT_EQ(std::count(calls.begin(), firstWrite, "ReadTable"), writes);
+    EXPECT_TRUE(Has(TableWrites(), (cash ? "13" : std::to_string(zentor::kFSTable)) + ".22=-2147483647"));
+    EXPECT_EQ(allTables(), before);
+  }
+  // A field that cannot be read ends the registration before anything is written.
+  w.script("ReadTable", {51});
+  ClearJournal();
+  EXPECT_THROW(RegisterKKT(Params()), EDriverError);
+  EXPECT_FALSE(Has(Calls(), "WriteTable"));
 }
 
 TEST_F(DriverObjectTest, TableFailureBeforeTheDocumentCancelsNothing) {

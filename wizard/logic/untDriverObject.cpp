@@ -1,6 +1,7 @@
 #include "untDriverObject.h"
 
 #include <memory>
+#include <vector>
 
 #include "SysUtils.h"
 #include "Translation.h"
@@ -172,13 +173,26 @@ int ReadFFDVersion() {
 
 int ReadWorkModeEx() { return TableReadIntOrZero(IsCashCore() ? 13 : 18, 1, 21); }
 
+namespace {
+
+// A number the FFD version is written as: field of row 1 of a table, and its value.
+struct TFFDWrite {
+  int Table;
+  int Field;
+  int Value;
+};
+
+std::vector<TFFDWrite> FFDVersionWrites(bool Cash, int Code) {
+  if (Cash) return {{10, 29, Code == 1 ? 0 : Code}};
+  std::vector<TFFDWrite> writes{{17, 17, Code}};
+  if (Code > 0) writes.push_back({17, 3, 2});
+  return writes;
+}
+
+}  // namespace
+
 void WriteFFDVersion(int Code) {
-  if (IsCashCore()) {
-    TableWriteValue(10, 1, 29, Code == 1 ? 0 : Code);
-    return;
-  }
-  TableWriteValue(17, 1, 17, Code);
-  if (Code > 0) TableWriteValue(17, 1, 3, 2);
+  for (const TFFDWrite& w : FFDVersionWrites(IsCashCore(), Code)) TableWriteValue(w.Table, 1, w.Field, w.Value);
 }
 
 void TagSendStr(int Tag, const std::string& Value) {
@@ -226,6 +240,91 @@ class TTimeoutRestore {
   int FTimeout;
 };
 
+// The table fields a registration writes, each read before the first write, so that a
+// registration that fails part way puts every field back as it was.
+class TRegistrationWrites {
+ public:
+  // A text (TableWriteStr), a number (TableWriteValue), and a number written to row 1
+  // without asking the field's type (TableWriteRow1) once the FN document is open.
+  void Str(int Table, int Field, const std::string& Text) { Add(Table, Field, wText, Text, 0, false); }
+  void Value(int Table, int Field, int Number) { Add(Table, Field, wValue, {}, Number, false); }
+  void Row1(int Table, int Field, int Number) { Add(Table, Field, wRow1, {}, Number, true); }
+
+  // Reads every field to be written, as the register holds it.
+  void ReadBefore() {
+    auto& d = DriverObject();
+    for (TWrite& w : FWrites) {
+      ReadFieldStruct(w.Table, 1, w.Field);
+      w.WasText = d.FieldType();
+      CheckDriverResult(d.ReadTable());
+      w.OldText = d.ValueOfFieldString();
+      w.OldNumber = d.ValueOfFieldInteger();
+    }
+  }
+  void WriteTables() { Write(false); }
+  void WriteInDocument() { Write(true); }
+  // Puts back what was written, the last write first; false when a field could not go back
+  // (the others are still tried).
+  bool WriteBack() noexcept {
+    bool done = true;
+    for (auto w = FWrites.rbegin(); w != FWrites.rend(); ++w) {
+      if (!w->Written) continue;
+      try {
+        if (w->WasText) TableWriteStr(w->Table, 1, w->Field, w->OldText);
+        else TableWriteRow1(w->Table, w->Field, w->OldNumber);
+        w->Written = false;
+      } catch (const std::exception&) {
+        done = false;
+      }
+    }
+    return done;
+  }
+
+ private:
+  enum TWay { wText, wValue, wRow1 };
+  struct TWrite {
+    int Table = 0;
+    int Field = 0;
+    TWay Way = wText;
+    std::string Text;
+    int Number = 0;
+    bool InDocument = false;
+    bool Written = false;
+    bool WasText = false;
+    std::string OldText;
+    int OldNumber = 0;
+  };
+  void Add(int Table, int Field, TWay Way, const std::string& Text, int Number, bool InDocument) {
+    TWrite& w = FWrites.emplace_back();
+    w.Table = Table;
+    w.Field = Field;
+    w.Way = Way;
+    w.Text = Text;
+    w.Number = Number;
+    w.InDocument = InDocument;
+  }
+  void Write(bool InDocument) {
+    for (TWrite& w : FWrites) {
+      if (w.InDocument != InDocument) continue;
+      if (w.Way == wText) TableWriteStr(w.Table, 1, w.Field, w.Text);
+      else if (w.Way == wValue) TableWriteValue(w.Table, 1, w.Field, w.Number);
+      else TableWriteRow1(w.Table, w.Field, w.Number);
+      w.Written = true;
+    }
+  }
+  std::vector<TWrite> FWrites;
+};
+
+// The first error of a failed registration; when what it wrote could not all be put back,
+// a line that says so.
+[[noreturn]] void RaiseRegistrationError(const std::exception& First, bool WrittenBack) {
+  std::string text = First.what();
+  if (!WrittenBack)
+    text += "\n" + Translate("Вернуть прежние значения таблиц ККТ не удалось: в ККТ могут остаться новые значения.");
+  if (const auto* driver = dynamic_cast<const EDriverError*>(&First)) throw EDriverError(driver->Code, text);
+  throw std::runtime_error(text);
+}
+
 }  // namespace
 
 void RegisterKKT(const TRegParams& P) {
@@ -235,54 +334,64 @@ void RegisterKKT(const TRegParams& P) {
   const TTimeoutRestore restore(d);
   d.setTimeout(10000);
   const bool Cash = IsCashCore();
-  if (Cash) TableWriteValue(10, 1, 32, 1);
-  WriteFFDVersion(P.FFD);
-  TableWriteStr(18, 1, 7, P.User);
-  TableWriteStr(18, 1, 8, P.Cashier);
-  TableWriteStr(18, 1, 9, P.Address);
-  TableWriteStr(18, 1, 10, P.OFDName);
-  TableWriteStr(18, 1, 11, P.OFDUrl);
-  TableWriteStr(18, 1, 12, P.OFDINN);
-  TableWriteStr(18, 1, 13, P.TaxOfficeURL);
-  TableWriteStr(18, 1, 14, P.PayPlace);
-  TableWriteStr(18, 1, 15, P.SenderEmail);
+  TRegistrationWrites W;
+  if (Cash) W.Value(10, 32, 1);
+  for (const TFFDWrite& w : FFDVersionWrites(Cash, P.FFD)) W.Value(w.Table, w.Field, w.Value);
+  W.Str(18, 7, P.User);
+  W.Str(18, 8, P.Cashier);
+  W.Str(18, 9, P.Address);
+  W.Str(18, 10, P.OFDName);
+  W.Str(18, 11, P.OFDUrl);
+  W.Str(18, 12, P.OFDINN);
+  W.Str(18, 13, P.TaxOfficeURL);
+  W.Str(18, 14, P.PayPlace);
+  W.Str(18, 15, P.SenderEmail);
   if (Cash) {
-    TableWriteValue(13, 1, 21, P.WorkModeEx);
-    if (P.WorkModeBit(wmAutomatic)) TableWriteStr(16, 1, 1, P.AutomatNumber);
+    W.Value(13, 21, P.WorkModeEx);
+    if (P.WorkModeBit(wmAutomatic)) W.Str(16, 1, P.AutomatNumber);
   } else {
-    if (P.AgentRegistered()) TableWriteValue(18, 1, 16, P.Agent);
-    TableWriteValue(18, 1, 21, P.WorkModeEx);
-    if (P.WorkModeBit(wmAutomatic)) TableWriteStr(24, 1, 1, P.AutomatNumber);
+    if (P.AgentRegistered()) W.Value(18, 16, P.Agent);
+    W.Value(18, 21, P.WorkModeEx);
+    if (P.WorkModeBit(wmAutomatic)) W.Str(24, 1, P.AutomatNumber);
   }
   if (P.OFDEnabled) {
-    TableWriteStr(19, 1, 1, P.OFDServer);
-    TableWriteValue(19, 1, 2, P.OFDPort);
+    W.Str(19, 1, P.OFDServer);
+    W.Value(19, 2, P.OFDPort);
   }
   if (P.FFD == 4) {
-    TableWriteStr(19, 1, 5, P.ServerKM);
-    TableWriteValue(19, 1, 6, P.PortKM);
+    W.Str(19, 5, P.ServerKM);
+    W.Value(19, 6, P.PortKM);
   }
-  d.setReportTypeInt(P.ReportType());
+  if (!P.FirstTime && P.FFD > 2) W.Row1(Cash ? 13 : 18, 22, static_cast<int>(P.ReasonCodesEx));
+  // Nothing is written yet: a failing read ends the registration as it is.
+  W.ReadBefore();
   try {
-    RunBeginRegistrationReport();
-    if (!P.CashierINN.empty()) TagSendStr(1203, P.CashierINN);
-    if (P.RegisteredAgent() != 0 && Cash) TagSendByte(1057, P.Agent);
-    if (!P.FirstTime && P.FFD > 2) TableWriteRow1(Cash ? 13 : 18, 22, static_cast<int>(P.ReasonCodesEx));
-    d.setINN(P.INN);
-    d.setKKTRegistrationNumber(P.RNM);
-    d.setTaxType(P.TaxSystem);
-    d.setWorkMode(P.WorkMode);
-    d.setRegistrationReasonCode(P.SentReasonCode());
-    d.WaitForPrinting();
-    if (P.FirstTime) RunBuildRegistrationReport();
-    else if (P.NewFN) {
-      if (Cash) RunBuildReregistrationReport();
-      else RunBuildRegistrationReport();
-    } else {
-      RunBuildReregistrationReport();
+    W.WriteTables();
+    d.setReportTypeInt(P.ReportType());
+    try {
+      RunBeginRegistrationReport();
+      if (!P.CashierINN.empty()) TagSendStr(1203, P.CashierINN);
+      if (P.RegisteredAgent() != 0 && Cash) TagSendByte(1057, P.Agent);
+      W.WriteInDocument();
+      d.setINN(P.INN);
+      d.setKKTRegistrationNumber(P.RNM);
+      d.setTaxType(P.TaxSystem);
+      d.setWorkMode(P.WorkMode);
+      d.setRegistrationReasonCode(P.SentReasonCode());
+      d.WaitForPrinting();
+      if (P.FirstTime) RunBuildRegistrationReport();
+      else if (P.NewFN) {
+        if (Cash) RunBuildReregistrationReport();
+        else RunBuildRegistrationReport();
+      } else {
+        RunBuildReregistrationReport();
+      }
+    } catch (...) {
+      // The open document first: the register takes no table write while it is open.
+      d.FNCancelDocument();
+      throw;
     }
-  } catch (...) {
-    d.FNCancelDocument();
-    throw;
+  } catch (const std::exception& e) {
+    RaiseRegistrationError(e, W.WriteBack());
   }
 }

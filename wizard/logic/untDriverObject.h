@@ -78,8 +78,10 @@ void RunBeginRegistrationReport();
 void RunBuildRegistrationReport();
 void RunBuildReregistrationReport();
 
-// Registers or re-registers the register through its FN with the data of P. A failure
-// once the FN document is open cancels the document before the error goes on.
+// Registers or re-registers the register through its FN with the data of P. Every table
+// field it writes is read first; a failure once the FN document is open cancels the
+// document, and any failure after the first write puts the fields written back as they
+// were before the error goes on (with a line that says so when one cannot go back).
 void RegisterKKT(const TRegParams& P);
 
 // Whole-number and Boolean readings of a model parameter's value.

@@ -103,6 +103,10 @@ void TfmCheckStatus::Next() {
   if (const TParamPageClass next = NextClass(); !next.isEmpty()) Controller().NextPageClass = next;
 }
 
+TParamPageClass TFmCheckStatusBeforeReRegistration::NextClass() const {
+  return Controller().Q7Mode ? "TfmKKTParamsQ7" : "TfmSelectClientType";
+}
+
 void TfmCheckStatus::RefreshStatus() {
   btnSkip->hide();
   auto& d = DriverObject();

@@ -58,7 +58,8 @@ class TFmCheckStatusBeforeReRegistration : public TfmCheckStatus {
   using TfmCheckStatus::TfmCheckStatus;
 
  protected:
-  TParamPageClass NextClass() const override { return "TfmSelectClientType"; }
+  // Customer mode takes the registration data from the customer's files.
+  TParamPageClass NextClass() const override;
 };
 
 class TFmCheckStatusBeforeCloseFN : public TfmCheckStatus {

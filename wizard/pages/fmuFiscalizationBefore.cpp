@@ -62,8 +62,10 @@ void TfmFiscalizationBefore::Next() {
     Abort();
   {
     TDisconnectGuard disconnect;
-    // An FN that cannot take this registration would refuse it only after the tables are written.
+    // An FN that cannot take this registration, or a shift opened since the status page (by
+    // another program), would refuse it only after the tables are written.
     CheckFNForRegistration(Controller().RegParams.FirstTime, Controller().RegParams.NewFN);
+    CheckShiftClosed();
     RegisterKKT(Controller().RegParams);
   }
   Controller().RegistrationDone = true;

@@ -49,10 +49,13 @@ void TfmSelectWorkType::Next() {
   const int row = listBox->currentRow();
   // Rows 0 to 2: a registration, a re-registration, one with a new FN.
   const bool firstTime = row == 0, newFN = row == 2;
-  // A registration job the FN cannot take stops here, before any page writes to the register.
-  if (row >= 0 && row <= 2) {
+  // A job the FN cannot take stops here, before any page writes to the register: the
+  // registrations (rows 0 to 2), the settlement report (3) and the archive closing (4).
+  // The OFD link (5) is set up on any FN, before a first registration too.
+  if (row >= 0 && row <= 4) {
     TDisconnectGuard disconnect;
-    CheckFNForRegistration(firstTime, newFN);
+    if (row <= 2) CheckFNForRegistration(firstTime, newFN);
+    else CheckFNForFiscalJob(row == 4);
   }
   c.IsOFDSettingMode = false;
   switch (row) {
@@ -64,7 +67,8 @@ void TfmSelectWorkType::Next() {
     case 2:
       c.RegParams.FirstTime = false;
       c.RegParams.NewFN = newFN;
-      c.NextPageClass = c.Q7Mode ? "TfmKKTParamsQ7" : "TFmCheckStatusBeforeReRegistration";
+      // Customer mode too: the status page makes sure the shift is closed first.
+      c.NextPageClass = "TFmCheckStatusBeforeReRegistration";
       break;
     case 3:
       c.NextPageClass = "TfmCalculationStateReport";
