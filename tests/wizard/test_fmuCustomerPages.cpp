@@ -336,7 +336,8 @@ TEST_F(CustomerPagesTest, RegistrationFileValuesAreCheckedWhenOpened) {
     TFileLines lines;
     std::string error;
   } cases[] = {
-      {"INN check digit", 0, with("ИНН пользователя", "7701234567"), "Введен некорректный ИНН!"},
+      {"INN check digit", 0, with("ИНН пользователя", "7701234567"),
+       "Некорректное значение атрибута файла \"ИНН пользователя\": 7701234567\nВведен некорректный ИНН!"},
       {"no RNM", 0, with("рег. номер ККТ", ""), "Введите РНМ!"},
       // The INN page's edit takes digits only, 20 at the most.
       {"RNM with letters", 0, with("рег. номер ККТ", "00000000010542AB"),
@@ -346,7 +347,8 @@ TEST_F(CustomerPagesTest, RegistrationFileValuesAreCheckedWhenOpened) {
       {"another INN on the same FN", 1, with("ИНН пользователя", otherINN),
        "Внимание! Менять ИНН и РНМ при перерегистрации без замены ФН нельзя!\nВ файле: ИНН " + otherINN +
            ", РНМ 0000000001054296\nВ ККТ: ИНН 7701234560, РНМ 0000000001054296"},
-      {"OFD INN", 0, with("ИНН ОФД", "0012345674"), "ИНН ОФД не валидный!"},
+      {"OFD INN", 0, with("ИНН ОФД", "0012345674"),
+       "Некорректное значение атрибута файла \"ИНН ОФД\": 0012345674\nИНН ОФД не валидный!"},
       {"port", 0, with("Порт", "70000"),
        "Некорректное значение атрибута файла \"Порт\": 70000\nНужен номер порта от 1 до 65535"},
       {"address", 0, with("АДРЕС", QString(257, QChar(0x0416)).toStdString()),

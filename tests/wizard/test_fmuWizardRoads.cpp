@@ -101,6 +101,9 @@ class RoadsTest : public WizardTest {
                                     "ReadTable()", "ReadTable()", "Disconnect()"}));
     EXPECT_EQ(Table(zentor::kOFDTable).strAt(1, 1), "new.example.org");
     EXPECT_EQ(Table(zentor::kOFDTable).intAt(1, 2), 7790);
+    // Said where it is written: a window closed after this page leaves no write unsaid.
+    EXPECT_EQ(TestDialogs.texts(), QStringList{"Сервер и порт ОФД записаны в ККТ: new.example.org:7790"});
+    TestDialogs.messages.clear();
   }
 
   void WaitForCheck() {
@@ -149,8 +152,6 @@ TEST_F(RoadsTest, OfdLinkSetupOverEachNetwork) {
     Expect("TfmOFDExchangeState");
     ClickNext();
     Expect("TfmFinalMessage");
-    EXPECT_EQ(OnPage<QLabel>("lblOFDLink")->text(), "Сервер и порт ОФД записаны в ККТ: new.example.org:7790");
-    EXPECT_TRUE(OnPage<QLabel>("lblOFDLink")->isVisible());
     Main.reset();
   }
 }

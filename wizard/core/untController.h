@@ -28,8 +28,6 @@ class TController {
   bool Q7Mode = false;
   // The registration of the current job has run; cleared with the job's data.
   bool RegistrationDone = false;
-  // What the OFD link setup job wrote to the register, for its last page; empty when nothing.
-  std::string OFDLinkWritten;
 
   // As "Далее >", "< Назад" and the home button of the main window.
   void Next();

@@ -206,7 +206,8 @@ std::string NoMoreThan(int size) { return Format(Translate("не более %d �
 }  // namespace
 
 bool CheckRegFileValues(const TRegParams& P, const TRegFileCheck& C) {
-  if (!IsValidINNText(P.INN)) throw std::runtime_error(Translate("Введен некорректный ИНН!"));
+  // The file's name and value, then what the page says of the same value typed by hand.
+  if (!IsValidINNText(P.INN)) RaiseFileValue("ИНН пользователя", P.INN + "\n" + Translate("Введен некорректный ИНН!"));
   if (P.RNM.empty()) throw std::runtime_error(Translate("Введите РНМ!"));
   // As the INN page's edit takes it.
   if (P.RNM.find_first_not_of("0123456789") != std::string::npos) RaiseFileValue("рег. номер ККТ", P.RNM);
@@ -218,7 +219,8 @@ bool CheckRegFileValues(const TRegParams& P, const TRegFileCheck& C) {
         Translate("Внимание! Менять ИНН и РНМ при перерегистрации без замены ФН нельзя!") + "\n" +
         Format(Translate("В файле: ИНН %s, РНМ %s").c_str(), P.INN.c_str(), P.RNM.c_str()) + "\n" +
         Format(Translate("В ККТ: ИНН %s, РНМ %s").c_str(), Trim(C.RegisterINN).c_str(), Trim(C.RegisterRNM).c_str()));
-  if (const char* error = OFDINNError(Trim(P.OFDINN))) throw std::runtime_error(Translate(error));
+  if (const char* error = OFDINNError(Trim(P.OFDINN)))
+    RaiseFileValue("ИНН ОФД", Trim(P.OFDINN) + "\n" + Translate(error));
   if (C.OFDEnabled && (P.OFDPort < 1 || P.OFDPort > 65535))
     RaiseFileValue("Порт", std::to_string(P.OFDPort) + "\n" + Translate("Нужен номер порта от 1 до 65535"));
   // Each text against the field the registration writes it to, by the name the file gives it.

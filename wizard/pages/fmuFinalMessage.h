@@ -9,10 +9,8 @@ class TfmFinalMessage : public TParamPage {
   Q_OBJECT
  public:
   explicit TfmFinalMessage(QWidget* parent = nullptr);
-  void FormShow() override;
   void Next() override;
 
  private:
   QLabel* lblInfo;
-  QLabel* lblOFDLink;
 };

@@ -214,22 +214,24 @@ void TfmOFDParams::SaveToKKT() {
 }
 
 // The link setup job registers nothing, so the server and port reach the register here,
-// and are read back to be sure it kept them.
+// and are read back to be sure it kept them; the user is told at once, whatever follows.
 void TfmOFDParams::WriteOFDLink() {
-  auto& c = Controller();
-  const auto& P = c.RegParams;
-  c.OFDLinkWritten.clear();
+  const auto& P = Controller().RegParams;
   if (!P.OFDEnabled) return;
-  TDisconnectGuard disconnect;
-  TableWriteStr(19, 1, 1, P.OFDServer);
-  TableWriteValue(19, 1, 2, P.OFDPort);
-  const std::string server = TableReadStr(19, 1, 1);
-  const int port = TableReadInt(19, 1, 2);
-  if (Trim(server) != Trim(P.OFDServer) || port != P.OFDPort)
-    throw std::runtime_error(Format(Tr("ККТ не сохранила сервер и порт ОФД: прочитано %s:%d").toStdString().c_str(),
-                                    server.c_str(), port));
-  c.OFDLinkWritten =
-      Format(Tr("Сервер и порт ОФД записаны в ККТ: %s:%d").toStdString().c_str(), Trim(server).c_str(), port);
+  std::string written;
+  {
+    TDisconnectGuard disconnect;
+    TableWriteStr(19, 1, 1, P.OFDServer);
+    TableWriteValue(19, 1, 2, P.OFDPort);
+    const std::string server = TableReadStr(19, 1, 1);
+    const int port = TableReadInt(19, 1, 2);
+    if (Trim(server) != Trim(P.OFDServer) || port != P.OFDPort)
+      throw std::runtime_error(Format(Tr("ККТ не сохранила сервер и порт ОФД: прочитано %s:%d").toStdString().c_str(),
+                                      server.c_str(), port));
+    written = Format(Tr("Сервер и порт ОФД записаны в ККТ: %s:%d").toStdString().c_str(), Trim(server).c_str(), port);
+  }
+  // The link is closed before the message waits for the user.
+  ShowMessage(this, QString::fromStdString(written));
 }
 
 // Every text the job writes, measured against the register's field before any is kept or
