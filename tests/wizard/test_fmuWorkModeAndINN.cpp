@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "WizardFixture.h"
@@ -12,7 +13,9 @@
 #include "behaviours/Status.h"
 #include "behaviours/Tables.h"
 #include "fmuINN.h"
+#include "fmuUserParams.h"
 #include "fmuReasonCodes.h"
+#include "fmuSelectWorkType.h"
 #include "fmuWorkMode.h"
 #include "untChecks.h"
 #include "untDriverObject.h"
@@ -77,7 +80,7 @@ TEST_F(WorkModeTest, EnableStatesFollowTheFFDAndTheJob) {
   Table(zentor::kFSTable).at(1, 21) = int64_t{0b10000001};
   Table(zentor::kAutomatTable).at(1, 1) = std::string("A-17");
   P = {};
-  ClearRegParams(P);
+  Controller().ClearRegParams();  // a new job
   P.FFD = 2;
   P.OFDEnabled = true;
   GoTo<TfmINN>();
@@ -184,6 +187,111 @@ TEST_F(WorkModeTest, AutomatNumberLongerThanTheRegistersFieldWritesNothing) {
   ClickNext();
   EXPECT_EQ(ShownClass(), "TfmFiscalizationBefore") << Errors().toStdString();
   EXPECT_EQ(P.AutomatNumber, "AUTOMAT1");
+}
+
+// What the user left on the boxes is theirs for the rest of the job: back on the page it is
+// there again. A box the chosen FFD disables is cleared; offered again, it has the user's
+// value once more.
+TEST_F(WorkModeTest, BackAndForwardKeepsTheBoxesTheUserLeft) {
+  auto& fn = World::instance().device().state<zentor::FiscalStorage>();
+  zentor::FnRegistration r;
+  r.taxType = 0b1;    // ОСН
+  r.workMode = 0b10;  // autonomous
+  fn.registrations.push_back(r);
+  Table(zentor::kFSTable).at(1, 21) = int64_t{0b00100010};  // gambling and pawn
+  auto& P = Controller().RegParams;
+  P.FirstTime = false;
+  P.NewFN = false;
+  P.FFD = 4;
+  GoTo<TfmINN>();
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmWorkMode") << Errors().toStdString();
+  ASSERT_TRUE(Box("chkTax0")->isChecked());
+  ASSERT_TRUE(Box("chkWorkModeEx5")->isChecked());
+  Box("chkTax0")->setChecked(false);
+  Box("chkTax1")->setChecked(true);
+  Box("chkWorkMode3")->setChecked(true);
+  Box("chkWorkModeEx5")->setChecked(false);
+  Box("chkWorkModeEx6")->setChecked(true);
+  const struct {
+    const char* box;
+    bool checked;
+  } left[] = {{"chkTax0", false},       {"chkTax1", true},         {"chkWorkMode1", true}, {"chkWorkMode3", true},
+              {"chkWorkModeEx1", true}, {"chkWorkModeEx5", false}, {"chkWorkModeEx6", true}};
+  auto backAndForward = [&](int ffd) {
+    PrevButton()->click();
+    P.FFD = ffd;  // as the FFD page further back would
+    ClickNext();
+    EXPECT_EQ(ShownClass(), "TfmWorkMode") << Errors().toStdString();
+    return ShownClass() == "TfmWorkMode";
+  };
+  ASSERT_TRUE(backAndForward(4));
+  for (const auto& b : left) EXPECT_EQ(Box(b.box)->isChecked(), b.checked) << b.box;
+  // FFD 1.05: the FFD 1.2 boxes are disabled and cleared.
+  ASSERT_TRUE(backAndForward(2));
+  EXPECT_FALSE(Box("chkWorkModeEx6")->isEnabled());
+  EXPECT_FALSE(Box("chkWorkModeEx6")->isChecked());
+  EXPECT_TRUE(Box("chkAgent0")->isEnabled());
+  // FFD 1.2 again: the user's choice, not the register's.
+  ASSERT_TRUE(backAndForward(4));
+  for (const auto& b : left) EXPECT_EQ(Box(b.box)->isChecked(), b.checked) << b.box;
+  OnPage<QLineEdit>("edtReasonCodes")->setText("4");
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmFiscalizationBefore") << Errors().toStdString();
+  EXPECT_EQ(P.TaxSystem, 0b10);
+  EXPECT_EQ(P.WorkMode, 0b1010);
+  EXPECT_EQ(P.WorkModeEx, 0b01000010);
+}
+
+// Job 1 with FFD 1.05 to the preview, back to the FFD page for FFD 1.2 and forward again
+// without touching a box: the register's FFD 1.2 modes, offered only now, are shown and
+// registered as the register holds them; the client type chosen on the way stays chosen.
+TEST_F(WorkModeTest, ChangingTheFFDOnTheWayBackKeepsTheRegistersModes) {
+  // A register in use: its OFD, its sender and its extended modes, gambling and pawn.
+  auto& fs = Table(zentor::kFSTable);
+  fs.at(1, 10) = std::string("ООО ОФД-Пример");
+  fs.at(1, 11) = std::string("example.org");
+  fs.at(1, 12) = std::string("0012345673");
+  fs.at(1, 15) = std::string("kkt@example.org");
+  fs.at(1, 21) = int64_t{34};
+  Table(zentor::kOFDTable).at(1, 5) = std::string("km.example.org");
+  Table(zentor::kOFDTable).at(1, 6) = int64_t{7790};
+  auto step = [&](QPushButton* button, const char* expected) {
+    button->click();
+    EXPECT_EQ(ShownClass().toStdString(), expected) << Errors().toStdString();
+    return ShownClass() == expected;
+  };
+  GoTo<TfmSelectWorkType>();
+  OnPage<QListWidget>("listBox")->setCurrentRow(1);
+  ASSERT_TRUE(step(NextButton(), "TFmCheckStatusBeforeReRegistration"));
+  ASSERT_TRUE(step(NextButton(), "TfmSelectClientType"));
+  OnPage<QListWidget>("listBox")->setCurrentRow(1);  // an individual entrepreneur
+  ASSERT_TRUE(step(NextButton(), "TfmFFD"));
+  auto* ffd = OnPage<QComboBox>("cbbFFD");
+  ffd->setCurrentIndex(ffd->findData(2));
+  for (const char* page : {"TfmOFDParams", "TfmUserParams", "TfmINN", "TfmWorkMode"})
+    ASSERT_TRUE(step(NextButton(), page));
+  EXPECT_TRUE(Box("chkWorkModeEx1")->isChecked());
+  EXPECT_FALSE(Box("chkWorkModeEx5")->isEnabled());
+  EXPECT_FALSE(Box("chkWorkModeEx5")->isChecked());
+  ASSERT_TRUE(step(NextButton(), "TfmFiscalizationBefore"));
+  for (const char* page : {"TfmWorkMode", "TfmINN", "TfmUserParams", "TfmOFDParams", "TfmFFD"})
+    ASSERT_TRUE(step(PrevButton(), page));
+  ffd->setCurrentIndex(ffd->findData(4));
+  ASSERT_TRUE(step(PrevButton(), "TfmSelectClientType"));
+  EXPECT_EQ(OnPage<QListWidget>("listBox")->currentRow(), 1);
+  for (const char* page : {"TfmFFD", "TfmOFDParams", "TfmUserParams", "TfmINN", "TfmWorkMode"})
+    ASSERT_TRUE(step(NextButton(), page));
+  EXPECT_FALSE(Controller().Yur);
+  EXPECT_TRUE(Box("chkWorkModeEx1")->isChecked());
+  EXPECT_TRUE(Box("chkWorkModeEx5")->isEnabled());
+  EXPECT_TRUE(Box("chkWorkModeEx5")->isChecked());
+  OnPage<QLineEdit>("edtReasonCodes")->setText("4");
+  ASSERT_TRUE(step(NextButton(), "TfmFiscalizationBefore"));
+  ClearJournal();
+  ASSERT_TRUE(step(NextButton(), "TfmFiscalizationInfo"));
+  EXPECT_TRUE(Has(TableWrites(), std::to_string(zentor::kFSTable) + ".21=34"));
+  EXPECT_EQ(Table(zentor::kFSTable).intAt(1, 21), 34);
 }
 
 class INNPageTest : public WorkModeTest {};

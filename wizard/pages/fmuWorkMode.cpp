@@ -133,10 +133,24 @@ void TfmWorkMode::SetDefaults() {
   edtReasonCodes->setText("0");
   cbReasonCode->setCurrentIndex(0);
   cbTimeZone->setCurrentIndex(-1);
+  FTax = FWorkMode = FWorkModeEx = FAgent = {};
+  FShown = false;
 }
 
-void TfmWorkMode::SetBits(QCheckBox* const* Boxes, int Count, unsigned Value, int FromBit, int ToBit) {
-  for (int i = FromBit; i < Count && i <= ToBit; ++i) Boxes[i]->setChecked((Value >> i) & 1);
+void TfmWorkMode::ShowBoxes(QCheckBox* const* Boxes, int Count, TBoxesState& State, unsigned Enabled,
+                            unsigned Fresh) {
+  for (int i = 0; i < Count; ++i) {
+    const unsigned flag = 1u << i;
+    if (State.Enabled & flag) State.User = Boxes[i]->isChecked() ? State.User | flag : State.User & ~flag;
+  }
+  State.Enabled = Enabled;
+  for (int i = 0; i < Count; ++i) {
+    const unsigned flag = 1u << i;
+    Boxes[i]->setEnabled(Enabled & flag);
+    const unsigned value = (Enabled & State.Offered & flag) ? State.User : Fresh;
+    Boxes[i]->setChecked(value & flag);
+  }
+  State.Offered |= Enabled;
 }
 
 unsigned TfmWorkMode::GetBits(QCheckBox* const* Boxes, int Count) {
@@ -161,44 +175,51 @@ void TfmWorkMode::FormShow() {
   const auto& c = Controller();
   const auto& P = c.RegParams;
   UpdateAutomatNumberEdit();
-  for (int i = 4; i < 8; ++i) chkWorkModeEx[i]->setEnabled(P.FFD > 3);
-  chkWorkMode[6]->setEnabled(P.FFD > 3);
-  chkWorkMode[7]->setEnabled(P.FFD > 3);
+  const bool ffd12 = P.FFD > 3;
   for (QWidget* w : std::initializer_list<QWidget*>{cbReasonCode, lblReasonCode, edtReasonCodes, lblReasonCodexEx,
                                                     btnSelectReasonCodes})
     w->setEnabled(!P.FirstTime);
   lblAgent->setEnabled(P.AgentRegistered());
-  for (auto* b : chkAgent) b->setEnabled(P.AgentRegistered());
 
-  for (int i = 0; i < 5; ++i) chkTax[i]->setChecked(P.TaxSystem != 255 && ((P.TaxSystem >> kTaxBits[i]) & 1));
-  SetBits(chkWorkMode, 8, P.WorkMode == 255 ? 0 : P.WorkMode);
-  if (P.WorkModeEx == 255) SetBits(chkWorkModeEx, 8, 0);
-  else SetBits(chkWorkModeEx, 8, P.WorkModeEx, 0, P.FFD > 3 ? 7 : 3);
-  // Signs that this FFD version does not register are not offered as set.
-  if (!P.AgentRegistered()) SetBits(chkAgent, 7, 0);
-  else if (P.Agent != 255) SetBits(chkAgent, 7, P.Agent);
-  else {
-    TDisconnectGuard disconnect;
-    SetBits(chkAgent, 7, static_cast<unsigned>(TableReadIntOrZero(18, 1, 16)));
+  // What a box shows until the user has seen it enabled in this job, and while the FFD
+  // disables it: the registration data's value, for a re-registration the register's. The
+  // FFD 1.2 modes only with FFD 1.2, and agent signs only with the version that registers them.
+  unsigned tax = P.TaxSystem == RegNotSet ? 0 : P.TaxSystem;
+  unsigned modes = P.WorkMode == RegNotSet ? 0 : P.WorkMode;
+  unsigned modesEx = P.WorkModeEx == RegNotSet ? 0 : P.WorkModeEx;
+  unsigned agent = 0;
+  if (P.AgentRegistered()) {
+    if (P.Agent != RegNotSet) {
+      agent = P.Agent;
+    } else {
+      TDisconnectGuard disconnect;
+      agent = static_cast<unsigned>(TableReadIntOrZero(18, 1, 16));
+    }
   }
   const bool reason = !P.FirstTime && !P.NewFN;
   lblReasonCode->setVisible(reason);
   cbReasonCode->setVisible(reason);
   if (!P.FirstTime) {
     TDisconnectGuard disconnect;
-    // The register's automat number and extended modes until this job has chosen its own:
-    // back on the page, the user's choice stays.
-    if (P.WorkModeEx == RegNotSet && !IsModel19()) {
-      if (P.OFDEnabled) edtAutomatNumber->setText(QString::fromStdString(TableReadStr(24, 1, 1)));
-      SetBits(chkWorkModeEx, 8, static_cast<unsigned>(ReadWorkModeEx()), 0, P.FFD > 3 ? 7 : 3);
+    if (!IsModel19()) {
+      // The register's number once a job: back on the page the user's stays.
+      if (!FShown && P.OFDEnabled) edtAutomatNumber->setText(QString::fromStdString(TableReadStr(24, 1, 1)));
+      modesEx = static_cast<unsigned>(ReadWorkModeEx());
     }
     auto& d = DriverObject();
     if (d.FNGetFiscalizationResult() == 0) {
-      if (P.WorkMode == 255) SetBits(chkWorkMode, 8, static_cast<unsigned>(d.WorkMode()));
-      if (P.TaxSystem == 255)
-        for (int i = 0; i < 5; ++i) chkTax[i]->setChecked((d.TaxType() >> kTaxBits[i]) & 1);
+      if (P.WorkMode == RegNotSet) modes = static_cast<unsigned>(d.WorkMode());
+      if (P.TaxSystem == RegNotSet) tax = static_cast<unsigned>(d.TaxType());
     }
   }
+  FShown = true;
+  unsigned taxBoxes = 0;
+  for (int i = 0; i < 5; ++i)
+    if ((tax >> kTaxBits[i]) & 1) taxBoxes |= 1u << i;
+  ShowBoxes(chkTax, 5, FTax, 0x1F, taxBoxes);
+  ShowBoxes(chkWorkMode, 8, FWorkMode, ffd12 ? 0xFF : 0x3F, modes);
+  ShowBoxes(chkWorkModeEx, 8, FWorkModeEx, ffd12 ? 0xFF : 0x0F, modesEx & (ffd12 ? 0xFF : 0x0F));
+  ShowBoxes(chkAgent, 7, FAgent, P.AgentRegistered() ? 0x7F : 0, agent);
   UpdateAutomatNumberEdit();
 }
 

@@ -29,8 +29,22 @@ class TfmWorkMode : public TParamPage {
  private:
   static constexpr int kTaxBits[5] = {0, 1, 2, 4, 5};
   void cbTimeZoneChange();
-  static void SetBits(QCheckBox* const* Boxes, int Count, unsigned Value, int FromBit = 0, int ToBit = 7);
   static unsigned GetBits(QCheckBox* const* Boxes, int Count);
+  // A row of boxes through the job, each flag by box index: the boxes the user has seen
+  // enabled (offered), those enabled at the last showing, and what the user left on them.
+  struct TBoxesState {
+    unsigned Offered = 0;
+    unsigned Enabled = 0;
+    unsigned User = 0;
+  };
+  // Shows the boxes with those of Enabled enabled: an offered box keeps the user's value; one
+  // not yet offered, or disabled, shows its flag of Fresh.
+  static void ShowBoxes(QCheckBox* const* Boxes, int Count, TBoxesState& State, unsigned Enabled, unsigned Fresh);
+
+  TBoxesState FTax, FWorkMode, FWorkModeEx, FAgent;
+  // The page has been shown in this job: the automat number read from the register is the
+  // user's to change.
+  bool FShown = false;
 
   QCheckBox* chkTax[5];
   QCheckBox* chkWorkMode[8];
