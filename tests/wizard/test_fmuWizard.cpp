@@ -1,4 +1,5 @@
 // Fenmar's main window, flow and pages, driven against the emulated register.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -325,12 +326,16 @@ TEST_F(WizardTest, ANewJobStartsFromClearedPages) {
   struct Case {
     const char* page;
     const char* control;
-    const char* typed;  // a combo box: the entry chosen
+    const char* typed;  // a combo box or a list: the entry chosen; a check box: 1 or 0
     const char* fresh;
   } cases[] = {
       {"TfmWorkMode", "edtAutomatNumber", "A-17", ""},
       {"TfmWorkMode", "edtReasonCodes", "4", "0"},
       {"TfmWorkMode", "cbReasonCode", "2", "0"},
+      {"TfmWorkMode", "chkWorkModeEx2", "1", "0"},
+      {"TfmSelectClientType", "listBox", "1", "0"},
+      {"TfmINN", "edtINN", "500100732259", ""},
+      {"TfmINN", "edtRNM", "77", ""},
       {"TfmUserParams", "edtCashierINN", "500100732259", ""},
       {"TfmKKTParamsQ7", "edtAutomatNumber", "12", ""},
       {"TfmKKTParamsQ7", "cbbModelFN", "2", "0"},
@@ -357,6 +362,8 @@ TEST_F(WizardTest, ANewJobStartsFromClearedPages) {
   // The text or entry a control shows, as the table gives it.
   auto value = [](QWidget* control) {
     if (auto* combo = qobject_cast<QComboBox*>(control)) return QString::number(combo->currentIndex());
+    if (auto* list = qobject_cast<QListWidget*>(control)) return QString::number(list->currentRow());
+    if (auto* box = qobject_cast<QCheckBox*>(control)) return QString::number(box->isChecked());
     return static_cast<QLineEdit*>(control)->text();
   };
   auto& P = Controller().RegParams;
@@ -372,6 +379,10 @@ TEST_F(WizardTest, ANewJobStartsFromClearedPages) {
         EXPECT_EQ(value(control), QString::fromUtf8(c.fresh)) << c.page << " " << c.control;
       } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         combo->setCurrentIndex(QString(c.typed).toInt());
+      } else if (auto* list = qobject_cast<QListWidget*>(control)) {
+        list->setCurrentRow(QString(c.typed).toInt());
+      } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        box->setChecked(QString(c.typed).toInt() != 0);
       } else {
         static_cast<QLineEdit*>(control)->setText(QString::fromUtf8(c.typed));
       }

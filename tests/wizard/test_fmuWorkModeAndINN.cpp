@@ -346,6 +346,37 @@ TEST_F(INNPageTest, ReRegistrationKeepsTheRegistersTwelveDigitINN) {
   EXPECT_EQ(World::instance().device().state<zentor::FiscalStorage>().registrations.back().inn, "770555111216");
 }
 
+// A new INN typed for an FN replacement is the user's for the rest of the job: Back and
+// forward find it on the page, not the register's.
+TEST_F(INNPageTest, NewINNForAnFNReplacementSurvivesBackAndForward) {
+  auto& P = Controller().RegParams;
+  P.FirstTime = false;
+  P.NewFN = true;
+  P.FFD = 2;
+  P.SenderEmail = "kkt@example.org";
+  const QString inn = "500100732259";
+  const QString rnm = QString::fromStdString(MakeRNM("7", inn.toStdString(), zentor::kFactorySerial));
+  GoTo<TfmUserParams>();
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmINN") << Errors().toStdString();
+  EXPECT_EQ(OnPage<QLineEdit>("edtINN")->text(), zentor::kFactoryInn);
+  OnPage<QLineEdit>("edtINN")->setText(inn);
+  OnPage<QLineEdit>("edtRNM")->setText(rnm);
+  PrevButton()->click();
+  ASSERT_EQ(ShownClass(), "TfmUserParams");
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmINN") << Errors().toStdString();
+  EXPECT_EQ(OnPage<QLineEdit>("edtINN")->text(), inn);
+  EXPECT_EQ(OnPage<QLineEdit>("edtRNM")->text(), rnm);
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmWorkMode") << Errors().toStdString();
+  PrevButton()->click();
+  ASSERT_EQ(ShownClass(), "TfmINN");
+  EXPECT_EQ(OnPage<QLineEdit>("edtINN")->text(), inn);
+  EXPECT_EQ(OnPage<QLineEdit>("edtRNM")->text(), rnm);
+  EXPECT_EQ(P.INN, inn.toStdString());
+}
+
 TEST_F(INNPageTest, NextChecksTheNumbers) {
   auto& P = Controller().RegParams;
   P.FirstTime = true;

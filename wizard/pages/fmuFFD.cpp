@@ -16,9 +16,15 @@ TfmFFD::TfmFFD(QWidget* parent) : TParamPage(parent) {
   AddFFDChoices(cbbFFD, {2, 4});
   cbbFFD->setFixedWidth(200);
   layout->addStretch(1);
+  SetDefaults();
 }
 
-void TfmFFD::FormShow() { SelectFFD(cbbFFD, 2); }
+// The version picked stays for the job, also when the user goes back without "Далее >".
+void TfmFFD::FormShow() {
+  if (cbbFFD->currentIndex() < 0) SelectFFD(cbbFFD, 2);
+}
+
+void TfmFFD::SetDefaults() { cbbFFD->setCurrentIndex(-1); }
 
 void TfmFFD::Next() {
   const int Code = cbbFFD->currentData().toInt();

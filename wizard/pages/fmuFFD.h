@@ -11,6 +11,7 @@ class TfmFFD : public TParamPage {
   explicit TfmFFD(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
+  void SetDefaults() override;
 
  private:
   QComboBox* cbbFFD;

@@ -34,14 +34,19 @@ void TfmINN::FormShow() {
   lblInfo->setVisible(fixed);
   edtINN->setEnabled(!fixed);
   edtRNM->setEnabled(!fixed);
-  edtINN->clear();
-  edtRNM->clear();
-  QString inn, rnm;
-  if (!P.FirstTime) {
-    TDisconnectGuard disconnect;
-    inn = QString::fromStdString(Trim(TableReadStr(18, 1, 2)));
-    rnm = QString::fromStdString(Trim(TableReadStr(18, 1, 3)));
+  // The register's numbers when the page first comes in a job, and always while they cannot
+  // change; back on the page, numbers typed for a new FN stay.
+  QString inn = edtINN->text(), rnm = edtRNM->text();
+  if (fixed || !FShown) {
+    inn.clear();
+    rnm.clear();
+    if (!P.FirstTime) {
+      TDisconnectGuard disconnect;
+      inn = QString::fromStdString(Trim(TableReadStr(18, 1, 2)));
+      rnm = QString::fromStdString(Trim(TableReadStr(18, 1, 3)));
+    }
   }
+  FShown = true;
   // The limit never cuts the register's INN (an entrepreneur's 12 digits with "Юридическое
   // лицо" left selected): the greyed edit of a re-registration would register the cut number.
   edtINN->setMaxLength(std::max(c.Yur ? 10 : 12, static_cast<int>(inn.size())));
@@ -51,6 +56,12 @@ void TfmINN::FormShow() {
     edtINN->setFocus();
     edtINN->setCursorPosition(0);
   }
+}
+
+void TfmINN::SetDefaults() {
+  edtINN->clear();
+  edtRNM->clear();
+  FShown = false;
 }
 
 void TfmINN::Next() {

@@ -11,7 +11,13 @@ TfmSelectClientType::TfmSelectClientType(QWidget* parent) : TParamPage(parent) {
   listBox = NewChoiceList(this, layout, {Tr("Юридическое лицо"), Tr("Индивидуальный предприниматель")});
 }
 
-void TfmSelectClientType::FormShow() { SelectFirst(listBox); }
+// The user's choice stays for the job; a new job starts from the first entry.
+void TfmSelectClientType::FormShow() {
+  if (listBox->currentRow() >= 0) listBox->setFocus();
+  else SelectFirst(listBox);
+}
+
+void TfmSelectClientType::SetDefaults() { listBox->setCurrentRow(-1); }
 
 void TfmSelectClientType::Next() {
   Controller().Yur = listBox->currentRow() == 0;

@@ -11,6 +11,7 @@ class TfmSelectClientType : public TParamPage {
   explicit TfmSelectClientType(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
+  void SetDefaults() override;
 
  private:
   QListWidget* listBox;
