@@ -27,6 +27,10 @@ namespace {
 
 using zentor::World;
 
+const std::string kNoAutomatNumber =
+    "В файле задан автоматический режим, но \"Номер автомата\" не указан.\n"
+    "Вернитесь на страницу \"Сохранить параметры ФР (Q7)\" и введите номер автомата.";
+
 std::string ReadFileBytes(const QString& name) {
   QFile f(name);
   EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
@@ -253,8 +257,11 @@ TEST_F(CustomerPagesTest, FactoryNumberIsWrittenOnce) {
 
   ClearJournal();
   ClickNext();
+  // Then the parameter page reads the register's automat number (table 24, no cash core).
   EXPECT_EQ(Actions(), (Strings{"ReadSerialNumber()", "Disconnect()", "ReadSerialNumber()", "SerialNumber=77",
-                                "SetSerialNumber()", "Disconnect()"}));
+                                "SetSerialNumber()", "Disconnect()", "GetDeviceMetrics()", "ModelParamNumber=28",
+                                "ReadModelParamValue()", "ModelParamNumber=75", "ReadModelParamValue()",
+                                "TableNumber=24", "RowNumber=1", "FieldNumber=1", "ReadTable()", "Disconnect()"}));
   EXPECT_EQ(TestDialogs.texts(), QStringList{"Заводской номер успешно введен!\nПерезагрузите устройство"});
   EXPECT_EQ(ShownClass(), "TfmKKTParamsQ7");
   EXPECT_EQ(World::instance().device().state<zentor::EcrStatus>().serialNumber, "77");
@@ -295,6 +302,45 @@ TEST_F(CustomerPagesTest, ParameterFilePageReadsTheRegisterAndCancelStays) {
   EXPECT_EQ(TestDialogs.texts(), QStringList{"Некорректное значение поля \"Номер автомата\": \"" + QString(21, '7') +
                                              "\"\nНе более 20 символов"});
   EXPECT_EQ(Controller().RegParams.AutomatNumber, "12");
+}
+
+// The parameter page shows the register's automat number, so the file the customer gets
+// carries it: left as shown, a file in automatic mode registers it again. Emptied, the file
+// page stops before anything is written and sends the user back to the number.
+TEST_F(CustomerPagesTest, AutomatNumberIsTheRegistersUnlessChanged) {
+  Table(zentor::kAutomatTable).at(1, 1) = std::string("AUTO-3");
+  const QString file = RegFile({{"автоматический режим", "1"}});
+  auto& P = Controller().RegParams;
+  for (bool emptied : {false, true}) {
+    SCOPED_TRACE(emptied ? "emptied" : "as shown");
+    TestDialogs.messages.clear();
+    Controller().ClearRegParams();  // a new job
+    P.FirstTime = false;
+    P.NewFN = false;
+    P.OFDEnabled = true;
+    GoTo<TfmKKTParamsQ7>();
+    EXPECT_EQ(Edit("edtAutomatNumber")->text(), "AUTO-3");
+    if (emptied) Edit("edtAutomatNumber")->clear();
+    TestDialogs.saveFiles.push_back(Folder.path() + (emptied ? "/kkt2" : "/kkt"));
+    ClickNext();
+    ASSERT_EQ(ShownClass(), "TfmOpenRegParamsQ7") << TestDialogs.texts().join("|").toStdString();
+    const TFileLines kkt = DecodeCustomerText(ReadFileBytes(Folder.path() + (emptied ? "/kkt2.txt" : "/kkt.txt")));
+    EXPECT_EQ(GetFileValue(kkt, "Номер автомата"), emptied ? "" : "AUTO-3");
+    ClearJournal();
+    if (emptied) {
+      TestDialogs.openFiles.push_back(file);
+      ClickNext();
+      EXPECT_EQ(TestDialogs.texts().join("|").toStdString(), kNoAutomatNumber);
+      EXPECT_EQ(ShownClass(), "TfmOpenRegParamsQ7");
+    } else {
+      OpenFileToThePreview(file);
+      ClickNext();
+      ASSERT_EQ(ShownClass(), "TfmFiscalizationInfo") << TestDialogs.texts().join("|").toStdString();
+      EXPECT_TRUE(Has(TableWrites(), std::to_string(zentor::kAutomatTable) + ".1=AUTO-3"));
+    }
+    EXPECT_EQ(Table(zentor::kAutomatTable).strAt(1, 1), "AUTO-3");
+  }
+  EXPECT_TRUE(TableWrites().empty());
 }
 
 TEST_F(CustomerPagesTest, RegistrationFileErrorsKeepThePage) {
@@ -356,6 +402,9 @@ TEST_F(CustomerPagesTest, RegistrationFileValuesAreCheckedWhenOpened) {
       {"OFD server", 0, with("Сервер ОФД", std::string(65, 'w')),
        "Некорректное значение атрибута файла \"Сервер ОФД\": не более 64 символов"},
       {"a name twice", 0, twice, "Атрибут файла указан более одного раза: ИНН пользователя"},
+      // The automat number is the parameter page's: empty there, the file's automatic mode
+      // could not be registered.
+      {"automatic mode without a number", 0, with("автоматический режим", "1"), kNoAutomatNumber},
   };
   auto& P = Controller().RegParams;
   const QString file = Folder.path() + "/params.txt";

@@ -162,9 +162,9 @@ TEST_F(WorkModeTest, NextChecksAndStores) {
   EXPECT_EQ(P.ReasonCode, 2);
 }
 
-// The automat number is measured against the register's field before the page writes the
-// time zone: one too long stays on the page, naming the field, with nothing written.
-TEST_F(WorkModeTest, AutomatNumberLongerThanTheRegistersFieldWritesNothing) {
+// Automatic mode takes an automat number the register can hold: an empty one or one too long
+// stays on the page, naming the field, before the page writes the time zone.
+TEST_F(WorkModeTest, AutomatNumberTheRegisterCannotTakeWritesNothing) {
   auto& P = Controller().RegParams;
   P.FirstTime = true;
   P.FFD = 2;
@@ -172,15 +172,27 @@ TEST_F(WorkModeTest, AutomatNumberLongerThanTheRegistersFieldWritesNothing) {
   GoTo<TfmWorkMode>();
   Box("chkTax0")->setChecked(true);
   Box("chkWorkMode2")->click();
-  OnPage<QComboBox>("cbTimeZone")->setCurrentIndex(2);
-  OnPage<QLineEdit>("edtAutomatNumber")->setText("AUTOMAT-1");
-  ClearJournal();
-  ClickNext();
-  EXPECT_EQ(Errors().toStdString(),
-            "Некорректное значение поля \"Номер автомата\": \"AUTOMAT-1\"\nНе более 8 символов");
-  EXPECT_EQ(ShownClass(), "TfmWorkMode");
-  EXPECT_TRUE(TableWrites().empty());
-  EXPECT_EQ(P.AutomatNumber, "");
+  const struct {
+    const char* number;
+    const char* error;
+  } cases[] = {
+      {"", "Введите значение \"Номер автомата\"!"},
+      {"  ", "Введите значение \"Номер автомата\"!"},
+      {"AUTOMAT-1", "Некорректное значение поля \"Номер автомата\": \"AUTOMAT-1\"\nНе более 8 символов"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    OnPage<QComboBox>("cbTimeZone")->setCurrentIndex(2);
+    OnPage<QLineEdit>("edtAutomatNumber")->setText(c.number);
+    TestDialogs.messages.clear();
+    ClearJournal();
+    ClickNext();
+    EXPECT_EQ(Errors().toStdString(), c.error);
+    ASSERT_EQ(ShownClass(), "TfmWorkMode");
+    EXPECT_TRUE(TableWrites().empty());
+    EXPECT_EQ(P.AutomatNumber, "");
+    EXPECT_EQ(P.WorkMode, RegNotSet);
+  }
   OnPage<QLineEdit>("edtAutomatNumber")->setText("AUTOMAT1");
   OnPage<QComboBox>("cbTimeZone")->setCurrentIndex(2);
   TestDialogs.messages.clear();

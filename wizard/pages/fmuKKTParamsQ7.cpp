@@ -26,6 +26,15 @@ TfmKKTParamsQ7::TfmKKTParamsQ7(QWidget* parent) : TParamPage(parent) {
 void TfmKKTParamsQ7::SetDefaults() {
   edtAutomatNumber->clear();
   cbbModelFN->setCurrentIndex(0);
+  FShown = false;
+}
+
+void TfmKKTParamsQ7::FormShow() {
+  if (FShown) return;
+  TDisconnectGuard disconnect;
+  const TRegField field = AutomatNumberField();
+  edtAutomatNumber->setText(QString::fromStdString(TableReadStrOrEmpty(field.Table, 1, field.Field)));
+  FShown = true;
 }
 
 void TfmKKTParamsQ7::Next() {

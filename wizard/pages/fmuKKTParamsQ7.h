@@ -11,6 +11,8 @@ class TfmKKTParamsQ7 : public TParamPage {
   Q_OBJECT
  public:
   explicit TfmKKTParamsQ7(QWidget* parent = nullptr);
+  // The register's automat number, so the customer's file carries it.
+  void FormShow() override;
   void Next() override;
   // The factory code stays, as the registration data keeps it from job to job.
   void SetDefaults() override;
@@ -20,4 +22,6 @@ class TfmKKTParamsQ7 : public TParamPage {
   QLineEdit* edtAutomatNumber;
   QComboBox* cbbModelFN;
   TQ7KKTParamsRec FParams;
+  // The page has been shown in this job: the automat number is the user's.
+  bool FShown = false;
 };

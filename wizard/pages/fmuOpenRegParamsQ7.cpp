@@ -40,6 +40,10 @@ void TfmOpenRegParamsQ7::Next() {
   if (name.isEmpty()) Abort();  // cancelled: the wizard stays here
   auto& P = Controller().RegParams;
   ReadRegFile(name.toStdString(), P);
+  // The file asks for the automatic mode; its number comes from the parameter page.
+  if (P.WorkModeBit(wmAutomatic) && Trim(P.AutomatNumber).empty())
+    Fail("В файле задан автоматический режим, но \"Номер автомата\" не указан.\r\n"
+         "Вернитесь на страницу \"Сохранить параметры ФР (Q7)\" и введите номер автомата.");
   bool rnmMatches;
   {
     TDisconnectGuard disconnect;

@@ -246,7 +246,8 @@ void TfmWorkMode::Next() {
   const std::uint32_t codes = ReasonCodesOf(edtReasonCodes);
   if (P.FFD == 4 && !P.FirstTime) RequireReasonCodes(codes);
   if (chkWorkMode[2]->isChecked()) {
-    // Measured before the time zone is written: the registration writes the number.
+    // Checked before the time zone is written: the registration writes the number.
+    RequireValue(edtAutomatNumber->text().trimmed(), "Номер автомата");
     TDisconnectGuard disconnect;
     CheckFitsField(edtAutomatNumber, AutomatNumberField());
   }
