@@ -1,6 +1,8 @@
 // The OFD link setup: network type, the Ethernet, WiFi and RNDIS settings pages with
 // their table writes in order, the network check task and the check pages.
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +20,7 @@
 #include "Emulator.h"
 #include "SysUtils.h"
 #include "TestDialogs.h"
+#include "WizardFixture.h"
 #include "WizardJournal.h"
 #include "WizardWait.h"
 #include "behaviours/Network.h"
@@ -388,6 +391,56 @@ TEST_F(NetworkPagesTest, CheckPageRunsTheCheckAndReportsItsEnd) {
   EXPECT_FALSE(Find<QTimer>(page, "Timer")->isActive());
   page->Next();
   EXPECT_EQ(Controller().NextPageClass, "TfmOFDExchangeState");
+}
+
+// Tab goes through a settings page as it reads, top to bottom, on the main window; with DHCP
+// on, Shift+Tab from the port comes back to the DHCP box, never past it to "Далее >".
+TEST_F(WizardTest, NetworkPagesTabInScreenOrder) {
+  const struct {
+    const char* page;
+    QStringList chain;  // with DHCP off: every edit enabled
+  } cases[] = {
+      {"TfmEthernetParams", {"chkDHCP", "ipStatic", "ipMask", "ipGateway", "ipDNS", "edtTCPPort"}},
+      {"TfmWiFiParams", {"edtWiFiSSID", "edtWiFiPass", "chkDHCP", "ipMask", "ipGateway", "ipDNS", "edtTCPPort"}},
+      {"TfmRNDISParams", {"ipStatic", "ipMask", "ipGateway", "ipDNS", "edtTCPPort"}},
+  };
+  Start();
+  Main->activateWindow();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    TParamPage* page = Main->Pages().PageByClass(c.page);
+    ASSERT_NE(page, nullptr);
+    Controller().CurrentPage = page;
+    Main->ShowPageByIndex(Main->Pages().IndexOfPage(page));
+    auto* dhcp = page->findChild<QCheckBox*>("chkDHCP");
+    if (dhcp) dhcp->setChecked(false);
+    QApplication::processEvents();
+    // Tab's stops in the window from the page's first input on: the page's inputs, one after
+    // the other, each lower on the page than the one before.
+    QWidget* w = Find(c.chain.front().toUtf8().constData(), page);
+    QStringList chain;
+    int lastY = -1;
+    while (chain.size() < c.chain.size()) {
+      if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+        chain << w->objectName();
+        const int y = w->mapTo(Main.get(), QPoint(0, 0)).y();
+        EXPECT_GT(y, lastY) << w->objectName().toStdString();
+        lastY = y;
+      }
+      w = w->nextInFocusChain();
+    }
+    EXPECT_EQ(chain, c.chain);
+    if (!dhcp) continue;
+    dhcp->setChecked(true);
+    auto* port = Find("edtTCPPort", page);
+    port->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(port->hasFocus());
+    QKeyEvent backtab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(port, &backtab);
+    const QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, dhcp) << (focus ? focus->objectName().toStdString() : "none");
+  }
 }
 
 }  // namespace

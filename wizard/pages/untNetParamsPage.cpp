@@ -9,7 +9,7 @@
 #include "untDriverObject.h"
 #include "untNetworkControls.h"
 
-TNetParamsPage::TNetParamsPage(bool WithDHCP, QWidget* parent) : TParamPage(parent) {
+TNetParamsPage::TNetParamsPage(bool WithDHCP, QWidget* parent) : TParamPage(parent), FWithDHCP(WithDHCP) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 16, 24, 16);
   Grid = new QGridLayout;
@@ -17,17 +17,6 @@ TNetParamsPage::TNetParamsPage(bool WithDHCP, QWidget* parent) : TParamPage(pare
   Grid->setColumnMinimumWidth(0, 150);
   layout->addLayout(Grid);
   layout->addStretch(1);
-  ipStatic = new TIPAddressEdit("ipStatic", this);
-  ipMask = new TIPAddressEdit("ipMask", this);
-  ipGateway = new TIPAddressEdit("ipGateway", this);
-  ipDNS = new TIPAddressEdit("ipDNS", this);
-  edtTCPPort = NewPortEdit(this, "7779");
-  if (WithDHCP) {
-    chkDHCP = new QCheckBox(Tr("Использовать DHCP"), this);
-    chkDHCP->setObjectName("chkDHCP");
-    chkDHCP->setChecked(true);
-    connect(chkDHCP, &QCheckBox::toggled, this, [this] { EnableAddressControls(); });
-  }
 }
 
 QLineEdit* TNetParamsPage::AddTextRow(const char* EditName, const char* LabelName, const QString& Caption) {
@@ -39,7 +28,19 @@ QLineEdit* TNetParamsPage::AddTextRow(const char* EditName, const char* LabelNam
 }
 
 void TNetParamsPage::AddAddressRows() {
-  if (chkDHCP) Grid->addWidget(chkDHCP, Grid->rowCount(), 0, 1, 2);
+  // Made in the order the rows show them: Tab follows the order controls are made in.
+  if (FWithDHCP) {
+    chkDHCP = new QCheckBox(Tr("Использовать DHCP"), this);
+    chkDHCP->setObjectName("chkDHCP");
+    chkDHCP->setChecked(true);
+    connect(chkDHCP, &QCheckBox::toggled, this, [this] { EnableAddressControls(); });
+    Grid->addWidget(chkDHCP, Grid->rowCount(), 0, 1, 2);
+  }
+  ipStatic = new TIPAddressEdit("ipStatic", this);
+  ipMask = new TIPAddressEdit("ipMask", this);
+  ipGateway = new TIPAddressEdit("ipGateway", this);
+  ipDNS = new TIPAddressEdit("ipDNS", this);
+  edtTCPPort = NewPortEdit(this, "7779");
   lbl1 = AddLabeledRow(Grid, this, "lbl1", Tr("IP адрес:"), ipStatic);
   lbl2 = AddLabeledRow(Grid, this, "lbl2", Tr("Маска:"), ipMask);
   lbl3 = AddLabeledRow(Grid, this, "lbl3", Tr("Шлюз:"), ipGateway);

@@ -37,6 +37,8 @@ class TNetParamsPage : public TParamPage {
   void WriteTable16(bool DHCP, const TNetFields& Fields);
   // Adds a text edit with its label before the address rows.
   QLineEdit* AddTextRow(const char* EditName, const char* LabelName, const QString& Caption);
+  // The DHCP box (WithDHCP), the address rows and the port, after the page's text rows:
+  // every page makes them, in its constructor.
   void AddAddressRows();
   // The page's own address is kept as read: not shown, not checked.
   void HideOwnAddress();
@@ -46,17 +48,18 @@ class TNetParamsPage : public TParamPage {
 
   QGridLayout* Grid;
   QCheckBox* chkDHCP = nullptr;
-  TIPAddressEdit* ipStatic;
-  TIPAddressEdit* ipMask;
-  TIPAddressEdit* ipGateway;
-  TIPAddressEdit* ipDNS;
+  TIPAddressEdit* ipStatic = nullptr;
+  TIPAddressEdit* ipMask = nullptr;
+  TIPAddressEdit* ipGateway = nullptr;
+  TIPAddressEdit* ipDNS = nullptr;
   QLabel* lbl1 = nullptr;
   QLabel* lbl2 = nullptr;
   QLabel* lbl3 = nullptr;
   QLabel* lbl4 = nullptr;
-  QLineEdit* edtTCPPort;
+  QLineEdit* edtTCPPort = nullptr;
   QLabel* lblTCPPort = nullptr;
 
  private:
+  bool FWithDHCP;
   bool OwnAddressShown = true;
 };
