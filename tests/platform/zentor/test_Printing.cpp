@@ -66,6 +66,44 @@ TEST_F(PrintingTest, WrapAtTheStandardFontWidthCountingCharacters) {
   EXPECT_THAT(paper(), ElementsAre(line48, "ЯЯ", line48));
 }
 
+// The register prints in CP866: a character it lacks prints as "?", a reference "&#N;" as
+// CP866's character N. The paper and the print buffer hold the line as printed, in UTF-8.
+TEST_F(PrintingTest, LinesPrintAsTheRegistersCodePageShowsThem) {
+  const struct {
+    const char* sent;
+    const char* printed;
+  } cases[] = {
+      {"Кофе ☕ эспрессо €", "Кофе ? эспрессо ?"},
+      {"À la carte №1 ░", "? la carte №1 ░"},
+      {"&#128;&#159;&#224;&#65;&#0065;", "АЯрAA"},
+      {"&#0;&#9;&#10;&#127;&#256;&#99999999999;", "??????"},  // no printable character
+      {"&#65 &#; &#x41; & #65; &#", "&#65 &#; &#x41; & #65; &#"},  // no reference
+      {"&#38;#65;", "&#65;"},
+  };
+  ASSERT_EQ(d.ClearPrintBuffer(), kOk);
+  std::vector<std::string> printed;
+  for (const auto& k : cases) {
+    d.setStringForPrinting(k.sent);
+    ASSERT_EQ(d.PrintString(), kOk);
+    printed.push_back(k.printed);
+  }
+  EXPECT_EQ(paper(), printed);
+  d.setPrintBufferFormat(2);
+  d.setLineNumber(0);
+  ASSERT_EQ(d.ReadPrintBufferLine(), kOk);
+  EXPECT_EQ(d.StringForPrinting(), "Кофе ? эспрессо ?");
+
+  // A reference is one character of the line it wraps in.
+  paper().clear();
+  std::string references;
+  for (int i = 0; i < 49; ++i) references += "&#128;";
+  d.setStringForPrinting(references);
+  ASSERT_EQ(d.PrintStringWithWrap(), kOk);
+  std::string line48;
+  for (int i = 0; i < 48; ++i) line48 += "А";
+  EXPECT_THAT(paper(), ElementsAre(line48, "А"));
+}
+
 TEST_F(PrintingTest, RejectedOrBusyPrintsNothing) {
   d.setStringForPrinting("x");
   d.setFontType(9);

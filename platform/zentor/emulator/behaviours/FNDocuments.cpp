@@ -302,7 +302,8 @@ int fnPrintDocument(CallContext& c) {
   if (!doc) return kEndOfData;
   const std::string text = documentText(*doc, c.getBool("ShowTagNumber"));
   c.setStr("StringForPrinting", text);
-  printText(*c.device(), text.substr(0, text.size() - 1));
+  // The FN's texts print as it holds them.
+  printText(*c.device(), literalText(text.substr(0, text.size() - 1)));
   return kOk;
 }
 

@@ -393,7 +393,8 @@ void printPicture(World& w, Device& d, Picture picture) {
       line += ": " + std::filesystem::path(name).filename().string();
     }
   }
-  d.paper.push_back(line + "]");
+  // The PNG's name as it stands, in the code page every printed line is in.
+  printText(d, literalText(line + "]"));
   item.picture = std::move(picture);
   auto& items = paperPictures(d);
   items.push_back(std::move(item));

@@ -1,10 +1,12 @@
 // Printing onto the paper record: strings, wrapped and wide strings, feed and cut.
 #include "Printing.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "CodePage.h"
 #include "FontMetrics.h"
 #include "Utf8.h"
 
@@ -27,9 +29,44 @@ std::string amountText(Currency c) {
   return buf;
 }
 
+std::string printedText(std::string_view utf8) {
+  const std::string bytes = utf8ToCodePage(CodePage::Cp866, utf8);
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    // A reference is ASCII, which no CP866 byte of another character can be.
+    size_t end = i + 2;
+    int code = 0;
+    if (bytes.compare(i, 2, "&#") == 0)
+      for (; end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9'; ++end)
+        code = std::min(code * 10 + (bytes[end] - '0'), 256);
+    if (end == i + 2 || end >= bytes.size() || bytes[end] != ';') {
+      out += bytes[i];
+      continue;
+    }
+    // Control codes and codes past the page's last print nothing a reader could see.
+    const bool printable = code >= 0x20 && code != 0x7F && code < 256;
+    out += printable ? static_cast<char>(code) : '?';
+    i = end;
+  }
+  return codePageToUtf8(CodePage::Cp866, out);
+}
+
+std::string literalText(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    if (ch == '&') out += "&#38;";
+    else out += ch;
+  }
+  return out;
+}
+
 namespace {
 
-void printLine(Device& d, std::string_view line, int wrapWidth) {
+// Wraps at the line as printed, so a reference counts as the one character it prints.
+void printLine(Device& d, std::string_view text, int wrapWidth) {
+  const std::string printed = printedText(text);
+  std::string_view line = printed;
   if (wrapWidth <= 0 || line.empty()) {
     d.paper.emplace_back(line);
     return;

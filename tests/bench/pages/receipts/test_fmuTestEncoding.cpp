@@ -80,6 +80,29 @@ TEST_F(TestEncodingTest, TheCodePageTableKeepsItsSixteenRowsAndPrintsThemExactly
   EXPECT_EQ(std::ranges::count(Actions(), std::string("StringForPrinting=свой текст")), 1);
 }
 
+// The register prints each reference as its own character of that code, "?" where the code
+// has none to show, and "?" for each character it lacks.
+TEST_F(TestEncodingTest, TheDeviceCodePagePrintsTheRegistersCharacters) {
+  std::vector<std::string>& paper = World::instance().device().paper;
+  Click(page, "edtEcrCodePage");
+  Click(page, "btnPrint");
+  EXPECT_EQ(std::ranges::count(Calls(), std::string("PrintStringWithFont")), 32);
+  EXPECT_EQ(MemoLines(memo()), TfmTestEncoding::EcrCodePageLines());
+  ASSERT_EQ(paper.size(), 32u);
+  EXPECT_EQ(paper[0], "0x00 ????????");
+  EXPECT_EQ(paper[4], "0x20  !\"#$%&'");
+  EXPECT_EQ(paper[15], "0x78 xyz{|}~?");
+  EXPECT_EQ(paper[16], "0x80 АБВГДЕЖЗ");
+  EXPECT_EQ(paper[22], "0xb0 ░▒▓│┤╡╢╖");
+  EXPECT_EQ(paper[31], "0xf8 °∙·√№¤■\u00A0");
+
+  paper.clear();
+  Click(page, "btnArmenianText");
+  Click(page, "btnPrint");
+  ASSERT_EQ(paper.size(), 12u);
+  EXPECT_EQ(paper[0], "0x0530: ????????");
+}
+
 TEST_F(TestEncodingTest, PrintsTheMemoWithTheFont) {
   SetMemoLines(memo(), {"0x0530: Ա", "второй"});
   Find<QSpinBox>(page, "seFontType")->setValue(2);
