@@ -270,3 +270,90 @@ TEST_F(ReceiptsTest, ExcisableOperationsAndTheirStorno) {
   d.setOperationType(4);
   EXPECT_EQ(d.ExcisableOperation(), kBadParam);
 }
+
+// One quantity on either command set: rounded half away from zero to the register's
+// decimals, then held in the FN (1023), printed and priced (1043).
+TEST_F(ReceiptsTest, TheQuantityHeldIsTheQuantityPrintedAndPriced) {
+  struct Case {
+    double quantity;
+    bool sixDecimals;  // the status's increased quantity precision
+    const char* printed;
+    const char* held;
+    const char* sum;
+  };
+  const Case cases[] = {
+      {1.123456789, false, "1.123", "1.123", "112.30"},
+      {1.123456789, true, "1.123457", "1.123457", "112.35"},
+      {1.0005, false, "1.001", "1.001", "100.10"},  // a half, though its double lies below
+      {0.0005, false, "0.001", "0.001", "0.10"},
+      {0.0001, true, "0.000100", "0.0001", "0.01"},
+  };
+  for (const bool fnSet : {true, false}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(fnSet ? "FNOperation " : "Sale ") + k.printed);
+      World::instance().reset();
+      if (k.sixDecimals) device().state<EcrStatus>().ecrFlags |= 1 << kQuantityPointPosition;
+      setFnPosition(d, "Чай", Currency::fromUnits(100));
+      d.setQuantity(k.quantity);
+      ASSERT_EQ(fnSet ? d.FNOperation() : d.Sale(), kOk);
+      EXPECT_THAT(device().paper, ::testing::IsSupersetOf({std::string(k.printed) + " X 100.00", "=" + std::string(k.sum)}));
+      ASSERT_EQ(fnCloseCash(d, Currency::fromUnits(200)), kOk);
+      d.setShowTagNumber(true);
+      ASSERT_EQ(d.FNGetDocumentAsString(), kOk);
+      EXPECT_THAT(d.StringForPrinting(), ::testing::HasSubstr(std::string("(1023) Количество предмета расчета: ") + k.held +
+                                                              "\n  (1043) Стоимость предмета расчета: " + k.sum + "\n"));
+    }
+  }
+}
+
+TEST_F(ReceiptsTest, AQuantityThatRoundsToNothingIsRefused) {
+  const struct {
+    double quantity;
+    bool sixDecimals;
+  } cases[] = {{0.0001, false}, {0.0004999, false}, {0.0000004, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.quantity);
+    World::instance().reset();
+    if (k.sixDecimals) device().state<EcrStatus>().ecrFlags |= 1 << kQuantityPointPosition;
+    setFnPosition(d, "Чай", Currency::fromUnits(100));
+    d.setQuantity(k.quantity);
+    EXPECT_EQ(d.FNOperation(), kBadParam);
+    EXPECT_EQ(d.Sale(), kBadParam);
+    EXPECT_EQ(d.Storno(), kBadParam);
+    EXPECT_TRUE(device().paper.empty());
+    EXPECT_EQ(ecrMode(), EcrStatus{}.ecrMode);
+  }
+}
+
+// The name the FN holds (1030) is the line the paper shows, on either command set; a text
+// the FN holds prints as it stands, what reads as a reference included.
+TEST_F(ReceiptsTest, ANamePrintsAsTheFNHoldsIt) {
+  const struct {
+    const char* sent;
+    const char* held;
+  } cases[] = {
+      {"Кофе ☕ эспрессо €", "Кофе ? эспрессо ?"},
+      {"&#128;&#38;#66;", "А&#66;"},
+  };
+  for (const bool fnSet : {true, false}) {
+    for (const auto& k : cases) {
+      SCOPED_TRACE(std::string(fnSet ? "FNOperation " : "Sale ") + k.sent);
+      World::instance().reset();
+      ASSERT_EQ(d.OpenSession(), kOk);
+      device().paper.clear();
+      setFnPosition(d, k.sent, Currency::fromUnits(100));
+      ASSERT_EQ(fnSet ? d.FNOperation() : d.Sale(), kOk);
+      d.setTagNumber(1008);
+      d.setTagType(7);
+      d.setTagValueStr("a&#66;@x.ru");
+      ASSERT_EQ(d.FNSendTag(), kOk);
+      ASSERT_EQ(fnCloseCash(d, Currency::fromUnits(100)), kOk);
+      EXPECT_EQ(device().paper.at(1), k.held);
+      EXPECT_THAT(device().paper, ::testing::Contains("1008 Телефон или электронный адрес покупателя: a&#66;@x.ru"));
+      d.setShowTagNumber(true);
+      ASSERT_EQ(d.FNGetDocumentAsString(), kOk);
+      EXPECT_THAT(d.StringForPrinting(),
+                  ::testing::HasSubstr(std::string("(1030) Наименование предмета расчета: ") + k.held + "\n"));
+    }
+  }
+}

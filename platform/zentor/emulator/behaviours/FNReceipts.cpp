@@ -5,6 +5,7 @@
 #include "FNReceipts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -60,7 +61,7 @@ void printTag(CallContext& c, const TagRecord& t, const std::string& indent) {
     for (const TagRecord& item : t.items) printTag(c, item, indent + "  ");
     return;
   }
-  receiptLine(c, indent + name + ": " + (info ? tagText(t) : hexText(t.bytes)));
+  receiptLine(c, indent + name + ": " + (info ? literalText(tagText(t)) : hexText(t.bytes)));
 }
 
 // ---- The FN's document ----
@@ -198,7 +199,8 @@ int fnOperation(CallContext& c) {
   p.price = c.get<PropType::Currency>("Price");
   p.quantity = c.get<PropType::Double>("Quantity");
   p.divisional = c.getBool("DivisionalQuantity");
-  p.name = c.getStr("StringForPrinting");
+  // The name as the register takes it: what the FN holds is what the paper shows.
+  p.name = printedText(c.getStr("StringForPrinting"));
   if (p.checkType < 1 || p.checkType > 4 || p.paymentTypeSign < 1 || p.paymentTypeSign > 7 || p.paymentItemSign < 1 ||
       p.paymentItemSign > 33 || p.tax < 0 || p.tax > 10 || p.department < 0 || p.department > 16 ||
       p.measureUnit < 0 || p.measureUnit > 255 || p.productAssignedStatus < 0 || p.productAssignedStatus > 255 ||
@@ -216,8 +218,11 @@ int fnOperation(CallContext& c) {
     const double num = std::stod(p.numerator), den = std::stod(p.denominator);
     if (num <= 0 || den <= 0 || num > den) return kBadParam;
     factor = num / den;
-  } else if (!(p.quantity > 0 && p.quantity <= 1e9)) {
-    return kBadParam;
+  } else {
+    // A quantity that rounds to nothing is refused as nothing is.
+    if (!(p.quantity > 0 && p.quantity <= 1e9)) return kBadParam;
+    p.quantity = factor = registerQuantity(*c.device(), p.quantity);
+    if (p.quantity <= 0) return kBadParam;
   }
   p.amount = c.getBool("Summ1Enabled")
                  ? c.get<PropType::Currency>("Summ1")
@@ -235,14 +240,9 @@ int fnOperation(CallContext& c) {
   }
   if (const int rc = bindOperationTags(c)) return rc;
 
-  if (!p.name.empty()) receiptLine(c, p.name);
-  char line[96];
-  if (p.divisional)
-    std::snprintf(line, sizeof line, "%s/%s X %s", p.numerator.c_str(), p.denominator.c_str(),
-                  amountText(p.price).c_str());
-  else
-    std::snprintf(line, sizeof line, "%.3f X %s", p.quantity, amountText(p.price).c_str());
-  receiptLine(c, line);
+  if (!p.name.empty()) receiptLine(c, literalText(p.name));
+  const std::string quantity = p.divisional ? p.numerator + "/" + p.denominator : quantityText(d, p.quantity);
+  receiptLine(c, quantity + " X " + amountText(p.price));
   receiptLine(c, "=" + amountText(p.amount));
   rs.total.raw += p.amount.raw;
   ++rs.items;
@@ -469,6 +469,42 @@ const FnTagInfo kTags[] = {
 }  // namespace
 
 FnReceipt& fnReceipt(Device& d) { return d.state<FnReceipt>(); }
+
+namespace {
+int quantityDecimals(Device& d) { return d.state<EcrStatus>().ecrFlags >> kQuantityPointPosition & 1 ? 6 : 3; }
+}  // namespace
+
+double registerQuantity(Device& d, double quantity) {
+  if (!std::isfinite(quantity) || quantity < 0 || quantity > 1e12) return 0;
+  // From the shortest decimal form that reads back as the value: 1.0005 is a half although
+  // its double lies just below it.
+  char digits[512];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, quantity, std::chars_format::fixed);
+  if (ec != std::errc{}) return 0;
+  const int decimals = quantityDecimals(d);
+  int64_t units = 0;
+  int after = -1;  // decimals read past the point, -1 before it
+  bool roundUp = false;
+  for (const char* p = digits; p != end; ++p) {
+    if (*p == '.') {
+      after = 0;
+    } else if (after < decimals) {
+      units = units * 10 + (*p - '0');
+      if (after >= 0) ++after;
+    } else {
+      roundUp = *p >= '5';
+      break;
+    }
+  }
+  for (after = std::max(after, 0); after < decimals; ++after) units *= 10;
+  return static_cast<double>(units + (roundUp ? 1 : 0)) / std::pow(10.0, decimals);
+}
+
+std::string quantityText(Device& d, double quantity) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", quantityDecimals(d), quantity);
+  return text;
+}
 
 int fnStoreReceipt(CallContext& c, int operationType, Currency total, std::vector<TagRecord> tags) {
   return storeDocument(c, {kReceiptDocument, operationType, total}, std::move(tags));

@@ -46,6 +46,14 @@ struct FnReceipt {
 
 FnReceipt& fnReceipt(Device& d);
 
+// A quantity as the register takes it, packed as a driver packs it: rounded half away from
+// zero to the register's decimals (3, or 6 where its status says increased quantity
+// precision), from the decimal digits the value reads as. This one value is held, printed
+// and priced.
+double registerQuantity(Device& d, double quantity);
+// The quantity as printed, with the register's decimals.
+std::string quantityText(Device& d, double quantity);
+
 class CallContext;
 // Ends the open receipt as an FN receipt (operation type 1..4) holding the tags, the
 // positions' and the tags sent among them. Answers its FN document number.

@@ -80,15 +80,20 @@ class Receipt {
     return shiftOpen(d_) ? kOk : openShift(d_);
   }
 
-  // The item's name is the FN position's name (tag 1030).
-  bool validItem() const {
+  // The item's name is the FN position's name (tag 1030), as the register takes it.
+  std::string itemName() const { return printedText(c_.getStr("StringForPrinting")); }
+  // The quantity as the register holds it; 0 for one it refuses (nothing, or what rounds to it).
+  double itemQuantity() const {
     const double q = c_.get<PropType::Double>("Quantity");
+    return q > 0 && q <= 1e9 ? registerQuantity(d_, q) : 0;
+  }
+  bool validItem() const {
     const int dept = c_.getInt("Department");
-    return q > 0 && q <= 1e9 && c_.get<PropType::Currency>("Price").raw >= 0 && dept >= 0 && dept <= 16 &&
-           fnTextFits(1030, c_.getStr("StringForPrinting"));
+    return itemQuantity() > 0 && c_.get<PropType::Currency>("Price").raw >= 0 && dept >= 0 && dept <= 16 &&
+           fnTextFits(1030, itemName());
   }
   Currency itemAmount() const {
-    return kopecks(static_cast<double>(c_.get<PropType::Currency>("Price").raw) * c_.get<PropType::Double>("Quantity"));
+    return kopecks(static_cast<double>(c_.get<PropType::Currency>("Price").raw) * itemQuantity());
   }
 
   // Adds an item to a receipt of the type, opening one when none is open.
@@ -101,9 +106,9 @@ class Receipt {
     // The FN keeps the item as a position of the receipt.
     FnPosition p;
     p.checkType = fnType(type);
-    p.name = c_.getStr("StringForPrinting");
+    p.name = itemName();
     p.price = c_.get<PropType::Currency>("Price");
-    p.quantity = c_.get<PropType::Double>("Quantity");
+    p.quantity = itemQuantity();
     p.amount = amount;
     p.tax = c_.getInt("Tax1");
     p.paymentTypeSign = 4;  // full payment
@@ -129,12 +134,9 @@ class Receipt {
   }
 
   void printItem(const std::string& prefix, Currency amount) {
-    const std::string name = c_.getStr("StringForPrinting");
-    if (!name.empty()) line(prefix + name);
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "%.3f X %s", c_.get<PropType::Double>("Quantity"),
-                  amountText(c_.get<PropType::Currency>("Price")).c_str());
-    line(buf);
+    const std::string name = itemName();
+    if (!name.empty()) line(prefix + literalText(name));
+    line(quantityText(d_, itemQuantity()) + " X " + amountText(c_.get<PropType::Currency>("Price")));
     line("=" + amountText(amount));
   }
 
