@@ -8,6 +8,8 @@
 
 #include "Crc16.h"
 #include "Emulator.h"
+#include "FnSale.h"
+#include "TempDir.h"
 #include "Zentor.h"
 #include "behaviours/FNDocuments.h"
 #include "behaviours/FiscalStorage.h"
@@ -249,6 +251,51 @@ TEST_F(FnArchiveTest, ADayOfWorkEveryNumberReadsBackAsTheDocumentMade) {
   ASSERT_EQ(d.FNBuildRegistrationReport(), kOk);
   EXPECT_EQ(d.DocumentNumber(), 1);
   EXPECT_FALSE(fnReplaceable(device()));
+}
+
+// The marking-only export keeps the receipts whose tags hold a marking code (1162, bound
+// inside a position's 1059), whatever bytes the other receipts' values hold.
+TEST_F(FnArchiveTest, MarkingOnlyExportFindsTheTagNotItsBytes) {
+  const struct {
+    const char* name;
+    Currency price;
+    bool marked;
+  } cases[] = {
+      {"Обувь", Currency::fromUnits(100), true},
+      {"Хлеб", Currency::fromRaw(116200), false},  // 11.62: the total's VLN is 8A 04
+      {"Сапоги", Currency::fromRaw(116200), true},
+  };
+  ASSERT_EQ(d.OpenSession(), kOk);
+  const int first = fnLast() + 1;
+  std::string expected;
+  for (const auto& k : cases) {
+    ASSERT_EQ(fnPosition(d, k.name, k.price), kOk);
+    if (k.marked) {
+      d.setTagNumber(1162);
+      d.setTagType(9);
+      d.setTagValueBin(std::string("\x00\x05", 2) + "04600439931256");
+      ASSERT_EQ(d.FNSendTagOperation(), kOk);
+    }
+    ASSERT_EQ(fnCloseCash(d, k.price), kOk);
+    if (k.marked) expected += std::to_string(d.DocumentNumber()) + ";";
+  }
+  TempDir dir;
+  const int last = fnLast();
+  ASSERT_EQ(d.FNBeginReadArchive(), kOk);
+  for (int n = first; n <= last; ++n) {
+    d.setDocumentNumber(n);
+    ASSERT_EQ(d.FNReadArchiveItem(), kOk);
+  }
+  d.setFileName(dir.path("a.crpt"));
+  d.setFNArchiveType(0);
+  d.setMarkingOnly(true);
+  ASSERT_EQ(d.FNSaveArchive(), kOk);
+  // After the heading, one line a document: its number first.
+  std::string listed;
+  const std::string file = readAll(dir.path("a.crpt"));
+  for (size_t at = file.find("\r\n"); at + 2 < file.size(); at = file.find("\r\n", at + 2))
+    listed += file.substr(at + 2, file.find(';', at) - at - 2 + 1);
+  EXPECT_EQ(listed, expected);
 }
 
 TEST_F(FnArchiveTest, TheFNsClockIsTheRegisters) {

@@ -376,7 +376,14 @@ int fnReadArchiveItem(CallContext& c) {
   return kOk;
 }
 
-// The file's format is the driver's: here one line a document read.
+// Whether the tag is among the tags, or the items of a structured one at any depth.
+bool holdsTag(const std::vector<TagRecord>& tags, int number) {
+  return std::any_of(tags.begin(), tags.end(),
+                     [number](const TagRecord& t) { return t.number == number || holdsTag(t.items, number); });
+}
+
+// The file's format is the driver's: here one line a document read. Marking only keeps the
+// receipts whose tags hold a marking code (1162), bound to a position's 1059 as a rule.
 int fnSaveArchive(CallContext& c) {
   FnArchiveReading& a = c.device()->state<FnArchiveReading>();
   if (!a.begun) return kBadParam;
@@ -388,8 +395,7 @@ int fnSaveArchive(CallContext& c) {
     const auto found = findFnDocument(*c.device(), n);
     if (!found) continue;
     const FnDocumentInfo& doc = *found;
-    if (markingOnly && (!isReceipt(doc.type) || doc.tlv.find(std::string("\x8A\x04", 2)) == std::string::npos))
-      continue;
+    if (markingOnly && (!isReceipt(doc.type) || !holdsTag(doc.tags, 1162))) continue;
     f << doc.number << ";" << doc.type << ";" << dateText(doc.date) << ";" << amountText(doc.sum) << ";"
       << doc.fiscalSign << "\r\n";
   }
