@@ -1,13 +1,14 @@
 #include "BarcodePrint.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 #include <string>
 
 #include "Clock.h"
 #include "LangUtils.h"
 #include "SysUtils.h"
+#include "TextFile.h"
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untPages.h"
@@ -54,14 +55,14 @@ QStringList AlignmentItems() { return GetRes("По центру\nВлево\nВ�
 bool OpenDataFile(QWidget* Parent, QByteArray& Data, qint64 MaxSize) {
   const QString name = Dialogs().openFileName(Parent, QString(), QCoreApplication::applicationDirPath(), QString());
   if (name.isEmpty()) return false;
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error((file.errorString() + ": " + name).toStdString());
-  if (MaxSize >= 0 && file.size() > MaxSize)
-    throw std::runtime_error(Format(GetRes("Файл слишком велик: %lld байт, допустимо не более %lld байт").toStdString().c_str(),
-                                    static_cast<long long>(file.size()), static_cast<long long>(MaxSize)));
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    throw std::runtime_error((file.errorString() + ": " + name).toStdString());
-  Data = std::move(bytes);
+  const auto refuseLarger = [MaxSize](qint64 Size) {
+    if (MaxSize >= 0 && Size > MaxSize)
+      throw std::runtime_error(Format(GetRes("Файл слишком велик: %lld байт, допустимо не более %lld байт").toStdString().c_str(),
+                                      static_cast<long long>(Size), static_cast<long long>(MaxSize)));
+  };
+  refuseLarger(QFileInfo(name).size());  // a large file is refused unread
+  const std::string bytes = ReadWholeFile(name.toStdString());
+  refuseLarger(static_cast<qint64>(bytes.size()));  // it may have grown since
+  Data = QByteArray::fromStdString(bytes);
   return true;
 }

@@ -38,6 +38,21 @@ int CashControlLineCount(const QString& Text) {
   return count;
 }
 
+namespace {
+// Why a listener could not open its port, in our words (the sockets' own are English).
+std::runtime_error ListenFailed(QAbstractSocket::SocketError Error, uint Port) {
+  QString reason;
+  switch (Error) {
+    case QAbstractSocket::AddressInUseError: reason = GetRes("порт уже занят другой программой"); break;
+    case QAbstractSocket::SocketAccessError: reason = GetRes("нет прав на этот порт"); break;
+    case QAbstractSocket::SocketResourceError: reason = GetRes("недостаточно системных ресурсов"); break;
+    case QAbstractSocket::SocketAddressNotAvailableError: reason = GetRes("адрес недоступен"); break;
+    default: reason = GetRes("ошибка сети, код %1").arg(static_cast<int>(Error));
+  }
+  return std::runtime_error(GetRes("Не удалось открыть порт %1: %2").arg(Port).arg(reason).toStdString());
+}
+}  // namespace
+
 TfmCashControl::TfmCashControl(QWidget* parent) : TPage(parent) {
   setObjectName("fmCashControl");
   setWindowTitle(GetRes("CashControl"));
@@ -112,11 +127,11 @@ void TfmCashControl::btnOpenPortClick() {
   if (rbTCP->isChecked()) {
     FTCPServer->close();
     if (!FTCPServer->listen(QHostAddress::Any, static_cast<quint16>(port)))
-      throw std::runtime_error(FTCPServer->errorString().toStdString());
+      throw ListenFailed(FTCPServer->serverError(), port);
   } else {
     FUDPServer->close();
     if (!FUDPServer->bind(QHostAddress::Any, static_cast<quint16>(port)))
-      throw std::runtime_error(FUDPServer->errorString().toStdString());
+      throw ListenFailed(FUDPServer->error(), port);
   }
   // Port 0 lets the system choose: the operator needs to know which one to give the register.
   if (port == 0) edtPort->setText(QString::number(ListeningPort()));

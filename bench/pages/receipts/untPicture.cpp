@@ -1,7 +1,6 @@
 #include "untPicture.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <array>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "BitmapHeader.h"
+#include "TextFile.h"
 #include "Translation.h"
 #include "WhitePaper.h"
 
@@ -100,22 +100,29 @@ bool BitmapDataComplete(const QByteArray& File) {
       std::span(reinterpret_cast<const uint8_t*>(File.constData()), static_cast<size_t>(File.size())));
 }
 
+namespace {
+// A picture the reader refused, with the reason in our words (Qt's own are English).
+std::runtime_error PictureRefused(const std::string& Reason, const std::string& Path) {
+  return std::runtime_error(Translate("Не удалось прочитать изображение: ") + Reason + ": " + Path);
+}
+}  // namespace
+
 QImage LoadPicture(const QString& FileName) {
-  QFile file(FileName);
-  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error((file.errorString() + ": " + FileName).toStdString());
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    throw std::runtime_error((file.errorString() + ": " + FileName).toStdString());
+  const std::string path = FileName.toStdString();
+  QByteArray bytes = QByteArray::fromStdString(ReadWholeFile(path));
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   const QByteArray format = reader.format();
   QImage image = reader.read();
-  if (image.isNull()) throw std::runtime_error((reader.errorString() + ": " + FileName).toStdString());
+  if (image.isNull())
+    throw PictureRefused(reader.error() == QImageReader::UnsupportedFormatError
+                             ? Translate("формат не поддерживается")
+                             : Translate("данные изображения повреждены"),
+                         path);
   // The reader takes a cut bitmap without a word, leaving the missing rows as it found the
   // memory: refused, so no garbage reaches the register.
-  if (format == "bmp" && !BitmapDataComplete(bytes))
-    throw std::runtime_error(Translate("Не удалось прочитать изображение: файл неполный: ") + FileName.toStdString());
+  if (format == "bmp" && !BitmapDataComplete(bytes)) throw PictureRefused(Translate("файл неполный"), path);
   return image;
 }
 

@@ -148,6 +148,17 @@ TEST_F(TwoDBarcodeTest, OversizedFileRefused) {
   EXPECT_EQ(page->Data().size(), Tfm2DBarcode::MaxDataSize);
 }
 
+// A file gone since it was picked: the reason in our words, the data and status stay.
+TEST_F(TwoDBarcodeTest, AMissingFileIsNamedAndKeepsTheData) {
+  Open(AllBytes(10));
+  const QString missing = dir.filePath("gone.bin");
+  TestDialogs.openFiles.push_back(missing);
+  Click(page, "btnOpenFile");
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"Не удалось открыть файл \"" + missing + "\": нет такого файла или папки"});
+  EXPECT_EQ(page->Data().size(), 10);
+  EXPECT_EQ(Edit(page, "edtStatus")->text(), "Файл открыт, длина 10 байт");
+}
+
 // The file's bytes, all 256 values among them, read back from each kind of code.
 class TwoDBarcodeKinds : public TwoDBarcodeTest, public ::testing::WithParamInterface<int> {};
 

@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <csignal>
 #include <memory>
+#include <utility>
 #include <sys/resource.h>
 #include <vector>
 
@@ -201,6 +203,27 @@ TEST_F(CashControlTest, BadPortLeavesTheButtons) {
   EXPECT_EQ(TestDialogs.texts(), QStringList{"Неверный номер порта: port"});
   EXPECT_TRUE(Find<QWidget>(page, "btnOpenPort")->isEnabled());
   EXPECT_EQ(page->ListeningPort(), 0);
+}
+
+// A port another socket holds: the reason in our words, for either protocol, and the page
+// stays closed with its buttons as they were.
+TEST_F(CashControlTest, APortInUseIsNamed) {
+  QTcpServer tcp;
+  ASSERT_TRUE(tcp.listen(QHostAddress::Any, 0));
+  QUdpSocket udp;
+  ASSERT_TRUE(udp.bind(QHostAddress::Any, 0));
+  for (const auto& [protocol, port] : {std::pair{"rbTCP", tcp.serverPort()}, std::pair{"rbUDP", udp.localPort()}}) {
+    SCOPED_TRACE(protocol);
+    TestDialogs.messages.clear();
+    Find<QRadioButton>(page, protocol)->setChecked(true);
+    Edit(page, "edtPort")->setText(QString::number(port));
+    Click(page, "btnOpenPort");
+    EXPECT_EQ(TestDialogs.texts(),
+              QStringList{QString("Не удалось открыть порт %1: порт уже занят другой программой").arg(port)});
+    EXPECT_EQ(page->ListeningPort(), 0);
+    EXPECT_TRUE(Find<QWidget>(page, "btnOpenPort")->isEnabled());
+    EXPECT_FALSE(Find<QWidget>(page, "btnClosePort")->isEnabled());
+  }
 }
 
 // A flooding peer: the memo keeps only the newest text, within the cap.

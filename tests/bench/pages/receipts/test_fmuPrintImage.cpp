@@ -119,6 +119,18 @@ TEST_F(ImagePageTest, OpenShowsTheSizeAndTakesTheFirstGraphicsLine) {
   EXPECT_EQ(page->Image().size(), QSize(30, 12));
 }
 
+// A file gone since it was picked: the reason in our words, the picture shown stays.
+TEST_F(ImagePageTest, AMissingFileIsNamedAndKeepsThePicture) {
+  Open(ColourPicture(30, 12));
+  ClearJournal();
+  const QString missing = dir.filePath("gone.bmp");
+  TestDialogs.openFiles.push_back(missing);
+  Click(page, "btnOpenPicture");
+  EXPECT_EQ(TestDialogs.texts(), QStringList{"Не удалось открыть файл \"" + missing + "\": нет такого файла или папки"});
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(page->Image().size(), QSize(30, 12));
+}
+
 // A bitmap cut short would load with garbage rows: refused, the picture shown stays.
 TEST_F(ImagePageTest, ACutBitmapKeepsThePreviousPicture) {
   Open(ColourPicture(30, 12));

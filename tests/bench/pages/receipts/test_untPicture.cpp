@@ -1,10 +1,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <climits>
 #include <stdexcept>
 
+#include "ErrorOf.h"
 #include "PageFixture.h"
 #include "untPicture.h"
 
@@ -241,8 +243,14 @@ TEST(PictureFiles, LoadsABitmapAndReportsAnUnreadableFile) {
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
   bad.write("BM not a bitmap");
   bad.close();
-  EXPECT_THROW(LoadPicture(bad.fileName()), std::runtime_error);
-  EXPECT_THROW(LoadPicture(dir.filePath("missing.bmp")), std::runtime_error);
+  // The reasons in our words, not the reader's or the file system's English.
+  const std::string badName = bad.fileName().toStdString();
+  EXPECT_THAT(ErrorOf([&] { LoadPicture(bad.fileName()); }),
+              testing::AnyOf("Не удалось прочитать изображение: формат не поддерживается: " + badName,
+                             "Не удалось прочитать изображение: данные изображения повреждены: " + badName));
+  const QString missing = dir.filePath("missing.bmp");
+  EXPECT_EQ(ErrorOf([&] { LoadPicture(missing); }),
+            "Не удалось открыть файл \"" + missing.toStdString() + "\": нет такого файла или папки");
 }
 
 // The reader takes a cut bitmap and leaves the rows it lacks as the memory held them:
