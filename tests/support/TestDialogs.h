@@ -3,9 +3,11 @@
 // them from queues, never shows a window. Installed for its lifetime.
 // Open, save and folder dialogs each take their answers from a queue of their own, so an
 // answer meant for one kind never reaches another. An answer no dialog took fails the test
-// when this goes, as does a save answered outside the temporary folder or an existing file
-// opened from outside it: the tests' files (fixtures offered to a dialog included) are
-// copies there, and no test writes anywhere else.
+// when this goes. So does a save or an open answered with a path in the source tree (the
+// build knows it: a checkout inside the temporary folder is no exception), a save answered
+// outside the temporary folder, or an existing file opened from outside it: the tests' files
+// (fixtures offered to a dialog included) are copies there, and no test writes anywhere else.
+// A save refused so is cancelled.
 
 #include <QDialog>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "SourceTree.h"
 #include "untDialogs.h"
 
 // The start of the message of a file that could not be written; the system's reason follows.
@@ -52,14 +55,21 @@ class TTestDialogs : public IDialogs {
   }
   QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
     const QString name = Next(openFiles);
-    if (QFileInfo::exists(name) && !InTempFolder(name))
+    if (InSourceTree(name))
+      ADD_FAILURE() << "an open dialog offered " << name.toStdString() << ", in the source tree: offer a copy";
+    else if (QFileInfo::exists(name) && !InTempFolder(name))
       ADD_FAILURE() << "an open dialog offered " << name.toStdString() << ", not a copy in the temporary folder";
     return name;
   }
   QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
     const QString name = Next(saveFiles);
-    if (name.isEmpty() || InTempFolder(name)) return name;
-    ADD_FAILURE() << "a save dialog answered " << name.toStdString() << ", outside the temporary folder: cancelled";
+    if (name.isEmpty()) return name;
+    if (InSourceTree(name))
+      ADD_FAILURE() << "a save dialog answered " << name.toStdString() << ", in the source tree: cancelled";
+    else if (!InTempFolder(name))
+      ADD_FAILURE() << "a save dialog answered " << name.toStdString() << ", outside the temporary folder: cancelled";
+    else
+      return name;
     return {};
   }
   QString existingDirectory(QWidget*, const QString&, const QString&) override { return Next(folders); }
@@ -107,13 +117,26 @@ class TTestDialogs : public IDialogs {
     queue.pop_front();
     return f;
   }
-  // Within the system's temporary folder, where every test's own folder lies.
-  static bool InTempFolder(const QString& name) {
-    const QString path = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
-    for (const QString& temp : {QDir(QDir::tempPath()).absolutePath(), QDir(QDir::tempPath()).canonicalPath()})
-      if (!temp.isEmpty() && path.startsWith(temp + "/")) return true;
+  // Within the folder or below it, by the path as written and by the path with links resolved
+  // as far as it exists (a file to be saved does not yet).
+  static bool Within(const QString& name, const QString& folder) {
+    if (name.isEmpty()) return false;
+    const QFileInfo info(name);
+    QStringList paths{QDir::cleanPath(info.absoluteFilePath())};
+    if (info.exists())
+      paths << info.canonicalFilePath();
+    else if (const QString parent = info.absoluteDir().canonicalPath(); !parent.isEmpty())
+      paths << parent + "/" + info.fileName();
+    for (const QString& root : {QDir(folder).absolutePath(), QDir(folder).canonicalPath()}) {
+      if (root.isEmpty()) continue;
+      for (const QString& path : paths)
+        if (path == root || path.startsWith(root.endsWith('/') ? root : root + "/")) return true;
+    }
     return false;
   }
+  // Within the system's temporary folder, where every test's own folder lies.
+  static bool InTempFolder(const QString& name) { return Within(name, QDir::tempPath()); }
+  static bool InSourceTree(const QString& name) { return Within(name, QString::fromUtf8(SourceTree())); }
   static std::string Shown(const QString& answer) { return '"' + answer.toStdString() + '"'; }
   static std::string Shown(int answer) { return std::to_string(answer); }
   template <class Queue>

@@ -1,8 +1,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "SourceTree.h"
 #include "TempDir.h"
 #include "TestDialogs.h"
 #include "untDialogs.h"
@@ -80,6 +83,29 @@ TEST(TestDialogs, AnswersReachTheirOwnKindAndNoneIsLeftUnseen) {
   QString answer = "unset";
   EXPECT_NONFATAL_FAILURE(answer = Dialogs().saveFileName(nullptr, {}, {}, {}), "outside the temporary folder");
   EXPECT_EQ(answer, QString());
+}
+
+// A checkout inside the temporary folder (CI's clone may be one) gives its fixtures no pass:
+// a save answered with a fixture's path fails the test and is cancelled, and so does an open
+// offered one, though both lie in the temporary folder.
+TEST(TestDialogs, NoAnswerReachesTheSourceTree) {
+  const QString fixture = QString::fromUtf8(SourceTree()) + "/tests/wizard/fixtures/q7-registration.txt";
+  ASSERT_TRUE(QFileInfo::exists(fixture)) << fixture.toStdString();
+  // The temporary folder, for this test: the folder that holds the checkout.
+  struct TempAboveTheTree {
+    TempAboveTheTree() { qputenv("TMPDIR", QFileInfo(QString::fromUtf8(SourceTree())).absolutePath().toUtf8()); }
+    ~TempAboveTheTree() { had ? qputenv("TMPDIR", saved) : qunsetenv("TMPDIR"); }
+    bool had = qEnvironmentVariableIsSet("TMPDIR");
+    QByteArray saved = qgetenv("TMPDIR");
+  } temp;
+  ASSERT_TRUE(fixture.startsWith(QDir::tempPath() + "/"));
+  TTestDialogs dialogs;
+  dialogs.saveFiles = {fixture};
+  dialogs.openFiles = {fixture};
+  QString answer = "unset";
+  EXPECT_NONFATAL_FAILURE(answer = Dialogs().saveFileName(nullptr, {}, {}, {}), "in the source tree: cancelled");
+  EXPECT_EQ(answer, QString());
+  EXPECT_NONFATAL_FAILURE(Dialogs().openFileName(nullptr, {}, {}, {}), "in the source tree");
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "SourceTree.h"
+
+const char* SourceTree() { return QX_SOURCE_TREE; }
