@@ -12,9 +12,9 @@ TEST(ComportUtils, GetComNumber) {
     const char* name;
     int number;
   } cases[] = {
-      {"USB-SERIAL CH340 (COM7)", 7},
+      {"USB-SERIAL Ordvel (COM7)", 7},
       {"Communications Port (COM1)  ", 1},
-      {"Prolific (COM12) extra", 12},
+      {"Ordvel (COM12) extra", 12},
       {"(COM0)", 0},
       {"ECP Printer Port (LPT1)", -1},
       {"Port (LPT1) (COM3)", -1},  // a parallel port marker wins
@@ -85,7 +85,7 @@ class TFakePorts : public ISerialPortEnumerator {
 TEST(ComportUtils, EnumPortsKeepsReadablePortsWithANumber) {
   TFakePorts fake;
   fake.devices = {
-      {"USB-SERIAL CH340 (COM3)  ", "USB\\VID_1A86&PID_7523  "},
+      {"USB-SERIAL Ordvel (COM3)  ", "USB\\VID_1A86&PID_7523  "},
       {std::nullopt, "USB\\VID_1111&PID_2222"},  // no friendly name
       {"Port (COM4)", std::nullopt},             // no hardware id
       {"Printer (LPT1)", "LPTENUM\\X"},
@@ -100,7 +100,7 @@ TEST(ComportUtils, EnumPortsKeepsReadablePortsWithANumber) {
   ASSERT_EQ(ports.Count(), 2);
   const TSerialPortRec first = ports.GetItem(0);
   EXPECT_EQ(first.Name, "COM3");
-  EXPECT_EQ(first.FriendlyName, "USB-SERIAL CH340 (COM3)");
+  EXPECT_EQ(first.FriendlyName, "USB-SERIAL Ordvel (COM3)");
   EXPECT_EQ(first.HWStr, "USB\\VID_1A86&PID_7523");
   EXPECT_EQ(first.vid(), 0x1A86);
   EXPECT_EQ(first.pid(), 0x7523);

@@ -502,14 +502,14 @@ TEST_F(CustomerPagesTest, CustomerRegistrationPageChecksTheCashier) {
   Edit("edtCashierINN")->setText("500100732259");
   OnPage<QComboBox>("cbbFFD")->setCurrentIndex(2);
   OnPage<QComboBox>("cbbReasonCode")->setCurrentIndex(2);
-  Edit("edtSenderEmail")->setText("a@b.ru");
+  Edit("edtSenderEmail")->setText("a@b.example");
   ClickNext();
   EXPECT_EQ(ShownClass(), "TfmFiscalizationBefore");
   EXPECT_EQ(P.Cashier, "Кассир Иванов");
   EXPECT_EQ(P.CashierINN, "500100732259");
   EXPECT_EQ(P.FFD, 2);
   EXPECT_EQ(P.ReasonCode, 4);
-  EXPECT_EQ(P.SenderEmail, "a@b.ru");
+  EXPECT_EQ(P.SenderEmail, "a@b.example");
   EXPECT_EQ(P.TaxOfficeURL, "www.nalog.gov.ru");
 }
 

@@ -180,8 +180,8 @@ TEST_F(OFDPageTest, FreshInstallStillReadsTheRegister) {
 }
 
 TEST_F(OFDPageTest, TemplatesListLoadRestoreAndSave) {
-  const TOFDTemplate a = {"a.ofd", "1", "A", "a.ru", "0012345673", "www.nalog.gov.ru", "", "", "a@a"};
-  const TOFDTemplate viron = {"v.ofd", "2", "В", "v.ru", "0012345673", "www.nalog.gov.ru", "", "", "v@v"};
+  const TOFDTemplate a = {"a.ofd", "1", "A", "a.test", "0012345673", "www.nalog.gov.ru", "", "", "a@a"};
+  const TOFDTemplate viron = {"v.ofd", "2", "В", "v.test", "0012345673", "www.nalog.gov.ru", "", "", "v@v"};
   WriteTemplate("A.xml", a);
   WriteTemplate("ВИРОН (ОФД-В).xml", viron);
   WriteTemplate("Z.xml", a);
@@ -305,7 +305,7 @@ TEST_F(OFDPageTest, NextValidatesAndStores) {
 TEST_F(OFDPageTest, LinkSetupWritesNothingForAPortOutOfRange) {
   Controller().IsOFDSettingMode = true;
   GoTo<TfmOFDParams>();
-  Fill("half.example.org", "70000", "ОФД-Пример", "example.org", "0012345673", "www.nalog.gov.ru", "k@t.ru");
+  Fill("half.example.org", "70000", "ОФД-Пример", "example.org", "0012345673", "www.nalog.gov.ru", "k@t.example");
   ClearJournal();
   ClickNext();
   EXPECT_EQ(TestDialogs.texts(),
@@ -340,9 +340,9 @@ TEST_F(InputPagesTest, TextsLongerThanTheRegistersFieldStayOnTheirPage) {
     const char* const ofd[][2] = {
         {"edtOFDServer", "f1.ofd"}, {"edtOFDPort", "7777"},      {"edtOFDName", "ОФД"},
         {"edtOFDUrl", "example.org"},    {"edtINNOFD", "0012345673"}, {"edtTaxOfficeURL", "www.nalog.gov.ru"},
-        {"edtServerKM", "km.ofd"},  {"edtPortKM", "7790"},       {"edtSenderEmail", "k@t.ru"}};
+        {"edtServerKM", "km.ofd"},  {"edtPortKM", "7790"},       {"edtSenderEmail", "k@t.example"}};
     const char* const user[][2] = {{"edtUser", "ООО"},         {"edtOperator", "Иванов"},    {"edtAddress", "Москва"},
-                                   {"edtPaymentPlace", "Зал"}, {"edtSenderEmail", "k@t.ru"}, {"edtCashierINN", ""}};
+                                   {"edtPaymentPlace", "Зал"}, {"edtSenderEmail", "k@t.example"}, {"edtCashierINN", ""}};
     if (ofdPage)
       for (const auto& [edit, value] : ofd) Edit(edit)->setText(QString::fromUtf8(value));
     else
@@ -424,7 +424,7 @@ TEST_F(InputPagesTest, UserPageFillsValidatesAndStores) {
     Edit("edtOperator")->setText("Иванов");
     Edit("edtAddress")->setText("г. Москва");
     Edit("edtPaymentPlace")->setText("Зал");
-    Edit("edtSenderEmail")->setText("kkt@romashka.ru");
+    Edit("edtSenderEmail")->setText("kkt@romashka.example");
     Edit("edtCashierINN")->setText("500100732259");
   };
   ExpectErrors(cases, fillGood);
@@ -447,7 +447,7 @@ TEST_F(InputPagesTest, UserPageFillsValidatesAndStores) {
   EXPECT_EQ(P.Cashier, "Иванов");
   EXPECT_EQ(P.Address, "");
   EXPECT_EQ(P.CashierINN, "500100732259");
-  EXPECT_EQ(P.SenderEmail, "kkt@romashka.ru");
+  EXPECT_EQ(P.SenderEmail, "kkt@romashka.example");
 }
 
 }  // namespace

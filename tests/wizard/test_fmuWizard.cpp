@@ -343,7 +343,7 @@ TEST_F(WizardTest, ANewJobStartsFromClearedPages) {
       {"TfmRegParamsQ7", "edtCashierPosition", "Кассир", ""},
       {"TfmRegParamsQ7", "edtCashierINN", "500100732259", ""},
       {"TfmRegParamsQ7", "edtFNSSite", "nalog.example", "www.nalog.gov.ru"},
-      {"TfmRegParamsQ7", "edtSenderEmail", "a@b.ru", "noreply@q7-retail.ru"},
+      {"TfmRegParamsQ7", "edtSenderEmail", "a@b.example", "noreply@q7-retail.example"},
       {"TfmRegParamsQ7", "cbbReasonCode", "2", "0"},
       {"TfmRegParamsQ7", "edtReasonCodes", "4", "0"},
       {"TfmBeforeCloseFN", "edtCashier", "Кассир Петров", ""},

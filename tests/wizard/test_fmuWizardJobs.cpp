@@ -124,13 +124,13 @@ class JobTest : public WizardTest, public ::testing::WithParamInterface<bool> {
       Type("edtINNOFD", "0012345673");
       Type("edtServerKM", "km.example.org");
       Type("edtPortKM", "7790");
-      Type("edtSenderEmail", "kkt@romashka.ru");
+      Type("edtSenderEmail", "kkt@romashka.example");
     }
     Next("TfmUserParams");
     if (firstTime) {
       Type("edtUser", "ООО Ромашка");
       Type("edtOperator", "Иванов И.И.");
-      Type("edtSenderEmail", "kkt@romashka.ru");
+      Type("edtSenderEmail", "kkt@romashka.example");
     }
     Next("TfmINN");
     if (firstTime) {
@@ -350,7 +350,7 @@ TEST_P(JobTest, OfdLinkSetupLeadsToTheNetworkPages) {
   Type("edtINNOFD", "0012345673");
   Type("edtServerKM", "km.example.org");
   Type("edtPortKM", "7790");
-  Type("edtSenderEmail", "kkt@romashka.ru");
+  Type("edtSenderEmail", "kkt@romashka.example");
   Next("TfmSelectNetType");
   EXPECT_EQ(Controller().RegParams.OFDServer, "ofd.example.org");
   EXPECT_TRUE(Controller().IsOFDSettingMode);

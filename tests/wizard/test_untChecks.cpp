@@ -58,7 +58,7 @@ TEST(IsValidEmail, AtSignPlacement) {
   struct {
     const char* text;
     bool valid;
-  } cases[] = {{"a@b", true},  {"kkt@example.ru", true}, {"a@b@", true}, {"имя@почта.рф", true},
+  } cases[] = {{"a@b", true},  {"kkt@example.org", true}, {"a@b@", true}, {"имя@почта.испытание", true},
                {"@b", false},  {"a@", false},  {"@", false},  {"", false}, {"ab", false},
                {"@a@b", false}};
   for (const auto& c : cases) EXPECT_EQ(IsValidEmail(c.text), c.valid) << c.text;

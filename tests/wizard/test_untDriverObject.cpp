@@ -54,7 +54,7 @@ class DriverObjectTest : public ::testing::Test {
     P.OFDINN = "0012345673";
     P.TaxOfficeURL = "www.nalog.gov.ru";
     P.PayPlace = "Зал";
-    P.SenderEmail = "a@b.ru";
+    P.SenderEmail = "a@b.example";
     P.TaxSystem = 1;
     P.WorkMode = 0;
     P.WorkModeEx = 0;
@@ -151,7 +151,7 @@ TEST_F(DriverObjectTest, FirstRegistrationOnARegisterWithoutCashCore) {
   EXPECT_EQ(a.front(), "Timeout=10000");
   EXPECT_TRUE(InOrder(a, {"ModelParamNumber=28", "ReadModelParamValue()", "FieldNumber=17", "WriteTable()",
                           "FieldNumber=7", "ValueOfFieldString=ООО Ромашка", "WriteTable()", "FieldNumber=15",
-                          "ValueOfFieldString=a@b.ru", "WriteTable()",
+                          "ValueOfFieldString=a@b.example", "WriteTable()",
                           // FFD 1.05 on a plain register: the agent sign goes into the table
                           "FieldNumber=16", "ValueOfFieldInteger=5", "WriteTable()", "FieldNumber=21",
                           "ValueOfFieldInteger=0", "WriteTable()", "ModelParamNumber=73", "FieldNumber=1",

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const TOFDTemplate kValues = {"ofd.example.org", "7777", "ООО \"ОФД-Пример\" & Ко", "example.org", "0012345673",
-                              "www.nalog.gov.ru", "km.example.org", "7790", "kkt@example.ru"};
+                              "www.nalog.gov.ru", "km.example.org", "7790", "kkt@example.org"};
 
 TEST(OFDTemplates, WritesTheDocumentAndReadsItBack) {
   EXPECT_EQ(OFDTemplateXml(kValues),
@@ -27,7 +27,7 @@ TEST(OFDTemplates, WritesTheDocumentAndReadsItBack) {
             "  <TaxOfficeURL>www.nalog.gov.ru</TaxOfficeURL>\n"
             "  <ServerKM>km.example.org</ServerKM>\n"
             "  <PortKM>7790</PortKM>\n"
-            "  <SenderEmail>kkt@example.ru</SenderEmail>\n"
+            "  <SenderEmail>kkt@example.org</SenderEmail>\n"
             "</OFDParams>\n");
   const fs::path dir = fs::temp_directory_path() / "h16-templates" / "new";
   fs::remove_all(dir.parent_path());

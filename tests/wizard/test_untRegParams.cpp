@@ -97,7 +97,7 @@ TRegParams firstRegistration() {
   p.Cashier = "Иванов";
   p.Address = "Москва";
   p.PayPlace = "Магазин";
-  p.SenderEmail = "kkt@example.ru";
+  p.SenderEmail = "kkt@example.org";
   p.TaxOfficeURL = "www.nalog.gov.ru";
   p.FFD = 2;
   p.ReasonCode = 255;
@@ -106,7 +106,7 @@ TRegParams firstRegistration() {
   p.FNSerial = "9999078900012345";
   p.OFDName = "ОФД";
   p.OFDINN = "0012345673";
-  p.OFDServer = "ofd.example.ru";
+  p.OFDServer = "ofd.example.org";
   p.OFDPort = 7777;
   p.TaxSystem = 0b11;
   p.WorkMode = 0b100;
@@ -131,12 +131,12 @@ TEST(BuildRegReport, FirstRegistrationPreview) {
                              "Кассир:                 : Иванов",
                              "Адрес расчета:          : Москва",
                              "Место расчета:          : Магазин",
-                             "E-mail отправит.:       : kkt@example.ru",
+                             "E-mail отправит.:       : kkt@example.org",
                              "Сайт налог. органа:     : www.nalog.gov.ru",
                              "Версия ФФД:             : ФФД 1.05",
                              "Имя ОФД:                : ОФД",
                              "ИНН ОФД:                : 0012345673",
-                             "Сервер ОФД:             : ofd.example.ru",
+                             "Сервер ОФД:             : ofd.example.org",
                              "Порт ОФД:               : 7777",
                              "Системы налогообложения",
                              " [ОСН]",
@@ -161,12 +161,12 @@ TEST(BuildRegReport, ReRegistrationResultWithReasons) {
   p.CashierINN = "500100732259";
   p.Address = "Тверь";
   p.PayPlace = "Киоск";
-  p.SenderEmail = "a@b.ru";
+  p.SenderEmail = "a@b.example";
   p.FFD = 4;
   p.ReasonCode = 3;
   p.ReasonCodesEx = 1u | (1u << 31);
   p.OFDUrl = "example.org";
-  p.ServerKM = "km.example.ru";
+  p.ServerKM = "km.example.org";
   p.PortKM = 9000;
   p.TaxSystem = 1 << tsPSN;
   p.WorkMode = 0;
@@ -189,7 +189,7 @@ TEST(BuildRegReport, ReRegistrationResultWithReasons) {
                              "ИНН кассира:            500100732259",
                              "Адрес расчета:                 Тверь",
                              "Место расчета:                 Киоск",
-                             "E-mail отправит.:             a@b.ru",
+                             "E-mail отправит.:        a@b.example",
                              "Сайт налог. органа: www.nalog.gov.ru",
                              "Версия ФФД:                  ФФД 1.2",
                              "Причина перерегистр.: Изменение рекв",
@@ -201,9 +201,9 @@ TEST(BuildRegReport, ReRegistrationResultWithReasons) {
                              "Имя ОФД:                         ОФД",
                              "ИНН ОФД:                  0012345673",
                              "Сайт ОФД:                example.org",
-                             "Сервер ОФД:           ofd.example.ru",
+                             "Сервер ОФД:          ofd.example.org",
                              "Порт ОФД:                       7777",
-                             "Сервер КМ:             km.example.ru",
+                             "Сервер КМ:            km.example.org",
                              "Порт КМ:                        9000",
                              "Системы налогообложения",
                              " [ПСН]",

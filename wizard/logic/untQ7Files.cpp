@@ -19,7 +19,7 @@
 #include "untDriverObject.h"
 
 const char* const kTaxServiceURL = "www.nalog.gov.ru";
-const char* const kQ7SenderEmail = "noreply@q7-retail.ru";
+const char* const kQ7SenderEmail = "noreply@q7-retail.example";
 
 namespace {
 

@@ -54,7 +54,7 @@ TEST_F(NetworkTest, PortsAndAnnouncementsFollowTheRegisters) {
   World::instance().addDevice(down);
   const auto ports = serialPorts(World::instance());
   ASSERT_EQ(ports.size(), 3u);
-  EXPECT_EQ(ports[0].friendlyName, "USB-SERIAL CH340 (COM1)");
+  EXPECT_EQ(ports[0].friendlyName, "USB-SERIAL Ordvel (COM1)");
   EXPECT_EQ(ports[1].comNumber, 5);
   EXPECT_EQ(ports[2].hardwareId, "USB\\VID_1A86&PID_7523&REV_0264");
   // Every register answering over TCP announces itself; the one whose link is down not.

@@ -48,7 +48,7 @@ bool serialConnection(const CallContext& c) {
 }  // namespace
 
 SerialPortInfo emulatedPort(int comNumber) {
-  return {comNumber, "USB-SERIAL CH340 (COM" + std::to_string(comNumber) + ")", "USB\\VID_1A86&PID_7523&REV_0264"};
+  return {comNumber, "USB-SERIAL Ordvel (COM" + std::to_string(comNumber) + ")", "USB\\VID_1A86&PID_7523&REV_0264"};
 }
 
 std::vector<SerialPortInfo> serialPorts(World& w) {
