@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Emulator.h"
+#include "QtTestEnv.h"
 #include "fmuConnectionTest.h"
 #include "untDriver.h"
 
@@ -59,11 +60,8 @@ BENCHMARK(BM_ConnectionTestLoop)->UseRealTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-  qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+  UsePrivateQtEnvironment(home);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Emulator.h"
+#include "QtTestEnv.h"
 #include "TestDialogs.h"
 #include "WorkedFn.h"
 #include "behaviours/FiscalStorage.h"
@@ -84,10 +85,8 @@ BENCHMARK(BM_PageListsDocuments)->UseRealTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+  UsePrivateQtEnvironment(home);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
