@@ -5,17 +5,23 @@
 #include "PersistedStates.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <span>
 
 #include "Emulator.h"
 #include "Store.h"
 #include "Zentor.h"
+#include "behaviours/FNDocuments.h"
+#include "behaviours/FNReceipts.h"
 #include "behaviours/FiscalStorage.h"
 #include "behaviours/ModelParams.h"
 #include "behaviours/Peripherals.h"
+#include "behaviours/Receipts.h"
 #include "behaviours/Registers.h"
 #include "behaviours/Status.h"
 #include "behaviours/Tables.h"
+#include "behaviours/Tags.h"
 
 namespace zentor {
 
@@ -196,18 +202,21 @@ constexpr const char* kNotificationsPastTheLast = "уведомления ФН �
 // The FN nests structures one level deep; a form nests them no deeper than this.
 constexpr int kTagDepth = 4;
 
-template <class Io, FormOf<TagRecord> S> void tagFields(Io& io, S& t, int depth) {
+// textBeside: the form keeps the value's text beside its bytes (an FN document's form 1): read
+// and dropped, the bytes are what the FN holds.
+template <class Io, FormOf<TagRecord> S> void tagFields(Io& io, S& t, int depth, bool textBeside = false) {
   io(t.number);
   io(t.type);
-  if (io.version() < 2) {
-    // Form 1 kept the value's text beside its bytes: read and dropped, the bytes are what the FN holds.
+  if (textBeside) {
     std::string text;
     io(text);
   }
   io(t.bytes);
   io.list(
-      t.items, [depth](auto& io, auto& item) { tagFields(io, item, depth + 1); }, depth <= kTagDepth ? SIZE_MAX : 0);
+      t.items, [depth, textBeside](auto& io, auto& item) { tagFields(io, item, depth + 1, textBeside); },
+      depth <= kTagDepth ? SIZE_MAX : 0);
 }
+auto tagField = [](auto& io, auto& t) { tagFields(io, t, 0); };
 
 template <class Io, FormOf<FnDocumentInfo> S> void fnDocumentFields(Io& io, S& doc) {
   io(doc.number);
@@ -217,7 +226,7 @@ template <class Io, FormOf<FnDocumentInfo> S> void fnDocumentFields(Io& io, S& d
   io(doc.sum);
   io(doc.date);
   io(doc.fiscalSign);
-  io.list(doc.tags, [](auto& io, auto& t) { tagFields(io, t, 0); });
+  io.list(doc.tags, [](auto& io, auto& t) { tagFields(io, t, 0, io.version() < 2); });
   io(doc.tlv);
 }
 
@@ -328,6 +337,135 @@ bool loadFiscalStorage(FiscalStorage& s, const StateReader& in) {
   return true;
 }
 
+// ---- the receipt in progress: its lines, positions, pending tags and accepted marking codes ----
+
+constexpr const char* kRecordsApart = "записи чека не сходятся со своими номерами";
+
+// A list that grows at its end while a receipt is open and is emptied, or begun anew, when it
+// ends (a receipt's lines, its positions, the marking codes accepted for it). Its first `fixed`
+// items, which no longer change, are kept in records: each commit writes the items added since
+// the last one as one record, numbered by the count of items up to its end, so a position costs
+// what it adds, never the receipt so far. As every method's change is committed, the records
+// are always the head of the list: a list shorter than they are is a new one, whose commit
+// drops them.
+template <class Item, class F>
+void putGrown(const std::vector<Item>& items, size_t fixed, int version, F itemFields, StateWriter& out) {
+  auto stored = static_cast<size_t>(out.lastRecord());
+  if (fixed < stored) {
+    out.dropRecords();
+    stored = 0;
+  }
+  if (fixed == stored) return;
+  FormOut io(version);
+  io.list(std::span(items).subspan(stored, fixed - stored), itemFields);
+  out.putRecord(static_cast<int64_t>(fixed), io.take());
+}
+
+// The records putGrown wrote, in order, as the list's head (none for a form read on its own).
+template <class Item, class F>
+bool readGrown(const StateReader& in, int version, F itemFields, std::vector<Item>& items) {
+  items.clear();
+  if (!in.holdsRecords()) return true;
+  for (auto& [number, form] : in.records(1, in.lastRecord())) {
+    FormIn io(form, version);
+    std::vector<Item> added;
+    io.list(added, itemFields);
+    if (!io.whole()) return in.refuse(number, kFormNotRead);
+    items.insert(items.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    if (added.empty() || static_cast<int64_t>(items.size()) != number) return in.refuse(number, kRecordsApart);
+  }
+  return true;
+}
+
+// A receipt state kept as its fields and one growing list: the list's items in records
+// (putGrown), but for its last `changing` ones, which may still change and go with the form.
+template <class T, class Item, class Fields, class ItemFields>
+void keepGrowing(World& w, const char* key, int version, Fields fields, std::vector<Item> T::*list,
+                 size_t changing, ItemFields item) {
+  w.persistGrowing<T>(
+      key,
+      [=](const T& s, StateWriter& out) {
+        const std::vector<Item>& items = s.*list;
+        const size_t fixed = items.size() - std::min(changing, items.size());
+        FormOut io(version);
+        fields(io, s);
+        io.list(std::span(items).subspan(fixed), item);
+        out.put(io.take());
+        putGrown(items, fixed, version, item, out);
+      },
+      [=](T& s, const StateReader& in) {
+        FormIn io(in.form(), version);
+        T read = s;  // what the form does not hold stays as a fresh register has it
+        fields(io, read);
+        std::vector<Item> last;
+        io.list(last, item, changing);
+        if (!io.whole()) return in.refuse(0, kFormNotRead);
+        std::vector<Item>& items = read.*list;
+        if (!readGrown(in, version, item, items)) return false;
+        items.insert(items.end(), std::make_move_iterator(last.begin()), std::make_move_iterator(last.end()));
+        s = std::move(read);
+        return true;
+      });
+}
+
+// The receipt itself; its lines are the list. The copy of the last document is not kept.
+constexpr int kReceiptForm = 1;
+template <class Io, FormOf<ReceiptState> S> void receiptFields(Io& io, S& r) {
+  io(r.open);
+  io.ranged(r.type, 0, 3);
+  io(r.total);
+  io(r.items);
+  io(r.kpk);
+}
+
+// The FN receipt; its positions are the list, the last one open to the operation tags that
+// follow it.
+constexpr int kFnReceiptForm = 1;
+template <class Io, FormOf<FnReceipt> S> void fnReceiptFields(Io& io, S& r) {
+  io(r.correction);
+  io(r.correctionBegun);
+}
+auto positionField = [](auto& io, auto& p) {
+  io(p.checkType);
+  io(p.name);
+  io(p.price);
+  io(p.quantity);
+  io(p.divisional);
+  io(p.numerator);
+  io(p.denominator);
+  io(p.amount);
+  io(p.tax);
+  io(p.taxValueEnabled);
+  io(p.taxValue);
+  io(p.paymentTypeSign);
+  io(p.paymentItemSign);
+  io(p.measureUnit);
+  io(p.productAssignedStatus);
+  io(p.department);
+  io.list(p.tags, tagField);
+};
+
+// The tags sent for the document and for the operation, not yet bound to it.
+constexpr int kFiscalTagsForm = 1;
+template <class Io, FormOf<FiscalTags> S> void fiscalTagsFields(Io& io, S& t) {
+  io.list(t.document, tagField);
+  io.list(t.operation, tagField);
+  io.list(t.open, tagField);
+}
+
+// The marking code checked and not yet decided, the counters the status reports; the codes
+// accepted for the open receipt are the list. The marking server's answer and the codes sent
+// with FNSendItemCodeData are not the register's memory.
+constexpr int kMarkingForm = 1;
+template <class Io, FormOf<MarkingState> S> void markingFields(Io& io, S& m) {
+  io(m.pending);
+  io(m.pendingStatus);
+  io(m.pendingCode);
+  io(m.savedResults);
+  io(m.realizationCount);
+  io(m.commandFlags);
+}
+
 // ---- the register's own status: shift, document and registration counters, identity, clock ----
 
 // 2: the register's clock.
@@ -358,16 +496,19 @@ void setClock(EcrStatus& e, const ClockForm& c) {
   }
 }
 
-// A receipt or report under way is not kept: the register comes back with its shift
-// open (2, or 3 when its 24 hours are over) or closed (4).
+// A receipt under way is kept, with its states in the same commits: the register comes back
+// with it open (8). A report or other document under way is not: the register comes back with
+// its shift open (2, or 3 when its 24 hours are over) or closed (4).
 int keptMode(int ecrMode) {
-  const bool shiftOpen = ecrMode == 2 || ecrMode == 3 || ecrMode == 8;
-  return shiftOpen ? (ecrMode == 3 ? 3 : 2) : 4;
+  if (ecrMode == 8) return 8;
+  const bool shiftOpen = ecrMode == 2 || ecrMode == 3;
+  return shiftOpen ? ecrMode : 4;
 }
 
 template <class Io, FormOf<EcrStatus> S> void ecrStatusFields(Io& io, S& e) {
   int mode = keptMode(e.ecrMode);
-  io.ranged(mode, 2, 4);
+  io.ranged(mode, 2, 8);
+  if (mode != keptMode(mode)) io.fail();
   if constexpr (kReading<Io>) e.ecrMode = mode;
   io(e.openDocumentNumber);
   io(e.registrationNumber);
@@ -564,6 +705,13 @@ void registerPersistedStates(World& w) {
   w.persistGrowing<FiscalStorage>(kFnKey, saveFiscalStorage, loadFiscalStorage,
                                   [](FiscalStorage& s) { s.newArchive = false; });
   keepDirect<EcrStatus>(w, "ecrStatus", kEcrStatusForm, [](auto& io, auto& s) { ecrStatusFields(io, s); });
+  keepGrowing(w, "receipt", kReceiptForm, [](auto& io, auto& s) { receiptFields(io, s); }, &ReceiptState::current,
+              0, field);
+  keepGrowing(w, "fnReceipt", kFnReceiptForm, [](auto& io, auto& s) { fnReceiptFields(io, s); },
+              &FnReceipt::positions, 1, positionField);
+  keepDirect<FiscalTags>(w, "fiscalTags", kFiscalTagsForm, [](auto& io, auto& s) { fiscalTagsFields(io, s); });
+  keepGrowing(w, "marking", kMarkingForm, [](auto& io, auto& s) { markingFields(io, s); }, &MarkingState::accepted,
+              0, field);
   // Only on what the register holds: a state dropped as unreadable is not made anew.
   w.addTimeEffect([](Device& d) {
     if (d.peek<FiscalStorage>()) ofdProgress(d);

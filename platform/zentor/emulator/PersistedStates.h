@@ -54,6 +54,7 @@ class FormOut {
   void operator()(const std::string& v) { w_.str(v); }
   void operator()(const Currency& v) { w_.num(v.raw); }
   void operator()(const TDateTime& v) { w_.num(std::bit_cast<int64_t>(v.value)); }
+  void operator()(const double& v) { w_.num(std::bit_cast<int64_t>(v)); }
   void operator()(const TVariant& v);
   void byte(const uint8_t& v) { w_.u8(v); }
   template <class V> void ranged(const V& v, int64_t, int64_t) { w_.num(static_cast<int64_t>(v)); }
@@ -113,6 +114,10 @@ class FormIn {
   void operator()(TDateTime& v) {
     v.value = std::bit_cast<double>(r_.num());
     if (!isDateTimeValue(v.value)) fail();
+  }
+  void operator()(double& v) {
+    v = std::bit_cast<double>(r_.num());
+    if (!std::isfinite(v)) fail();
   }
   void operator()(TVariant& v);
   void byte(uint8_t& v) { v = r_.u8(); }

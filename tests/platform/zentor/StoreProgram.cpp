@@ -2,8 +2,10 @@
 // in, saves every driver setting and returns from main with the store open; "check STORE"
 // reads all of it back and pays out, then returns the same way. "refuse STORE" finds the
 // store damaged and has a cash-in and a sale refused; "status STORE N" finds the FN's last
-// document numbered N. Exit status 0 when all of it held; another number says which step
-// did not.
+// document numbered N. "open STORE [kill]" leaves a receipt open (two positions, 50.00 and
+// 70.00, and the buyer's e-mail), then returns or ends killed; "close STORE" finds it open
+// and closes it. Exit status 0 when all of it held; another number says which step did not.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +66,20 @@ int main(int argc, char** argv) {
   if (mode == "status") {
     if (argc != 4) return 2;
     if (d.FNGetStatus() != kOk || d.DocumentNumber() != std::atoi(argv[3])) return 40;
+    return 0;
+  }
+  if (mode == "open") {
+    if (fnPosition(d, "Хлеб", Currency::fromUnits(50)) != kOk) return 50;
+    if (fnPosition(d, "Молоко", Currency::fromUnits(70)) != kOk) return 50;
+    d.setCustomerEmail("buyer@example.org");
+    if (d.FNSendCustomerEmail() != kOk) return 51;
+    if (argc == 4 && std::strcmp(argv[3], "kill") == 0) raise(SIGKILL);
+    return 0;
+  }
+  if (mode == "close") {
+    if (d.GetECRStatus() != kOk || d.ECRMode() != 8) return 60;
+    if (d.CheckSubTotal() != kOk || d.Summ1() != Currency::fromUnits(120)) return 61;
+    if (fnCloseCash(d, Currency::fromUnits(120)) != kOk) return 62;
     return 0;
   }
   if (mode == "sell") {

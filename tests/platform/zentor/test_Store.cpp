@@ -490,4 +490,35 @@ TEST_F(StoreTest, TheRegistersClockKeepsItsOffsetAcrossARestart) {
   EXPECT_NEAR(registerNow(device()).value - computer(), offset, 3.0 / 86400);
 }
 
+// What a close or a cancel reads of the receipt in progress outlives a restart: a marking
+// code checked and accepted for it gives the sale's notification when it closes; cancelled
+// instead, a receipt is annulled on paper and the FN makes no document.
+TEST_F(StoreTest, AReceiptInProgressIsClosedOrCancelledAfterARestart) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  {
+    TZentor d;
+    d.setBarCode("0104600439931256" "21JgXJ5.T" "\x1D" "91EE06" "\x1D" "92" + std::string(44, 'A'));
+    d.setItemStatus(1);
+    ASSERT_EQ(d.FNCheckItemBarcode(), kOk);
+    ASSERT_EQ(d.FNAcceptMakringCode(), kOk);
+    ASSERT_EQ(fnPosition(d, "Товар", Currency::fromUnits(50)), kOk);
+  }
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  const int notifications = device().state<FiscalStorage>().notifications.lastNumber;
+  {
+    TZentor d;
+    ASSERT_EQ(fnCloseCash(d, Currency::fromUnits(50)), kOk);
+    EXPECT_EQ(device().state<FiscalStorage>().notifications.lastNumber, notifications + 1);
+    ASSERT_EQ(fnPosition(d, "Товар", Currency::fromUnits(30)), kOk);
+  }
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  const int documents = device().state<FiscalStorage>().status.documentNumber;
+  TZentor d;
+  ASSERT_EQ(d.CancelCheck(), kOk);
+  EXPECT_THAT(device().paper, ::testing::Contains("ЧЕК АННУЛИРОВАН"));
+  ASSERT_EQ(d.GetECRStatus(), kOk);
+  EXPECT_EQ(d.ECRMode(), 2);
+  EXPECT_EQ(device().state<FiscalStorage>().status.documentNumber, documents);
+}
+
 }  // namespace

@@ -402,10 +402,11 @@ TEST_F(StoreDamageTest, AFailedCommitLeavesTheRegisterAsItsMemoryHoldsIt) {
   TZentor d;
   ASSERT_EQ(sellOne(d, 100), kOk);
   ASSERT_EQ(sellOne(d, 200), kOk);
+  ASSERT_EQ(fnPosition(d, "Товар", Currency::fromUnits(3)), kOk);
   const int documents = device().state<FiscalStorage>().status.documentNumber;
   ASSERT_TRUE(sqlOn(path, "CREATE TRIGGER full BEFORE INSERT ON records BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
 
-  EXPECT_EQ(sellOne(d, 300), kStoreFailed);
+  EXPECT_EQ(fnCloseCash(d, Currency::fromUnits(3)), kStoreFailed);
   EXPECT_EQ(World::instance().storeState(), World::StoreState::Unwritable);
   // The trigger's refusal, in the user's words (SQLite's own text never reaches them).
   EXPECT_EQ(World::instance().storeProblem()->reason, "нарушено ограничение базы данных");

@@ -13,12 +13,16 @@
 
 #include "PersistedStates.h"
 #include "StoreTesting.h"
+#include "behaviours/FNDocuments.h"
+#include "behaviours/FNReceipts.h"
 #include "behaviours/FiscalStorage.h"
 #include "behaviours/ModelParams.h"
 #include "behaviours/Peripherals.h"
+#include "behaviours/Receipts.h"
 #include "behaviours/Registers.h"
 #include "behaviours/Status.h"
 #include "behaviours/Tables.h"
+#include "behaviours/Tags.h"
 #include "Emulator.h"
 #include "Store.h"
 #include "Zentor.h"
@@ -152,7 +156,7 @@ const KeptState kKeptStates[] = {
     {"ecrStatus",
      [](Device& d) {
        EcrStatus& e = d.state<EcrStatus>();
-       e.ecrMode = 8;  // a receipt open: kept as the shift open
+       e.ecrMode = 8;  // a receipt open: kept open, as its states are
        e.sessionNumber = 3;
        e.openDocumentNumber = 40;
        e.serialNumber = "0099887766554433";
@@ -160,11 +164,115 @@ const KeptState kKeptStates[] = {
      },
      [](Device& d) {
        const EcrStatus& e = d.state<EcrStatus>();
-       EXPECT_EQ(e.ecrMode, 2);
+       EXPECT_EQ(e.ecrMode, 8);
        EXPECT_EQ(e.sessionNumber, 3);
        EXPECT_EQ(e.openDocumentNumber, 40);
        EXPECT_EQ(e.serialNumber, "0099887766554433");
        EXPECT_EQ(e.dateTime, encodeDateTime(2026, 12, 20, 9));
+     }},
+    // The receipt in progress. Its lists (lines, positions, accepted codes) are kept in records
+    // (a store's, read back in test_StoreProgram); a form on its own holds only the last
+    // position, which the operation tags that follow may still change.
+    {"receipt",
+     [](Device& d) {
+       ReceiptState& r = receiptState(d);
+       r.open = true;
+       r.type = 2;
+       r.total = Currency::fromRaw(1234500);
+       r.items = 3;
+       r.kpk = 7;
+     },
+     [](Device& d) {
+       const ReceiptState& r = receiptState(d);
+       EXPECT_TRUE(r.open);
+       EXPECT_EQ(r.type, 2);
+       EXPECT_EQ(r.total, Currency::fromRaw(1234500));
+       EXPECT_EQ(r.items, 3);
+       EXPECT_EQ(r.kpk, 7);
+     }},
+    {"fnReceipt",
+     [](Device& d) {
+       FnReceipt& r = fnReceipt(d);
+       r.correction = true;
+       r.positions.resize(2);
+       FnPosition& p = r.positions.back();
+       p.checkType = 3;
+       p.name = "Чай";
+       p.price = Currency::fromUnits(40);
+       p.quantity = 1.125;
+       p.divisional = true;
+       p.numerator = "1";
+       p.denominator = "8";
+       p.amount = Currency::fromUnits(5);
+       p.tax = 6;
+       p.taxValueEnabled = true;
+       p.taxValue = Currency::fromRaw(8300);
+       p.paymentTypeSign = 4;
+       p.paymentItemSign = 33;
+       p.measureUnit = 11;
+       p.productAssignedStatus = 2;
+       p.department = 16;
+       p.tags = {fnStructuredTag(1223, {fnStringTag(1073, "+70000000000")})};
+     },
+     [](Device& d) {
+       const FnReceipt& r = fnReceipt(d);
+       EXPECT_TRUE(r.correction);
+       ASSERT_EQ(r.positions.size(), 1u);
+       const FnPosition& p = r.positions[0];
+       EXPECT_EQ(p.checkType, 3);
+       EXPECT_EQ(p.name, "Чай");
+       EXPECT_EQ(p.price, Currency::fromUnits(40));
+       EXPECT_EQ(p.quantity, 1.125);
+       EXPECT_TRUE(p.divisional);
+       EXPECT_EQ(p.numerator + "/" + p.denominator, "1/8");
+       EXPECT_EQ(p.amount, Currency::fromUnits(5));
+       EXPECT_EQ(p.tax, 6);
+       EXPECT_TRUE(p.taxValueEnabled);
+       EXPECT_EQ(p.taxValue, Currency::fromRaw(8300));
+       EXPECT_EQ(p.paymentTypeSign, 4);
+       EXPECT_EQ(p.paymentItemSign, 33);
+       EXPECT_EQ(p.measureUnit, 11);
+       EXPECT_EQ(p.productAssignedStatus, 2);
+       EXPECT_EQ(p.department, 16);
+       ASSERT_EQ(p.tags.size(), 1u);
+       ASSERT_EQ(p.tags[0].items.size(), 1u);
+       EXPECT_EQ(tagText(p.tags[0].items[0]), "+70000000000");
+     }},
+    {"fiscalTags",
+     [](Device& d) {
+       FiscalTags& t = d.state<FiscalTags>();
+       t.document = {fnStringTag(1008, "buyer@example.org")};
+       t.operation = {fnStringTag(1191, "доп."), fnByteTag(1222, 4)};
+       t.open = {fnStructuredTag(1224, {fnStringTag(1225, "Поставщик")})};
+     },
+     [](Device& d) {
+       const FiscalTags& t = d.state<FiscalTags>();
+       ASSERT_EQ(t.document.size(), 1u);
+       EXPECT_EQ(tagText(t.document[0]), "buyer@example.org");
+       ASSERT_EQ(t.operation.size(), 2u);
+       EXPECT_EQ(t.operation[1].number, 1222);
+       ASSERT_EQ(t.open.size(), 1u);
+       ASSERT_EQ(t.open[0].items.size(), 1u);
+       EXPECT_EQ(tagText(t.open[0].items[0]), "Поставщик");
+     }},
+    {"marking",
+     [](Device& d) {
+       MarkingState& m = d.state<MarkingState>();
+       m.pending = true;
+       m.pendingStatus = 15;
+       m.pendingCode = "0104601234567890215abcde";
+       m.savedResults = 2;
+       m.realizationCount = 5;
+       m.commandFlags = 3;
+     },
+     [](Device& d) {
+       const MarkingState& m = d.state<MarkingState>();
+       EXPECT_TRUE(m.pending);
+       EXPECT_EQ(m.pendingStatus, 15);
+       EXPECT_EQ(m.pendingCode, "0104601234567890215abcde");
+       EXPECT_EQ(m.savedResults, 2);
+       EXPECT_EQ(m.realizationCount, 5);
+       EXPECT_EQ(m.commandFlags, 3);
      }},
 };
 

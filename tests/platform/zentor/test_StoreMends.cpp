@@ -31,9 +31,9 @@ TEST_F(StoreMends, AMalformedPaperLineCountIsDamageNotSkipped) {
   EXPECT_EQ(storedForm(path, "paper"), malformed);
 }
 
-// The FN's last stored document cannot be read while a cash-in is being kept (its table is
-// gone under the register): the cash-in is undone whole, the till included, and the method
-// after it, which only reads, still reads.
+// The records cannot be read while a cash-in is being kept (their table is gone under the
+// register; the first the commit asks for are the receipt's lines): the cash-in is undone
+// whole, the till included, and the method after it, which only reads, still reads.
 TEST_F(StoreMends, AStateUnreadableAtTheCommitUndoesTheWholeMethod) {
   ASSERT_EQ(restart(), World::StoreState::Open);
   {
@@ -48,7 +48,7 @@ TEST_F(StoreMends, AStateUnreadableAtTheCommitUndoesTheWholeMethod) {
   d.setSumm1(Currency::fromUnits(100));
   EXPECT_EQ(d.CashIncome(), kStoreDamaged);
   ASSERT_TRUE(World::instance().storeProblem());
-  EXPECT_EQ(World::instance().storeProblem()->key, "fiscalStorage");
+  EXPECT_EQ(World::instance().storeProblem()->key, "receipt");
   EXPECT_EQ(drawer(d), till);
 }
 

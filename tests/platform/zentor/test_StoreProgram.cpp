@@ -1,14 +1,18 @@
 // Programs on the driver contract that end as programs do, returning from main with the
 // register's store open: what one sold, put in and saved, the next reads back whole. Each
 // is a process of its own (zentor_store_program), not a fork of the test.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "StoreTesting.h"
 #include "behaviours/Wizard.h"
@@ -72,6 +76,57 @@ INSTANTIATE_TEST_SUITE_P(Counters, StoreProgramCounter,
                                            CounterDamage{"Negative", [](int) { return -33; }}),
                          [](const ::testing::TestParamInfo<CounterDamage>& info) {
                            return std::string(info.param.name);
+                         });
+
+// A receipt left open by a program that returns from main, or by one killed, is open in the
+// next (mode 8, its subtotal: "close" checks both), and its close stores one receipt holding
+// all it was given. The next receipt is its own, across a restart too.
+class StoreProgramReceipt : public StoreFixture, public ::testing::WithParamInterface<bool> {};
+
+// The names of a receipt's positions (tag 1030 in each 1059).
+std::vector<std::string> positionNames(const FnDocumentInfo& doc) {
+  std::vector<std::string> names;
+  for (const TagRecord& t : doc.tags)
+    for (const TagRecord& item : t.items)
+      if (t.number == 1059 && item.number == 1030) names.push_back(tagText(item));
+  return names;
+}
+// Whether a document holds the tag among its own (not a position's).
+bool holdsTag(const FnDocumentInfo& doc, int number) {
+  return std::any_of(doc.tags.begin(), doc.tags.end(), [number](const TagRecord& t) { return t.number == number; });
+}
+
+TEST_P(StoreProgramReceipt, AReceiptLeftOpenIsClosedByTheNextProgram) {
+  const bool killed = GetParam();
+  EXPECT_EQ(runStoreProgram("open", path, killed ? "kill" : ""), killed ? -SIGKILL : 0);
+  EXPECT_EQ(runStoreProgram("close", path), 0);
+
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  // The registration, the shift the receipt opened, the receipt.
+  EXPECT_EQ(device().state<FiscalStorage>().status.documentNumber, 3);
+  const auto receipt = findFnDocument(device(), 3);
+  ASSERT_NE(receipt, nullptr);
+  EXPECT_EQ(receipt->type, kDocReceipt);
+  EXPECT_EQ(receipt->sum, Currency::fromUnits(120));
+  EXPECT_THAT(positionNames(*receipt), ::testing::ElementsAre("Хлеб", "Молоко"));
+  EXPECT_TRUE(holdsTag(*receipt, 1008));
+  TZentor d;
+  ASSERT_EQ(d.GetECRStatus(), kOk);
+  EXPECT_EQ(d.ECRMode(), 2);
+
+  ASSERT_EQ(fnPosition(d, "Чай", Currency::fromUnits(40)), kOk);
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  TZentor next;
+  ASSERT_EQ(fnCloseCash(next, Currency::fromUnits(40)), kOk);
+  const auto tea = findFnDocument(device(), 4);
+  ASSERT_NE(tea, nullptr);
+  EXPECT_THAT(positionNames(*tea), ::testing::ElementsAre("Чай"));
+  EXPECT_FALSE(holdsTag(*tea, 1008));
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, StoreProgramReceipt, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Killed" : "Returned");
                          });
 
 // A new FN, put in and not yet registered, has made no document: its counter 0 over no

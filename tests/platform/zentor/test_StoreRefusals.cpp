@@ -60,24 +60,31 @@ class StoreRefusals : public StoreFixture {
     EXPECT_EQ(drawer(d), till);
   }
 
-  // A cash-in, an X report and the close of a sale, each refused; the sale's position itself
-  // changes nothing the store keeps, so it is taken (and printed) meanwhile.
-  void refuseCashInReportAndSale(TZentor& d) {
-    auto cashIn = [](TZentor& z) {
-      z.setSumm1(Currency::fromUnits(100));
-      return z.CashIncome();
-    };
-    auto xReport = [](TZentor& z) { return z.PrintReportWithoutCleaning(); };
-    auto close = [](TZentor& z) { return fnCloseCash(z, Currency::fromUnits(50)); };
-    SCOPED_TRACE("refused");
+  // A cash-in, an X report and a sale's position, each refused in the open shift.
+  void refuseCashInReportAndPosition(TZentor& d) {
+    SCOPED_TRACE("refused in the shift");
     expectRefusedWithoutTrace(d, cashIn, 2);
     expectRefusedWithoutTrace(d, xReport, 2);
-    ASSERT_EQ(fnPosition(d, "Товар", Currency::fromUnits(50)), kOk);
+    expectRefusedWithoutTrace(d, position, 2);
+    EXPECT_EQ(d.CheckSubTotal(), 115);
+  }
+  // With a receipt open (its one position of 50.00): the close, twice, and a position more,
+  // each refused; a cash-in is refused for the receipt, not for the store.
+  void refuseCloseAndPosition(TZentor& d) {
+    SCOPED_TRACE("refused in the receipt");
+    auto close = [](TZentor& z) { return fnCloseCash(z, Currency::fromUnits(50)); };
     expectRefusedWithoutTrace(d, close, 8);
+    expectRefusedWithoutTrace(d, position, 8);
     expectRefusedWithoutTrace(d, close, 8);
-    // The receipt still there, a cash-in is refused for it, not for the store.
     EXPECT_EQ(cashIn(d), 74);
   }
+
+  static int cashIn(TZentor& z) {
+    z.setSumm1(Currency::fromUnits(100));
+    return z.CashIncome();
+  }
+  static int xReport(TZentor& z) { return z.PrintReportWithoutCleaning(); }
+  static int position(TZentor& z) { return fnPosition(z, "Товар", Currency::fromUnits(50)); }
 
   fs::path paperDir = dir / "paper";
   std::string paperFile = (paperDir / "paper.txt").string();
@@ -92,14 +99,24 @@ TEST_F(StoreRefusals, OnAFullDiskTheReceiptWaitsForTheRetriedClose) {
   const int documents = device().state<FiscalStorage>().status.documentNumber;
   const Currency sales = salesTotal(d);
   const Currency till = drawer(d);
-  for (const char* table : {"states", "records"})
-    ASSERT_TRUE(sqlOn(path, std::string("CREATE TRIGGER full_") + table + " BEFORE INSERT ON " + table +
-                                " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+  auto diskFull = [this](bool full) {
+    for (const char* table : {"states", "records"})
+      ASSERT_TRUE(sqlOn(path, full ? std::string("CREATE TRIGGER full_") + table + " BEFORE INSERT ON " + table +
+                                         " BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+                                   : std::string("DROP TRIGGER full_") + table));
+  };
 
-  refuseCashInReportAndSale(d);
+  diskFull(true);
+  refuseCashInReportAndPosition(d);
+  EXPECT_EQ(World::instance().storeState(), World::StoreState::Unwritable);
+  diskFull(false);
+  ASSERT_EQ(position(d), kOk);
+  EXPECT_EQ(World::instance().storeState(), World::StoreState::Open);
+  diskFull(true);
+  refuseCloseAndPosition(d);
   EXPECT_EQ(World::instance().storeState(), World::StoreState::Unwritable);
 
-  for (const char* table : {"states", "records"}) ASSERT_TRUE(sqlOn(path, std::string("DROP TRIGGER full_") + table));
+  diskFull(false);
   ASSERT_EQ(fnCloseCash(d, Currency::fromUnits(50)), kOk);
   EXPECT_EQ(World::instance().storeState(), World::StoreState::Open);
   EXPECT_EQ(mode(d), 2);
@@ -133,7 +150,8 @@ TEST_F(StoreRefusals, ARefusedOpeningLeavesNoReceiptOpen) {
 }
 
 // A store in a folder nobody may write (run by a user the folder refuses: root is refused
-// nothing). Once the folder may be written, the next run sells, counted once.
+// nothing), holding a receipt left open with its position. Once the folder may be written,
+// the next run closes that receipt and sells, each counted once.
 TEST_F(StoreRefusals, OnAReadOnlyStoreNothingIsPrintedOrLost) {
   ASSERT_EQ(open(), World::StoreState::Open);
   Currency sales;
@@ -141,6 +159,7 @@ TEST_F(StoreRefusals, OnAReadOnlyStoreNothingIsPrintedOrLost) {
     TZentor d;
     ASSERT_EQ(sellOne(d, 100), kOk);
     sales = salesTotal(d);
+    ASSERT_EQ(position(d), kOk);
   }
   World::instance().reset();
   fs::permissions(paperFile, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
@@ -149,7 +168,8 @@ TEST_F(StoreRefusals, OnAReadOnlyStoreNothingIsPrintedOrLost) {
   const pid_t child = runChildRefusedWriting([&] {
     if (open() != World::StoreState::Unwritable) return 1;
     TZentor d;
-    refuseCashInReportAndSale(d);
+    refuseCloseAndPosition(d);
+    expectRefusedWithoutTrace(d, [](TZentor& z) { return z.CancelCheck(); }, 8);
     World::instance().closeStore();
     return ::testing::Test::HasFailure() ? 2 : 0;
   });
@@ -158,8 +178,10 @@ TEST_F(StoreRefusals, OnAReadOnlyStoreNothingIsPrintedOrLost) {
 
   ASSERT_EQ(open(), World::StoreState::Open);
   TZentor d;
+  EXPECT_EQ(subtotal(d), Currency::fromUnits(50));
+  ASSERT_EQ(fnCloseCash(d, Currency::fromUnits(50)), kOk);
   ASSERT_EQ(sellOne(d, 5000), kOk);
-  EXPECT_EQ(salesTotal(d), Currency::fromRaw(sales.raw + Currency::fromUnits(50).raw));
+  EXPECT_EQ(salesTotal(d), Currency::fromRaw(sales.raw + Currency::fromUnits(100).raw));
 }
 
 }  // namespace
