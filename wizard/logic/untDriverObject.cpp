@@ -117,7 +117,7 @@ int TableFieldSize(int Table, int Row, int Field) {
   return DriverObject().FieldSize();
 }
 
-TRegField AutomatNumberField() { return IsCashCore() ? TRegField{16, 1} : TRegField{24, 1}; }
+TRegField AutomatNumberField() { return AutomatNumberField(IsCashCore()); }
 
 void TableWriteValue(int Table, int Row, int Field, int Value) {
   ReadFieldStruct(Table, Row, Field);
@@ -127,8 +127,8 @@ void TableWriteValue(int Table, int Row, int Field, int Value) {
   CheckDriverResult(d.WriteTable());
 }
 
-void TableWriteRow1(int Table, int Field, int Value) {
-  Address(Table, 1, Field);
+void TableWriteRow1(TRegField Field, int Value) {
+  Address(Field.Table, 1, Field.Field);
   auto& d = DriverObject();
   d.setValueOfFieldInteger(Value);
   CheckDriverResult(d.WriteTable());
@@ -166,33 +166,37 @@ int TableReadIntOrZero(int Table, int Row, int Field) {
   return d.ValueOfFieldInteger();
 }
 
-int ReadFFDVersion() {
-  if (IsCashCore()) return TableReadInt(10, 1, 4);
-  return TableReadInt(17, 1, 17);
-}
+void TableWriteStr(TRegField Field, const std::string& Value) { TableWriteStr(Field.Table, 1, Field.Field, Value); }
+void TableWriteValue(TRegField Field, int Value) { TableWriteValue(Field.Table, 1, Field.Field, Value); }
+int TableFieldSize(TRegField Field) { return TableFieldSize(Field.Table, 1, Field.Field); }
+std::string TableReadStr(TRegField Field) { return TableReadStr(Field.Table, 1, Field.Field); }
+int TableReadInt(TRegField Field) { return TableReadInt(Field.Table, 1, Field.Field); }
+std::string TableReadStrOrEmpty(TRegField Field) { return TableReadStrOrEmpty(Field.Table, 1, Field.Field); }
+int TableReadIntOrZero(TRegField Field) { return TableReadIntOrZero(Field.Table, 1, Field.Field); }
 
-int ReadWorkModeEx() { return TableReadIntOrZero(IsCashCore() ? 13 : 18, 1, 21); }
+int ReadFFDVersion() { return TableReadInt(FFDVersionField(IsCashCore())); }
+
+int ReadWorkModeEx() { return TableReadIntOrZero(WorkModeExField(IsCashCore())); }
 
 namespace {
 
-// A number the FFD version is written as: field of row 1 of a table, and its value.
+// A number the FFD version is written as: the field and its value.
 struct TFFDWrite {
-  int Table;
-  int Field;
+  TRegField Field;
   int Value;
 };
 
 std::vector<TFFDWrite> FFDVersionWrites(bool Cash, int Code) {
-  if (Cash) return {{10, 29, Code == 1 ? 0 : Code}};
-  std::vector<TFFDWrite> writes{{17, 17, Code}};
-  if (Code > 0) writes.push_back({17, 3, 2});
+  if (Cash) return {{kCashFFDVersionWriteField, Code == 1 ? 0 : Code}};
+  std::vector<TFFDWrite> writes{{kFFDVersionField, Code}};
+  if (Code > 0) writes.push_back({kDocumentFormatField, 2});
   return writes;
 }
 
 }  // namespace
 
 void WriteFFDVersion(int Code) {
-  for (const TFFDWrite& w : FFDVersionWrites(IsCashCore(), Code)) TableWriteValue(w.Table, 1, w.Field, w.Value);
+  for (const TFFDWrite& w : FFDVersionWrites(IsCashCore(), Code)) TableWriteValue(w.Field, w.Value);
 }
 
 void TagSendStr(int Tag, const std::string& Value) {
@@ -246,15 +250,15 @@ class TRegistrationWrites {
  public:
   // A text (TableWriteStr), a number (TableWriteValue), and a number written to row 1
   // without asking the field's type (TableWriteRow1) once the FN document is open.
-  void Str(int Table, int Field, const std::string& Text) { Add(Table, Field, wText, Text, 0, false); }
-  void Value(int Table, int Field, int Number) { Add(Table, Field, wValue, {}, Number, false); }
-  void Row1(int Table, int Field, int Number) { Add(Table, Field, wRow1, {}, Number, true); }
+  void Str(TRegField Field, const std::string& Text) { Add(Field, wText, Text, 0, false); }
+  void Value(TRegField Field, int Number) { Add(Field, wValue, {}, Number, false); }
+  void Row1(TRegField Field, int Number) { Add(Field, wRow1, {}, Number, true); }
 
   // Reads every field to be written, as the register holds it.
   void ReadBefore() {
     auto& d = DriverObject();
     for (TWrite& w : FWrites) {
-      ReadFieldStruct(w.Table, 1, w.Field);
+      ReadFieldStruct(w.Field.Table, 1, w.Field.Field);
       w.WasText = d.FieldType();
       CheckDriverResult(d.ReadTable());
       w.OldText = d.ValueOfFieldString();
@@ -270,8 +274,8 @@ class TRegistrationWrites {
     for (auto w = FWrites.rbegin(); w != FWrites.rend(); ++w) {
       if (!w->Written) continue;
       try {
-        if (w->WasText) TableWriteStr(w->Table, 1, w->Field, w->OldText);
-        else TableWriteRow1(w->Table, w->Field, w->OldNumber);
+        if (w->WasText) TableWriteStr(w->Field, w->OldText);
+        else TableWriteRow1(w->Field, w->OldNumber);
         w->Written = false;
       } catch (const std::exception&) {
         done = false;
@@ -283,8 +287,7 @@ class TRegistrationWrites {
  private:
   enum TWay { wText, wValue, wRow1 };
   struct TWrite {
-    int Table = 0;
-    int Field = 0;
+    TRegField Field{};
     TWay Way = wText;
     std::string Text;
     int Number = 0;
@@ -294,9 +297,8 @@ class TRegistrationWrites {
     std::string OldText;
     int OldNumber = 0;
   };
-  void Add(int Table, int Field, TWay Way, const std::string& Text, int Number, bool InDocument) {
+  void Add(TRegField Field, TWay Way, const std::string& Text, int Number, bool InDocument) {
     TWrite& w = FWrites.emplace_back();
-    w.Table = Table;
     w.Field = Field;
     w.Way = Way;
     w.Text = Text;
@@ -306,9 +308,9 @@ class TRegistrationWrites {
   void Write(bool InDocument) {
     for (TWrite& w : FWrites) {
       if (w.InDocument != InDocument) continue;
-      if (w.Way == wText) TableWriteStr(w.Table, 1, w.Field, w.Text);
-      else if (w.Way == wValue) TableWriteValue(w.Table, 1, w.Field, w.Number);
-      else TableWriteRow1(w.Table, w.Field, w.Number);
+      if (w.Way == wText) TableWriteStr(w.Field, w.Text);
+      else if (w.Way == wValue) TableWriteValue(w.Field, w.Number);
+      else TableWriteRow1(w.Field, w.Number);
       w.Written = true;
     }
   }
@@ -335,34 +337,29 @@ void RegisterKKT(const TRegParams& P) {
   d.setTimeout(10000);
   const bool Cash = IsCashCore();
   TRegistrationWrites W;
-  if (Cash) W.Value(10, 32, 1);
-  for (const TFFDWrite& w : FFDVersionWrites(Cash, P.FFD)) W.Value(w.Table, w.Field, w.Value);
-  W.Str(18, 7, P.User);
-  W.Str(18, 8, P.Cashier);
-  W.Str(18, 9, P.Address);
-  W.Str(18, 10, P.OFDName);
-  W.Str(18, 11, P.OFDUrl);
-  W.Str(18, 12, P.OFDINN);
-  W.Str(18, 13, P.TaxOfficeURL);
-  W.Str(18, 14, P.PayPlace);
-  W.Str(18, 15, P.SenderEmail);
-  if (Cash) {
-    W.Value(13, 21, P.WorkModeEx);
-    if (P.WorkModeBit(wmAutomatic)) W.Str(16, 1, P.AutomatNumber);
-  } else {
-    if (P.AgentRegistered()) W.Value(18, 16, P.Agent);
-    W.Value(18, 21, P.WorkModeEx);
-    if (P.WorkModeBit(wmAutomatic)) W.Str(24, 1, P.AutomatNumber);
-  }
+  if (Cash) W.Value(kCashRegistrationSwitchField, 1);
+  for (const TFFDWrite& w : FFDVersionWrites(Cash, P.FFD)) W.Value(w.Field, w.Value);
+  W.Str(kUserField, P.User);
+  W.Str(kCashierField, P.Cashier);
+  W.Str(kAddressField, P.Address);
+  W.Str(kOFDNameField, P.OFDName);
+  W.Str(kOFDUrlField, P.OFDUrl);
+  W.Str(kOFDINNField, P.OFDINN);
+  W.Str(kTaxOfficeURLField, P.TaxOfficeURL);
+  W.Str(kPayPlaceField, P.PayPlace);
+  W.Str(kSenderEmailField, P.SenderEmail);
+  if (!Cash && P.AgentRegistered()) W.Value(kAgentField, P.Agent);
+  W.Value(WorkModeExField(Cash), P.WorkModeEx);
+  if (P.WorkModeBit(wmAutomatic)) W.Str(AutomatNumberField(Cash), P.AutomatNumber);
   if (P.OFDEnabled) {
-    W.Str(19, 1, P.OFDServer);
-    W.Value(19, 2, P.OFDPort);
+    W.Str(kOFDServerField, P.OFDServer);
+    W.Value(kOFDPortField, P.OFDPort);
   }
   if (P.FFD == 4) {
-    W.Str(19, 5, P.ServerKM);
-    W.Value(19, 6, P.PortKM);
+    W.Str(kServerKMField, P.ServerKM);
+    W.Value(kPortKMField, P.PortKM);
   }
-  if (!P.FirstTime && P.FFD > 2) W.Row1(Cash ? 13 : 18, 22, static_cast<int>(P.ReasonCodesEx));
+  if (!P.FirstTime && P.FFD > 2) W.Row1(ReasonCodesExField(Cash), static_cast<int>(P.ReasonCodesEx));
   // Nothing is written yet: a failing read ends the registration as it is.
   W.ReadBefore();
   try {

@@ -51,24 +51,53 @@ void TableWriteStr(int Table, int Row, int Field, const std::string& Value);
 void TableWriteValue(int Table, int Row, int Field, int Value);
 // The size the register gives the field (characters of a text field).
 int TableFieldSize(int Table, int Row, int Field);
-// A field of row 1 of a (logical) table: where the registration writes one of its texts.
-struct TRegField {
-  int Table;
-  int Field;
-};
-inline constexpr TRegField kUserField{18, 7}, kCashierField{18, 8}, kAddressField{18, 9}, kOFDNameField{18, 10},
-    kOFDUrlField{18, 11}, kOFDINNField{18, 12}, kTaxOfficeURLField{18, 13}, kPayPlaceField{18, 14},
-    kSenderEmailField{18, 15}, kOFDServerField{19, 1}, kServerKMField{19, 5};
-// The automat number's field: table 16 on a cash core, else table 24.
-TRegField AutomatNumberField();
-void TableWriteRow1(int Table, int Field, int Value);
 std::string TableReadStr(int Table, int Row, int Field);
 int TableReadInt(int Table, int Row, int Field);
 std::string TableReadStrOrEmpty(int Table, int Row, int Field);
 int TableReadIntOrZero(int Table, int Row, int Field);
+
+// A field of row 1 of a (logical) table: where the registration reads or writes one of its values.
+struct TRegField {
+  int Table;
+  int Field;
+};
+// Table 18: the register's registration.
+inline constexpr TRegField kKKTSerialField{18, 1}, kINNField{18, 2}, kRNMField{18, 3}, kFNSerialField{18, 4},
+    kUserField{18, 7}, kCashierField{18, 8}, kAddressField{18, 9}, kOFDNameField{18, 10}, kOFDUrlField{18, 11},
+    kOFDINNField{18, 12}, kTaxOfficeURLField{18, 13}, kPayPlaceField{18, 14}, kSenderEmailField{18, 15},
+    kAgentField{18, 16}, kWorkModeExField{18, 21}, kReasonCodesExField{18, 22};
+// Table 19: the OFD's server and the marking code check server.
+inline constexpr TRegField kOFDServerField{19, 1}, kOFDPortField{19, 2}, kServerKMField{19, 5}, kPortKMField{19, 6};
+// Table 17: the FFD version, the document print format an FFD above 0 needs, the time zone.
+inline constexpr TRegField kFFDVersionField{17, 17}, kDocumentFormatField{17, 3}, kTimeZoneField{17, 66};
+// Table 24: the number of the automatic device the register works in.
+inline constexpr TRegField kAutomatNumberField{24, 1};
+// A cash core keeps these in tables of its own: the FFD version it reads and the one the
+// registration writes, a switch the registration sets, the extended work mode, the reason
+// codes and the automat number.
+inline constexpr TRegField kCashFFDVersionField{10, 4}, kCashFFDVersionWriteField{10, 29},
+    kCashRegistrationSwitchField{10, 32}, kCashWorkModeExField{13, 21}, kCashReasonCodesExField{13, 22},
+    kCashAutomatNumberField{16, 1};
+// The fields that differ on a cash core (Cash: what IsCashCore answers).
+constexpr TRegField FFDVersionField(bool Cash) { return Cash ? kCashFFDVersionField : kFFDVersionField; }
+constexpr TRegField WorkModeExField(bool Cash) { return Cash ? kCashWorkModeExField : kWorkModeExField; }
+constexpr TRegField ReasonCodesExField(bool Cash) { return Cash ? kCashReasonCodesExField : kReasonCodesExField; }
+constexpr TRegField AutomatNumberField(bool Cash) { return Cash ? kCashAutomatNumberField : kAutomatNumberField; }
+// The automat number's field of this register (asks IsCashCore).
+TRegField AutomatNumberField();
+// The table helpers on row 1 of the field's table.
+void TableWriteStr(TRegField Field, const std::string& Value);
+void TableWriteValue(TRegField Field, int Value);
+// Writes ValueOfFieldInteger without asking the field's type.
+void TableWriteRow1(TRegField Field, int Value);
+int TableFieldSize(TRegField Field);
+std::string TableReadStr(TRegField Field);
+int TableReadInt(TRegField Field);
+std::string TableReadStrOrEmpty(TRegField Field);
+int TableReadIntOrZero(TRegField Field);
+
 int ReadFFDVersion();
-// The extended work mode the register holds: field 21 of table 13 on a cash core, else of
-// table 18 (where the registration writes it).
+// The extended work mode the register holds, where the registration writes it.
 int ReadWorkModeEx();
 void WriteFFDVersion(int Code);
 void TagSendStr(int Tag, const std::string& Value);

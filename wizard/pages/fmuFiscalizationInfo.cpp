@@ -87,13 +87,13 @@ void TfmFiscalizationInfo::ReadRegistrationResult() {
   P.ReasonCode = d.RegistrationReasonCode();
   P.DocNumber = d.DocumentNumber();
   P.FiscalSign = d.FiscalSignAsString();
-  P.KKTSerial = Trim(TableReadStr(18, 1, 1));
-  P.Cashier = Trim(TableReadStr(18, 1, 8));
-  P.User = Trim(TableReadStr(18, 1, 7));
-  P.Address = Trim(TableReadStr(18, 1, 9));
-  P.OFDName = Trim(TableReadStr(18, 1, 10));
-  P.OFDUrl = Trim(TableReadStr(18, 1, 11));
-  P.OFDINN = Trim(TableReadStr(18, 1, 12));
+  P.KKTSerial = Trim(TableReadStr(kKKTSerialField));
+  P.Cashier = Trim(TableReadStr(kCashierField));
+  P.User = Trim(TableReadStr(kUserField));
+  P.Address = Trim(TableReadStr(kAddressField));
+  P.OFDName = Trim(TableReadStr(kOFDNameField));
+  P.OFDUrl = Trim(TableReadStr(kOFDUrlField));
+  P.OFDINN = Trim(TableReadStr(kOFDINNField));
   P.VersionKKT = "001";
   P.DocType = P.FirstTime ? 1 : 2;
 }

@@ -42,8 +42,8 @@ void TfmINN::FormShow() {
     rnm.clear();
     if (!P.FirstTime) {
       TDisconnectGuard disconnect;
-      inn = QString::fromStdString(Trim(TableReadStr(18, 1, 2)));
-      rnm = QString::fromStdString(Trim(TableReadStr(18, 1, 3)));
+      inn = QString::fromStdString(Trim(TableReadStr(kINNField)));
+      rnm = QString::fromStdString(Trim(TableReadStr(kRNMField)));
     }
   }
   FShown = true;

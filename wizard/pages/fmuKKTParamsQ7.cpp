@@ -32,8 +32,7 @@ void TfmKKTParamsQ7::SetDefaults() {
 void TfmKKTParamsQ7::FormShow() {
   if (FShown) return;
   TDisconnectGuard disconnect;
-  const TRegField field = AutomatNumberField();
-  edtAutomatNumber->setText(QString::fromStdString(TableReadStrOrEmpty(field.Table, 1, field.Field)));
+  edtAutomatNumber->setText(QString::fromStdString(TableReadStrOrEmpty(AutomatNumberField())));
   FShown = true;
 }
 

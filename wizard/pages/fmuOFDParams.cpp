@@ -102,18 +102,18 @@ void TfmOFDParams::ReadFromKKT() {
   TDisconnectGuard disconnect;
   const auto& P = Controller().RegParams;
   if (P.OFDEnabled) {
-    edtOFDServer->setText(Q(!P.OFDServer.empty() ? P.OFDServer : TableReadStr(19, 1, 1)));
-    edtOFDPort->setText(QString::number(P.OFDPort != 0 ? P.OFDPort : TableReadInt(19, 1, 2)));
+    edtOFDServer->setText(Q(!P.OFDServer.empty() ? P.OFDServer : TableReadStr(kOFDServerField)));
+    edtOFDPort->setText(QString::number(P.OFDPort != 0 ? P.OFDPort : TableReadInt(kOFDPortField)));
   }
-  edtOFDName->setText(Q(!P.OFDName.empty() ? P.OFDName : TableReadStr(18, 1, 10)));
-  edtOFDUrl->setText(Q(!P.OFDUrl.empty() ? P.OFDUrl : TableReadStr(18, 1, 11)));
-  edtINNOFD->setText(Q(!P.OFDINN.empty() ? P.OFDINN : TableReadStr(18, 1, 12)));
+  edtOFDName->setText(Q(!P.OFDName.empty() ? P.OFDName : TableReadStr(kOFDNameField)));
+  edtOFDUrl->setText(Q(!P.OFDUrl.empty() ? P.OFDUrl : TableReadStr(kOFDUrlField)));
+  edtINNOFD->setText(Q(!P.OFDINN.empty() ? P.OFDINN : TableReadStr(kOFDINNField)));
   edtTaxOfficeURL->setText(Q(!P.TaxOfficeURL.empty() ? P.TaxOfficeURL : std::string(kTaxServiceURL)));
   if (P.FFD == 4) {
-    if (P.ServerKM.empty()) edtServerKM->setText(Q(TableReadStr(19, 1, 5)));
-    if (P.PortKM == 0) edtPortKM->setText(QString::number(TableReadInt(19, 1, 6)));
+    if (P.ServerKM.empty()) edtServerKM->setText(Q(TableReadStr(kServerKMField)));
+    if (P.PortKM == 0) edtPortKM->setText(QString::number(TableReadInt(kPortKMField)));
   }
-  edtSenderEmail->setText(Q(!P.SenderEmail.empty() ? P.SenderEmail : TableReadStrOrEmpty(18, 1, 15)));
+  edtSenderEmail->setText(Q(!P.SenderEmail.empty() ? P.SenderEmail : TableReadStrOrEmpty(kSenderEmailField)));
 }
 
 TOFDTemplate TfmOFDParams::EditValues() const {
@@ -221,10 +221,10 @@ void TfmOFDParams::WriteOFDLink() {
   std::string written;
   {
     TDisconnectGuard disconnect;
-    TableWriteStr(19, 1, 1, P.OFDServer);
-    TableWriteValue(19, 1, 2, P.OFDPort);
-    const std::string server = TableReadStr(19, 1, 1);
-    const int port = TableReadInt(19, 1, 2);
+    TableWriteStr(kOFDServerField, P.OFDServer);
+    TableWriteValue(kOFDPortField, P.OFDPort);
+    const std::string server = TableReadStr(kOFDServerField);
+    const int port = TableReadInt(kOFDPortField);
     if (Trim(server) != Trim(P.OFDServer) || port != P.OFDPort)
       throw std::runtime_error(Format(Tr("ККТ не сохранила сервер и порт ОФД: прочитано %s:%d").toStdString().c_str(),
                                       server.c_str(), port));

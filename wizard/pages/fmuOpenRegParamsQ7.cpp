@@ -26,8 +26,8 @@ bool CheckFileValues(const TRegParams& P) {
   check.OFDEnabled = P.OFDEnabled;
   check.KKTSerial = P.KKTSerial;
   if (!P.FirstTime && !P.NewFN) {
-    check.RegisterINN = TableReadStr(18, 1, 2);
-    check.RegisterRNM = TableReadStr(18, 1, 3);
+    check.RegisterINN = TableReadStr(kINNField);
+    check.RegisterRNM = TableReadStr(kRNMField);
   }
   check.FieldSize = [](int Table, int Field) { return TableFieldSize(Table, 1, Field); };
   return CheckRegFileValues(P, check);
@@ -58,10 +58,10 @@ void TfmOpenRegParamsQ7::Next() {
     P.WorkModeEx = CustomerWorkModeEx(P, ReadWorkModeEx());
     // Neither the file nor the customer pages give the OFD's web site or the marking code
     // server: the registration writes them back as the register holds them.
-    P.OFDUrl = TableReadStr(18, 1, 11);
+    P.OFDUrl = TableReadStr(kOFDUrlField);
     if (P.OFDEnabled) {
-      P.ServerKM = TableReadStr(19, 1, 5);
-      P.PortKM = TableReadInt(19, 1, 6);
+      P.ServerKM = TableReadStr(kServerKMField);
+      P.PortKM = TableReadInt(kPortKMField);
     }
   }
   if (!rnmMatches && !AskForeignRNM(this)) Abort();

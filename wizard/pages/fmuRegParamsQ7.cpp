@@ -74,8 +74,8 @@ void TfmRegParamsQ7::FormShow() {
   SelectFFD(cbbFFD, kDefaultFFDCode);
   {
     TDisconnectGuard disconnect;
-    edtServerKM->setText(QString::fromStdString(!P.ServerKM.empty() ? P.ServerKM : TableReadStr(19, 1, 5)));
-    edtPortKM->setText(QString::number(P.PortKM != 0 ? P.PortKM : TableReadInt(19, 1, 6)));
+    edtServerKM->setText(QString::fromStdString(!P.ServerKM.empty() ? P.ServerKM : TableReadStr(kServerKMField)));
+    edtPortKM->setText(QString::number(P.PortKM != 0 ? P.PortKM : TableReadInt(kPortKMField)));
   }
   EnableMarkingServer();
 }

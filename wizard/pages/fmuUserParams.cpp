@@ -34,10 +34,10 @@ void TfmUserParams::SetDefaults() { edtCashierINN->clear(); }
 void TfmUserParams::FillUserParams() {
   TDisconnectGuard disconnect;
   const auto& P = Controller().RegParams;
-  edtUser->setText(Q(!P.User.empty() ? P.User : TableReadStr(18, 1, 7)));
-  edtOperator->setText(Q(!P.Cashier.empty() ? P.Cashier : TableReadStr(18, 1, 8)));
-  edtAddress->setText(Q(!P.Address.empty() ? P.Address : TableReadStr(18, 1, 9)));
-  edtPaymentPlace->setText(Q(!P.PayPlace.empty() ? P.PayPlace : TableReadStrOrEmpty(18, 1, 14)));
+  edtUser->setText(Q(!P.User.empty() ? P.User : TableReadStr(kUserField)));
+  edtOperator->setText(Q(!P.Cashier.empty() ? P.Cashier : TableReadStr(kCashierField)));
+  edtAddress->setText(Q(!P.Address.empty() ? P.Address : TableReadStr(kAddressField)));
+  edtPaymentPlace->setText(Q(!P.PayPlace.empty() ? P.PayPlace : TableReadStrOrEmpty(kPayPlaceField)));
   edtSenderEmail->setText(Q(P.SenderEmail));
 }
 

@@ -193,7 +193,7 @@ void TfmWorkMode::FormShow() {
       agent = P.Agent;
     } else {
       TDisconnectGuard disconnect;
-      agent = static_cast<unsigned>(TableReadIntOrZero(18, 1, 16));
+      agent = static_cast<unsigned>(TableReadIntOrZero(kAgentField));
     }
   }
   const bool reason = !P.FirstTime && !P.NewFN;
@@ -203,7 +203,7 @@ void TfmWorkMode::FormShow() {
     TDisconnectGuard disconnect;
     if (!IsModel19()) {
       // The register's number once a job: back on the page the user's stays.
-      if (!FShown && P.OFDEnabled) edtAutomatNumber->setText(QString::fromStdString(TableReadStr(24, 1, 1)));
+      if (!FShown && P.OFDEnabled) edtAutomatNumber->setText(QString::fromStdString(TableReadStr(kAutomatNumberField)));
       modesEx = static_cast<unsigned>(ReadWorkModeEx());
     }
     auto& d = DriverObject();
@@ -256,7 +256,7 @@ void TfmWorkMode::Next() {
   const int zone = cbTimeZone->currentIndex();
   if (zone >= 0 && zone < 11) {
     TDisconnectGuard disconnect;
-    TableWriteValue(17, 1, 66, zone + 1);
+    TableWriteValue(kTimeZoneField, zone + 1);
   }
   P.WorkMode = static_cast<std::uint8_t>(GetBits(chkWorkMode, 8));
   P.WorkModeEx = static_cast<std::uint8_t>(GetBits(chkWorkModeEx, 8));
