@@ -374,6 +374,9 @@ class World {
     int64_t record = 0;                   // its record (an FN document's number); 0: the state's own form
     std::string reason;                   // the system's or the database's words
     bool newer = false;                   // the file is a newer program's
+    // The driver's settings cannot be read either: a fresh register starts with the driver's
+    // initial ones.
+    bool settingsLost = false;
   };
   std::optional<StoreProblem> storeProblem() const;
   // Told (under the world's lock, from the thread that found it) when a problem first shows

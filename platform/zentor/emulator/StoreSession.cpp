@@ -99,7 +99,10 @@ World::StoreState World::storeState() const {
 
 std::optional<World::StoreProblem> World::storeProblem() const {
   std::lock_guard l(mutex_);
-  return session_ ? session_->problem : std::nullopt;
+  if (!session_ || !session_->problem) return std::nullopt;
+  StoreProblem problem = *session_->problem;
+  problem.settingsLost = session_->unreadableState({kSettingsDevice, kSettingsKey});
+  return problem;
 }
 
 std::string World::storePath() const { return session_ ? session_->path : std::string(); }
@@ -168,6 +171,7 @@ void World::storeProblemFound(StoreProblem problem) {
                problem.state == StoreState::Damaged ? "cannot be read" : "cannot be written", s.path.c_str(),
                problem.key.empty() ? "" : ", ", problem.key.c_str(), problem.reason.c_str());
   if (first) holdRegister();
+  s.problem->settingsLost = s.unreadableState({kSettingsDevice, kSettingsKey});
   if (!s.opening && onStoreProblem) onStoreProblem(*s.problem);
 }
 

@@ -121,9 +121,12 @@ QString TfmStoreProblem::ProblemText(const World::StoreProblem& Problem) {
                          .arg(zentor::kStoreDamaged);
     Text += "\n\n" + TrStore("«Закрыть программу»: файл останется нетронутым, его можно сохранить или восстановить.");
     Text += "\n" + TrStore("«Новая ККТ»: файл будет отложен рядом под именем «%1.unreadable-<номер>» (прежние "
-                           "отложенные файлы не заменяются), и ККТ начнёт с чистой памятью. Настройки драйвера "
-                           "сохранятся.")
+                           "отложенные файлы не заменяются), и ККТ начнёт с чистой памятью.")
                        .arg(Path);
+    // The settings a fresh register keeps are those that could be read.
+    Text += " " + (Problem.settingsLost ? TrStore("Настройки драйвера в этом файле тоже не читаются: драйвер начнёт "
+                                                  "с исходных (COM1, 115200 бод), их нужно будет задать заново.")
+                                        : TrStore("Настройки драйвера сохранятся."));
   } else {
     Text = TrStore("Память эмулированной ККТ не может быть записана.");
     Text += "\n\n" + TrStore("Файл: %1").arg(Path);

@@ -112,6 +112,39 @@ TEST_F(StoreProblemTest, ADamagedFnCounterNamesTheFn) {
   EXPECT_EQ(readAll(path), before);
 }
 
+// What "Новая ККТ" does with the driver's settings: they are kept where they can be read,
+// and the window says they start anew where they cannot (the whole file, or the settings).
+TEST_F(StoreProblemTest, TheWindowSaysWhetherAFreshRegisterKeepsTheSettings) {
+  struct Case {
+    const char* damaged;  // "": the whole file
+    bool kept;
+  };
+  for (const Case& c : {Case{"", false}, Case{"settings", false}, Case{"registers", true}}) {
+    SCOPED_TRACE(c.damaged);
+    path = (folder.path() + "/" + c.damaged + "register.db").toStdString();
+    if (*c.damaged) {
+      ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
+      {
+        TZentor d;
+        d.setSumm1(Currency::fromUnits(200));
+        ASSERT_EQ(d.CashIncome(), kOk);
+        d.setTimeout(250);
+        ASSERT_EQ(d.SaveParams(), kOk);
+      }
+      World::instance().reset();
+      ASSERT_TRUE(storetest::sqlOn(path, std::string("UPDATE states SET value=x'0900' WHERE key='") + c.damaged + "'"));
+    } else {
+      damagedStore();
+    }
+    ASSERT_EQ(World::instance().openStore(path), World::StoreState::Damaged);
+    answer("btnStop");
+    EXPECT_FALSE(CheckRegisterStore());
+    EXPECT_EQ(shown.contains("Настройки драйвера сохранятся."), c.kept) << shown.toStdString();
+    EXPECT_EQ(shown.contains("драйвер начнёт с исходных (COM1, 115200 бод)"), !c.kept);
+    World::instance().reset();
+  }
+}
+
 TEST_F(StoreProblemTest, AnUnwritableStoreGoesOnChangingNothing) {
   std::filesystem::create_directory(path);
   ASSERT_EQ(World::instance().openStore(path), World::StoreState::Unwritable);
