@@ -16,12 +16,13 @@ configure: deps
 build: configure
 	cmake --build $(BUILD)/main -j $(JOBS)
 
-# What the emulated register prints is appended to $(BUILD)/paper.txt.
+# What the emulated register prints is appended to paper.txt beside its store, however the
+# program is started (QX_PAPER_FILE names another file).
 run: build
-	QX_PAPER_FILE=$(abspath $(BUILD))/paper.txt $(BUILD)/main/bench/app/Brisko
+	$(BUILD)/main/bench/app/Brisko
 
 run-wizard: build
-	QX_PAPER_FILE=$(abspath $(BUILD))/paper.txt $(BUILD)/main/wizard/app/Fenmar
+	$(BUILD)/main/wizard/app/Fenmar
 
 test: build
 	scripts/run-tests $(BUILD) $(JOBS)

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "Behaviours.h"
 #include "PersistedStates.h"
@@ -275,6 +276,13 @@ void World::appendPaperFile() {
   }
   // Whoever watches the file sees each call's lines when it answers.
   if (paperOut_ && std::fflush(paperOut_) != 0) failed(paperFile);
+}
+
+void World::paperBeside(const std::string& path) {
+  if (!paperBesideStore_.empty() && paperFile == paperBesideStore_) paperFile.clear();
+  paperBesideStore_.clear();
+  if (path.empty() || !paperFile.empty()) return;
+  paperFile = paperBesideStore_ = (std::filesystem::path(path).parent_path() / "paper.txt").string();
 }
 
 // Memory keeps a bounded tail of the paper; the lines dropped are in the paper file

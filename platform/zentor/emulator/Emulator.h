@@ -313,8 +313,9 @@ class World {
   std::function<int(CallContext&, std::string_view method)> latency;
   // When set, creating a driver object fails with this message.
   std::optional<std::string> failCreation;
-  // When set (from the environment variable QX_PAPER_FILE at start), every line a
-  // register prints is also appended to this text file, so people can watch it.
+  // When set, every line a register prints is also appended to this text file, so people
+  // can watch it: the one the environment variable QX_PAPER_FILE names at start, else
+  // paper.txt beside the store a program opened (openStore), else none.
   std::string paperFile;
 
   // ---- Keeping the register between runs (Store.h) ----
@@ -536,6 +537,9 @@ class World {
   bool paperWhole_ = false;
   // The paper file as open: its name, the file, its size, and whether writing it failed.
   std::string paperName_;
+  std::string paperBesideStore_;  // paperFile as openStore made it
+  // paper.txt beside the store at path, unless a paper file is named; empty: none any more.
+  void paperBeside(const std::string& path);
   std::FILE* paperOut_ = nullptr;
   size_t paperSize_ = 0;
   bool paperFailed_ = false;

@@ -76,6 +76,7 @@ World::StoreState World::openStore(std::string path, bool fresh) {
   if (const char* e = std::getenv("QX_FRESH_REGISTER"); e && *e && std::string_view(e) != "0") fresh = true;
   session_ = std::make_shared<StoreSession>();
   session_->path = std::move(path);
+  paperBeside(session_->path);
   session_->fresh = fresh;
   session_->settings = currentSettingsForm();
   session_->opening = true;
@@ -88,6 +89,7 @@ void World::closeStore() {
   std::lock_guard l(mutex_);
   if (session_) commitStore(true);
   session_.reset();
+  paperBeside({});
 }
 
 World::StoreState World::storeState() const {
