@@ -183,8 +183,13 @@ void WriteFileDurably(const std::string& Path, std::string_view Bytes) {
   }
   // The file is in place and whole: a folder that cannot be synced (or a file system
   // without folders to sync) only leaves the rename's survival of a power cut in doubt.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  Run(EDurableWrite::SyncFolder, [&] { return ::fsync(dir); });
+  SyncFolder(folder);
+}
+
+bool SyncFolder(const std::string& Folder) {
+  const int dir = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  const bool synced = Run(EDurableWrite::SyncFolder, [&] { return ::fsync(dir); }) == 0;
   ::close(dir);
+  return synced;
 }

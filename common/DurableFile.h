@@ -31,6 +31,11 @@ class EDurableWrite : public std::runtime_error {
 // EDurableWrite when the file could not be put in place.
 void WriteFileDurably(const std::string& Path, std::string_view Bytes);
 
-// For tests: Fault is asked before each stage's system call and answers the errno that
-// call fails with, or 0 to run it. An empty function removes the fault.
+// For tests: Fault is asked before each stage's system call (SyncFolder's included) and
+// answers the errno that call fails with, or 0 to run it. An empty function removes the fault.
 void SetDurableWriteFault(std::function<int(EDurableWrite::TStage)> Fault);
+
+// Puts a folder's entries (a file made, renamed or removed in it) on the disk, so they
+// outlive a power cut. False when the folder could not be opened or synced. The fault hook
+// is asked at its SyncFolder stage.
+bool SyncFolder(const std::string& Folder);

@@ -1,6 +1,7 @@
 // Random bytes as the forms the emulated register's store holds: each kept state's form, an
 // FN document's record and the driver's settings are read whole or refused, never past
-// their end; what is read is written back as a form that reads back the same.
+// their end; what is read is written back as a form that reads back the same. A value
+// under a checksum that holds is the one that checksum was made for.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "Emulator.h"
 #include "PersistedStates.h"
+#include "Store.h"
 #include "behaviours/FiscalStorage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   static const std::vector<std::string> keys = world.persistedKeys();
   const std::string_view form(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (std::string value; Store::withoutChecksum(form, value) && value != form && Store::withChecksum(value) != form)
+    __builtin_trap();
   const size_t which = data[0] % (keys.size() + 2);
   if (which < keys.size()) {
     Device& d = world.device();

@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
+#include "DurableFile.h"
 #include "SysUtils.h"
 #include "SystemError.h"
 
@@ -165,16 +167,58 @@ int readUserVersion(sqlite3* db, int& version) {
   return rc;
 }
 
-// Moves from to to, never replacing a file at to: false with EEXIST when one is there.
-bool moveNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without the flag: a hard link refuses an existing name just the same.
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
-  return ::unlink(from.c_str()) == 0;
+// CRC-32 (the reflected 0xEDB88320 one): any one changed byte changes it.
+uint32_t crc32(std::string_view bytes) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  uint32_t c = 0xFFFFFFFFu;
+  for (const char b : bytes) c = table[(c ^ static_cast<uint8_t>(b)) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
 }
 
+constexpr char kChecked = '\0';
+constexpr size_t kChecksumSize = 4;
+constexpr const char* kChecksumWrong = "значение изменено: его контрольная сумма не сходится";
+
+
 }  // namespace
+
+std::string Store::withChecksum(std::string_view value) {
+  std::string out;
+  out.reserve(1 + value.size() + kChecksumSize);
+  out += kChecked;
+  out.append(value);
+  const uint32_t sum = crc32(out);
+  for (size_t i = 0; i < kChecksumSize; ++i) out += static_cast<char>((sum >> (8 * i)) & 0xFF);
+  return out;
+}
+
+bool Store::withoutChecksum(std::string_view stored, std::string& value) {
+  // A value of an earlier form that starts with a zero byte is a bare count of 0: one byte.
+  if (stored.size() <= kChecksumSize || stored.front() != kChecked) {
+    value.assign(stored);
+    return true;
+  }
+  const std::string_view body = stored.substr(0, stored.size() - kChecksumSize);
+  uint32_t sum = 0;
+  for (size_t i = 0; i < kChecksumSize; ++i) sum |= uint32_t{static_cast<uint8_t>(stored[body.size() + i])} << (8 * i);
+  if (crc32(body) != sum) return false;
+  value.assign(body.substr(1));
+  return true;
+}
+
+std::string Store::checked(std::string_view stored, int64_t record) {
+  std::string value;
+  if (!withoutChecksum(stored, value)) throw StoreReadError(path_ + ": " + kChecksumWrong, record);
+  return value;
+}
 
 bool Store::exec(const char* sql) {
   if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
@@ -203,9 +247,9 @@ void Store::readFailed(int code) {
   throw StoreReadError(path_ + ": " + databaseReason(db_, db_ ? sqlite3_extended_errcode(db_) : code));
 }
 
-int Store::prepareStatements() {
-  // A store of this form lacking one of its tables has lost what that table held: damage,
-  // never a fresh start over the rest.
+int Store::findTables() {
+  // A store lacking one of its tables has lost what that table held: damage, never a fresh
+  // start over the rest.
   for (const char* table : {"states", "records"}) {
     sqlite3_stmt* found = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1", -1, &found, nullptr);
@@ -223,6 +267,11 @@ int Store::prepareStatements() {
       return rc;
     }
   }
+  return SQLITE_OK;
+}
+
+int Store::prepareStatements() {
+  if (const int rc = findTables()) return rc;
   st_ = std::make_unique<Statements>();
   auto prepare = [&](const char* sql, sqlite3_stmt** st) {
     return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK;
@@ -246,6 +295,8 @@ int Store::prepareStatements() {
 
 int Store::failed(int code, std::string why) {
   error_ = !why.empty() ? std::move(why) : databaseReason(db_, code);
+  // A store refused is left as it is, its log included.
+  keepAsIs();
   closeDatabase();
   return code == SQLITE_OK ? SQLITE_ERROR : code;
 }
@@ -280,6 +331,20 @@ int Store::openWritable(bool create, bool* newer) {
   // the process. The schema is written where it is missing or older, never over a store as
   // it is.
   std::string schema = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
+  // A store of an earlier form gains this form's number, and its tables only when it has
+  // none: one that lost a table is refused before anything is written.
+  int tables = 0;
+  if (version_ < kSchemaVersion) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE type='table'", -1, &st, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+      tables = sqlite3_column_int(st, 0);
+      rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_OK && tables > 0) rc = findTables();
+    if (rc != SQLITE_OK) return failed(rc, error_);
+  }
   if (version_ < kSchemaVersion)
     schema += std::string("BEGIN IMMEDIATE;") + kSchema + "PRAGMA user_version=" + std::to_string(kSchemaVersion) +
               "; COMMIT;";
@@ -307,17 +372,26 @@ Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& o
   if (newer) *newer = false;
   std::error_code ec;
   const fs::path folder = fs::path(path).parent_path();
-  if (!folder.empty() && !fs::exists(folder, ec)) {
-    fs::create_directories(folder, ec);
-    if (ec) {
-      error = folder.string() + ": " + SystemErrorText(ec.value());
+  // The folders made, the deepest first: each, and the one it was made in, reach the disk
+  // before the register answers, or a power cut could take the whole store with them.
+  std::vector<fs::path> made;
+  for (fs::path f = folder; !f.empty() && !fs::exists(f, ec); f = f.parent_path()) {
+    made.push_back(f);
+    if (f == f.parent_path()) break;
+  }
+  for (auto f = made.rbegin(); f != made.rend(); ++f)
+    if (!fs::create_directory(*f, ec) && ec) {
+      error = f->string() + ": " + SystemErrorText(ec.value());
       return OpenResult::Unwritable;
     }
-    // What the register holds is the user's: nobody else reads it.
-    fs::permissions(folder, fs::perms::owner_all, ec);
-  }
+  // What the register holds is the user's: nobody else reads it.
+  if (!made.empty()) fs::permissions(folder, fs::perms::owner_all, ec);
   std::unique_ptr<Store> s(new Store);
   s->path_ = path;
+  auto syncMade = [&made] {
+    for (const fs::path& f : made) SyncFolder(f.string());
+    if (!made.empty()) SyncFolder(made.back().has_parent_path() ? made.back().parent_path().string() : ".");
+  };
 
   // The register's port: one program at a time. The kernel drops the lock with the process.
   // The lock is never followed through a link, so it cannot be made to lock another file.
@@ -351,9 +425,17 @@ Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& o
     error = path + ": " + SystemErrorText(EISDIR);
     return OpenResult::Unwritable;
   }
+  // A write-ahead log without its file: a setting aside that did not end. A store made
+  // beside it would take the log for its own, or drop it.
+  if (!s->finishSettingAside()) {
+    error = path + ": " + s->error_;
+    out = std::move(s);
+    return OpenResult::Unreadable;
+  }
   const bool existed = fs::exists(path, ec);
   int code = canWrite ? s->openWritable(true, newer) : SQLITE_CANTOPEN;
   if (code == SQLITE_OK) {
+    syncMade();
     out = std::move(s);
     return OpenResult::Opened;
   }
@@ -438,7 +520,7 @@ std::optional<std::string> Store::form(int device, std::string_view key) {
   Reset r{st_->form};
   bindKey(st_->form, device, key);
   const int rc = sqlite3_step(st_->form);
-  if (rc == SQLITE_ROW) return blob(st_->form, 0);
+  if (rc == SQLITE_ROW) return checked(blob(st_->form, 0), 0);
   if (rc != SQLITE_DONE) readFailed(rc);
   return std::nullopt;
 }
@@ -449,7 +531,7 @@ std::optional<std::string> Store::record(int device, std::string_view key, int64
   bindKey(st_->record, device, key);
   sqlite3_bind_int64(st_->record, 3, number);
   const int rc = sqlite3_step(st_->record);
-  if (rc == SQLITE_ROW) return blob(st_->record, 0);
+  if (rc == SQLITE_ROW) return checked(blob(st_->record, 0), number);
   if (rc != SQLITE_DONE) readFailed(rc);
   return std::nullopt;
 }
@@ -463,8 +545,10 @@ std::vector<std::pair<int64_t, std::string>> Store::records(int device, std::str
   sqlite3_bind_int64(st_->records, 4, to);
   std::vector<std::pair<int64_t, std::string>> out;
   int rc;
-  while ((rc = sqlite3_step(st_->records)) == SQLITE_ROW)
-    out.emplace_back(sqlite3_column_int64(st_->records, 0), blob(st_->records, 1));
+  while ((rc = sqlite3_step(st_->records)) == SQLITE_ROW) {
+    const int64_t number = sqlite3_column_int64(st_->records, 0);
+    out.emplace_back(number, checked(blob(st_->records, 1), number));
+  }
   if (rc != SQLITE_DONE) readFailed(rc);
   return out;
 }
@@ -527,14 +611,16 @@ bool Store::writeChange(const StoreChange& c) {
     if (!step(st_->dropRecords)) return false;
   }
   if (c.form) {
+    const std::string stored = withChecksum(*c.form);
     bindKey(st_->putForm, c.device, c.key);
-    sqlite3_bind_blob(st_->putForm, 3, c.form->data(), static_cast<int>(c.form->size()), SQLITE_STATIC);
+    sqlite3_bind_blob(st_->putForm, 3, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
     if (!step(st_->putForm)) return false;
   }
   for (const auto& [number, bytes] : c.records) {
+    const std::string stored = withChecksum(bytes);
     bindKey(st_->putRecord, c.device, c.key);
     sqlite3_bind_int64(st_->putRecord, 3, number);
-    sqlite3_bind_blob(st_->putRecord, 4, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(st_->putRecord, 4, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
     if (!step(st_->putRecord)) {
       if (failure == SQLITE_CONSTRAINT_PRIMARYKEY) duplicate_ = RecordId{c.device, c.key, number};
       return false;
@@ -553,39 +639,132 @@ bool Store::wipe() {
   return rollbackKeepingError();
 }
 
+namespace {
+
+constexpr const char* kSetAsideLogs[] = {"-wal", "-shm"};
+constexpr int kAsideNames = 100000;  // numbers tried before giving up
+
+// The name a set-aside file takes: "<path>.unreadable-N".
+std::string asideName(const std::string& path, int n) { return path + ".unreadable-" + std::to_string(n); }
+
+// A name taken, or one that cannot be looked at (taken for all it can say).
+bool exists(const std::string& name) {
+  struct stat st {};
+  return ::lstat(name.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// Removes a name; one already gone is removed.
+bool removeName(const std::string& name) { return ::unlink(name.c_str()) == 0 || errno == ENOENT; }
+
+}  // namespace
+
+std::function<void(Store::SetAsideStep)> Store::afterSetAsideStep;
+
+void Store::setAsideStep(SetAsideStep step) {
+  if (afterSetAsideStep) afterSetAsideStep(step);
+}
+
+bool Store::finishSettingAside() {
+  if (exists(path_)) return true;
+  const std::string folder = std::filesystem::path(path_).parent_path().string();
+  std::vector<std::string> strays;  // the logs left, each kept aside already under a name of its own
+  for (const char* suffix : kSetAsideLogs) {
+    const std::string log = path_ + suffix;
+    if (!exists(log)) continue;
+    bool kept = false;
+    for (int n = 1; !kept && n < kAsideNames; ++n) {
+      const std::string name = asideName(path_, n);
+      if (!exists(name) && !exists(name + "-wal") && !exists(name + "-shm")) break;
+      kept = sameFile(log, name + suffix);
+    }
+    // The index (-shm) holds nothing of its own: SQLite makes it anew. The log holds commits.
+    if (!kept && std::string_view(suffix) == "-wal") {
+      error_ = "журнал " + log + " лежит без своего файла (файл откладывали и не довели дело до конца); он "
+               "оставлен как есть";
+      return false;
+    }
+    if (kept) strays.push_back(log);
+  }
+  for (const std::string& log : strays)
+    if (!removeName(log)) {
+      error_ = log + ": " + SystemErrorText(errno);
+      return false;
+    }
+  if (!strays.empty()) {
+    SyncFolder(folder.empty() ? "." : folder);
+    std::fprintf(stderr, "Zentor: a setting aside of %s that did not end is ended\n", path_.c_str());
+  }
+  return true;
+}
+
 bool Store::replaceWithNew(std::string& keptAs) {
-  namespace fs = std::filesystem;
+  // Nothing of what is set aside is written: closing copies no log into its file.
   const bool wasOpen = db_ != nullptr;
+  keepAsIs();
   closeDatabase();
-  std::error_code ec;
-  if (fs::exists(path_, ec)) {
+  const std::string folder = std::filesystem::path(path_).parent_path().string();
+  const std::string parent = folder.empty() ? "." : folder;
+  std::vector<std::string> suffixes;  // the file and its logs, those that are there
+  for (const char* suffix : {"", "-wal", "-shm"})
+    if (exists(path_ + suffix)) suffixes.emplace_back(suffix);
+  if (!suffixes.empty()) {
+    // Each gets a second name first, under the first number none of the three took; only
+    // then are the live names removed, the file first: at no moment is a log beside a file
+    // it does not belong to, and a log left without its file is found by the next start.
+    std::string name;
     for (int n = 1;; ++n) {
-      const std::string name = path_ + ".unreadable-" + std::to_string(n);
-      // A name an earlier one took (or its log) is never reused.
-      if (fs::exists(name + "-wal", ec) || fs::exists(name + "-shm", ec)) continue;
-      if (moveNoReplace(path_, name)) {
-        keptAs = name;
+      name = asideName(path_, n);
+      if (n < kAsideNames && (exists(name) || exists(name + "-wal") || exists(name + "-shm"))) continue;
+      std::vector<std::string> linked;
+      int error = 0;
+      for (const std::string& suffix : suffixes) {
+        if (::link((path_ + suffix).c_str(), (name + suffix).c_str()) == 0) {
+          linked.push_back(name + suffix);
+          setAsideStep(SetAsideStep::Linked);
+          continue;
+        }
+        error = errno;
         break;
       }
-      if (errno != EEXIST || n >= 100000) {
-        const std::string why = path_ + " -> " + name + ": " + SystemErrorText(errno);
+      if (!error) break;
+      for (const std::string& l : linked) ::unlink(l.c_str());
+      if (error != EEXIST || n >= kAsideNames) {
+        const std::string why = path_ + " -> " + name + ": " + SystemErrorText(error);
         // Still in its place: what of it could be read still can.
         if (wasOpen && openReadOnly(false, nullptr) == SQLITE_OK) keepAsIs();
         error_ = why;
         return false;
       }
     }
-    // Its write-ahead log holds the last of what it wrote: it goes with it.
-    for (const char* suffix : {"-wal", "-shm"})
-      if (fs::exists(path_ + suffix, ec) && !moveNoReplace(path_ + suffix, keptAs + suffix)) {
-        error_ = path_ + suffix + " -> " + keptAs + suffix + ": " + SystemErrorText(errno);
+    SyncFolder(parent);
+    setAsideStep(SetAsideStep::Synced);
+    for (const std::string& suffix : suffixes) {
+      if (!removeName(path_ + suffix)) {
+        error_ = path_ + suffix + ": " + SystemErrorText(errno);
+        if (&suffix != &suffixes.front()) return false;  // the file is aside: the next start ends it
+        // Nothing left its place: the second names go, and what could be read still can.
+        for (const std::string& s : suffixes) ::unlink((name + s).c_str());
+        const std::string why = error_;
+        if (wasOpen && openReadOnly(false, nullptr) == SQLITE_OK) keepAsIs();
+        error_ = why;
         return false;
       }
+      setAsideStep(SetAsideStep::Removed);
+    }
+    SyncFolder(parent);
+    keptAs = suffixes.front().empty() ? name : name + suffixes.front();
   }
   if (openWritable(true, nullptr) != SQLITE_OK) {
     error_ = path_ + ": " + error_;
     return false;
   }
+  SyncFolder(parent);
   return true;
 }
 

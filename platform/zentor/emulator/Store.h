@@ -12,7 +12,8 @@
 // commit writes what is new, never the whole history.
 //
 // What cannot be read is never written over: a read error is an error (StoreReadError),
-// never "not there", and a file this build cannot read stays as it is.
+// never "not there", and a file this build cannot read stays as it is. Each value written
+// carries a checksum of its bytes, so a changed byte is damage, not a value.
 
 #include <cstdint>
 #include <functional>
@@ -73,10 +74,11 @@ class ByteReader {
 };
 
 // The store could not read what it holds: the database or the disk under it answered an
-// error. Never taken for "not stored".
+// error, or a value's checksum does not match its bytes. Never taken for "not stored".
 class StoreReadError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit StoreReadError(const std::string& what, int64_t record = 0) : std::runtime_error(what), record(record) {}
+  int64_t record;  // the record that did not read; 0: a state's own form, or not one value
 };
 
 // What a state's save function writes at a commit.
@@ -182,8 +184,16 @@ inline constexpr const char* kPaperKey = "paper";
 class Store {
  public:
   // The form of the database (PRAGMA user_version) this build writes and reads; a store of
-  // version 0 was written before there was one, in the same tables.
-  static constexpr int kSchemaVersion = 1;
+  // version 0 was written before there was one, in the same tables. 2: each value written
+  // from then on carries a checksum (withChecksum); one written before reads as it was.
+  static constexpr int kSchemaVersion = 2;
+  // A value as stored from form 2 on: a zero byte (no value of an earlier form starts with
+  // one and runs on: each is a form that starts with its version, or a bare count), the
+  // value, then the CRC-32 of the bytes before it.
+  static std::string withChecksum(std::string_view value);
+  // The value a stored one holds: without its checksum, or as stored when it was written
+  // before values carried one. False (value untouched) when the checksum does not match.
+  static bool withoutChecksum(std::string_view stored, std::string& value);
 
   enum class OpenResult {
     Opened,      // ours: read and written
@@ -235,8 +245,11 @@ class Store {
   bool wipe();
   // Puts this file (with its write-ahead log) aside under the first name
   // "<path>.unreadable-N" that no earlier one took, and starts a new database in its place,
-  // the lock held all along. keptAs names the file kept.
+  // the lock held all along. keptAs names the file kept (its log, when only a log was left).
   bool replaceWithNew(std::string& keptAs);
+  // For tests: told after each step of setting a file aside (a killed program ends there).
+  enum class SetAsideStep { Linked, Synced, Removed };
+  static std::function<void(SetAsideStep)> afterSetAsideStep;
   // Each commit on the disk before it answers (the default), so it outlives a power cut;
   // false: only a killed program, which a measurement compares it with. False when the
   // store is not open.
@@ -255,6 +268,10 @@ class Store {
   // Only read: the file as it is, never changed (immutable: without taking SQLite's locks).
   int openReadOnly(bool immutable, bool* newer);
   int failed(int code, std::string why = {});
+  // A log left without its file by a setting aside that did not end: removed where the set
+  // aside holds it under a name of its own; false (error_ set) where it does not.
+  bool finishSettingAside();
+  void setAsideStep(SetAsideStep step);
   // Rolls back a failed transaction, keeping what made it fail in error_; answers false.
   bool rollbackKeepingError();
   // The writes of a commit, inside a transaction begun.
@@ -265,9 +282,12 @@ class Store {
   int checkPages();
   bool exec(const char* sql);
   // SQLITE_OK, or why not (error_ set): SQLITE_CORRUPT for a table of this form missing.
+  int findTables();
   int prepareStatements();
   void closeDatabase();
   [[noreturn]] void readFailed(int code);
+  // A stored value without its checksum; StoreReadError (naming record) when it does not match.
+  std::string checked(std::string_view stored, int64_t record);
   ::sqlite3* db_ = nullptr;
   struct Statements;
   std::unique_ptr<Statements> st_;

@@ -291,7 +291,7 @@ std::optional<size_t> World::readDevice(Store& store, int device, Device& d, con
       if (!form && p.growing && store.lastRecord(device, p.key) > 0)
         refused(p.key, 0, "записи сохранены без состояния, к которому они относятся");
     } catch (const StoreReadError& e) {
-      refused(p.key, 0, e.what());
+      refused(p.key, e.record, e.what());
     }
   }
   try {
@@ -355,7 +355,7 @@ bool World::readState(Device& d, const PersistedState& p, const StateReader& rea
   try {
     return p.load(p.access(d), reader);
   } catch (const StoreReadError& e) {
-    reader.refuse(0, e.what());
+    reader.refuse(e.record, e.what());
     return false;
   }
 }
@@ -575,7 +575,7 @@ std::optional<int> World::changesOf(const Touched& touched, const Baseline& kept
       if (c.form || !c.records.empty() || c.dropRecords) out.push_back(std::move(c));
     }
   } catch (const StoreReadError& e) {
-    return refuseUnreadable(touched, *reading, 0, e.what());
+    return refuseUnreadable(touched, *reading, e.record, e.what());
   }
   return std::nullopt;
 }

@@ -4,7 +4,12 @@
 // store damaged and has a cash-in and a sale refused; "status STORE N" finds the FN's last
 // document numbered N. "open STORE [kill]" leaves a receipt open (two positions, 50.00 and
 // 70.00, and the buyer's e-mail), then returns or ends killed; "close STORE" finds it open
-// and closes it. Exit status 0 when all of it held; another number says which step did not.
+// and closes it. "renew STORE K" finds the store damaged and starts a fresh register
+// ("Новая ККТ"), ending as a killed program does at the K-th step of setting the file aside
+// (exit status 50). "state STORE" answers 60 plus the state the store opened in. Exit status
+// 0 when all of it held; another number says which step did not.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +18,7 @@
 
 #include "Emulator.h"
 #include "FnSale.h"
+#include "Store.h"
 #include "Zentor.h"
 
 using namespace zentor;
@@ -48,12 +54,24 @@ int sell(TZentor& d, int64_t units) {
   return fnCloseCash(d, Currency::fromUnits(units));
 }
 
+int killAtStep = 0;
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   const std::string mode = argv[1];
   const World::StoreState opened = World::instance().openStore(argv[2]);
+  if (mode == "state") return 60 + static_cast<int>(opened);
+  if (mode == "renew") {
+    if (argc != 4 || opened != World::StoreState::Damaged) return 3;
+    killAtStep = std::atoi(argv[3]);
+    Store::afterSetAsideStep = [](Store::SetAsideStep) {
+      if (--killAtStep == 0) _exit(50);
+    };
+    if (!World::instance().freshRegister()) return 51;
+    return World::instance().storeState() == World::StoreState::Open ? 0 : 52;
+  }
   TZentor d;
   if (mode == "refuse") {
     if (opened != World::StoreState::Damaged) return 3;

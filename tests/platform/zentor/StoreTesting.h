@@ -18,6 +18,7 @@
 
 #include "Emulator.h"
 #include "FnSale.h"
+#include "Store.h"
 #include "TempDir.h"
 #include "Zentor.h"
 #include "behaviours/FiscalStorage.h"
@@ -160,9 +161,11 @@ inline void spoil(const std::string& path, size_t offset, const std::string& byt
 }
 
 // Runs SQL on the store's file through a connection of the test's own; false when it fails.
-inline bool sqlOn(const std::string& path, const std::string& sql) {
+// keepLog: what it wrote stays in the write-ahead log, not yet copied into the file.
+inline bool sqlOn(const std::string& path, const std::string& sql, bool keepLog = false) {
   sqlite3* db = nullptr;
   bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK;
+  if (ok && keepLog) ok = sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK;
   char* error = nullptr;
   if (ok) ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK;
   if (error) ADD_FAILURE() << error;
@@ -204,14 +207,17 @@ inline bool putStored(const std::string& path, const std::string& key, const std
   return ok;
 }
 
-// One stored state's form (device 0); empty when it is not stored.
-inline std::string storedForm(const std::string& path, const std::string& key) {
+// One stored value as its bytes lie in the file (device 0): a state's form, or a record of
+// it with number > 0; empty when it is not stored.
+inline std::string storedBytes(const std::string& path, const std::string& key, int64_t number = 0) {
   sqlite3* db = nullptr;
   std::string value;
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, "SELECT value FROM states WHERE device=0 AND key=?1", -1, &st, nullptr) == SQLITE_OK) {
+  const char* sql = number ? "SELECT value FROM records WHERE device=0 AND key=?1 AND number=?2"
+                           : "SELECT value FROM states WHERE device=0 AND key=?1";
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
     sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (number) sqlite3_bind_int64(st, 2, number);
     if (sqlite3_step(st) == SQLITE_ROW)
       value.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)),
                    static_cast<size_t>(sqlite3_column_bytes(st, 0)));
@@ -219,6 +225,25 @@ inline std::string storedForm(const std::string& path, const std::string& key) {
   sqlite3_finalize(st);
   sqlite3_close(db);
   return value;
+}
+
+// One stored state's form (device 0), without the checksum it carries; empty when it is not
+// stored.
+inline std::string storedForm(const std::string& path, const std::string& key) {
+  const std::string stored = storedBytes(path, key);
+  std::string form;
+  return Store::withoutChecksum(stored, form) ? form : stored;
+}
+
+// Changes the first bytes `from` of a stored value to `to` (as long), as a disk or a hand
+// would, checksum and all left as they were.
+inline bool changeStored(const std::string& path, const std::string& key, int64_t number, const std::string& from,
+                         const std::string& to) {
+  std::string bytes = storedBytes(path, key, number);
+  const size_t at = bytes.find(from);
+  if (at == std::string::npos || from.size() != to.size()) return false;
+  bytes.replace(at, from.size(), to);
+  return putStored(path, key, bytes, number);
 }
 
 // Changes the FN's stored form, its records left as they are: a damaged count. Uses (and

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include <map>
 #include <sstream>
 
+#include "DurableFile.h"
 #include "StoreTesting.h"
 #include "behaviours/FiscalStorage.h"
 #include "behaviours/Status.h"
@@ -519,6 +521,55 @@ TEST_F(StoreTest, AReceiptInProgressIsClosedOrCancelledAfterARestart) {
   ASSERT_EQ(d.GetECRStatus(), kOk);
   EXPECT_EQ(d.ECRMode(), 2);
   EXPECT_EQ(device().state<FiscalStorage>().status.documentNumber, documents);
+}
+
+// The folders a new store makes, and the one they were made in, are put on the disk before
+// the register answers, or a power cut could take the store with them; a folder that cannot
+// be synced leaves the store open.
+TEST_F(StoreTest, TheFoldersANewStoreMakesAreSynced) {
+  struct Made {
+    const char* folders;
+    int syncs;
+  };
+  for (const Made& m : {Made{"", 0}, Made{"one", 2}, Made{"a/b/c", 4}}) {
+    SCOPED_TRACE(m.folders);
+    int syncs = 0;
+    SetDurableWriteFault([&syncs](EDurableWrite::TStage stage) {
+      if (stage != EDurableWrite::SyncFolder) return 0;
+      ++syncs;
+      return EIO;
+    });
+    path = (dir / m.folders / "register.db").string();
+    EXPECT_EQ(restart(), World::StoreState::Open);
+    SetDurableWriteFault({});
+    EXPECT_EQ(syncs, m.syncs);
+  }
+}
+
+// What a program's register prints goes to paper.txt beside its store, unless a file is
+// named; the tests' register in memory writes none.
+TEST_F(StoreTest, ThePaperFileLiesBesideTheStore) {
+  World& w = World::instance();
+  const auto print = [](const char* line) {
+    TZentor d;
+    d.setStringForPrinting(line);
+    EXPECT_EQ(d.PrintString(), kOk);
+  };
+  const std::string beside = (dir / "paper.txt").string();
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  print("у хранилища");
+  EXPECT_THAT(readAll(beside), ::testing::EndsWith("у хранилища\n"));
+
+  w.reset();
+  EXPECT_EQ(w.paperFile, "");
+  print("в памяти");
+  EXPECT_THAT(readAll(beside), ::testing::Not(::testing::HasSubstr("в памяти")));
+
+  w.paperFile = (dir / "named.txt").string();
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  print("в названном");
+  EXPECT_THAT(readAll(w.paperFile), ::testing::EndsWith("в названном\n"));
+  EXPECT_THAT(readAll(beside), ::testing::Not(::testing::HasSubstr("в названном")));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "CodePage.h"
 #include "StoreTesting.h"
 #include "WorkedFn.h"
 #include "behaviours/FiscalStorage.h"
@@ -95,8 +96,36 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"UnknownFormVersion",
                [](const std::string& path) { ASSERT_TRUE(putStored(path, "registers", std::string("\x09\x00", 2))); },
                "registers", 0, false},
-        Damage{"NewerStore", [](const std::string& path) { ASSERT_TRUE(sqlOn(path, "PRAGMA user_version=2")); }, "",
-               0, true},
+        Damage{"NewerStore",
+               [](const std::string& path) {
+                 ASSERT_TRUE(sqlOn(path, "PRAGMA user_version=" + std::to_string(Store::kSchemaVersion + 1)));
+               },
+               "", 0, true},
+        // Refused with the change in its log, not yet in the file: closing copies nothing in.
+        Damage{"NewerStoreInItsLog",
+               [](const std::string& path) {
+                 ASSERT_TRUE(sqlOn(path, "PRAGMA user_version=" + std::to_string(Store::kSchemaVersion + 1), true));
+               },
+               "", 0, true},
+        Damage{"NoRecordsTableInItsLog",
+               [](const std::string& path) { ASSERT_TRUE(sqlOn(path, "DROP TABLE records", true)); }, "", 0, false},
+        // One byte changed inside a value that still reads: the checksum finds it. A sale's
+        // name in an FN document ("Товар" made "Шовар"), the till's 6.00 in the registers.
+        Damage{"ChangedFnDocumentName",
+               [](const std::string& path) {
+                 ASSERT_TRUE(changeStored(path, "fiscalStorage", 5, utf8ToCodePage(CodePage::Cp866, "Товар"),
+                                          utf8ToCodePage(CodePage::Cp866, "Шовар")));
+               },
+               "fiscalStorage", 5, false},
+        Damage{"ChangedRegisters",
+               [](const std::string& path) {
+                 ByteWriter till;
+                 till.num(Currency::fromUnits(6).raw);
+                 std::string changed = till.bytes();
+                 changed[0] = static_cast<char>(changed[0] ^ 0x04);
+                 ASSERT_TRUE(changeStored(path, "registers", 0, till.bytes(), changed));
+               },
+               "registers", 0, false},
         Damage{"NotADatabase", [](const std::string& path) { spoil(path, 0, std::string(100, '\x5A')); }, "", 0,
                false},
         // The FN's counter against its five stored documents: lowered, raised or negative,

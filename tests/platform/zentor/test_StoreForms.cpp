@@ -444,4 +444,49 @@ TEST_F(StoreFixtureTest, AnFnDocumentRecordOfTheEarlierFormReadsAsItsBytes) {
   }
 }
 
+// A store of the form before values carried checksums (written here by stripping them): it
+// loads and reads as it was; a state gains its checksum when it is next written, an FN
+// document, written once, never does.
+TEST_F(StoreFixtureTest, AStoreOfTheFormBeforeChecksumsLoadsAndGainsThemAsItIsWritten) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  Currency sales, till;
+  {
+    TZentor d;
+    ASSERT_EQ(sellOne(d, 12345), kOk);
+    d.setTimeout(250);
+    ASSERT_EQ(d.SaveParams(), kOk);
+    sales = salesTotal(d);
+    till = drawer(d);
+  }
+  World::instance().reset();
+  const char* checked = "substr(value, 1, 1) = x'00' AND length(value) > 5";
+  for (const char* table : {"states", "records"})
+    ASSERT_TRUE(sqlOn(path, std::string("UPDATE ") + table + " SET value = substr(value, 2, length(value) - 5) WHERE " +
+                                checked));
+  ASSERT_TRUE(sqlOn(path, "PRAGMA user_version=1"));
+  const auto isChecked = [&](const std::string& where) {
+    return sqlInt(path, std::string("SELECT ") + checked + " FROM " + where);
+  };
+  ASSERT_EQ(isChecked("states WHERE key='registers'"), 0);
+
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(restart(), World::StoreState::Open);
+    TZentor d;
+    EXPECT_EQ(salesTotal(d), sales);
+    EXPECT_EQ(drawer(d).raw, till.raw + (run ? Currency::fromUnits(100).raw : 0));
+    EXPECT_EQ(d.Timeout(), 250);
+    d.setDocumentNumber(static_cast<int>(*sqlInt(path, "SELECT max(number) FROM records")));
+    EXPECT_EQ(d.FNFindDocument(), kOk);
+    if (run == 0) {
+      d.setSumm1(Currency::fromUnits(100));
+      ASSERT_EQ(d.CashIncome(), kOk);
+    }
+  }
+  World::instance().reset();
+  EXPECT_EQ(isChecked("states WHERE key='registers'"), 1);
+  EXPECT_EQ(isChecked("states WHERE key='settings'"), 0);
+  EXPECT_EQ(isChecked("records WHERE key='fiscalStorage' AND number=1"), 0);
+}
+
 }  // namespace

@@ -141,4 +141,33 @@ TEST_F(StoreProgramTest, ANewFnWithNoDocumentsLoads) {
   EXPECT_EQ(runStoreProgram("status", path, "0"), 0);
 }
 
+// "Новая ККТ" on a store whose damage sits in its write-ahead log, not yet in its file, the
+// program killed after each step of setting the file aside: the file and its log stay
+// together, whole, under their own name or the one set aside, and the next start never makes
+// a store beside a log without its file.
+TEST_F(StoreProgramTest, AFreshRegisterKilledBetweenItsStepsKeepsTheFileWithItsLog) {
+  const auto bytes = [](const std::string& store) { return readAll(store) + "|" + readAll(store + "-wal"); };
+  for (int step = 1; step < 20; ++step) {
+    SCOPED_TRACE(step);
+    const std::string store = (dir / std::to_string(step) / "register.db").string();
+    const std::string aside = store + ".unreadable-1";
+    ASSERT_EQ(runStoreProgram("sell", store), 0);
+    ASSERT_TRUE(sqlOn(store, "UPDATE states SET value=x'0900' WHERE key='registers'", true));
+    ASSERT_GT(readAll(store + "-wal").size(), 0u);
+    const std::string before = bytes(store);
+
+    const int renewed = runStoreProgram("renew", store, std::to_string(step));
+    ASSERT_TRUE(renewed == 0 || renewed == 50) << renewed;
+    const int started = runStoreProgram("state", store);
+    if (bytes(store) == before) {
+      EXPECT_EQ(started, 60 + static_cast<int>(World::StoreState::Damaged));
+    } else {
+      EXPECT_EQ(bytes(aside), before);
+      EXPECT_EQ(started, 60 + static_cast<int>(World::StoreState::Open));
+    }
+    if (renewed == 0) return;
+  }
+  ADD_FAILURE() << "the setting aside never ended";
+}
+
 }  // namespace

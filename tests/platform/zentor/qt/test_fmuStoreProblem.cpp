@@ -180,8 +180,8 @@ TEST_F(StoreProblemTest, AProblemFoundLaterShowsTheWindowOnTheGuiThread) {
 }
 
 // The window gives the reason in Russian: for a file the user may not write, a file grown
-// past the size the system allows it (as a full disk does), and a file, or a part of it,
-// written by a newer version.
+// past the size the system allows it (as a full disk does), a file, or a part of it,
+// written by a newer version, and a value changed under its checksum.
 struct ReasonCase {
   const char* name;
   std::function<void(const std::string& path)> make;  // after a sale was kept at path
@@ -252,13 +252,18 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "файл слишком велик"},
         ReasonCase{"NewerStore",
-                   [](const std::string& path) { ASSERT_TRUE(storetest::sqlOn(path, "PRAGMA user_version=2")); },
-                   false, nullptr, "файл записан более новой версией программы (форма 2), эта версия читает формы до 1"},
+                   [](const std::string& path) { ASSERT_TRUE(storetest::sqlOn(path, "PRAGMA user_version=3")); },
+                   false, nullptr, "файл записан более новой версией программы (форма 3), эта версия читает формы до 2"},
         ReasonCase{"NewerFormOfAPart",
                    [](const std::string& path) {
                      ASSERT_TRUE(storetest::putStored(path, "registers", std::string("\x09\x00", 2)));
                    },
-                   false, nullptr, "запись в форме, которую эта программа не читает"}),
+                   false, nullptr, "запись в форме, которую эта программа не читает"},
+        ReasonCase{"ChangedByte",
+                   [](const std::string& path) {
+                     ASSERT_TRUE(storetest::changeStored(path, "fiscalStorage", 1, "\x02", "\x03"));
+                   },
+                   false, nullptr, "значение изменено: его контрольная сумма не сходится"}),
     [](const ::testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
