@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -262,6 +263,57 @@ inline bool putFnForm(const std::string& path, const std::function<void(FiscalSt
 inline bool putFnCounter(const std::string& path, int counter) {
   return putFnForm(path, [counter](FiscalStorage& s) { s.status.documentNumber = counter; });
 }
+
+// The file layer SQLite opens files through (its default one), wrapped while this lives:
+// each file opened meanwhile gets the methods wrap makes of its own; a wrapped method finds
+// the owner it was made for and the file's own methods. The world's store is closed before
+// this goes, whatever ends the test: an owner declares it last, so it lives until then.
+class WrappedFileLayer {
+ public:
+  WrappedFileLayer(const char* name, void* owner, void (*wrap)(sqlite3_io_methods& methods))
+      : base_(sqlite3_vfs_find(nullptr)), vfs_(*base_), owner_(owner), wrap_(wrap) {
+    vfs_.zName = name;
+    vfs_.pAppData = this;
+    vfs_.xOpen = open;
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~WrappedFileLayer() {
+    World::instance().reset();
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(base_, 1);
+  }
+  WrappedFileLayer(const WrappedFileLayer&) = delete;
+  WrappedFileLayer& operator=(const WrappedFileLayer&) = delete;
+
+  template <class Owner> static Owner& ownerOf(sqlite3_file* file) {
+    return *static_cast<Owner*>(wrapping(file).layer->owner_);
+  }
+  static const sqlite3_io_methods& base(sqlite3_file* file) { return *wrapping(file).base; }
+
+ private:
+  // The methods a wrapped file has, first, so the file's methods pointer leads back here.
+  struct Wrapping {
+    sqlite3_io_methods wrapped;
+    const sqlite3_io_methods* base;
+    WrappedFileLayer* layer;
+  };
+  static const Wrapping& wrapping(sqlite3_file* file) { return *reinterpret_cast<const Wrapping*>(file->pMethods); }
+  static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* self = static_cast<WrappedFileLayer*>(vfs->pAppData);
+    const int rc = self->base_->xOpen(self->base_, name, file, flags, outFlags);
+    if (rc != SQLITE_OK || !file->pMethods) return rc;
+    auto [it, added] = self->wrappings_.try_emplace(file->pMethods, Wrapping{*file->pMethods, file->pMethods, self});
+    if (added) self->wrap_(it->second.wrapped);
+    file->pMethods = &it->second.wrapped;
+    return rc;
+  }
+
+  sqlite3_vfs* base_;
+  sqlite3_vfs vfs_;
+  void* owner_;
+  void (*wrap_)(sqlite3_io_methods& methods);
+  std::map<const sqlite3_io_methods*, Wrapping> wrappings_;
+};
 
 // A store in a folder of the test's own, removed whole with the fixture; restart() is a
 // program's restart on it.

@@ -82,65 +82,22 @@ TEST_F(StoreTest, TablesRegistersGoodsSettingsAndPaperNumberingOutliveARestart) 
 // VFS, which it wraps): a sync is what makes a write outlive a power cut.
 class SyncCounter {
  public:
-  SyncCounter() : base_(sqlite3_vfs_find(nullptr)), vfs_(*base_) {
-    vfs_.zName = "qx-sync-counter";
-    vfs_.pAppData = this;
-    vfs_.xOpen = open;
-    sqlite3_vfs_register(&vfs_, 1);
-  }
-  ~SyncCounter() {
-    sqlite3_vfs_unregister(&vfs_);
-    sqlite3_vfs_register(base_, 1);
-  }
-  SyncCounter(const SyncCounter&) = delete;
-  SyncCounter& operator=(const SyncCounter&) = delete;
   int syncs() const { return syncs_; }
 
  private:
-  struct Methods {
-    sqlite3_io_methods counting;
-    const sqlite3_io_methods* base;
-  };
-  static SyncCounter*& current() {
-    static SyncCounter* counter = nullptr;
-    return counter;
-  }
-  static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-    auto* self = static_cast<SyncCounter*>(vfs->pAppData);
-    const int rc = self->base_->xOpen(self->base_, name, file, flags, outFlags);
-    if (rc != SQLITE_OK || !file->pMethods) return rc;
-    Methods& m = self->methods_[file->pMethods];
-    if (!m.base) {
-      m.base = file->pMethods;
-      m.counting = *file->pMethods;
-      m.counting.xSync = sync;
-    }
-    current() = self;
-    file->pMethods = &m.counting;
-    return rc;
-  }
   static int sync(sqlite3_file* file, int flags) {
-    SyncCounter* self = current();
-    ++self->syncs_;
-    for (const auto& [base, m] : self->methods_)
-      if (&m.counting == file->pMethods) return base->xSync(file, flags);
-    return SQLITE_IOERR_FSYNC;
+    ++WrappedFileLayer::ownerOf<SyncCounter>(file).syncs_;
+    return WrappedFileLayer::base(file).xSync(file, flags);
   }
 
-  sqlite3_vfs* base_;
-  sqlite3_vfs vfs_;
-  std::map<const sqlite3_io_methods*, Methods> methods_;
   int syncs_ = 0;
+  WrappedFileLayer layer_{"qx-sync-counter", this, [](sqlite3_io_methods& methods) { methods.xSync = sync; }};
 };
 
 // A method answers once its change is on the disk, not only handed to the system: what a
 // fiscal storage acknowledges outlives a power cut.
 TEST_F(StoreTest, EachCommitReachesTheDiskBeforeTheMethodAnswers) {
   SyncCounter counter;
-  // The store's files close before the counter goes, whatever ends the test.
-  struct CloseFirst {
-    ~CloseFirst() { World::instance().reset(); }
-  } closeFirst;
   ASSERT_EQ(restart(), World::StoreState::Open);
   TZentor d;
   for (int n = 0; n < 3; ++n) {
