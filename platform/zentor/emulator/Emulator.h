@@ -114,9 +114,20 @@ struct Device {
   }
   // The state if there is one, not marked touched: for a behaviour that only reads it, so
   // reading costs the store nothing. Null before its first use.
-  template <class T> T* peek() {
+  template <class T> const T* peek() const {
     auto it = states_.find(std::type_index(typeid(T)));
-    return it == states_.end() ? nullptr : static_cast<T*>(it->second.state.get());
+    return it == states_.end() ? nullptr : static_cast<const T*>(it->second.state.get());
+  }
+  // What time does to a state the register holds (the OFD confirms its documents, a shift runs
+  // out its hours): change works on the state as it is, never making one, and answers whether
+  // it changed anything. A change marks the state touched, so it is kept; it is no method's,
+  // so nothing is noted to undo it. False when there is no such state or nothing changed.
+  template <class T, class Change> bool changeByTime(Change&& change) {
+    auto it = states_.find(std::type_index(typeid(T)));
+    if (it == states_.end() || !it->second.state) return false;
+    if (!change(*static_cast<T*>(it->second.state.get()))) return false;
+    it->second.touched = true;
+    return true;
   }
   // The state of a type if it was touched since the last call; clears the mark.
   void* takeTouched(std::type_index type) {

@@ -253,20 +253,21 @@ const FnDocumentInfo& makeFnDocument(Device& d, int type, int operationType, Cur
 }
 
 void ofdProgress(Device& d) {
-  // Read without marking it: only a confirmation is a change to keep.
-  FiscalStorage* s = d.peek<FiscalStorage>();
-  if (!s) s = &d.state<FiscalStorage>();
-  // Documents go to the OFD in their order, so the confirmed ones are a prefix.
+  if (!d.peek<FiscalStorage>()) d.state<FiscalStorage>();  // made on first use, as any state is
+  // Only a confirmation is a change to keep. Documents go to the OFD in their order, so the
+  // confirmed ones are a prefix.
   const int64_t now = tickCountMs();
-  bool confirmed = false;
-  for (auto it = s->documents.upper_bound(s->ofdSent); it != s->documents.end(); ++it) {
-    FnDocumentInfo& doc = it->second;
-    if (!doc.ofdTicket && now - doc.madeMs < kOfdConfirmMs) break;
-    doc.ofdTicket = true;
-    s->ofdSent = it->first;
-    confirmed = true;
-  }
-  if (confirmed) d.markTouched(typeid(FiscalStorage));
+  d.changeByTime<FiscalStorage>([now](FiscalStorage& s) {
+    bool confirmed = false;
+    for (auto it = s.documents.upper_bound(s.ofdSent); it != s.documents.end(); ++it) {
+      FnDocumentInfo& doc = it->second;
+      if (!doc.ofdTicket && now - doc.madeMs < kOfdConfirmMs) break;
+      doc.ofdTicket = true;
+      s.ofdSent = it->first;
+      confirmed = true;
+    }
+    return confirmed;
+  });
 }
 
 int fnClockCheck(Device& d) {
@@ -322,17 +323,16 @@ bool shiftOpen(Device& d) {
 }
 
 bool shiftOver24Hours(Device& d) {
-  // Read without marking it, as time passing changes nothing until the hours run out.
-  EcrStatus* e = d.peek<EcrStatus>();
-  if (!e) e = &d.state<EcrStatus>();
-  if (e->ecrMode == 2) {
+  if (!d.peek<EcrStatus>()) d.state<EcrStatus>();  // made on first use, as any state is
+  // Time passing changes nothing to keep until the hours run out.
+  d.changeByTime<EcrStatus>([&d](EcrStatus& e) {
+    if (e.ecrMode != 2) return false;
     const FiscalStorage* s = d.peek<FiscalStorage>();
-    if (s && s->sessionOpened.value != 0 && registerNow(d).value - s->sessionOpened.value > 1.0) {
-      e->ecrMode = 3;
-      d.markTouched(typeid(EcrStatus));
-    }
-  }
-  return e->ecrMode == 3;
+    if (!s || s->sessionOpened.value == 0 || registerNow(d).value - s->sessionOpened.value <= 1.0) return false;
+    e.ecrMode = 3;
+    return true;
+  });
+  return d.peek<EcrStatus>()->ecrMode == 3;
 }
 
 int openShift(Device& d) {

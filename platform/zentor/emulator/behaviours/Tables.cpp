@@ -46,6 +46,11 @@ Table* Tables::find(int number) {
   return it == tables.end() ? nullptr : &it->second;
 }
 
+const Table* Tables::find(int number) const {
+  auto it = tables.find(number);
+  return it == tables.end() ? nullptr : &it->second;
+}
+
 namespace {
 
 void fillDefaults(Tables& ts) {
@@ -195,16 +200,22 @@ void fillDefaults(Tables& ts) {
   ts.add(kAutomatTable, "Параметры автомата", 1).addStrField("Номер автомата", 20);
 }
 
-// The addressed table, or the end code when it does not exist. A structure query only
-// reads, which costs the store nothing (Device::peek).
-int findTable(CallContext& c, Table*& t, bool structureOnly = false) {
-  Device& d = *c.device();
-  Tables* ts = structureOnly ? d.peek<Tables>() : nullptr;
-  t = (ts && ts->filled ? *ts : deviceTables(d)).find(c.getInt("TableNumber"));
+// The addressed table, or the end code when it does not exist.
+int findTable(CallContext& c, Table*& t) {
+  t = deviceTables(*c.device()).find(c.getInt("TableNumber"));
   return t ? kOk : kEndOfTables;
 }
 
-int findField(CallContext& c, Table& t, const TableField*& f) {
+// The same for a structure query, which only reads: that costs the store nothing (Device::peek).
+int findTableStructure(CallContext& c, const Table*& t) {
+  Device& d = *c.device();
+  const Tables* ts = d.peek<Tables>();
+  const int number = c.getInt("TableNumber");
+  t = ts && ts->filled ? ts->find(number) : deviceTables(d).find(number);
+  return t ? kOk : kEndOfTables;
+}
+
+int findField(CallContext& c, const Table& t, const TableField*& f) {
   const int n = c.getInt("FieldNumber");
   if (n < 1 || n > static_cast<int>(t.fields.size())) return kBadParam;
   f = &t.fields[n - 1];
@@ -286,17 +297,17 @@ Tables& deviceTables(Device& d) {
 
 void registerTableBehaviours(World& w) {
   w.addBehaviour("GetTableStruct", [](CallContext& c) {
-    Table* t;
-    if (int rc = findTable(c, t, true)) return rc;
+    const Table* t;
+    if (int rc = findTableStructure(c, t)) return rc;
     c.setStr("TableName", t->name);
     c.setInt("RowNumber", t->rows);
     c.setInt("FieldNumber", static_cast<int>(t->fields.size()));
     return static_cast<int>(kOk);
   });
   w.addBehaviour("GetFieldStruct", [](CallContext& c) {
-    Table* t;
+    const Table* t;
     const TableField* f;
-    if (int rc = findTable(c, t, true)) return rc;
+    if (int rc = findTableStructure(c, t)) return rc;
     if (int rc = findField(c, *t, f)) return rc;
     putFieldStruct(c, *f);
     return static_cast<int>(kOk);

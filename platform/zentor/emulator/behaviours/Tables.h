@@ -56,6 +56,7 @@ struct Tables {
 
   Table& add(int number, std::string name, int rows);
   Table* find(int number);
+  const Table* find(int number) const;
 };
 
 // The device's tables, filled with the defaults on first use.
