@@ -219,13 +219,26 @@ Device* CallContext::device() {
 }
 
 void Device::undoMethod() {
-  if (!method_) return;
-  for (auto& [type, before] : method_->before) {
+  if (methods_.empty()) return;
+  MethodNotes& method = methods_.back();
+  for (auto& [type, before] : method.before) {
     if (before) states_[type] = Slot{std::move(before), false};
     else states_.erase(type);
   }
-  if (paper.size() > method_->paperLines) paper.resize(method_->paperLines);
-  method_.reset();
+  if (paper.size() > method.paperLines) paper.resize(method.paperLines);
+  method = MethodNotes{false, true, paper.size(), {}};
+}
+
+void Device::endMethod() {
+  if (methods_.empty()) return;
+  const bool kept = !methods_.back().undone;
+  methods_.pop_back();
+  // What a call within a method kept is the register's: that method undoes from here on.
+  if (kept && !methods_.empty()) methods_.back() = MethodNotes{true, false, paper.size(), {}};
+}
+
+void Device::keepMethods() {
+  for (MethodNotes& method : methods_) method = MethodNotes{method.noting, false, paper.size(), {}};
 }
 
 // ---- World ----
@@ -514,40 +527,55 @@ int World::runMethod(ObjectState& s, std::string_view method) {
   const bool local = isLocal(method);
   // The register names the operator in its answer; a behaviour may name another.
   auto answerOperator = [&] { ctx.setInt("OperatorNumber", operatorOf(ctx.getInt("Password"))); };
-  int code;
+  std::optional<int> early;
   auto sc = scripted_.find(method);
   auto st = sticky_.find(method);
   if (sc != scripted_.end() && !sc->second.empty()) {
-    code = sc->second.front();
+    early = sc->second.front();
     sc->second.pop_front();
-    if (!local && code >= 0) answerOperator();
+    if (!local && *early >= 0) answerOperator();
   } else if (st != sticky_.end()) {
-    code = st->second;
-    if (!local && code >= 0) answerOperator();
+    early = st->second;
+    if (!local && *early >= 0) answerOperator();
   } else if (!local && !storeReady()) {
-    code = kPortHeld;
+    early = kPortHeld;
   } else if (!local && !ctx.device()) {
-    code = kNoLink;
-  } else {
+    early = kNoLink;
+  }
+  // Only a store refuses a method's change: then the method is undone whole, the receipt in
+  // progress, the paper and the properties it answered included (refuseChanges). A test's
+  // world in memory notes nothing. The devices as they are now are the ones noted.
+  const ChangeUnderway underway(*this);
+  const std::vector<std::shared_ptr<Device>> noted = session_ ? devices_ : std::vector<std::shared_ptr<Device>>();
+  for (auto& d : noted) d->beginMethod();
+  // What follows the behaviour only reads, keeps or undoes.
+  auto endNoting = [&noted] {
+    for (auto& d : noted) d->endNoting();
+  };
+  auto endMethod = [&noted] {
+    for (auto& d : noted) d->endMethod();
+  };
+  int code = early.value_or(kOk);
+  if (!early) {
     if (!local) answerOperator();
     auto b = behaviours_.find(method);
-    // Only a store refuses a method's change: then the method is undone whole, the receipt
-    // in progress and the paper included (refuseChanges). A test's world in memory notes nothing.
-    if (session_)
-      for (auto& d : devices_) d->beginMethod();
     try {
-      code = b == behaviours_.end() ? kOk : b->second(ctx);
+      if (b != behaviours_.end()) code = b->second(ctx);
     } catch (...) {
-      for (auto& d : devices_) d->keepMethod();
+      endNoting();
+      undoThrownMethod();
+      ctx.restoreProperties();
+      endMethod();
       throw;
     }
-    for (auto& d : devices_) d->endNoting();
   }
+  endNoting();
   const int answered = code;
   // The register keeps what the method changed before it answers; what it cannot keep, it
   // undoes, and answers why.
   const int kept = commitStore();
-  for (auto& d : devices_) d->keepMethod();
+  endMethod();
+  if (kept != kOk) ctx.restoreProperties();
   if (kept == kStoreDamaged || (kept != kOk && code == kOk)) code = kept;
   if (local || (code < 0 && !ctx.exchangeSet)) {
     // Nothing went over the link.

@@ -103,7 +103,7 @@ struct Device {
   // saved after the method that used it.
   template <class T> T& state() {
     if constexpr (undoneByCopy<T>())
-      if (method_ && method_->noting) noteBefore<T>();
+      if (!methods_.empty() && methods_.back().noting) noteBefore<T>();
     auto& slot = states_[std::type_index(typeid(T))];
     if (!slot.state) {
       if constexpr (std::is_constructible_v<T, Device&>) slot.state = std::make_shared<T>(*this);
@@ -147,16 +147,21 @@ struct Device {
 
   // A method the store refuses leaves no trace (World::runMethod): from beginMethod on, the
   // first use of a state takes a copy of it as it was, and the paper's length is noted;
-  // undoMethod puts them back, keepMethod forgets them. endNoting ends the copying (what
-  // follows the behaviour only reads). A state with a static member kUndoneByCopy = false
-  // is too big to copy at every method: the store undoes it, as it keeps it, or no method
-  // the store can refuse changes it.
-  void beginMethod() { method_ = MethodNotes{true, paper.size(), {}}; }
+  // undoMethod puts them back, endMethod ends the method's notes. endNoting ends the copying
+  // (what follows the behaviour only reads). A state with a static member kUndoneByCopy =
+  // false is too big to copy at every method: the store undoes it, as it keeps it, or no
+  // method the store can refuse changes it.
+  // A driver call made while another method runs (from the driver's own dialog) notes on its
+  // own; what it keeps is the register's, so the method around it undoes only what it does
+  // after that call.
+  void beginMethod() { methods_.push_back(MethodNotes{true, false, paper.size(), {}}); }
   void endNoting() {
-    if (method_) method_->noting = false;
+    if (!methods_.empty()) methods_.back().noting = false;
   }
   void undoMethod();
-  void keepMethod() { method_.reset(); }
+  void endMethod();
+  // Forgets what every running method noted: what they did is kept (a person's act of its own).
+  void keepMethods();
 
   template <class T> static constexpr bool undoneByCopy() {
     if constexpr (requires { T::kUndoneByCopy; }) return T::kUndoneByCopy;
@@ -171,18 +176,20 @@ struct Device {
   std::map<std::type_index, Slot> states_;
   struct MethodNotes {
     bool noting = true;
+    bool undone = false;
     size_t paperLines = 0;
     std::map<std::type_index, std::shared_ptr<void>> before;  // null: it was not there
   };
-  std::optional<MethodNotes> method_;
+  std::vector<MethodNotes> methods_;  // the running method last, those it runs within before it
 
   template <class T> void noteBefore() {
     const std::type_index type(typeid(T));
-    if (method_->before.count(type)) return;
+    MethodNotes& method = methods_.back();
+    if (method.before.count(type)) return;
     auto it = states_.find(type);
     std::shared_ptr<void> copy;
     if (it != states_.end() && it->second.state) copy = std::make_shared<T>(*static_cast<const T*>(it->second.state.get()));
-    method_->before.emplace(type, std::move(copy));
+    method.before.emplace(type, std::move(copy));
   }
 };
 
@@ -236,6 +243,14 @@ class CallContext {
   // file's line and field). ResultCodeDescription then reads "<description>: <detail>"
   // when the call answers the code its behaviour returned.
   std::string detail;
+
+  // Puts back every property this context set, as it was before its first set: a method
+  // the store refused (or one that threw) leaves the object's properties as they were.
+  void restoreProperties();
+
+ private:
+  // Each property set, with the value it had before (none: it had none).
+  std::map<std::string, std::optional<PropValue>, std::less<>> replaced_;
 };
 
 // A behaviour returns the method's result code.
@@ -486,8 +501,23 @@ class World {
   // The settings a refused method goes back to.
   const std::string& keptSettings() const;
   // Undoes what the method did (the states touched, the settings, the receipt in progress and
-  // the paper), answering code.
+  // the paper), answering code, or kStoreDamaged when what the store holds no longer reads.
   int refuseChanges(const Touched& touched, int code);
+  // A behaviour that threw: what it changed is undone as a refused change is.
+  void undoThrownMethod();
+  // While a method runs and its change is kept or undone, memory is not what the register
+  // holds: a problem found meanwhile takes it as kept (holdRegister) only once that is over.
+  class ChangeUnderway {
+   public:
+    explicit ChangeUnderway(World& w) : w_(w) { ++w_.changesUnderway_; }
+    ~ChangeUnderway() { w_.changeEnds(); }
+    ChangeUnderway(const ChangeUnderway&) = delete;
+    ChangeUnderway& operator=(const ChangeUnderway&) = delete;
+
+   private:
+    World& w_;
+  };
+  void changeEnds();
   // The same, for a state found unreadable while the method's change was being kept: the
   // store is marked damaged once the method is undone.
   int refuseUnreadable(const Touched& touched, const StateId& id, int64_t record, std::string reason);
@@ -545,6 +575,7 @@ class World {
   std::vector<PersistedState> persisted_;
   std::vector<std::function<void(Device&)>> timeEffects_;
   std::shared_ptr<struct StoreSession> session_;
+  int changesUnderway_ = 0;
   bool paperWhole_ = false;
   // The paper file as open: its name, the file, its size, and whether writing it failed.
   std::string paperName_;

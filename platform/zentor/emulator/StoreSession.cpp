@@ -60,6 +60,9 @@ struct StoreSession {
     std::map<StateId, std::shared_ptr<void>> copies;
     std::string settings;
   } held;
+  // A problem found while a change was underway: the register is taken as kept once that
+  // change is kept or undone (World::changeEnds). Until then the store's own forms stand.
+  bool holdDue = false;
   std::map<int, size_t> paperLines;
   std::chrono::steady_clock::time_point paperCommitted;
 
@@ -172,9 +175,17 @@ void World::storeProblemFound(StoreProblem problem) {
   std::fprintf(stderr, "Zentor: the register's memory %s (%s%s%s): %s\n",
                problem.state == StoreState::Damaged ? "cannot be read" : "cannot be written", s.path.c_str(),
                problem.key.empty() ? "" : ", ", problem.key.c_str(), problem.reason.c_str());
-  if (first) holdRegister();
+  if (first) {
+    if (changesUnderway_ > 0) s.holdDue = true;
+    else holdRegister();
+  }
   s.problem->settingsLost = s.unreadableState({kSettingsDevice, kSettingsKey});
   if (!s.opening && onStoreProblem) onStoreProblem(*s.problem);
+}
+
+void World::changeEnds() {
+  if (--changesUnderway_ > 0 || !session_ || !std::exchange(session_->holdDue, false)) return;
+  holdRegister();
 }
 
 void World::markUnreadable(int device, std::string key, int64_t record, std::string reason) {
@@ -448,10 +459,13 @@ void World::passTime() {
 // ---- undoing a method the store refuses ----
 
 const std::string& World::keptSettings() const {
-  return session_->problem ? session_->held.settings : session_->settings;
+  return session_->problem && !session_->holdDue ? session_->held.settings : session_->settings;
 }
 
+// What the store holds that no longer reads, found while the method is undone, is marked at
+// once, so nothing reads it again; the register is taken as kept only once the undo is whole.
 int World::refuseChanges(const Touched& touched, int code) {
+  const ChangeUnderway underway(*this);
   StoreSession& s = *session_;
   for (const TouchedState& t : touched.states) {
     if (s.unreadableState(t.id)) continue;  // dropped before the next method
@@ -468,7 +482,19 @@ int World::refuseChanges(const Touched& touched, int code) {
   // The rest of what the method did goes too, as it was before it: the receipt in progress,
   // what it printed, the states the store keeps only in part (the register's mode).
   for (auto& d : devices_) d->undoMethod();
+  // Damage found re-reading it is answered now, as this method's: the next is not refused for it.
+  if (std::exchange(s.damageInCall, false)) code = kStoreDamaged;
   return code;
+}
+
+// A behaviour that threw left its change half made: it goes as a refused change does, so the
+// next method does not keep it.
+void World::undoThrownMethod() {
+  if (!session_) return;
+  Touched touched = touchedByMethod();
+  // Before the register is ours nothing was read into it: there is nothing to go back to.
+  if (!session_->ours) touched.states.clear();
+  refuseChanges(touched, kStoreFailed);
 }
 
 // A state that cannot be read while its change is kept: the method is undone before the
@@ -635,9 +661,6 @@ void World::written(const Touched& touched, StoreCommit&& commit) {
 
 bool World::freshRegister(std::string* keptAs) {
   std::lock_guard l(mutex_);
-  // A person's act of its own (in the driver's dialog, within its method): what the method
-  // did before it is no longer there to undo.
-  for (auto& d : devices_) d->keepMethod();
   if (session_ && session_->ours) {
     StoreSession& s = *session_;
     if (!s.store) return false;  // nothing was opened: nothing can be kept
@@ -670,6 +693,9 @@ bool World::freshRegister(std::string* keptAs) {
     d->paper.clear();
     d->paperBase = 0;
     d->paperWritten = 0;
+    // A person's act of its own (in the driver's dialog, within its method): what the method
+    // did before it is no longer there to undo.
+    d->keepMethods();
   }
   return !session_ || !session_->ours || commitStore(true) == kOk;
 }

@@ -108,8 +108,20 @@ template <PropType T> PropCppT<T> CallContext::get(std::string_view name) const 
 template <PropType T> void CallContext::set(std::string_view name, PropCppT<T> value) {
   checkType(name, T);
   auto it = state.values.find(name);
+  if (!replaced_.count(name))
+    replaced_.emplace(std::string(name), it == state.values.end() ? std::nullopt : std::optional(it->second));
   if (it == state.values.end()) state.values.emplace(std::string(name), wrap<T>(std::move(value)));
   else it->second = wrap<T>(std::move(value));
+}
+
+void CallContext::restoreProperties() {
+  for (auto& [name, before] : replaced_) {
+    // The exchange bytes are what went over the link, refused or not.
+    if (name == "ECRInput" || name == "ECROutput") continue;
+    if (before) state.values.insert_or_assign(name, std::move(*before));
+    else state.values.erase(name);
+  }
+  replaced_.clear();
 }
 
 #define ZENTOR_INSTANTIATE(T)                                                               \

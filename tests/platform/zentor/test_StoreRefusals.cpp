@@ -1,10 +1,12 @@
 // A method the store refuses (238 on a read-only store or a full disk) leaves no trace: the
 // paper (memory and file) stays as it was, and so does the receipt in progress, open with
-// its positions or not open at all, so the caller can retry the close or cancel. Once the
-// store takes writes again the retried sale is counted once.
+// its positions or not open at all, and so do the properties it would have answered, so the
+// caller can retry the close or cancel. Once the store takes writes again the retried sale
+// is counted once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "StoreTesting.h"
@@ -44,13 +46,30 @@ class StoreRefusals : public StoreFixture {
     return d.Summ1();
   }
 
-  // Each method is refused and leaves the paper and the register's status as they were:
-  // the open shift (mode 2), or a receipt open with its one position of 50.00 (mode 8).
+  // What a method answers besides its result: a document the FN did not take is not named.
+  struct Answered {
+    int document, sign, receipt;
+    Currency change;
+    bool operator==(const Answered&) const = default;
+    friend void PrintTo(const Answered& a, std::ostream* os) {
+      *os << "document " << a.document << ", sign " << a.sign << ", receipt " << a.receipt << ", change "
+          << a.change.raw;
+    }
+  };
+  static Answered answered(TZentor& d) { return {d.DocumentNumber(), d.FiscalSign(), d.ReceiptNumber(), d.Change()}; }
+
+  // Each method is refused and leaves the paper, the register's status and the properties it
+  // answers as they were: the open shift (mode 2), or a receipt open with its one position of
+  // 50.00 (mode 8). The result and the exchange are the refused call's.
   void expectRefusedWithoutTrace(TZentor& d, const std::function<int(TZentor&)>& method, int expectedMode) {
     const size_t file = paperFileSize(), lines = paperLines();
     const Currency till = drawer(d);
+    const Answered before = answered(d);
+    const std::string exchange = d.ECRInput();
     EXPECT_EQ(method(d), kStoreFailed);
     EXPECT_EQ(d.ResultCodeDescription(), "Ошибка записи в память ККТ");
+    EXPECT_EQ(answered(d), before);
+    EXPECT_NE(d.ECRInput(), exchange);
     EXPECT_EQ(paperFileSize(), file);
     EXPECT_EQ(paperLines(), lines);
     EXPECT_EQ(mode(d), expectedMode);
