@@ -191,7 +191,6 @@ void applyModelParams(ModelParams& mp, const ModelParamsForm& f) {
 
 // ---- the fiscal storage: its state whole, its documents one record each ----
 
-constexpr const char* kFnKey = "fiscalStorage";
 constexpr int64_t kFnDocumentsInMemory = 1000;
 // 2: the time the shift was opened.
 constexpr int kFiscalStorageForm = 2;
@@ -668,13 +667,13 @@ size_t fnDocumentsInMemory() {
 }
 
 int fnDocumentUnreadable(Device& d, int number, std::string reason) {
-  World::instance().recordUnreadable(d, kFnKey, number, std::move(reason));
+  World::instance().recordUnreadable(d, kFiscalStorageKey, number, std::move(reason));
   return kStoreDamaged;
 }
 
 std::optional<FnDocumentInfo> storedFnDocument(Device& d, int number) {
   World& w = World::instance();
-  std::optional<std::string> form = w.storedRecord(d, kFnKey, number);
+  std::optional<std::string> form = w.storedRecord(d, kFiscalStorageKey, number);
   if (!form) {
     // Every document up to the counter is stored: one that is not is lost, never absent.
     if (w.keepsRecords()) fnDocumentUnreadable(d, number, kDocumentMissing);
@@ -692,25 +691,25 @@ void registerPersistedStates(World& w) {
   w.addDescription(kStoreFailed, "Ошибка записи в память ККТ");
   w.addDescription(kStoreDamaged, "Ошибка чтения памяти ККТ");
   keepApplied<Tables, TablesForm>(
-      w, "tables", kTablesForm, [](auto& io, auto& f) { tablesFields(io, f); }, tablesForm, applyTables,
+      w, kTablesKey, kTablesForm, [](auto& io, auto& f) { tablesFields(io, f); }, tablesForm, applyTables,
       deviceTables);
   keepApplied<DeviceRegisters, RegistersForm>(
-      w, "registers", kRegistersForm, [](auto& io, auto& f) { registersFields(io, f); }, registersForm,
+      w, kRegistersKey, kRegistersForm, [](auto& io, auto& f) { registersFields(io, f); }, registersForm,
       applyRegisters, deviceRegisters);
-  keepDirect<WareBase>(w, "wares", kWaresForm, [](auto& io, auto& s) { waresFields(io, s); });
-  keepDirect<CashDrawers>(w, "drawers", kDrawersForm, [](auto& io, auto& s) { drawersFields(io, s); });
+  keepDirect<WareBase>(w, kWaresKey, kWaresForm, [](auto& io, auto& s) { waresFields(io, s); });
+  keepDirect<CashDrawers>(w, kDrawersKey, kDrawersForm, [](auto& io, auto& s) { drawersFields(io, s); });
   keepApplied<ModelParams, ModelParamsForm>(
-      w, "modelParams", kModelParamsForm, [](auto& io, auto& f) { modelParamsFields(io, f); }, modelParamsForm,
+      w, kModelParamsKey, kModelParamsForm, [](auto& io, auto& f) { modelParamsFields(io, f); }, modelParamsForm,
       applyModelParams, modelParams);
-  w.persistGrowing<FiscalStorage>(kFnKey, saveFiscalStorage, loadFiscalStorage,
+  w.persistGrowing<FiscalStorage>(kFiscalStorageKey, saveFiscalStorage, loadFiscalStorage,
                                   [](FiscalStorage& s) { s.newArchive = false; });
-  keepDirect<EcrStatus>(w, "ecrStatus", kEcrStatusForm, [](auto& io, auto& s) { ecrStatusFields(io, s); });
-  keepGrowing(w, "receipt", kReceiptForm, [](auto& io, auto& s) { receiptFields(io, s); }, &ReceiptState::current,
+  keepDirect<EcrStatus>(w, kEcrStatusKey, kEcrStatusForm, [](auto& io, auto& s) { ecrStatusFields(io, s); });
+  keepGrowing(w, kReceiptKey, kReceiptForm, [](auto& io, auto& s) { receiptFields(io, s); }, &ReceiptState::current,
               0, field);
-  keepGrowing(w, "fnReceipt", kFnReceiptForm, [](auto& io, auto& s) { fnReceiptFields(io, s); },
+  keepGrowing(w, kFnReceiptKey, kFnReceiptForm, [](auto& io, auto& s) { fnReceiptFields(io, s); },
               &FnReceipt::positions, 1, positionField);
-  keepDirect<FiscalTags>(w, "fiscalTags", kFiscalTagsForm, [](auto& io, auto& s) { fiscalTagsFields(io, s); });
-  keepGrowing(w, "marking", kMarkingForm, [](auto& io, auto& s) { markingFields(io, s); }, &MarkingState::accepted,
+  keepDirect<FiscalTags>(w, kFiscalTagsKey, kFiscalTagsForm, [](auto& io, auto& s) { fiscalTagsFields(io, s); });
+  keepGrowing(w, kMarkingKey, kMarkingForm, [](auto& io, auto& s) { markingFields(io, s); }, &MarkingState::accepted,
               0, field);
   // Only on what the register holds: a state dropped as unreadable is not made anew.
   w.addTimeEffect([](Device& d) {

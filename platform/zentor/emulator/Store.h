@@ -179,6 +179,18 @@ struct StoreCommit {
 inline constexpr int kSettingsDevice = -1;
 inline constexpr const char* kSettingsKey = "settings";
 inline constexpr const char* kPaperKey = "paper";
+// The register's states, as the store keys them and a problem names them.
+inline constexpr const char* kTablesKey = "tables";
+inline constexpr const char* kRegistersKey = "registers";
+inline constexpr const char* kWaresKey = "wares";
+inline constexpr const char* kDrawersKey = "drawers";
+inline constexpr const char* kModelParamsKey = "modelParams";
+inline constexpr const char* kFiscalStorageKey = "fiscalStorage";
+inline constexpr const char* kEcrStatusKey = "ecrStatus";
+inline constexpr const char* kReceiptKey = "receipt";
+inline constexpr const char* kFnReceiptKey = "fnReceipt";
+inline constexpr const char* kFiscalTagsKey = "fiscalTags";
+inline constexpr const char* kMarkingKey = "marking";
 
 // The database. Not thread-safe: the world calls it under its lock.
 class Store {

@@ -12,7 +12,7 @@
 
 namespace {
 
-using zentor::World;
+using namespace zentor;
 
 QString TrStore(const char* Text) { return QString::fromStdString(Translate(Text)); }
 
@@ -34,16 +34,24 @@ QString StoreRecordText(const World::StoreProblem& Problem) {
     const char* name;
   };
   static constexpr TKeyName Names[] = {
-      {"settings", "настройки драйвера"},   {"tables", "таблицы ККТ"},
-      {"registers", "регистры ККТ"},        {"wares", "база товаров"},
-      {"drawers", "денежные ящики"},        {"modelParams", "параметры модели"},
-      {"fiscalStorage", "ФН"},              {"ecrStatus", "состояние ККТ"},
-      {"paper", "нумерация строк ленты"},
+      {kSettingsKey, "настройки драйвера"},
+      {kTablesKey, "таблицы ККТ"},
+      {kRegistersKey, "регистры ККТ"},
+      {kWaresKey, "база товаров"},
+      {kDrawersKey, "денежные ящики"},
+      {kModelParamsKey, "параметры модели"},
+      {kFiscalStorageKey, "ФН"},
+      {kEcrStatusKey, "состояние ККТ"},
+      {kReceiptKey, "открытый чек"},
+      {kFnReceiptKey, "позиции открытого чека"},
+      {kFiscalTagsKey, "реквизиты открытого чека"},
+      {kMarkingKey, "коды маркировки открытого чека"},
+      {kPaperKey, "нумерация строк ленты"},
   };
   QString name = FromUtf8(Problem.key);
   for (const auto& n : Names)
     if (Problem.key == n.key) name = TrStore(n.name);
-  if (Problem.key == "fiscalStorage" && Problem.record > 0)
+  if (Problem.key == kFiscalStorageKey && Problem.record > 0)
     name = TrStore("документ ФН № %1").arg(Problem.record);
   else if (Problem.record > 0)
     name += TrStore(", запись %1").arg(Problem.record);

@@ -145,6 +145,29 @@ TEST_F(StoreProblemTest, TheWindowSaysWhetherAFreshRegisterKeepsTheSettings) {
   }
 }
 
+// The parts of a receipt left open, kept since a program may end while one is, are named as
+// the user knows them when one cannot be read.
+TEST_F(StoreProblemTest, TheWindowNamesThePartsOfAnOpenReceipt) {
+  struct Case {
+    const char* key;
+    const char* name;
+  };
+  for (const Case& c : {Case{kReceiptKey, "открытый чек"}, Case{kFnReceiptKey, "позиции открытого чека"},
+                        Case{kFiscalTagsKey, "реквизиты открытого чека"},
+                        Case{kMarkingKey, "коды маркировки открытого чека"}}) {
+    SCOPED_TRACE(c.key);
+    ASSERT_EQ(World::instance().openStore(path), World::StoreState::Open);
+    answer("btnStop");
+    WatchRegisterStore();
+    World& w = World::instance();
+    w.recordUnreadable(w.device(), c.key, 0, "database disk image is malformed");
+    QApplication::processEvents();
+    EXPECT_THAT(shown.toStdString(), HasSubstr(std::string("Не читается: ") + c.name));
+    StopWatchingRegisterStore();
+    World::instance().reset();
+  }
+}
+
 TEST_F(StoreProblemTest, AnUnwritableStoreGoesOnChangingNothing) {
   std::filesystem::create_directory(path);
   ASSERT_EQ(World::instance().openStore(path), World::StoreState::Unwritable);
