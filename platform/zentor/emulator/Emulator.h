@@ -489,7 +489,7 @@ class World {
     std::function<int64_t(const StateId&)> lastRecord;
   };
   Touched touchedByMethod();
-  std::optional<int> answerWhileHeld(const Touched& touched, bool damageInCall);
+  std::optional<int> answerWhileFrozen(const Touched& touched, bool damageInCall);
   Baseline storedBaseline();
   // The touched states' changes against a baseline (a state whose form is as kept and that
   // made no record has none); the code of the refusal when the store cannot say a state's
@@ -506,7 +506,7 @@ class World {
   // A behaviour that threw: what it changed is undone as a refused change is.
   void undoThrownMethod();
   // While a method runs and its change is kept or undone, memory is not what the register
-  // holds: a problem found meanwhile takes it as kept (holdRegister) only once that is over.
+  // holds: a problem found meanwhile takes it as kept (freezeRegister) only once that is over.
   class ChangeUnderway {
    public:
     explicit ChangeUnderway(World& w) : w_(w) { ++w_.changesUnderway_; }
@@ -543,9 +543,12 @@ class World {
                      const Refusal& refused);
   void markUnreadable(int device, std::string key, int64_t record, std::string reason);
   void storeProblemFound(StoreProblem problem);
-  void holdRegister();
-  void holdDevice(size_t index);
-  bool holdState(size_t index, const PersistedState& p, const void* state);
+  // Two words, two states: the store is "held" while another program holds it (kPortHeld,
+  // keepSettingsWhileHeld); the register is "frozen" while it cannot keep a change, so it
+  // takes what memory holds as kept and changes nothing more (freezeRegister).
+  void freezeRegister();
+  void freezeDevice(size_t index);
+  bool freezeState(size_t index, const PersistedState& p, const void* state);
   void dropUnreadable();
   void passTime();
   int64_t lastRecordOf(const StateId& id);

@@ -54,15 +54,15 @@ struct StoreSession {
   std::string settings;
   // While the register cannot keep its changes: what memory held when that began (or time
   // brought since), taken as kept; a method that would change it is undone from the copies.
-  struct Held {
+  struct Frozen {
     std::map<StateId, std::string> forms;
     std::map<StateId, int64_t> lastRecords;
     std::map<StateId, std::shared_ptr<void>> copies;
     std::string settings;
-  } held;
+  } frozen;
   // A problem found while a change was underway: the register is taken as kept once that
   // change is kept or undone (World::changeEnds). Until then the store's own forms stand.
-  bool holdDue = false;
+  bool freezeDue = false;
   std::map<int, size_t> paperLines;
   std::chrono::steady_clock::time_point paperCommitted;
 
@@ -176,16 +176,16 @@ void World::storeProblemFound(StoreProblem problem) {
                problem.state == StoreState::Damaged ? "cannot be read" : "cannot be written", s.path.c_str(),
                problem.key.empty() ? "" : ", ", problem.key.c_str(), problem.reason.c_str());
   if (first) {
-    if (changesUnderway_ > 0) s.holdDue = true;
-    else holdRegister();
+    if (changesUnderway_ > 0) s.freezeDue = true;
+    else freezeRegister();
   }
   s.problem->settingsLost = s.unreadableState({kSettingsDevice, kSettingsKey});
   if (!s.opening && onStoreProblem) onStoreProblem(*s.problem);
 }
 
 void World::changeEnds() {
-  if (--changesUnderway_ > 0 || !session_ || !std::exchange(session_->holdDue, false)) return;
-  holdRegister();
+  if (--changesUnderway_ > 0 || !session_ || !std::exchange(session_->freezeDue, false)) return;
+  freezeRegister();
 }
 
 void World::markUnreadable(int device, std::string key, int64_t record, std::string reason) {
@@ -315,7 +315,7 @@ std::optional<size_t> World::readDevice(Store& store, int device, Device& d, con
 
 void World::loadDevice(size_t index) {
   if (!readableStore()) {
-    if (session_ && session_->problem) holdDevice(index);
+    if (session_ && session_->problem) freezeDevice(index);
     return;
   }
   StoreSession& s = *session_;
@@ -327,7 +327,7 @@ void World::loadDevice(size_t index) {
     d.paperBase = *paper;
     s.paperLines[device] = d.paperLines();
   }
-  if (s.problem) holdDevice(index);
+  if (s.problem) freezeDevice(index);
 }
 
 std::string World::unreadablePart(Store& store) {
@@ -397,20 +397,20 @@ int64_t World::lastRecordOf(const StateId& id) {
 
 // From now on the register changes nothing it cannot keep: what memory holds is taken as
 // kept, and a copy of each state kept to undo a method that would change it.
-void World::holdRegister() {
-  for (size_t i = 0; i < devices_.size(); ++i) holdDevice(i);
-  session_->held.settings = currentSettingsForm();
+void World::freezeRegister() {
+  for (size_t i = 0; i < devices_.size(); ++i) freezeDevice(i);
+  session_->frozen.settings = currentSettingsForm();
 }
 
 // Takes a state as it is now as the one kept; false when it cannot be read.
-bool World::holdState(size_t index, const PersistedState& p, const void* state) {
+bool World::freezeState(size_t index, const PersistedState& p, const void* state) {
   StoreSession& s = *session_;
   const StateId id{static_cast<int>(index), p.key};
   if (s.unreadableState(id)) return false;  // dropped before the next method
   StateWriter w;
   w.fetchLast = [this, &id] {
-    auto held = session_->held.lastRecords.find(id);
-    return held != session_->held.lastRecords.end() ? held->second : lastRecordOf(id);
+    auto frozen = session_->frozen.lastRecords.find(id);
+    return frozen != session_->frozen.lastRecords.end() ? frozen->second : lastRecordOf(id);
   };
   try {
     p.save(state, w);
@@ -418,18 +418,18 @@ bool World::holdState(size_t index, const PersistedState& p, const void* state) 
     s.unreadable.insert(id);
     return false;
   }
-  if (w.form) s.held.forms[id] = std::move(*w.form);
-  int64_t& last = s.held.lastRecords[id];
+  if (w.form) s.frozen.forms[id] = std::move(*w.form);
+  int64_t& last = s.frozen.lastRecords[id];
   last = std::max(last, w.last.value_or(0));
   for (const auto& r : w.records) last = std::max(last, r.first);
-  s.held.copies[id] = p.copy(state);
+  s.frozen.copies[id] = p.copy(state);
   return true;
 }
 
-void World::holdDevice(size_t index) {
+void World::freezeDevice(size_t index) {
   Device& d = *devices_[index];
   for (const PersistedState& p : persisted_) {
-    if (!session_->unreadableState({static_cast<int>(index), p.key})) holdState(index, p, p.access(d));
+    if (!session_->unreadableState({static_cast<int>(index), p.key})) freezeState(index, p, p.access(d));
     d.takeTouched(p.type);
   }
 }
@@ -452,14 +452,14 @@ void World::passTime() {
     Device& d = *devices_[i];
     for (const auto& effect : timeEffects_) effect(d);
     for (const PersistedState& p : persisted_)
-      if (const void* state = d.takeTouched(p.type)) holdState(i, p, state);
+      if (const void* state = d.takeTouched(p.type)) freezeState(i, p, state);
   }
 }
 
 // ---- undoing a method the store refuses ----
 
 const std::string& World::keptSettings() const {
-  return session_->problem && !session_->holdDue ? session_->held.settings : session_->settings;
+  return session_->problem && !session_->freezeDue ? session_->frozen.settings : session_->settings;
 }
 
 // What the store holds that no longer reads, found while the method is undone, is marked at
@@ -469,8 +469,8 @@ int World::refuseChanges(const Touched& touched, int code) {
   StoreSession& s = *session_;
   for (const TouchedState& t : touched.states) {
     if (s.unreadableState(t.id)) continue;  // dropped before the next method
-    auto copy = s.held.copies.find(t.id);
-    if (copy != s.held.copies.end()) t.p->assign(t.p->access(*devices_[t.index]), copy->second.get());
+    auto copy = s.frozen.copies.find(t.id);
+    if (copy != s.frozen.copies.end()) t.p->assign(t.p->access(*devices_[t.index]), copy->second.get());
     else reloadState(t.index, *t.p);
     devices_[t.index]->takeTouched(t.p->type);
   }
@@ -537,7 +537,7 @@ int World::commitStore(bool everything) {
   const bool damageInCall = std::exchange(s.damageInCall, false);
   const Touched touched = touchedByMethod();
   if (s.problem)
-    if (const std::optional<int> answer = answerWhileHeld(touched, damageInCall)) return *answer;
+    if (const std::optional<int> answer = answerWhileFrozen(touched, damageInCall)) return *answer;
   StoreCommit commit;
   if (const std::optional<int> refused = changesOf(touched, storedBaseline(), commit.states)) return *refused;
   if (touched.settings != s.settings) commit.settings = touched.settings;
@@ -561,21 +561,21 @@ Touched World::touchedByMethod() {
 // While the register keeps nothing new: a method that needs what cannot be read is refused,
 // one that changes nothing kept goes on, and one that would change it is refused, unless the
 // store took writes before and may again (nullopt: the commit tries).
-std::optional<int> World::answerWhileHeld(const Touched& touched, bool damageInCall) {
+std::optional<int> World::answerWhileFrozen(const Touched& touched, bool damageInCall) {
   StoreSession& s = *session_;
   bool unreadable = damageInCall;
   for (const TouchedState& t : touched.states) unreadable = unreadable || s.unreadableState(t.id);
-  if (touched.settings != s.held.settings)
+  if (touched.settings != s.frozen.settings)
     unreadable = unreadable || s.unreadableState({kSettingsDevice, kSettingsKey});
   if (unreadable) return refuseChanges(touched, kStoreDamaged);
 
   std::vector<StoreChange> changes;
-  const Baseline held{s.held.forms, [&s](const StateId& id) { return s.held.lastRecords[id]; }};
-  if (const std::optional<int> refused = changesOf(touched, held, changes)) return refused;
-  if (changes.empty() && touched.settings == s.held.settings) {
+  const Baseline frozen{s.frozen.forms, [&s](const StateId& id) { return s.frozen.lastRecords[id]; }};
+  if (const std::optional<int> refused = changesOf(touched, frozen, changes)) return refused;
+  if (changes.empty() && touched.settings == s.frozen.settings) {
     // What the method changed outside the kept forms (a clock's start, documents read back)
     // stays: a later refusal undoes to here.
-    for (const TouchedState& t : touched.states) s.held.copies[t.id] = t.p->copy(t.state);
+    for (const TouchedState& t : touched.states) s.frozen.copies[t.id] = t.p->copy(t.state);
     return kOk;
   }
   if (s.problem->state == StoreState::Damaged) return refuseChanges(touched, kStoreDamaged);
@@ -655,7 +655,7 @@ void World::written(const Touched& touched, StoreCommit&& commit) {
   for (const auto& [device, lines] : commit.paperLines) s.paperLines[device] = static_cast<size_t>(lines);
   if (s.problem && s.problem->state == StoreState::Unwritable) {
     s.problem.reset();
-    s.held = {};
+    s.frozen = {};
   }
 }
 
