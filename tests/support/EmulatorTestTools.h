@@ -1,11 +1,15 @@
 #pragma once
 // What tests make of the emulated register that the register itself never needs: its
-// paper record as a file, copies of its FN documents, and sale notifications of any size
-// for the FN's queue.
+// paper record as a file, copies of its FN documents, sale notifications of any size for
+// the FN's queue, and a clock for a wait that only the program's end should end.
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <thread>
 
 #include "Emulator.h"
 #include "behaviours/FNDocuments.h"
@@ -43,5 +47,29 @@ inline SaleNotification makeSaleNotification(int number, std::size_t size) {
   sealNotification(n.data);
   return n;
 }
+
+// The world's clock for a wait that only the program's end (World::endWaits) or the
+// window's close should end: it stands still while the wait polls (each poll a millisecond
+// of real time, counted in polls); should nothing end the wait, after three seconds of real
+// time it runs a thousand times fast (late), so that the test fails instead of hanging.
+class StandingClock {
+ public:
+  void install(World& w) {
+    w.nowMs = [this] { return late ? realMs() * 1000 : int64_t{0}; };
+    w.sleepMs = [this](int) {
+      ++polls;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (realMs() > 3000) late = true;
+    };
+  }
+  std::atomic<int> polls{0};
+  std::atomic<bool> late{false};
+
+ private:
+  int64_t realMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun_).count();
+  }
+  const std::chrono::steady_clock::time_point begun_ = std::chrono::steady_clock::now();
+};
 
 }  // namespace zentor

@@ -424,6 +424,26 @@ void World::resetLocked() {
   setSettings(defaultDriverSettings());
   nowMs = &qx::steadyClockMs;
   sleepMs = &qx::threadSleepMs;
+  waitsEnded_ = false;
+}
+
+bool World::pause(int ms) {
+  if (waitsEnded_) return false;
+  const std::function<void(int)> sleep = sleepMs;
+  mutex_.unlock();
+  try {
+    sleep(ms);
+  } catch (...) {
+    mutex_.lock();
+    throw;
+  }
+  mutex_.lock();
+  return !waitsEnded_;
+}
+
+void World::endWaits() {
+  std::lock_guard l(mutex_);
+  waitsEnded_ = true;
 }
 
 Device& World::device(size_t index) {

@@ -333,6 +333,15 @@ class World {
   // Clock and sleep, swappable by tests so busy retries cost no real time.
   std::function<int64_t()> nowMs;
   std::function<void(int)> sleepMs;
+  // A behaviour that waits (for a register to answer) pauses between its polls through
+  // pause: the world's lock, which the behaviour holds once, is let go for the pause, so
+  // other driver objects go on meanwhile. False once the program ends (endWaits): the
+  // behaviour then stops waiting and answers. Only a behaviour that changes nothing may
+  // pause: methods run in full meanwhile, their notes and commits on top of its own.
+  bool pause(int ms);
+  // The program ends: a wait in progress ends at its next poll, and every later one at
+  // once, until reset().
+  void endWaits();
   // Time a method's exchange takes, worked out under the lock and waited (through
   // sleepMs) outside it, so driver objects on other ports go on meanwhile. Set once by a
   // behaviour file; reset() keeps it.
@@ -580,6 +589,7 @@ class World {
   std::shared_ptr<struct StoreSession> session_;
   int changesUnderway_ = 0;
   bool paperWhole_ = false;
+  bool waitsEnded_ = false;  // under the lock
   // The paper file as open: its name, the file, its size, and whether writing it failed.
   std::string paperName_;
   std::string paperBesideStore_;  // paperFile as openStore made it

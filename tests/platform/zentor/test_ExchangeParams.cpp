@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "Emulator.h"
+#include "EmulatorTestTools.h"
 #include "Zentor.h"
 
 using namespace zentor;
@@ -77,4 +81,67 @@ TEST_F(ExchangeParamsTest, WaitConnectionPollsUntilTheTimeout) {
   };
   EXPECT_EQ(d.WaitConnection(), 0);
   EXPECT_EQ(sleeps.size(), 1u);
+}
+
+// Where the link is there at once, or can never come, the wait answers at once: the
+// register's own port, a port the computer does not have, an address no register has.
+TEST_F(ExchangeParamsTest, WaitConnectionAnswersAtOnceWhereThereIsNothingToWaitFor) {
+  struct TCase {
+    int connectionType, comNumber;
+    const char* ip;
+    int code;
+  };
+  const TCase cases[] = {{0, 1, "", kOk}, {0, 7, "", kNoLink}, {6, 1, "127.0.0.1", kOk}, {6, 1, "127.0.0.9", kNoLink}};
+  auto& w = World::instance();
+  int64_t now = 0;
+  int slept = 0;
+  w.nowMs = [&] { return now; };
+  w.sleepMs = [&](int ms) {
+    slept += ms;
+    now += ms;
+  };
+  for (const TCase& c : cases) {
+    TZentor d;
+    d.setConnectionType(c.connectionType);
+    d.setComNumber(c.comNumber);
+    d.setIPAddress(c.ip);
+    d.setConnectionTimeout(20000);
+    EXPECT_EQ(d.WaitConnection(), c.code) << c.comNumber << " " << c.ip;
+  }
+  EXPECT_EQ(slept, 0);
+}
+
+// A register that does not answer yet is waited for without the world's lock: another
+// driver object's call goes through meanwhile, and the program's end ends the wait.
+TEST_F(ExchangeParamsTest, WaitConnectionLetsOthersOnAndEndsWithTheProgram) {
+  auto& w = World::instance();
+  w.device().linkDown = true;
+  Device second;
+  second.comNumber = 2;
+  w.addDevice(second);
+  StandingClock clock;
+  clock.install(w);
+  std::atomic<int> answer{1};
+  std::thread waiter([&] {
+    TZentor d;
+    d.setConnectionTimeout(300000);
+    answer = d.WaitConnection();
+  });
+  while (clock.polls == 0) std::this_thread::yield();
+  const auto asked = std::chrono::steady_clock::now();
+  TZentor other;
+  other.setComNumber(2);
+  EXPECT_EQ(other.GetShortECRStatus(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+  EXPECT_EQ(answer, 1);  // still waiting
+
+  const auto ended = std::chrono::steady_clock::now();
+  w.endWaits();
+  waiter.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - ended, std::chrono::seconds(1));
+  EXPECT_EQ(answer, kNoLink);
+  // Later waits end at once, until the world starts anew.
+  TZentor d;
+  d.setConnectionTimeout(300000);
+  EXPECT_EQ(d.WaitConnection(), kNoLink);
 }

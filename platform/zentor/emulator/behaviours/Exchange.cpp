@@ -4,6 +4,7 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "Network.h"
 
 namespace zentor {
 
@@ -25,6 +26,25 @@ ExchangeParams& portParams(Device& d, int port) {
   auto it = ports.find(port);
   if (it == ports.end()) it = ports.emplace(port, ExchangeParams{d.baudRate, 100, d.tcpPort}).first;
   return it->second;
+}
+
+// Whether a register could still answer at the object's address: a serial port the
+// computer has, or an address a register has whose link is down. Elsewhere the link can
+// never come, and opening it fails at once.
+bool linkMayCome(CallContext& c) {
+  switch (c.getInt("ConnectionType")) {
+    case 0:
+    case 1:
+    case 2: {
+      const int port = c.getInt("ComNumber");
+      const auto ports = serialPorts(c.world);
+      return std::any_of(ports.begin(), ports.end(), [port](const SerialPortInfo& p) { return p.comNumber == port; });
+    }
+    case 6:
+      return c.addressedDevice() != nullptr;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -49,16 +69,19 @@ void registerExchangeBehaviours(World& w) {
     return static_cast<int>(kOk);
   });
 
-  // Polls for the link until ConnectionTimeout milliseconds have passed.
+  // Polls for the link until ConnectionTimeout milliseconds have passed, letting the
+  // world's lock go between polls; where the link can never come it answers at once, and
+  // so it does once the program ends.
   w.markLocal("WaitConnection");
   w.addBehaviour("WaitConnection", [](CallContext& c) {
+    if (!c.device() && !linkMayCome(c)) return static_cast<int>(kNoLink);
     const int64_t start = c.world.nowMs();
     const int64_t timeout = c.getInt("ConnectionTimeout");
     for (;;) {
       if (c.device()) return static_cast<int>(kOk);
       const int64_t left = timeout - (c.world.nowMs() - start);
-      if (left <= 0) return static_cast<int>(kNoLink);
-      c.world.sleepMs(static_cast<int>(std::min<int64_t>(left, 100)));
+      if (left <= 0 || !c.world.pause(static_cast<int>(std::min<int64_t>(left, 100))))
+        return static_cast<int>(kNoLink);
     }
   });
 }
