@@ -278,6 +278,8 @@ void TfmMain::CreateInfoPanel() {
   info->setColumnStretch(1, 1);
 
   ConnectGuarded(btnProperties, this, [this] { btnPropertiesClick(); });
+  // The close works while an action lets the window work, as the title bar's does.
+  TakesInputDuringActions(btnClose);
   connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
   connect(edtPassword, &QLineEdit::textEdited, this, &TfmMain::edtPasswordEdited);
   edtPassword->OnExit = [this] { edtPasswordExit(); };
@@ -494,7 +496,7 @@ void TfmMain::PagesChanged(TPageNotifier*, TChangeType ChangeType) {
     if (ChangeType == ctStart) {
       FTickCount = qx::tickCountMs();
       for (QLineEdit* e : {edtInput, edtOutput, edtResult, edtTime, edtOperator}) e->clear();
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      LetWindowWork();
     } else {
       edtTime->setText(QString::number(qx::tickCountMs() - FTickCount) + ' ' + GetRes("мс"));
       // An action that freed the driver object leaves it freed: reading the panel must not

@@ -1,8 +1,10 @@
 #include "untPages.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPointer>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +15,74 @@
 #include "untDialogs.h"
 #include "untDriver.h"
 #include "untPageControls.h"
+
+namespace {
+
+const char* const kTakesInputProperty = "takesInputDuringActions";
+
+bool IsUserInput(QEvent::Type Type) {
+  switch (Type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// While the pump runs: drops the user's input, except to the action's "Прервать", to a
+// control that takes input during actions and to a modal dialog shown meanwhile.
+class TInputGate : public QObject {
+ public:
+  explicit TInputGate(QWidget* Stop) : FStop(Stop) { QCoreApplication::instance()->installEventFilter(this); }
+  ~TInputGate() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* Receiver, QEvent* Event) override {
+    return IsUserInput(Event->type()) && !Passes(Receiver, Event->type());
+  }
+
+ private:
+  bool Passes(QObject* Receiver, QEvent::Type Type) const {
+    QWidget* modal = qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::activeModalWidget()
+                                                                              : nullptr;
+    auto* widget = qobject_cast<QWidget*>(Receiver);
+    // The window system's input reaches a widget through its window: the widget decides.
+    // A shortcut reaches an action: it works only in a modal dialog.
+    if (!widget) return Type != QEvent::Shortcut || modal;
+    if (modal && (widget == modal || modal->isAncestorOf(widget))) return true;
+    for (QWidget* w = widget; w; w = w->parentWidget())
+      if (w == FStop || w->property(kTakesInputProperty).toBool()) return true;
+    return false;
+  }
+
+  QPointer<QWidget> FStop;
+};
+
+}  // namespace
+
+void LetWindowWork(QWidget* Stop, bool WaitForEvents) {
+  TInputGate gate(Stop);
+  QCoreApplication::processEvents(WaitForEvents ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+}
+
+void TakesInputDuringActions(QWidget* Control) { Control->setProperty(kTakesInputProperty, true); }
 
 void TPageNotifier::DoChange(TChangeType ChangeType) {
   if (OnChange) OnChange(this, ChangeType);
@@ -147,16 +217,30 @@ QString TPage::AbortLine(const EAbort& Error) const {
 TPageLoop::TPageLoop(TPage* Page, TStopEnd End, QPushButton* Button) : FPage(Page), FEnd(End) {
   if (!Page->FClosing) Page->FStopFlag = false;
   if (!Button) Button = Page->FStopButton;
+  FStop = Button;
   if (Button) Button->setEnabled(true);
 }
 
-void TPageLoop::Pump() {
-  QCoreApplication::processEvents();
+void TPageLoop::Pump() { Pump(false); }
+
+void TPageLoop::Pump(bool WaitForEvents) {
+  LetWindowWork(FStop, WaitForEvents);
   if (!FPage) Abort();
 }
 
 bool TPageLoop::Stopped() {
   Pump();
+  return StopRaised();
+}
+
+void TPageLoop::Await(const std::function<bool()>& Done) {
+  while (!Done()) {
+    Pump(true);
+    if (StopRaised()) return;
+  }
+}
+
+bool TPageLoop::StopRaised() {
   if (!FPage->FStopFlag) return false;
   if (FPage->FClosing) Abort();
   switch (FEnd.Kind) {

@@ -16,6 +16,18 @@
 // work on a thread of its own; both test the page's one stop flag. How a stopped loop ends
 // its action is the loop's TStopEnd; when the window closes every loop ends silently and
 // nothing of its page is shown after the close.
+//
+// While an action runs on the window's thread and lets the window work (a loop's question,
+// a driver call it awaits on a thread of its own, the result panel drawn as it starts), one
+// rule holds, that of LetWindowWork, the one pump: the window repaints and takes its close
+// and the action's "Прервать"; every other input is dropped until the action ends, so no
+// other action starts inside it (another page, a menu, the page's other buttons, the
+// password) and the inputs it reads stay as they were when it started. A modal dialog
+// shown meanwhile works as usual.
+// The four worker pages ("Проверка связи", "Дамп", the stress test "Тест", the FN document
+// list of "Данные") keep their own rule: their loop runs on a TPageWorker while the window
+// stays whole; the dump and the document list disable their other buttons meanwhile, the
+// two tests do not, and the driver object's lock keeps their calls apart from the window's.
 
 #include <QString>
 #include <QWidget>
@@ -33,6 +45,13 @@ class QAbstractButton;
 class QCloseEvent;
 class TNotifyThread;
 class TPages;
+
+// The one pump (see above): processes the window's pending events; only Stop, the controls
+// marked with TakesInputDuringActions and a modal dialog take input. With WaitForEvents it
+// first sleeps until an event comes.
+void LetWindowWork(QWidget* Stop = nullptr, bool WaitForEvents = false);
+// A control that takes input while an action lets the window work: the window's own close.
+void TakesInputDuringActions(QWidget* Control);
 
 enum class TChangeType { ctStart, ctStop };
 using enum TChangeType;
@@ -190,9 +209,9 @@ QString AbortLineText(const EAbort& Error);
 // starts: it clears the page's stop flag (not once the window closes) and turns the loop's
 // "Прервать" on: Button, or else the page's StopButton (the end of the action turns it off).
 // Between driver calls the loop asks whether it was stopped (Stopped), always written as
-// "if (Loop.Stopped()) break;": the question itself lets the window work first, so a click
-// of "Прервать" or a close gets through wherever a loop asks; End decides whether the loop
-// then breaks or the action ends.
+// "if (Loop.Stopped()) break;": the question itself lets the window work first
+// (LetWindowWork), so a click of "Прервать" or a close gets through wherever a loop asks;
+// End decides whether the loop then breaks or the action ends.
 //
 // While the window works the user may close it: the loop then ends silently at that
 // question. Should the page go with its window meanwhile, the loop ends there too, and the
@@ -203,19 +222,29 @@ class TPageLoop {
   TPageLoop(const TPageLoop&) = delete;
   TPageLoop& operator=(const TPageLoop&) = delete;
 
-  // Processes the window's pending events, where a loop shows progress between its
-  // questions (Stopped does it too); raises the silent abort when the page went meanwhile.
+  // Lets the window work (LetWindowWork, the loop's "Прервать" taking input), where a loop
+  // shows progress between its questions (Stopped does it too); raises the silent abort
+  // when the page went meanwhile.
   void Pump();
   // Lets the window work (Pump), then tests the flag: false while it is down. Once it is
   // up: true with TStopEnd::Break; otherwise it raises as End says; when the window closes
   // it raises the silent abort whatever End says.
   bool Stopped();
+  // Lets the window work, sleeping until its next event, until Done holds (a call awaited
+  // on a thread of its own, whose end comes as an event); a stop or the close ends the
+  // wait as Stopped says (with TStopEnd::Break it returns before Done holds).
+  void Await(const std::function<bool()>& Done);
   // Call, repeated while the register answers Busy (RepeatWhileBusy); between attempts the
   // loop asks whether it was stopped; stopped with TStopEnd::Break it answers Busy.
   int RepeatWhileBusy(int Busy, const std::function<int()>& Call);
 
  private:
+  void Pump(bool WaitForEvents);
+  // The flag's test of Stopped.
+  bool StopRaised();
+
   QPointer<TPage> FPage;
+  QPointer<QPushButton> FStop;
   TStopEnd FEnd;
 };
 

@@ -1,7 +1,6 @@
 #include "SbpDataSender.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QHostAddress>
 #include <curl/curl.h>
 
@@ -11,6 +10,7 @@
 
 #include "SbpTypes.h"
 #include "untLogger.h"
+#include "untPages.h"
 
 namespace {
 
@@ -191,16 +191,17 @@ void TDataSender::Execute() {
   if (!FClient->Prepare(FRequest, FTimeoutMs)) Fail(QStringLiteral("%1: the HTTP client could not start").arg(url));
 
   if (QCoreApplication::instance()) {
-    // The exchange blocks its own thread; this one keeps handling events, except input.
+    // The exchange blocks its own thread; this one lets the window work by the rule of an
+    // action on the window's thread (LetWindowWork) until the exchange's end wakes it.
     FBusy = true;
-    QEventLoop loop;
+    QObject waker;
     std::atomic<bool> done = false;
     std::jthread worker([&] {
       FClient->Perform();
       done = true;
-      QCoreApplication::postEvent(&loop, new QEvent(QEvent::Quit));
+      QCoreApplication::postEvent(&waker, new QEvent(QEvent::User));
     });
-    while (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    while (!done) LetWindowWork(nullptr, true);
     worker.join();
     FBusy = false;
   } else {
