@@ -1,6 +1,7 @@
 // Brisko, the driver test bench.
 #include <QApplication>
 
+#include "Emulator.h"
 #include "Translation.h"
 #include "PictureCodec.h"
 #include "fmuConnectionSettings.h"
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
   InitTranslation(QCoreApplication::applicationDirPath().toStdString());
   RegisterConnectionSettingsDialog();
   RegisterPictureCodec();
+  // A wait of the emulated register's (the page "Связь" awaits it on a thread of its own)
+  // ends with the program, which then need not wait for it.
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { zentor::World::instance().endWaits(); });
   return RunOnRegisterStore([&] {
     TBrisko brisko;
     return app.exec();

@@ -20,6 +20,10 @@ namespace {
 
 // Port number of the interface "TCP socket".
 constexpr int kTcpSocketPort = 128;
+// The longest wait a user sets, in milliseconds: five minutes, time enough for a register
+// being switched on or restarted, and no longer than a person waits before thinking the
+// program hung.
+constexpr int kMaxConnectionTimeout = 5 * 60 * 1000;
 
 }  // namespace
 
@@ -47,7 +51,7 @@ void TfmConnection::CreateInputs() {
   lblTCPPortReal = Named(Caption("TCP порт:", edtTCPPortReal), "lblTCPPortReal");
   chkConnected = PageCheckBox("chkConnected", "Устройство подключено", "Connected", false);
   chkConnected->setProperty("tag", kNotStoredTag);
-  seConnectionTimeout = SpinEdit("seConnectionTimeout", "ConnectionTimeout");
+  seConnectionTimeout = SpinEdit("seConnectionTimeout", "ConnectionTimeout", 0, 0, kMaxConnectionTimeout);
   lblConnectionTimeout = Named(Caption("Таймаут ожидания:", seConnectionTimeout), "lblConnectionTimeout");
 }
 
@@ -183,7 +187,10 @@ void TfmConnection::chkConnectedClick() {
 void TfmConnection::Wait(int (zentor::TZentor::*Method)()) {
   TDriver& d = Driver();
   d.setConnectionTimeout(seConnectionTimeout->value());
-  (d.*Method)();
+  // The driver may wait up to the timeout: meanwhile the window works by the one rule.
+  TPageLoop loop(this, TStopEnd::Silent());
+  FWaiter.Start([&d, Method] { (d.*Method)(); }, {});
+  loop.Await([this] { return !FWaiter.Running(); });
   UpdatePage();
 }
 

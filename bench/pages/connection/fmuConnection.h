@@ -41,7 +41,8 @@ class TfmConnection : public TPage {
   void cbPortNumberChange();
   void seTCPPortCodeChange(int Value);
   int PortNumber() const;
-  // The waits: ConnectionTimeout, then the method.
+  // The waits: ConnectionTimeout, then the method, which runs on FWaiter while the window
+  // works; closing the window ends the action at once.
   void Wait(int (zentor::TZentor::*Method)());
 
   void CreateInputs();
@@ -70,4 +71,6 @@ class TfmConnection : public TPage {
   QPushButton* btnWaitConnection;
   QPushButton* btnWaitForPrinting;
   QPushButton* btnWaitForCheckClose;
+  // Last: the page waits for its call when it goes.
+  TPageWorker FWaiter{this};
 };

@@ -2,8 +2,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTimer>
 #include <gmock/gmock.h>
+#include <atomic>
+#include <chrono>
 
+#include "EmulatorTestTools.h"
 #include "PageFixture.h"
 #include "fmuConnection.h"
 
@@ -161,4 +165,95 @@ TEST_F(ConnectionPageTest, WaitsSendTheirTimeout) {
     EXPECT_EQ(Actions(), (Strings{"ConnectionTimeout=3000", call})) << button;
     EXPECT_EQ(Find<QPushButton>(page, button)->toolTip().toStdString() + "()", call);
   }
+}
+
+// "Ожидать подключения" answers before its timeout wherever the link is known at once:
+// on a port the computer does not have (as "Установить связь" there does) and on the
+// register's own port; only a register that does not answer is waited for, up to the
+// timeout.
+namespace {
+
+struct TWaitCase {
+  const char* Name;
+  int PortIndex;
+  bool Silent;  // the register on COM1 does not answer
+  const char* Result;
+  int Slept;
+};
+
+void PrintTo(const TWaitCase& Case, std::ostream* os) { *os << Case.Name; }
+
+class ConnectionWaitTest : public ConnectionPageTest, public ::testing::WithParamInterface<TWaitCase> {};
+
+TEST_P(ConnectionWaitTest, AnswersBeforeItsTimeoutUnlessTheRegisterIsSilent) {
+  const TWaitCase& c = GetParam();
+  auto& w = World::instance();
+  std::atomic<int64_t> now{0};
+  std::atomic<int> slept{0};
+  w.nowMs = [&] { return now.load(); };
+  w.sleepMs = [&](int ms) {
+    slept += ms;
+    now += ms;
+  };
+  w.device().linkDown = c.Silent;
+  auto* page = MakePageOnMain<TfmConnection>();
+  Combo(page, "cbCOMNumber")->setCurrentIndex(c.PortIndex);
+  Combo(page, "cbBaudRate")->setCurrentIndex(6);
+  Spin(page, "seConnectionTimeout")->setValue(20000);
+  Click(page, "btnConnect");
+  ClearJournal();
+  Click(page, "btnWaitConnection");
+  EXPECT_EQ(Actions(), (Strings{"ConnectionTimeout=20000", "WaitConnection()"}));
+  EXPECT_EQ(PanelText("edtResult"), QString(c.Result));
+  EXPECT_EQ(slept, c.Slept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, ConnectionWaitTest,
+                         ::testing::Values(TWaitCase{"MissingPort", 6, false, "(-1) Нет связи", 0},
+                                           TWaitCase{"RegistersPort", 0, false, "(0) Ошибок нет", 0},
+                                           TWaitCase{"SilentRegister", 0, true, "(-1) Нет связи", 20000}),
+                         [](const ::testing::TestParamInfo<TWaitCase>& info) { return std::string(info.param.Name); });
+
+}  // namespace
+
+// A wait of up to five minutes: time enough for a register being switched on or restarted,
+// and no more than a person waits before thinking the program hung.
+TEST_F(ConnectionPageTest, TheWaitsTimeoutRunsUpToFiveMinutes) {
+  auto* page = MakePage<TfmConnection>();
+  auto* timeout = Spin(page, "seConnectionTimeout");
+  EXPECT_EQ(timeout->minimum(), 0);
+  timeout->setValue(2147483647);
+  ClearJournal();
+  Click(page, "btnWaitForPrinting");
+  EXPECT_EQ(Actions(), (Strings{"ConnectionTimeout=300000", "WaitForPrinting()"}));
+}
+
+// While the driver waits for a register that does not answer, the window works: it takes
+// the close, which ends the action at once, and the program's end ends the driver's wait.
+TEST_F(ConnectionPageTest, WhileTheDriverWaitsTheWindowWorksAndClosesAtOnce) {
+  auto& w = World::instance();
+  w.device().linkDown = true;
+  zentor::StandingClock clock;
+  clock.install(w);
+  auto* page = MakePageOnMain<TfmConnection>();
+  Main->show();
+  Spin(page, "seConnectionTimeout")->setValue(300000);
+  ClearJournal();
+  long waitsAtClose = -1;
+  std::function<void()> closeWhenWaiting = [&] {
+    if (clock.polls == 0 && !clock.late) return QTimer::singleShot(1, Main.get(), closeWhenWaiting);
+    waitsAtClose = std::ranges::count(Calls(), "WaitConnection");
+    Main->close();
+  };
+  QTimer::singleShot(0, Main.get(), closeWhenWaiting);
+  Click(page, "btnWaitConnection");
+  EXPECT_EQ(waitsAtClose, 0) << "the window did not work during the wait";
+  EXPECT_FALSE(clock.late);
+  EXPECT_TRUE(TestDialogs.messages.empty());
+
+  const auto ended = std::chrono::steady_clock::now();
+  w.endWaits();
+  Main.reset();  // waits for the driver's call to return
+  EXPECT_LT(std::chrono::steady_clock::now() - ended, std::chrono::seconds(1));
+  EXPECT_EQ(Calls(), (Strings{"WaitConnection"}));
 }
