@@ -1,11 +1,11 @@
 #include "fmuPrintImage.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,10 +21,13 @@
 #include "untPicture.h"
 
 namespace {
-// Hides the progress bar on every path out of a load or conversion.
+// Hides the progress bar on every path out of a load or conversion, unless it went with
+// its page meanwhile.
 struct THideOnExit {
-  QWidget* Widget;
-  ~THideOnExit() { Widget->hide(); }
+  QPointer<QWidget> Widget;
+  ~THideOnExit() {
+    if (Widget) Widget->hide();
+  }
 };
 }  // namespace
 
@@ -109,10 +112,9 @@ void TfmPrintImage::StartProgress(int Max) {
   ProgressBar->show();
 }
 
-// Repaints without taking user input, so nothing else runs inside the action.
-void TfmPrintImage::SetProgress(int Position) {
+void TfmPrintImage::SetProgress(TPageLoop& Loop, int Position) {
   ProgressBar->setValue(Position);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  Loop.Stopped();  // the page has no "Прервать": only the close raises here
 }
 
 bool TfmPrintImage::ContinueExecution() {
@@ -137,15 +139,17 @@ void TfmPrintImage::btnOpenPictureClick() {
 void TfmPrintImage::btnMonochrome1Click() {
   if (!HasPicture(FImage)) return;
   THideOnExit hide{ProgressBar};
+  TPageLoop loop(this, TStopEnd::Silent());
   StartProgress(FImage.width());
-  SetImage(MonochromeImage(FImage, [this](int Position, int) { SetProgress(Position); }));
+  SetImage(MonochromeImage(FImage, [this, &loop](int Position, int) { SetProgress(loop, Position); }));
 }
 
 void TfmPrintImage::btnMonochrome2Click() {
   if (!HasPicture(FImage)) return;
   THideOnExit hide{ProgressBar};
+  TPageLoop loop(this, TStopEnd::Silent());
   StartProgress(2 * FImage.width());
-  SetImage(MonochromeImage2(FImage, [this](int Position, int) { SetProgress(Position); }));
+  SetImage(MonochromeImage2(FImage, [this, &loop](int Position, int) { SetProgress(loop, Position); }));
 }
 
 void TfmPrintImage::btnLoadImageClick() {
@@ -155,6 +159,7 @@ void TfmPrintImage::btnLoadImageClick() {
   const int size = LineSize();
   const TLinePacker lines(FImage);
   THideOnExit hide{ProgressBar};
+  TPageLoop loop(this, TStopEnd::Silent());
   StartProgress(count);
   for (int i = 0; i < count; ++i) {
     for (;;) {
@@ -163,7 +168,7 @@ void TfmPrintImage::btnLoadImageClick() {
       if (d.LoadLineData() == 0) break;
       if (!ContinueExecution()) return;
     }
-    SetProgress(i + 1);
+    SetProgress(loop, i + 1);
   }
 }
 
@@ -174,6 +179,7 @@ void TfmPrintImage::btnLoadLineDataExClick() {
   const int height = FImage.height();
   const TLinePacker packer(FImage);
   THideOnExit hide{ProgressBar};
+  TPageLoop loop(this, TStopEnd::Silent());
   StartProgress(height);
   const int lines = d.CapLoadBlockGraphics() ? ExtendedBlockLines(d.MaxCmdLength()) : 0;
   if (lines > 0) {
@@ -181,7 +187,7 @@ void TfmPrintImage::btnLoadLineDataExClick() {
       d.setLineNumber(row + d.FirstDrawLine());
       d.setLineData(packer.Block(row, lines, LineSize40, false));
       if (d.LoadLineDataEx() != 0 && !ContinueExecution()) return;
-      SetProgress(std::min(row + lines, height));
+      SetProgress(loop, std::min(row + lines, height));
     }
     return;
   }
@@ -192,7 +198,7 @@ void TfmPrintImage::btnLoadLineDataExClick() {
       if (d.LoadLineDataEx() == 0) break;
       if (!ContinueExecution()) return;
     }
-    SetProgress(row + 1);
+    SetProgress(loop, row + 1);
   }
 }
 
@@ -222,6 +228,7 @@ void TfmPrintImage::btnLoadGraphics512Click() {
                                  .arg(length)
                                  .toStdString());
   THideOnExit hide{ProgressBar};
+  TPageLoop loop(this, TStopEnd::Silent());
   StartProgress(height);
   int n = 1;  // picture line, from 1
   while (n <= height) {
@@ -234,7 +241,7 @@ void TfmPrintImage::btnLoadGraphics512Click() {
     d.setGraphBufferType(cbGraphBufferType->currentIndex());
     if (d.LoadGraphics512() == 0) {
       n += count;
-      SetProgress(n - 1);
+      SetProgress(loop, n - 1);
     } else if (!ContinueExecution()) {
       return;
     }

@@ -36,7 +36,9 @@ class TfmPrintImage : public TPicturePage {
   void SetImage(const QImage& Image);
   // The progress bar, shown for one conversion or load.
   void StartProgress(int Max);
-  void SetProgress(int Position);
+  // Shows the progress and lets the window work (the loop's rule); the window's close ends
+  // the conversion or load silently.
+  void SetProgress(TPageLoop& Loop, int Position);
 
   QImage FImage;
   QComboBox* cbGraphBufferType;

@@ -34,7 +34,7 @@ void Wait(TPageLoop& Loop, int Ms) {
 }  // namespace
 
 TfmPrintTest::TfmPrintTest(QWidget* parent) : TPage(parent, "fmPrintTest", "Тесты") {
-  // The lock test manages its own two buttons and never reports to the result panel.
+  // The lock test manages the page's buttons itself and never reports to the result panel.
   btnStartPrintWithLock = PageButton("btnStartPrintWithLock", "Начать", "LockPort");
   ConnectGuarded(btnStartPrintWithLock, &TfmPrintTest::btnStartPrintWithLockClick);
   btnStopPrintWithLock = PageButton("btnStopPrintWithLock", "Прервать");
@@ -75,6 +75,9 @@ TfmPrintTest::TfmPrintTest(QWidget* parent) : TPage(parent, "fmPrintTest", "Те
 void TfmPrintTest::UpdateLockButtons() {
   btnStartPrintWithLock->setEnabled(!FLockRunning);
   btnStopPrintWithLock->setEnabled(FLockRunning);
+  // No other action starts while the lock test runs.
+  btnStartSpeedPrintTest->setEnabled(!FLockRunning);
+  btnFonts->setEnabled(!FLockRunning);
 }
 
 void TfmPrintTest::EnableButtons(bool Value) {

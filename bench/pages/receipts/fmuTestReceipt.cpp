@@ -37,6 +37,9 @@ void TfmTestReceipt::btnTestReceiptClick() {
 
 void TfmTestReceipt::PrintTestReceipt() {
   TPageLoop loop(this, TStopEnd::Silent());
+  // The counts of the run as it starts.
+  const int saleCount = seSaleCount->value();
+  const int lineCount = seLineCount->value();
   TDriver& d = Driver();
   Check(d.LockPort());
   Check(d.GetECRStatus());
@@ -44,7 +47,7 @@ void TfmTestReceipt::PrintTestReceipt() {
   // The texts are the resource texts as they stand, untranslated.
   const char* sale = "Продажа";
   const char* line = "строка";
-  for (int i = 1; i <= seSaleCount->value(); ++i) {
+  for (int i = 1; i <= saleCount; ++i) {
     if (loop.Stopped()) break;
     Check(d.WaitForPrinting());
     d.setPrice(zentor::Currency::fromRaw(100));
@@ -58,7 +61,7 @@ void TfmTestReceipt::PrintTestReceipt() {
     Check(loop.RepeatWhileBusy(kDeviceBusy, [&d] { return d.Sale(); }));
     d.setUseJournalRibbon(false);
     d.setUseReceiptRibbon(true);
-    for (int j = 1; j <= seLineCount->value(); ++j) {
+    for (int j = 1; j <= lineCount; ++j) {
       if (loop.Stopped()) break;
       d.setStringForPrinting(Format("%s № %d, %s %d", sale, i, line, j));
       Check(d.PrintString());

@@ -83,8 +83,9 @@ class TRandom {
 // The value of one parameter: fixed, a random one, or cycled by the receipt number up to Bound.
 int ApplyValue(int mode, int fixed, int receipt, int bound, const std::function<int()>& random);
 
-// The choices of one run. Selections of lists that are read while the run goes on (the
-// fixed payment, the cycled taxation system and subject) come in as arguments.
+// The choices of one run. Selections of lists that the run reads as it goes (the fixed
+// payment, the cycled taxation system and subject) come in as arguments; they hold still
+// while it runs, as every input of a running loop does.
 class TReceiptValues {
  public:
   TReceiptValues(const TTestReceiptParams& params, TRandom& random) : P(params), R(random) {}

@@ -52,18 +52,22 @@ TEST_F(PrintTestPageTest, RefusedLockIsAPassButNoError) {
   TZentor other;
   ASSERT_EQ(other.LockPort(), 0);
   ClearJournal();
-  bool othersEnabled = false;
-  // "Прервать" once the first pass asked for the lock.
+  bool othersDisabled = false;
+  // "Прервать" once the first pass asked for the lock; no other action of the page can start.
   ClickWhen(
       page, "btnStopPrintWithLock", [] { return !Calls().empty(); },
-      [&] { othersEnabled = enabled("btnFonts") && !enabled("btnStartPrintWithLock"); });
+      [&] {
+        othersDisabled =
+            !enabled("btnFonts") && !enabled("btnStartSpeedPrintTest") && !enabled("btnStartPrintWithLock");
+      });
   Click(page, "btnStartPrintWithLock");
-  EXPECT_TRUE(othersEnabled);
+  EXPECT_TRUE(othersDisabled);
   EXPECT_EQ(Calls(), (Strings{"LockPort", "Disconnect"}));
   EXPECT_EQ(label("lblRepCount"), "1");
   EXPECT_EQ(label("lblErrCount"), "0");
   EXPECT_EQ(label("lblErrRate"), QLocale().toString(0.0, 'f', 2));
   EXPECT_TRUE(enabled("btnStartPrintWithLock"));
+  EXPECT_TRUE(enabled("btnFonts"));
 }
 
 TEST_F(PrintTestPageTest, LockTestRunsUntilStopped) {

@@ -1,4 +1,6 @@
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -8,11 +10,22 @@
 
 #include "PageFixture.h"
 #include "behaviours/Firmware.h"
+#include "fmuConnection.h"
 #include "fmuTestReceipt.h"
 
 using namespace zentor;
 
 namespace {
+
+// A click as the window system delivers it: a press and a release on the control's middle,
+// posted, so it arrives only where the window works.
+void PostClick(QWidget* Control) {
+  const QPointF at = QRectF(Control->rect()).center();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    QCoreApplication::postEvent(Control, new QMouseEvent(type, at, Control->mapToGlobal(at), Qt::LeftButton,
+                                                         type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                         Qt::NoModifier));
+}
 
 class TestReceiptPageTest : public PageTest {
  protected:
@@ -111,9 +124,42 @@ TEST_F(TestReceiptPageTest, OpenReceiptIsCancelledFirstAndAFailureEndsSilentlyUn
   EXPECT_TRUE(Find<QPushButton>(page, "btnTestReceipt")->isEnabled());
 }
 
-// How the operator ends a long run midway: "Прервать", closing the window, or the window
-// going altogether.
-enum class TRunEnd { Stop, Close, Destroy };
+// A click on another page's button and a key on the run's count, both arriving while the
+// run goes on, are dropped: nothing of the other page reaches the driver, during the run or
+// after it, and the run makes the sales it started with.
+TEST_F(TestReceiptPageTest, AnotherPagesClickDuringTheRunNeverReachesTheDriver) {
+  auto* other = new TfmConnection(Main.get());
+  other->Initialize();
+  other->resize(other->sizeHint());
+  Main->show();
+  other->show();
+  auto* connect = Find<QPushButton>(other, "btnConnect");
+  auto* sales = Find<QSpinBox>(page, "seSaleCount");
+  sales->setValue(2);
+  Find<QSpinBox>(page, "seLineCount")->setValue(3);
+  DoWhen(
+      page, [] { return std::ranges::count(Calls(), "Sale") > 0; },
+      [&] {
+        PostClick(connect);
+        QCoreApplication::postEvent(sales, new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
+      });
+  Click(page, "btnTestReceipt");
+  QCoreApplication::processEvents();
+  const Strings calls = Calls();
+  EXPECT_EQ(std::ranges::count(calls, "Connect"), 0);
+  EXPECT_EQ(std::ranges::count(Actions(), "ComNumber=1"), 0);
+  EXPECT_EQ(std::ranges::count(calls, "Sale"), 2);
+  EXPECT_EQ(calls.back(), "UnlockPort");
+  EXPECT_EQ(sales->value(), 2);
+  // Once the run has ended the other page works again.
+  connect->click();
+  EXPECT_EQ(Calls().back(), "Connect");
+}
+
+// How the operator ends a long run midway: "Прервать", closing the window, its "Закрыть"
+// button (a click that must get through while the run goes on), or the window going
+// altogether.
+enum class TRunEnd { Stop, Close, CloseButton, Destroy };
 
 class TestReceiptRunEnds : public TestReceiptPageTest, public ::testing::WithParamInterface<TRunEnd> {};
 
@@ -125,6 +171,7 @@ TEST_P(TestReceiptRunEnds, MidRunWithinASecond) {
   Find<QSpinBox>(page, "seSaleCount")->setValue(200);
   Find<QSpinBox>(page, "seLineCount")->setValue(1000);
   const auto& paper = World::instance().device().paper;
+  if (GetParam() == TRunEnd::CloseButton) Main->show();  // laid out, so the click lands
   QElapsedTimer sinceAct;
   DoWhen(
       page, [&] { return paper.size() > 1500; },
@@ -132,6 +179,7 @@ TEST_P(TestReceiptRunEnds, MidRunWithinASecond) {
         sinceAct.start();
         if (GetParam() == TRunEnd::Stop) Click(page, "btnStop");
         if (GetParam() == TRunEnd::Close) Main->close();
+        if (GetParam() == TRunEnd::CloseButton) PostClick(Find<QPushButton>(Main.get(), "btnClose"));
         if (GetParam() == TRunEnd::Destroy) Main.reset();
       });
   Click(page, "btnTestReceipt");
@@ -161,11 +209,12 @@ TEST_P(TestReceiptRunEnds, MidRunWithinASecond) {
 }
 
 std::string RunEndName(const ::testing::TestParamInfo<TRunEnd>& Info) {
-  static const char* const names[] = {"Stop", "Close", "Destroy"};
+  static const char* const names[] = {"Stop", "Close", "CloseButton", "Destroy"};
   return names[static_cast<int>(Info.param)];
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TestReceiptRunEnds, ::testing::Values(TRunEnd::Stop, TRunEnd::Close, TRunEnd::Destroy),
+INSTANTIATE_TEST_SUITE_P(Table, TestReceiptRunEnds,
+                         ::testing::Values(TRunEnd::Stop, TRunEnd::Close, TRunEnd::CloseButton, TRunEnd::Destroy),
                          RunEndName);
 
 }  // namespace
