@@ -1,8 +1,8 @@
 #include "fmuSDCard.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -73,12 +73,15 @@ void TfmSDCard::btnFormatSDCardClick() {
 }
 
 void TfmSDCard::WriteFile(const QString& FileName, int Kind) {
+  // The write lets the window work: the page may go with it meanwhile.
+  const QPointer<TfmSDCard> self(this);
   std::exception_ptr error;
   try {
     WriteBlocks(FileName, Kind);
   } catch (...) {
     error = std::current_exception();
   }
+  if (!self) return;
   WriteEnded();
   if (error) std::rethrow_exception(error);
 }
@@ -92,7 +95,9 @@ void TfmSDCard::WriteBlocks(const QString& FileName, int Kind) {
   lblLoading->setText(LoadingText(0));
   Progress->setValue(0);
   lblSuccess->hide();
-  QCoreApplication::processEvents();
+  const QPointer<TfmSDCard> self(this);
+  LetWindowWork();
+  if (!self) Abort();
 
   d.setFileType(Kind);
   const std::string data = ReadFileData(FileName.toStdString());

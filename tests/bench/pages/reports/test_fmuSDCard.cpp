@@ -142,6 +142,21 @@ TEST_F(SDCardPageTest, StopEndsAfterTheBlockInProgress) {
   EXPECT_EQ(Label("lblSuccess"), "Запись прошла успешно");
 }
 
+// The window goes while the write lets it work: the write ends there, and nothing of the
+// page is touched or shown after it.
+TEST_F(SDCardPageTest, TheWindowGoingMidWriteEndsIt) {
+  std::function<void()> destroy = [&] {
+    if (CountCalls("LoadBlockOnSDCard") > 0) Main.reset();
+    else QMetaObject::invokeMethod(Main.get(), destroy, Qt::QueuedConnection);
+  };
+  QMetaObject::invokeMethod(Main.get(), destroy, Qt::QueuedConnection);
+  TestDialogs.openFiles = {File(0x7000)};
+  Click(page, "btnWriteLoader");
+  EXPECT_EQ(Main, nullptr);
+  EXPECT_EQ(CountCalls("LoadBlockOnSDCard"), 1);
+  EXPECT_TRUE(TestDialogs.messages.empty());
+}
+
 TEST_F(SDCardPageTest, FormatSendsTheRawCommandAndEmptiesTheCard) {
   TestDialogs.openFiles = {File(0x7000)};
   Click(page, "btnWriteLoader");
