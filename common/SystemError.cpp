@@ -71,6 +71,7 @@ std::string SystemErrorText(int Error) {
     case EFBIG: return Translate("файл слишком велик");
     case EISDIR: return Translate("это папка");
     case ENAMETOOLONG: return Translate("слишком длинное имя");
+    case EIO: return Translate("ошибка ввода-вывода");
     default: return Translate("системная ошибка, код ") + std::to_string(Error);
   }
 }

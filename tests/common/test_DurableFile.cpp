@@ -50,7 +50,7 @@ TEST_F(DurableFileTest, EachStagesFailureKeepsTheOldFileAndLeavesNoTemporaryFile
   const Case cases[] = {
       {EDurableWrite::Open, EACCES, "нет доступа"},
       {EDurableWrite::Write, ENOSPC, "нет места на диске"},
-      {EDurableWrite::Sync, EIO, "системная ошибка, код 5"},
+      {EDurableWrite::Sync, EIO, "ошибка ввода-вывода"},
       {EDurableWrite::Replace, EXDEV, "системная ошибка, код 18"},
   };
   for (const Case& c : cases) {

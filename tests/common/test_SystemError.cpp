@@ -19,7 +19,8 @@ TEST(SystemError, EachErrnoHasItsText) {
       {EFBIG, "файл слишком велик"},
       {EISDIR, "это папка"},
       {ENAMETOOLONG, "слишком длинное имя"},
-      {EIO, "системная ошибка, код 5"},
+      {EIO, "ошибка ввода-вывода"},
+      {EBUSY, "системная ошибка, код 16"},
       {0, "системная ошибка, код 0"},
       {-3, "системная ошибка, код -3"},
   };
@@ -35,7 +36,7 @@ TEST(SystemError, SqliteResultCodes) {
   };
   const Case cases[] = {
       {SQLITE_IOERR_WRITE, EFBIG, "файл слишком велик"},  // a file over the process's size limit
-      {SQLITE_IOERR_FSYNC, EIO, "системная ошибка, код 5"},
+      {SQLITE_IOERR_FSYNC, EIO, "ошибка ввода-вывода"},
       {SQLITE_IOERR, 0, "ошибка ввода-вывода"},
       {SQLITE_FULL, ENOSPC, "нет места на диске"},
       {SQLITE_FULL, 0, "нет места на диске"},
