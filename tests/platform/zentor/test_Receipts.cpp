@@ -53,6 +53,23 @@ TEST_F(ReceiptsTest, SaleSubtotalAndCloseWithChange) {
   EXPECT_EQ(d.DocumentNumber(), FnStatus{}.documentNumber + 2);  // the shift's opening, the receipt
 }
 
+// The short status counts the operations of the receipt open now, as the register does.
+TEST_F(ReceiptsTest, TheShortStatusCountsTheOpenReceiptsOperations) {
+  const auto operations = [&] {
+    EXPECT_EQ(d.GetShortECRStatus(), kOk);
+    return d.QuantityOfOperations();
+  };
+  ASSERT_EQ(d.OpenSession(), kOk);
+  EXPECT_EQ(operations(), 0);
+  item("Булка", 1000000, 1);
+  ASSERT_EQ(d.Sale(), kOk);
+  ASSERT_EQ(d.Sale(), kOk);
+  EXPECT_EQ(operations(), 2);
+  d.setSumm1(Currency::fromUnits(200));
+  ASSERT_EQ(d.CloseCheck(), kOk);
+  EXPECT_EQ(operations(), 0);
+}
+
 // Only what the FN stores takes an FN number: the shift's opening and closing, receipts,
 // the settlement report. Cash moves, text documents and the X report take the register's.
 TEST_F(ReceiptsTest, OnlyFnDocumentsTakeTheFNsNextNumber) {

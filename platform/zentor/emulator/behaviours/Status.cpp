@@ -11,6 +11,7 @@
 #include "../Emulator.h"
 #include "FiscalStorage.h"
 #include "ModelParams.h"
+#include "Receipts.h"
 
 namespace zentor {
 
@@ -170,7 +171,9 @@ void registerStatusBehaviours(World& w) {
     const EcrStatus& s = c.device()->state<EcrStatus>();
     putModes(c, s);
     putEcrFlags(c, s.ecrFlags);
-    c.setInt("QuantityOfOperations", s.quantityOfOperations);
+    // The operations of the receipt open now (none when none is).
+    const ReceiptState* receipt = c.device()->peek<ReceiptState>();
+    c.setInt("QuantityOfOperations", receipt && receipt->open ? receipt->items : 0);
     c.set<PropType::Double>("BatteryVoltage", s.batteryVoltage);
     c.set<PropType::Double>("PowerSourceVoltage", s.powerSourceVoltage);
     c.setInt("PreviousECRMode", s.previousEcrMode);

@@ -90,7 +90,6 @@ struct EcrStatus {
   int lastFMRecordType = 1;
   int sknoStatus = 0;
   // Short status only.
-  int quantityOfOperations = 0;
   double batteryVoltage = 3.05;
   double powerSourceVoltage = 24.2;
   int previousEcrMode = 4;
