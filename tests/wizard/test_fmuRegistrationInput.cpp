@@ -49,6 +49,12 @@ class InputPagesTest : public WizardTest {
   }
   QLineEdit* Edit(const char* name) { return OnPage<QLineEdit>(name); }
   QString Edited(const char* name) { return Edit(name)->text(); }
+  // Clicks the button; the wizard then shows the page Expected.
+  bool Step(QPushButton* button, const char* expected) {
+    button->click();
+    EXPECT_EQ(ShownClass().toStdString(), expected) << TestDialogs.texts().join("|").toStdString();
+    return ShownClass() == expected;
+  }
 
   // One edit changed from good values; "Далее >" shows the error and stays.
   struct ErrorCase {
@@ -163,6 +169,7 @@ TEST_F(OFDPageTest, FreshInstallStillReadsTheRegister) {
   // Values in the registration data win over the register's; without an OFD table its
   // server and port are neither read nor required, and FFD 1.05 has no marking server.
   auto& P = Controller().RegParams;
+  Controller().ClearRegParams();  // a new job
   P.OFDEnabled = false;
   P.FFD = 2;
   P.OFDName = "Из данных";
@@ -448,6 +455,76 @@ TEST_F(InputPagesTest, UserPageFillsValidatesAndStores) {
   EXPECT_EQ(P.Address, "");
   EXPECT_EQ(P.CashierINN, "500100732259");
   EXPECT_EQ(P.SenderEmail, "kkt@romashka.example");
+}
+
+// What the user left on the OFD page stays on the way back and forward; the marking code
+// server follows the FFD chosen further back, and the registration data gets what it shows.
+TEST_F(OFDPageTest, KeepsWhatTheUserLeft) {
+  auto pickFFD = [&](int code) {
+    auto* ffd = OnPage<QComboBox>("cbbFFD");
+    ffd->setCurrentIndex(ffd->findData(code));
+  };
+  GoTo<TfmFFD>();
+  pickFFD(4);
+  ASSERT_TRUE(Step(NextButton(), "TfmOFDParams"));
+  Edit("edtOFDName")->setText("ООО ОФД-Пример");
+  Edit("edtServerKM")->setText("km.example.org");
+  Edit("edtPortKM")->setText("7790");
+  ASSERT_TRUE(Step(PrevButton(), "TfmFFD"));
+  ASSERT_TRUE(Step(NextButton(), "TfmOFDParams"));
+  EXPECT_EQ(Edited("edtOFDName"), "ООО ОФД-Пример");
+  EXPECT_EQ(Edited("edtServerKM"), "km.example.org");
+  // FFD 1.05 withholds the marking code server; FFD 1.2 offers the user's again.
+  ASSERT_TRUE(Step(PrevButton(), "TfmFFD"));
+  pickFFD(2);
+  ASSERT_TRUE(Step(NextButton(), "TfmOFDParams"));
+  EXPECT_FALSE(Edit("edtServerKM")->isEnabled());
+  EXPECT_EQ(Edited("edtServerKM"), "");
+  EXPECT_EQ(Edited("edtOFDName"), "ООО ОФД-Пример");
+  ASSERT_TRUE(Step(PrevButton(), "TfmFFD"));
+  pickFFD(4);
+  ASSERT_TRUE(Step(NextButton(), "TfmOFDParams"));
+  EXPECT_TRUE(Edit("edtServerKM")->isEnabled());
+  EXPECT_EQ(Edited("edtServerKM"), "km.example.org");
+  EXPECT_EQ(Edited("edtPortKM"), "7790");
+  Edit("edtOFDUrl")->setText("ofd.example.org");
+  Edit("edtINNOFD")->setText("0012345673");
+  Edit("edtSenderEmail")->setText("kkt@example.org");
+  ASSERT_TRUE(Step(NextButton(), "TfmUserParams"));
+  const auto& P = Controller().RegParams;
+  EXPECT_EQ(P.OFDName, "ООО ОФД-Пример");
+  EXPECT_EQ(P.ServerKM, "km.example.org");
+  EXPECT_EQ(P.PortKM, 7790);
+}
+
+// What the user left on the user page stays when the OFD page is passed again unchanged; a new
+// sender e-mail given there shows here.
+TEST_F(OFDPageTest, UserPageKeepsWhatTheUserLeft) {
+  Controller().RegParams.FFD = 2;
+  GoTo<TfmOFDParams>();
+  Fill("ofd.example.org", "7777", "ООО ОФД-Пример", "ofd.example.org", "0012345673", "www.nalog.gov.ru",
+       "kkt@example.org");
+  ASSERT_TRUE(Step(NextButton(), "TfmUserParams"));
+  EXPECT_EQ(Edited("edtSenderEmail"), "kkt@example.org");
+  Edit("edtUser")->setText("ООО Ромашка");
+  Edit("edtOperator")->setText("Иванов");
+  Edit("edtSenderEmail")->setText("shop@example.org");
+  ASSERT_TRUE(Step(PrevButton(), "TfmOFDParams"));
+  EXPECT_EQ(Edited("edtSenderEmail"), "kkt@example.org");
+  ASSERT_TRUE(Step(NextButton(), "TfmUserParams"));
+  EXPECT_EQ(Edited("edtUser"), "ООО Ромашка");
+  EXPECT_EQ(Edited("edtSenderEmail"), "shop@example.org");
+  ASSERT_TRUE(Step(PrevButton(), "TfmOFDParams"));
+  Edit("edtSenderEmail")->setText("ofd@example.org");
+  ASSERT_TRUE(Step(NextButton(), "TfmUserParams"));
+  EXPECT_EQ(Edited("edtSenderEmail"), "ofd@example.org");
+  EXPECT_EQ(Edited("edtUser"), "ООО Ромашка");
+  EXPECT_EQ(Edited("edtOperator"), "Иванов");
+  ASSERT_TRUE(Step(NextButton(), "TfmINN"));
+  const auto& P = Controller().RegParams;
+  EXPECT_EQ(P.User, "ООО Ромашка");
+  EXPECT_EQ(P.Cashier, "Иванов");
+  EXPECT_EQ(P.SenderEmail, "ofd@example.org");
 }
 
 }  // namespace

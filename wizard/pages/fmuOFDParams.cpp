@@ -71,6 +71,9 @@ TfmOFDParams::TfmOFDParams(QWidget* parent) : TParamPage(parent) {
 
 void TfmOFDParams::SetDefaults() {
   for (QLineEdit* edit : FEdits) edit->clear();
+  FShown = FKMOffered = FKMEnabled = false;
+  FServerKM.clear();
+  FPortKM.clear();
 }
 
 void TfmOFDParams::FormShow() {
@@ -94,7 +97,15 @@ void TfmOFDParams::FormShow() {
     e->setEnabled(P.FFD == 4);
     CaptionOf(e)->setEnabled(P.FFD == 4);
   }
-  ReadFromKKT();
+  // Back on the page in this job, the user's entries stay; only the FFD chosen meanwhile may
+  // offer or withhold the marking code server.
+  if (!FShown) {
+    ReadFromKKT();
+  } else {
+    TDisconnectGuard disconnect;
+    ShowMarkingServer();
+  }
+  FShown = true;
   SaveDefParams();
 }
 
@@ -109,11 +120,32 @@ void TfmOFDParams::ReadFromKKT() {
   edtOFDUrl->setText(Q(!P.OFDUrl.empty() ? P.OFDUrl : TableReadStr(kOFDUrlField)));
   edtINNOFD->setText(Q(!P.OFDINN.empty() ? P.OFDINN : TableReadStr(kOFDINNField)));
   edtTaxOfficeURL->setText(Q(!P.TaxOfficeURL.empty() ? P.TaxOfficeURL : std::string(kTaxServiceURL)));
-  if (P.FFD == 4) {
-    if (P.ServerKM.empty()) edtServerKM->setText(Q(TableReadStr(kServerKMField)));
-    if (P.PortKM == 0) edtPortKM->setText(QString::number(TableReadInt(kPortKMField)));
-  }
+  ShowMarkingServer();
   edtSenderEmail->setText(Q(!P.SenderEmail.empty() ? P.SenderEmail : TableReadStrOrEmpty(kSenderEmailField)));
+}
+
+// FFD 1.2 offers the marking code server: when first offered in a job the edits show the
+// registration data's or the register's values, later what the user left on them. Withheld,
+// they are empty.
+void TfmOFDParams::ShowMarkingServer() {
+  const auto& P = Controller().RegParams;
+  const bool offered = P.FFD == 4;
+  if (FKMEnabled && !offered) {
+    FServerKM = edtServerKM->text();
+    FPortKM = edtPortKM->text();
+  }
+  if (!offered) {
+    edtServerKM->clear();
+    edtPortKM->clear();
+  } else if (!FKMOffered) {
+    edtServerKM->setText(Q(!P.ServerKM.empty() ? P.ServerKM : TableReadStr(kServerKMField)));
+    edtPortKM->setText(QString::number(P.PortKM != 0 ? P.PortKM : TableReadInt(kPortKMField)));
+  } else if (!FKMEnabled) {
+    edtServerKM->setText(FServerKM);
+    edtPortKM->setText(FPortKM);
+  }
+  FKMOffered = FKMOffered || offered;
+  FKMEnabled = offered;
 }
 
 TOFDTemplate TfmOFDParams::EditValues() const {

@@ -24,8 +24,9 @@ class TfmOFDParams : public TParamPage {
  public:
   explicit TfmOFDParams(QWidget* parent = nullptr);
   void FormShow() override;
-  // Showing the page fills the edits this job uses; those it leaves (the marking code
-  // server without FFD 1.2, the OFD server without an OFD table) start the job empty.
+  // The first showing in a job fills the edits; the user's entries stay for the rest of the
+  // job. Those the job leaves (the marking code server without FFD 1.2, the OFD server without
+  // an OFD table) start it empty.
   void SetDefaults() override;
   void Next() override;
 
@@ -36,6 +37,7 @@ class TfmOFDParams : public TParamPage {
 
  private:
   void ReadFromKKT();
+  void ShowMarkingServer();
   void SaveDefParams();
   void RestoreDefParams();
   void ValidateOFDParams();
@@ -66,4 +68,11 @@ class TfmOFDParams : public TParamPage {
   QStringList FFileList;
   // The template list's entry whose values the edits hold.
   int FTemplateIndex = 0;
+  // The page has been shown in this job: what the edits hold is the user's.
+  bool FShown = false;
+  // The marking code server's edits, offered by FFD 1.2: they have been offered in this job,
+  // they are now, and what the user left on them while the FFD chosen withholds them.
+  bool FKMOffered = false;
+  bool FKMEnabled = false;
+  QString FServerKM, FPortKM;
 };

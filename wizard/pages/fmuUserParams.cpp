@@ -26,10 +26,19 @@ TfmUserParams::TfmUserParams(QWidget* parent) : TParamPage(parent) {
   layout->addStretch(1);
 }
 
-void TfmUserParams::FormShow() { FillUserParams(); }
+// Filled once a job; back on the page the user's entries stay, and the sender e-mail follows
+// a change made on the OFD page.
+void TfmUserParams::FormShow() {
+  if (!FShown) FillUserParams();
+  else FSenderEmail.Refresh(edtSenderEmail, Q(Controller().RegParams.SenderEmail));
+  FShown = true;
+}
 
-// The other edits are filled anew on every showing; the cashier's INN only starts empty.
-void TfmUserParams::SetDefaults() { edtCashierINN->clear(); }
+void TfmUserParams::SetDefaults() {
+  for (QLineEdit* edit : {edtUser, edtOperator, edtAddress, edtPaymentPlace, edtSenderEmail, edtCashierINN})
+    edit->clear();
+  FShown = false;
+}
 
 void TfmUserParams::FillUserParams() {
   TDisconnectGuard disconnect;
@@ -38,7 +47,7 @@ void TfmUserParams::FillUserParams() {
   edtOperator->setText(Q(!P.Cashier.empty() ? P.Cashier : TableReadStr(kCashierField)));
   edtAddress->setText(Q(!P.Address.empty() ? P.Address : TableReadStr(kAddressField)));
   edtPaymentPlace->setText(Q(!P.PayPlace.empty() ? P.PayPlace : TableReadStrOrEmpty(kPayPlaceField)));
-  edtSenderEmail->setText(Q(P.SenderEmail));
+  FSenderEmail.Take(edtSenderEmail, Q(P.SenderEmail));
 }
 
 void TfmUserParams::ValidateUserParams() {

@@ -1,6 +1,7 @@
 #pragma once
 // TfmUserParams: the user, the cashier and the place where the register is used.
 
+#include "untFedEdit.h"
 #include "untPages.h"
 
 class QLineEdit;
@@ -25,4 +26,7 @@ class TfmUserParams : public TParamPage {
   QLineEdit* edtPaymentPlace;
   QLineEdit* edtSenderEmail;
   QLineEdit* edtCashierINN;
+  // The page has been shown in this job: what the edits hold is the user's.
+  bool FShown = false;
+  TFedEdit FSenderEmail;
 };
