@@ -590,7 +590,9 @@ TEST_F(CustomerPagesTest, FFDListWritesTheVersionItNames) {
   Table(zentor::kOFDTable).at(1, 6) = int64_t{7790};
   for (int running : {4, 2}) {
     SCOPED_TRACE(running);
-    P.FFD = RegNotSet;  // each pass a job of its own: no version picked yet
+    Controller().ClearRegParams();  // each pass a job of its own: no version picked yet
+    P.FirstTime = false;
+    P.NewFN = false;
     Table(17).at(1, 17) = int64_t{running};
     ClearJournal();
     GoTo<TfmRegParamsQ7>();
@@ -632,6 +634,47 @@ TEST_F(CustomerPagesTest, FFDPickStaysOnTheWayBackFromThePreview) {
   EXPECT_EQ(ffd->currentData().toInt(), 2);
   ClickNext();
   EXPECT_EQ(P.FFD, 2);
+}
+
+// Back to the file page and forward again: the version and the marking code server the user
+// left on the customer page stay, and the preview shows them.
+TEST_F(CustomerPagesTest, CustomerPageKeepsTheVersionAndServerOnTheWayBack) {
+  auto& P = Controller().RegParams;
+  P.FirstTime = false;
+  P.NewFN = false;
+  P.OFDEnabled = true;  // the file page gives the register's marking code server
+  Table(17).at(1, 17) = int64_t{2};
+  Table(zentor::kOFDTable).at(1, 5) = std::string("km.example.org");
+  Table(zentor::kOFDTable).at(1, 6) = int64_t{7790};
+  auto open = [&] {
+    TestDialogs.openFiles.push_back(RegFile());
+    ClickNext();
+    EXPECT_EQ(ShownClass(), "TfmRegParamsQ7") << TestDialogs.texts().join("|").toStdString();
+    return ShownClass() == "TfmRegParamsQ7";
+  };
+  GoTo<TfmOpenRegParamsQ7>();
+  ASSERT_TRUE(open());
+  auto* ffd = OnPage<QComboBox>("cbbFFD");
+  ASSERT_EQ(ffd->currentData().toInt(), 2);
+  ASSERT_EQ(Edit("edtServerKM")->text(), "km.example.org");
+  ffd->setCurrentIndex(ffd->findData(4));
+  Edit("edtServerKM")->setText("km2.example.org");
+  Edit("edtPortKM")->setText("7791");
+  PrevButton()->click();
+  ASSERT_EQ(ShownClass(), "TfmOpenRegParamsQ7");
+  ASSERT_TRUE(open());
+  EXPECT_EQ(ffd->currentData().toInt(), 4);
+  EXPECT_TRUE(Edit("edtServerKM")->isEnabled());
+  EXPECT_EQ(Edit("edtServerKM")->text(), "km2.example.org");
+  EXPECT_EQ(Edit("edtPortKM")->text(), "7791");
+  Edit("edtCashierName")->setText("Иванов");
+  Edit("edtCashierPosition")->setText("Кассир");
+  Edit("edtReasonCodes")->setText("1");
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmFiscalizationBefore") << TestDialogs.texts().join("|").toStdString();
+  EXPECT_TRUE(Memo().contains("km2.example.org"));
+  EXPECT_EQ(P.FFD, 4);
+  EXPECT_EQ(P.PortKM, 7791);
 }
 
 // A name saved without an extension gets ".txt"; an existing file of that name is replaced

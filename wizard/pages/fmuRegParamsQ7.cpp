@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "QtText.h"
 #include "SysUtils.h"
 #include "untChecks.h"
 #include "untController.h"
@@ -61,6 +62,9 @@ void TfmRegParamsQ7::SetDefaults() {
   edtSenderEmail->setText(kQ7SenderEmail);
   cbbReasonCode->setCurrentIndex(0);
   edtReasonCodes->setText("0");
+  edtServerKM->clear();
+  edtPortKM->clear();
+  FShown = false;
 }
 
 void TfmRegParamsQ7::FormShow() {
@@ -70,13 +74,22 @@ void TfmRegParamsQ7::FormShow() {
   cbbReasonCode->setVisible(reason);
   for (QWidget* w : std::initializer_list<QWidget*>{lblReasonCodexEx, edtReasonCodes, btnSelectReasonCodes})
     w->setVisible(!P.FirstTime);
-  // The version the register runs, so a re-registration keeps it unless the user picks another.
-  SelectFFD(cbbFFD, kDefaultFFDCode);
+  // The version the register runs, so a re-registration keeps it unless the user picks another;
+  // back on the page in this job, the user's pick and server stay.
+  if (!FShown) SelectFFD(cbbFFD, kDefaultFFDCode);
   {
     TDisconnectGuard disconnect;
-    edtServerKM->setText(QString::fromStdString(!P.ServerKM.empty() ? P.ServerKM : TableReadStr(kServerKMField)));
-    edtPortKM->setText(QString::number(P.PortKM != 0 ? P.PortKM : TableReadInt(kPortKMField)));
+    const QString server = Q(!P.ServerKM.empty() ? P.ServerKM : TableReadStr(kServerKMField));
+    const QString port = QString::number(P.PortKM != 0 ? P.PortKM : TableReadInt(kPortKMField));
+    if (!FShown) {
+      FServerKM.Take(edtServerKM, server);
+      FPortKM.Take(edtPortKM, port);
+    } else {
+      FServerKM.Refresh(edtServerKM, server);
+      FPortKM.Refresh(edtPortKM, port);
+    }
   }
+  FShown = true;
   EnableMarkingServer();
 }
 

@@ -2,6 +2,7 @@
 // TfmRegParamsQ7: the cashier, the FFD version, the marking server of FFD 1.2 and the
 // reasons of a customer registration.
 
+#include "untFedEdit.h"
 #include "untPages.h"
 
 class QComboBox;
@@ -33,4 +34,8 @@ class TfmRegParamsQ7 : public TParamPage {
   QLabel* lblReasonCodexEx;
   QLineEdit* edtReasonCodes;
   QPushButton* btnSelectReasonCodes;
+  // The page has been shown in this job: the version chosen is the user's.
+  bool FShown = false;
+  // The marking server as the parameter file's page gives it (the register's).
+  TFedEdit FServerKM, FPortKM;
 };
