@@ -180,6 +180,7 @@ TEST_F(NetworkPagesTest, BadInputStopsTheWrites) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
+    c.page->SetDefaults();  // each case a job of its own, on the register's settings
     c.page->FormShow();
     if (c.page == wifi) {
       Edit(wifi, "edtWiFiSSID")->setText("Office");
@@ -196,6 +197,7 @@ TEST_F(NetworkPagesTest, BadInputStopsTheWrites) {
     EXPECT_EQ(Controller().NextPageClass, "TfmSelectNetType");
   }
   // A register that refuses a write: its error.
+  ethernet->SetDefaults();
   ethernet->FormShow();
   World::instance().script("WriteTable", {0, 93});
   ClearJournal();
@@ -395,6 +397,42 @@ TEST_F(NetworkPagesTest, CheckPageRunsTheCheckAndReportsItsEnd) {
 
 // Tab goes through a settings page as it reads, top to bottom, on the main window; with DHCP
 // on, Shift+Tab from the port comes back to the DHCP box, never past it to "Далее >".
+// Back to the network type and forward again: the type chosen and what the user left on the
+// settings page stay, and nothing is read or written on the way.
+TEST_F(WizardTest, NetworkPagesKeepWhatTheUserLeft) {
+  const struct {
+    int row;
+    const char* page;
+    const char* edit;
+    const char* typed;
+  } cases[] = {
+      {1, "TfmWiFiParams", "edtWiFiSSID", "Склад"},
+      {0, "TfmEthernetParams", "edtTCPPort", "7001"},
+      {2, "TfmRNDISParams", "ipStatic", "192.168.7.7"},
+  };
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    GoTo<TfmSelectNetType>();
+    OnPage<QListWidget>("listBox")->setCurrentRow(c.row);
+    ClickNext();
+    ASSERT_EQ(ShownClass(), c.page);
+    OnPage<QLineEdit>(c.edit)->setText(QString::fromUtf8(c.typed));
+    if (auto* dhcp = Shown()->findChild<QCheckBox*>("chkDHCP")) dhcp->setChecked(false);
+    ClearJournal();
+    PrevButton()->click();
+    ASSERT_EQ(ShownClass(), "TfmSelectNetType");
+    EXPECT_EQ(OnPage<QListWidget>("listBox")->currentRow(), c.row);
+    ClickNext();
+    ASSERT_EQ(ShownClass(), c.page);
+    EXPECT_EQ(OnPage<QLineEdit>(c.edit)->text(), QString::fromUtf8(c.typed));
+    if (auto* dhcp = Shown()->findChild<QCheckBox*>("chkDHCP")) {
+      EXPECT_FALSE(dhcp->isChecked());
+    }
+    EXPECT_TRUE(Actions().empty());
+  }
+}
+
 TEST_F(WizardTest, NetworkPagesTabInScreenOrder) {
   const struct {
     const char* page;

@@ -10,10 +10,12 @@ TfmRNDISParams::TfmRNDISParams(QWidget* parent) : TNetParamsPage(false, parent) 
 }
 
 void TfmRNDISParams::FormShow() {
+  ipStatic->setFocus();
+  if (FShown) return;
   TDisconnectGuard disconnect;
   ReadTable16();
   edtTCPPort->setText(QString::number(TableReadInt(21, 1, 4)));
-  ipStatic->setFocus();
+  FShown = true;
 }
 
 void TfmRNDISParams::Next() {

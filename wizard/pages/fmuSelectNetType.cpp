@@ -11,7 +11,13 @@ TfmSelectNetType::TfmSelectNetType(QWidget* parent) : TParamPage(parent) {
   listBox = NewChoiceList(this, layout, {"Ethernet", "WiFi", "RNDIS"});
 }
 
-void TfmSelectNetType::FormShow() { SelectFirst(listBox); }
+// The user's choice stays for the job; a new job starts from the first entry.
+void TfmSelectNetType::FormShow() {
+  if (listBox->currentRow() >= 0) listBox->setFocus();
+  else SelectFirst(listBox);
+}
+
+void TfmSelectNetType::SetDefaults() { listBox->setCurrentRow(-1); }
 
 void TfmSelectNetType::Next() {
   auto& c = Controller();

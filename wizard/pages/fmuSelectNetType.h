@@ -11,6 +11,7 @@ class TfmSelectNetType : public TParamPage {
   explicit TfmSelectNetType(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
+  void SetDefaults() override;
 
  private:
   QListWidget* listBox;
