@@ -79,6 +79,23 @@ TEST_F(TCPParamsTest, ShowingFillsTheAddressFromTheDriverAndListens) {
   EXPECT_TRUE(Find<QProgressBar>("gifProgress")->isVisibleTo(Page.get()));
 }
 
+// Back on the page the address typed stays; a new job shows the driver's again.
+TEST_F(TCPParamsTest, AddressTypedStaysUntilANewJob) {
+  DriverObject().setComputerName("10.0.0.7");
+  DriverObject().setTCPPort(7000);
+  Page->FormShow();
+  Find<QLineEdit>("edtIP")->setText("10.0.0.9");
+  Find<QLineEdit>("edtTCPPort")->setText("7001");
+  Page->Prev();
+  Page->FormShow();
+  EXPECT_EQ(Find<QLineEdit>("edtIP")->text(), "10.0.0.9");
+  EXPECT_EQ(Find<QLineEdit>("edtTCPPort")->text(), "7001");
+  Page->SetDefaults();
+  Page->FormShow();
+  EXPECT_EQ(Find<QLineEdit>("edtIP")->text(), "10.0.0.7");
+  EXPECT_EQ(Find<QLineEdit>("edtTCPPort")->text(), "7000");
+}
+
 TEST_F(TCPParamsTest, AnnouncementsFillTheListOncePerRegister) {
   Page->FormShow();
   SendAll({"SN:0012345;IP:192.168.0.5;port:7778", "SN:0012345;IP:192.168.0.5;port:7778",

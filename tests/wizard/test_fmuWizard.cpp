@@ -178,6 +178,29 @@ TEST_F(WizardTest, PortTypePageWritesThePasswords) {
   EXPECT_EQ(Controller().NextPageClass, "TfmTCPParams");
 }
 
+// Back to the start and forward again: the connection and password chosen stay; after a job
+// page the driver's password and the first entry come back.
+TEST_F(WizardTest, PortTypePageKeepsTheChoiceOnTheWayBack) {
+  Start();
+  ClickNext();
+  auto* list = Find<QListWidget>("listBox", Shown());
+  auto* edit = Find<QLineEdit>("edtSysAdminPassword");
+  list->setCurrentRow(1);
+  edit->setText("29");
+  PrevButton()->click();
+  ASSERT_EQ(ShownClass(), "TfmConnectDevice");
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmSelectPortType");
+  EXPECT_EQ(list->currentRow(), 1);
+  EXPECT_EQ(edit->text(), "29");
+  GoTo<TfmSelectWorkType>();
+  Find<QToolButton>("btnHome")->click();
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmSelectPortType");
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(edit->text(), "30");
+}
+
 TEST_F(WizardTest, PasswordThatIsNoNumberKeepsThePage) {
   Start();
   ClickNext();
@@ -350,6 +373,13 @@ TEST_F(WizardTest, ANewJobStartsFromClearedPages) {
       {"TfmEnterSerial", "edtSerial", "77", ""},
       {"TfmOFDParams", "edtServerKM", "km.example.org", ""},
       {"TfmOFDParams", "edtPortKM", "7790", ""},
+      {"TfmOFDParams", "edtTaxOfficeURL", "nalog.example", "www.nalog.gov.ru"},
+      {"TfmUserParams", "edtUser", "ООО Ромашка", "ООО \"ЭМУЛЯТОР\""},
+      {"TfmSelectNetType", "listBox", "2", "0"},
+      {"TfmEthernetParams", "edtTCPPort", "7001", "7778"},
+      {"TfmWiFiParams", "edtWiFiSSID", "Склад", ""},
+      {"TfmRNDISParams", "ipMask", "255.0.0.0", "255.255.255.0"},
+      {"TfmSelectPortType", "listBox", "1", "0"},
   };
   Start(true);
   zentor::setFactoryNumber(zentor::World::instance().device(), "");  // the number page's edit stays open

@@ -30,10 +30,18 @@ TfmSelectPortType::TfmSelectPortType(QWidget* parent) : TParamPage(parent) {
 
 void TfmSelectPortType::mouseDoubleClickEvent(QMouseEvent*) { Controller().Next(); }
 
+// The first entry and the driver's password until the next job; back on the page the user's
+// choice and password stay.
 void TfmSelectPortType::FormShow() {
+  if (listBox->currentRow() >= 0) {
+    listBox->setFocus();
+    return;
+  }
   SelectFirst(listBox);
   edtSysAdminPassword->setText(QString::number(DriverObject().SysAdminPassword()));
 }
+
+void TfmSelectPortType::SetDefaults() { listBox->setCurrentRow(-1); }
 
 void TfmSelectPortType::Next() {
   auto& d = DriverObject();

@@ -94,8 +94,12 @@ TfmTCPParams::~TfmTCPParams() { FSearch->Stop(); }
 void TfmTCPParams::FormShow() {
   Controller().EnableNext(false);
   auto& d = DriverObject();
-  edtIP->setText(QString::fromStdString(d.ComputerName()));
-  edtTCPPort->setText(QString::number(d.TCPPort()));
+  // The driver's address once; back on the page the address typed stays.
+  if (!FShown) {
+    edtIP->setText(QString::fromStdString(d.ComputerName()));
+    edtTCPPort->setText(QString::number(d.TCPPort()));
+  }
+  FShown = true;
   edtIP->setFocus();
   ListView->clear();
   d.Disconnect();
