@@ -250,9 +250,9 @@ class TRegistrationWrites {
  public:
   // A text (TableWriteStr), a number (TableWriteValue), and a number written to row 1
   // without asking the field's type (TableWriteRow1) once the FN document is open.
-  void Str(TRegField Field, const std::string& Text) { Add(Field, wText, Text, 0, false); }
-  void Value(TRegField Field, int Number) { Add(Field, wValue, {}, Number, false); }
-  void Row1(TRegField Field, int Number) { Add(Field, wRow1, {}, Number, true); }
+  void Str(TRegField Field, const std::string& Text) { Add(Field, wText, Text, 0); }
+  void Value(TRegField Field, int Number) { Add(Field, wValue, {}, Number); }
+  void Row1(TRegField Field, int Number) { Add(Field, wRow1, {}, Number); }
 
   // Reads every field to be written, as the register holds it.
   void ReadBefore() {
@@ -291,23 +291,21 @@ class TRegistrationWrites {
     TWay Way = wText;
     std::string Text;
     int Number = 0;
-    bool InDocument = false;
     bool Written = false;
     bool WasText = false;
     std::string OldText;
     int OldNumber = 0;
   };
-  void Add(TRegField Field, TWay Way, const std::string& Text, int Number, bool InDocument) {
+  void Add(TRegField Field, TWay Way, const std::string& Text, int Number) {
     TWrite& w = FWrites.emplace_back();
     w.Field = Field;
     w.Way = Way;
     w.Text = Text;
     w.Number = Number;
-    w.InDocument = InDocument;
   }
   void Write(bool InDocument) {
     for (TWrite& w : FWrites) {
-      if (w.InDocument != InDocument) continue;
+      if ((w.Way == wRow1) != InDocument) continue;
       if (w.Way == wText) TableWriteStr(w.Field, w.Text);
       else if (w.Way == wValue) TableWriteValue(w.Field, w.Number);
       else TableWriteRow1(w.Field, w.Number);
