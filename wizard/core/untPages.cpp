@@ -18,6 +18,11 @@ void TParamPage::SetOwner(TParamPages* AOwner) {
   if (AOwner) AOwner->AddPage(this);
 }
 
+void TParamPage::SetDefaults() {
+  FShownInJob = false;
+  ClearEntries();
+}
+
 int TParamPage::GetIndex() const { return FOwner ? FOwner->IndexOfPage(this) : -1; }
 
 bool IsPageOfClass(const TParamPage* Page, const TParamPageClass& Class) {

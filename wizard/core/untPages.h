@@ -45,9 +45,9 @@ class TParamPage : public QWidget, public TBaseForm {
   virtual void Prev() {}
   // After the driver's settings dialog: a page that shows the register's state reads it again.
   virtual void UpdatePage() {}
-  // Back to the state the page was created in, before a new job: nothing typed or chosen
-  // for one job is on the page in the next.
-  virtual void SetDefaults() {}
+  // A new job: the page's next showing is its first in the job, and ClearEntries takes the
+  // page back to the state it was created in.
+  void SetDefaults();
   virtual void UpdateObject() {}
   virtual void Home() {}
   // Runs each time the page comes on screen.
@@ -55,9 +55,19 @@ class TParamPage : public QWidget, public TBaseForm {
 
   TParamPage* PrevPage = nullptr;
 
+ protected:
+  // FormShow asks it: the page's first showing in the job fills the controls from the register
+  // or the job's data; on later ones what they hold is the user's. FormShow calls MarkShown once
+  // it has filled them, so a showing that raised before fills them again the next time.
+  bool FirstShowing() const { return !FShownInJob; }
+  void MarkShown() { FShownInJob = true; }
+  // Nothing typed or chosen for one job is on the page in the next.
+  virtual void ClearEntries() {}
+
  private:
   friend class TParamPages;
   TParamPages* FOwner = nullptr;
+  bool FShownInJob = false;
 };
 
 class TParamPages {

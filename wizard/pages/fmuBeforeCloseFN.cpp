@@ -18,7 +18,7 @@ TfmBeforeCloseFN::TfmBeforeCloseFN(QWidget* parent) : TParamPage(parent) {
   layout->addStretch(1);
 }
 
-void TfmBeforeCloseFN::SetDefaults() { edtCashier->clear(); }
+void TfmBeforeCloseFN::ClearEntries() { edtCashier->clear(); }
 
 void TfmBeforeCloseFN::Next() {
   if (edtCashier->text().isEmpty()) Fail("Введите имя и должность кассира");

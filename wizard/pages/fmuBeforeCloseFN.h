@@ -10,7 +10,7 @@ class TfmBeforeCloseFN : public TParamPage {
  public:
   explicit TfmBeforeCloseFN(QWidget* parent = nullptr);
   void Next() override;
-  void SetDefaults() override;
+  void ClearEntries() override;
 
  private:
   QLineEdit* edtCashier;

@@ -33,7 +33,7 @@ TfmEnterSerial::TfmEnterSerial(QWidget* parent) : TParamPage(parent) {
   layout->addStretch(1);
 }
 
-void TfmEnterSerial::SetDefaults() { edtSerial->clear(); }
+void TfmEnterSerial::ClearEntries() { edtSerial->clear(); }
 
 bool TfmEnterSerial::eventFilter(QObject* watched, QEvent* event) {
   if (watched != edtSerial || event->type() != QEvent::KeyPress) return TParamPage::eventFilter(watched, event);

@@ -15,7 +15,7 @@ class TfmEnterSerial : public TParamPage {
   explicit TfmEnterSerial(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
-  void SetDefaults() override;
+  void ClearEntries() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

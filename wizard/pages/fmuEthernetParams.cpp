@@ -13,13 +13,13 @@ TfmEthernetParams::TfmEthernetParams(QWidget* parent) : TNetParamsPage(true, par
 }
 
 void TfmEthernetParams::FormShow() {
-  if (FShown) return;
+  if (!FirstShowing()) return;
   TDisconnectGuard disconnect;
   chkDHCP->setChecked(TableReadInt(16, 1, 1) == 0);
   EnableAddressControls();
   ReadTable16();
   edtTCPPort->setText(QString::number(TableReadInt(21, 1, 4)));
-  FShown = true;
+  MarkShown();
 }
 
 void TfmEthernetParams::Next() {

@@ -16,15 +16,13 @@ TfmFFD::TfmFFD(QWidget* parent) : TParamPage(parent) {
   AddFFDChoices(cbbFFD, {2, 4});
   cbbFFD->setFixedWidth(200);
   layout->addStretch(1);
-  SetDefaults();
 }
 
 // The version picked stays for the job, also when the user goes back without "Далее >".
 void TfmFFD::FormShow() {
-  if (cbbFFD->currentIndex() < 0) SelectFFD(cbbFFD, 2);
+  if (FirstShowing()) SelectFFD(cbbFFD, 2);
+  MarkShown();
 }
-
-void TfmFFD::SetDefaults() { cbbFFD->setCurrentIndex(-1); }
 
 void TfmFFD::Next() {
   const int Code = cbbFFD->currentData().toInt();

@@ -11,7 +11,6 @@ class TfmFFD : public TParamPage {
   explicit TfmFFD(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
-  void SetDefaults() override;
 
  private:
   QComboBox* cbbFFD;

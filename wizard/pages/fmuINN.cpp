@@ -37,7 +37,7 @@ void TfmINN::FormShow() {
   // The register's numbers when the page first comes in a job, and always while they cannot
   // change; back on the page, numbers typed for a new FN stay.
   QString inn = edtINN->text(), rnm = edtRNM->text();
-  if (fixed || !FShown) {
+  if (fixed || FirstShowing()) {
     inn.clear();
     rnm.clear();
     if (!P.FirstTime) {
@@ -46,7 +46,7 @@ void TfmINN::FormShow() {
       rnm = QString::fromStdString(Trim(TableReadStr(kRNMField)));
     }
   }
-  FShown = true;
+  MarkShown();
   // The limit never cuts the register's INN (an entrepreneur's 12 digits with "Юридическое
   // лицо" left selected): the greyed edit of a re-registration would register the cut number.
   edtINN->setMaxLength(std::max(c.Yur ? 10 : 12, static_cast<int>(inn.size())));
@@ -58,10 +58,9 @@ void TfmINN::FormShow() {
   }
 }
 
-void TfmINN::SetDefaults() {
+void TfmINN::ClearEntries() {
   edtINN->clear();
   edtRNM->clear();
-  FShown = false;
 }
 
 void TfmINN::Next() {

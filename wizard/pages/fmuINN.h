@@ -12,11 +12,9 @@ class TfmINN : public TParamPage {
   explicit TfmINN(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
-  void SetDefaults() override;
+  void ClearEntries() override;
 
  private:
-  // The page has been shown in this job: what the edits hold is the user's.
-  bool FShown = false;
   QLineEdit* edtINN;
   QLineEdit* edtRNM;
   QLabel* lblInfo;

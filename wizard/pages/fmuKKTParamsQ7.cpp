@@ -23,17 +23,16 @@ TfmKKTParamsQ7::TfmKKTParamsQ7(QWidget* parent) : TParamPage(parent) {
   layout->addStretch(1);
 }
 
-void TfmKKTParamsQ7::SetDefaults() {
+void TfmKKTParamsQ7::ClearEntries() {
   edtAutomatNumber->clear();
   cbbModelFN->setCurrentIndex(0);
-  FShown = false;
 }
 
 void TfmKKTParamsQ7::FormShow() {
-  if (FShown) return;
+  if (!FirstShowing()) return;
   TDisconnectGuard disconnect;
   edtAutomatNumber->setText(QString::fromStdString(TableReadStrOrEmpty(AutomatNumberField())));
-  FShown = true;
+  MarkShown();
 }
 
 void TfmKKTParamsQ7::Next() {

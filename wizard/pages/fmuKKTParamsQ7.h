@@ -15,13 +15,11 @@ class TfmKKTParamsQ7 : public TParamPage {
   void FormShow() override;
   void Next() override;
   // The factory code stays, as the registration data keeps it from job to job.
-  void SetDefaults() override;
+  void ClearEntries() override;
 
  private:
   QLineEdit* edtFactoryCode;
   QLineEdit* edtAutomatNumber;
   QComboBox* cbbModelFN;
   TQ7KKTParamsRec FParams;
-  // The page has been shown in this job: the automat number is the user's.
-  bool FShown = false;
 };

@@ -69,9 +69,9 @@ TfmOFDParams::TfmOFDParams(QWidget* parent) : TParamPage(parent) {
   connect(cbTemplate, &QComboBox::activated, this, [this](int i) { Guarded([this, i] { cbTemplateChange(i); }, this); });
 }
 
-void TfmOFDParams::SetDefaults() {
+void TfmOFDParams::ClearEntries() {
   for (QLineEdit* edit : FEdits) edit->clear();
-  FShown = FKMOffered = FKMEnabled = false;
+  FKMOffered = FKMEnabled = false;
   FServerKM.clear();
   FPortKM.clear();
 }
@@ -99,13 +99,13 @@ void TfmOFDParams::FormShow() {
   }
   // Back on the page in this job, the user's entries stay; only the FFD chosen meanwhile may
   // offer or withhold the marking code server.
-  if (!FShown) {
+  if (FirstShowing()) {
     ReadFromKKT();
   } else {
     TDisconnectGuard disconnect;
     ShowMarkingServer();
   }
-  FShown = true;
+  MarkShown();
   SaveDefParams();
 }
 

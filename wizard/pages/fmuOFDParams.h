@@ -27,7 +27,7 @@ class TfmOFDParams : public TParamPage {
   // The first showing in a job fills the edits; the user's entries stay for the rest of the
   // job. Those the job leaves (the marking code server without FFD 1.2, the OFD server without
   // an OFD table) start it empty.
-  void SetDefaults() override;
+  void ClearEntries() override;
   void Next() override;
 
   // Puts the template's values into the edits; a file that is no OFD template raises with
@@ -68,8 +68,6 @@ class TfmOFDParams : public TParamPage {
   QStringList FFileList;
   // The template list's entry whose values the edits hold.
   int FTemplateIndex = 0;
-  // The page has been shown in this job: what the edits hold is the user's.
-  bool FShown = false;
   // The marking code server's edits, offered by FFD 1.2: they have been offered in this job,
   // they are now, and what the user left on them while the FFD chosen withholds them.
   bool FKMOffered = false;

@@ -11,11 +11,11 @@ TfmRNDISParams::TfmRNDISParams(QWidget* parent) : TNetParamsPage(false, parent) 
 
 void TfmRNDISParams::FormShow() {
   ipStatic->setFocus();
-  if (FShown) return;
+  if (!FirstShowing()) return;
   TDisconnectGuard disconnect;
   ReadTable16();
   edtTCPPort->setText(QString::number(TableReadInt(21, 1, 4)));
-  FShown = true;
+  MarkShown();
 }
 
 void TfmRNDISParams::Next() {

@@ -54,7 +54,7 @@ TfmRegParamsQ7::TfmRegParamsQ7(QWidget* parent) : TParamPage(parent) {
   SetDefaults();
 }
 
-void TfmRegParamsQ7::SetDefaults() {
+void TfmRegParamsQ7::ClearEntries() {
   edtCashierName->clear();
   edtCashierPosition->clear();
   edtCashierINN->clear();
@@ -64,7 +64,6 @@ void TfmRegParamsQ7::SetDefaults() {
   edtReasonCodes->setText("0");
   edtServerKM->clear();
   edtPortKM->clear();
-  FShown = false;
 }
 
 void TfmRegParamsQ7::FormShow() {
@@ -76,12 +75,12 @@ void TfmRegParamsQ7::FormShow() {
     w->setVisible(!P.FirstTime);
   // The version the register runs, so a re-registration keeps it unless the user picks another;
   // back on the page in this job, the user's pick and server stay.
-  if (!FShown) SelectFFD(cbbFFD, kDefaultFFDCode);
+  if (FirstShowing()) SelectFFD(cbbFFD, kDefaultFFDCode);
   {
     TDisconnectGuard disconnect;
     const QString server = Q(!P.ServerKM.empty() ? P.ServerKM : TableReadStr(kServerKMField));
     const QString port = QString::number(P.PortKM != 0 ? P.PortKM : TableReadInt(kPortKMField));
-    if (!FShown) {
+    if (FirstShowing()) {
       FServerKM.Take(edtServerKM, server);
       FPortKM.Take(edtPortKM, port);
     } else {
@@ -89,7 +88,7 @@ void TfmRegParamsQ7::FormShow() {
       FPortKM.Refresh(edtPortKM, port);
     }
   }
-  FShown = true;
+  MarkShown();
   EnableMarkingServer();
 }
 

@@ -16,7 +16,7 @@ class TfmRegParamsQ7 : public TParamPage {
   explicit TfmRegParamsQ7(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
-  void SetDefaults() override;
+  void ClearEntries() override;
 
  private:
   // The marking server and port are asked for FFD 1.2 only.
@@ -34,8 +34,6 @@ class TfmRegParamsQ7 : public TParamPage {
   QLabel* lblReasonCodexEx;
   QLineEdit* edtReasonCodes;
   QPushButton* btnSelectReasonCodes;
-  // The page has been shown in this job: the version chosen is the user's.
-  bool FShown = false;
   // The marking server as the parameter file's page gives it (the register's).
   TFedEdit FServerKM, FPortKM;
 };

@@ -13,11 +13,10 @@ TfmSelectClientType::TfmSelectClientType(QWidget* parent) : TParamPage(parent) {
 
 // The user's choice stays for the job; a new job starts from the first entry.
 void TfmSelectClientType::FormShow() {
-  if (listBox->currentRow() >= 0) listBox->setFocus();
-  else SelectFirst(listBox);
+  if (FirstShowing()) SelectFirst(listBox);
+  else listBox->setFocus();
+  MarkShown();
 }
-
-void TfmSelectClientType::SetDefaults() { listBox->setCurrentRow(-1); }
 
 void TfmSelectClientType::Next() {
   Controller().Yur = listBox->currentRow() == 0;

@@ -11,7 +11,6 @@ class TfmSelectClientType : public TParamPage {
   explicit TfmSelectClientType(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
-  void SetDefaults() override;
 
  private:
   QListWidget* listBox;

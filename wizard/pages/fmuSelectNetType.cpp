@@ -13,11 +13,10 @@ TfmSelectNetType::TfmSelectNetType(QWidget* parent) : TParamPage(parent) {
 
 // The user's choice stays for the job; a new job starts from the first entry.
 void TfmSelectNetType::FormShow() {
-  if (listBox->currentRow() >= 0) listBox->setFocus();
-  else SelectFirst(listBox);
+  if (FirstShowing()) SelectFirst(listBox);
+  else listBox->setFocus();
+  MarkShown();
 }
-
-void TfmSelectNetType::SetDefaults() { listBox->setCurrentRow(-1); }
 
 void TfmSelectNetType::Next() {
   auto& c = Controller();

@@ -11,7 +11,6 @@ class TfmSelectNetType : public TParamPage {
   explicit TfmSelectNetType(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
-  void SetDefaults() override;
 
  private:
   QListWidget* listBox;

@@ -33,15 +33,14 @@ void TfmSelectPortType::mouseDoubleClickEvent(QMouseEvent*) { Controller().Next(
 // The first entry and the driver's password until the next job; back on the page the user's
 // choice and password stay.
 void TfmSelectPortType::FormShow() {
-  if (listBox->currentRow() >= 0) {
+  if (!FirstShowing()) {
     listBox->setFocus();
     return;
   }
   SelectFirst(listBox);
   edtSysAdminPassword->setText(QString::number(DriverObject().SysAdminPassword()));
+  MarkShown();
 }
-
-void TfmSelectPortType::SetDefaults() { listBox->setCurrentRow(-1); }
 
 void TfmSelectPortType::Next() {
   auto& d = DriverObject();

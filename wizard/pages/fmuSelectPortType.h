@@ -13,7 +13,6 @@ class TfmSelectPortType : public TParamPage {
   explicit TfmSelectPortType(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
-  void SetDefaults() override;
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;

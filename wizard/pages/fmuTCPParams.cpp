@@ -95,11 +95,11 @@ void TfmTCPParams::FormShow() {
   Controller().EnableNext(false);
   auto& d = DriverObject();
   // The driver's address once; back on the page the address typed stays.
-  if (!FShown) {
+  if (FirstShowing()) {
     edtIP->setText(QString::fromStdString(d.ComputerName()));
     edtTCPPort->setText(QString::number(d.TCPPort()));
   }
-  FShown = true;
+  MarkShown();
   edtIP->setFocus();
   ListView->clear();
   d.Disconnect();

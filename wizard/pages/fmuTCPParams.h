@@ -25,7 +25,6 @@ class TfmTCPParams : public TParamPage {
   void Prev() override;
   void Home() override;
   void CloseEvent() override;
-  void SetDefaults() override { FShown = false; }
 
   void btnCheckConnectionClick();
   TTCPDeviceSearch* Search() const { return FSearch; }
@@ -45,6 +44,4 @@ class TfmTCPParams : public TParamPage {
   QLabel* lblSearchNote;
   QTreeWidget* ListView;
   TTCPDeviceSearch* FSearch;
-  // The page has shown the driver's address in this job: what the edits hold is the user's.
-  bool FShown = false;
 };

@@ -29,15 +29,14 @@ TfmUserParams::TfmUserParams(QWidget* parent) : TParamPage(parent) {
 // Filled once a job; back on the page the user's entries stay, and the sender e-mail follows
 // a change made on the OFD page.
 void TfmUserParams::FormShow() {
-  if (!FShown) FillUserParams();
+  if (FirstShowing()) FillUserParams();
   else FSenderEmail.Refresh(edtSenderEmail, Q(Controller().RegParams.SenderEmail));
-  FShown = true;
+  MarkShown();
 }
 
-void TfmUserParams::SetDefaults() {
+void TfmUserParams::ClearEntries() {
   for (QLineEdit* edit : {edtUser, edtOperator, edtAddress, edtPaymentPlace, edtSenderEmail, edtCashierINN})
     edit->clear();
-  FShown = false;
 }
 
 void TfmUserParams::FillUserParams() {

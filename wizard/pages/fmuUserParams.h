@@ -12,7 +12,7 @@ class TfmUserParams : public TParamPage {
   explicit TfmUserParams(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
-  void SetDefaults() override;
+  void ClearEntries() override;
 
  private:
   void FillUserParams();
@@ -26,7 +26,5 @@ class TfmUserParams : public TParamPage {
   QLineEdit* edtPaymentPlace;
   QLineEdit* edtSenderEmail;
   QLineEdit* edtCashierINN;
-  // The page has been shown in this job: what the edits hold is the user's.
-  bool FShown = false;
   TFedEdit FSenderEmail;
 };

@@ -19,7 +19,7 @@ TfmWiFiParams::TfmWiFiParams(QWidget* parent) : TNetParamsPage(true, parent) {
 }
 
 void TfmWiFiParams::FormShow() {
-  if (FShown) return;
+  if (!FirstShowing()) return;
   TDisconnectGuard disconnect;
   edtWiFiSSID->setText(QString::fromStdString(TableReadStr(21, 1, 7)));
   edtWiFiPass->setText(QString::fromStdString(TableReadStr(21, 1, 8)));
@@ -30,7 +30,7 @@ void TfmWiFiParams::FormShow() {
   ipGateway->setText(QString::fromStdString(TableReadStr(22, 1, 4)));
   ipDNS->setText(QString::fromStdString(TableReadStr(22, 1, 5)));
   edtTCPPort->setText(QString::number(TableReadInt(21, 1, 4)));
-  FShown = true;
+  MarkShown();
 }
 
 void TfmWiFiParams::Next() {

@@ -128,13 +128,12 @@ TfmWorkMode::TfmWorkMode(QWidget* parent) : TParamPage(parent) {
   cbTimeZoneChange();
 }
 
-void TfmWorkMode::SetDefaults() {
+void TfmWorkMode::ClearEntries() {
   edtAutomatNumber->clear();
   edtReasonCodes->setText("0");
   cbReasonCode->setCurrentIndex(0);
   cbTimeZone->setCurrentIndex(-1);
   FTax = FWorkMode = FWorkModeEx = FAgent = {};
-  FShown = false;
 }
 
 void TfmWorkMode::ShowBoxes(QCheckBox* const* Boxes, int Count, TBoxesState& State, unsigned Enabled,
@@ -203,7 +202,7 @@ void TfmWorkMode::FormShow() {
     TDisconnectGuard disconnect;
     if (!IsModel19()) {
       // The register's number once a job: back on the page the user's stays.
-      if (!FShown && P.OFDEnabled) edtAutomatNumber->setText(QString::fromStdString(TableReadStr(kAutomatNumberField)));
+      if (FirstShowing() && P.OFDEnabled) edtAutomatNumber->setText(QString::fromStdString(TableReadStr(kAutomatNumberField)));
       modesEx = static_cast<unsigned>(ReadWorkModeEx());
     }
     auto& d = DriverObject();
@@ -212,7 +211,7 @@ void TfmWorkMode::FormShow() {
       if (P.TaxSystem == RegNotSet) tax = static_cast<unsigned>(d.TaxType());
     }
   }
-  FShown = true;
+  MarkShown();
   unsigned taxBoxes = 0;
   for (int i = 0; i < 5; ++i)
     if ((tax >> kTaxBits[i]) & 1) taxBoxes |= 1u << i;

@@ -21,7 +21,7 @@ class TfmWorkMode : public TParamPage {
   explicit TfmWorkMode(QWidget* parent = nullptr);
   void FormShow() override;
   void Next() override;
-  void SetDefaults() override;
+  void ClearEntries() override;
 
   void UpdateAutomatNumberEdit();
   bool CheckOSUSupport();
@@ -42,9 +42,6 @@ class TfmWorkMode : public TParamPage {
   static void ShowBoxes(QCheckBox* const* Boxes, int Count, TBoxesState& State, unsigned Enabled, unsigned Fresh);
 
   TBoxesState FTax, FWorkMode, FWorkModeEx, FAgent;
-  // The page has been shown in this job: the automat number read from the register is the
-  // user's to change.
-  bool FShown = false;
 
   QCheckBox* chkTax[5];
   QCheckBox* chkWorkMode[8];

@@ -20,8 +20,6 @@ class TNetParamsPage : public TParamPage {
 
   // The address edits and their labels are enabled exactly without DHCP.
   void EnableAddressControls();
-  // A new job reads the register's settings again.
-  void SetDefaults() override { FShown = false; }
 
  protected:
   // What the pages write, checked: the pages check every field before they write any.
@@ -60,9 +58,6 @@ class TNetParamsPage : public TParamPage {
   QLabel* lbl4 = nullptr;
   QLineEdit* edtTCPPort = nullptr;
   QLabel* lblTCPPort = nullptr;
-  // The page has shown the register's settings in this job: what the controls hold now is
-  // the user's, also after "< Назад" and forward again.
-  bool FShown = false;
 
  private:
   bool FWithDHCP;
