@@ -49,12 +49,12 @@ void TCheckLANWorkTask::CheckLAN() {
       address = c.IP;
       port = c.TCPPort;
     } else {
-      if (TableReadInt(16, 1, 1) == 0) {
+      if (TableReadInt(kLanStaticField) == 0) {
         state.SetText(Translate("Ожидание получения IP адреса..."));
         const int64_t start = qx::tickCountMs();
         int value;
         while (true) {
-          value = TableReadInt(16, 1, 2);
+          value = TableReadInt(kLanDHCPStateField);
           state.CheckStopFlag();
           const int64_t passed = qx::tickCountMs() - start;
           if (value == kDhcpObtained || (passed < 0 ? -passed : passed) > kDhcpWaitMs) break;
@@ -67,9 +67,9 @@ void TCheckLANWorkTask::CheckLAN() {
       // One read after the other: the order of a call's arguments is not fixed, and a failed
       // read must name its own field.
       int octets[4];
-      for (int i = 0; i < 4; ++i) octets[i] = TableReadInt(16, 1, 3 + i);
+      for (int i = 0; i < 4; ++i) octets[i] = TableReadInt(OctetField(kLanAddressField, i));
       address = Format("%d.%d.%d.%d", octets[0], octets[1], octets[2], octets[3]);
-      port = TableReadInt(21, 1, 4);
+      port = TableReadInt(kTCPPortField);
     }
     state.SetText(Translate("Подключение по сети... ") + address + ": " + std::to_string(port));
   }

@@ -73,12 +73,12 @@ QLabel* AddLabeledRow(QGridLayout* Grid, QWidget* Page, const char* LabelName, c
   return AddCaption(Page, Grid, LabelName, Caption, Control, Qt::AlignLeft);
 }
 
-std::array<int, 4> ReadOctets(int Table, int FirstField) {
+std::array<int, 4> ReadOctets(TRegField First) {
   std::array<int, 4> out{};
-  for (int i = 0; i < 4; ++i) out[i] = TableReadInt(Table, 1, FirstField + i);
+  for (int i = 0; i < 4; ++i) out[i] = TableReadInt(OctetField(First, i));
   return out;
 }
 
-void WriteOctets(int Table, int FirstField, const std::array<int, 4>& Value) {
-  for (int i = 0; i < 4; ++i) TableWriteValue(Table, 1, FirstField + i, Value[i]);
+void WriteOctets(TRegField First, const std::array<int, 4>& Value) {
+  for (int i = 0; i < 4; ++i) TableWriteValue(OctetField(First, i), Value[i]);
 }

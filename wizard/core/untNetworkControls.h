@@ -35,6 +35,6 @@ QLineEdit* NewPortEdit(QWidget* Page, const QString& Text);
 // A label and its control in the next row of Grid; the label is the control's caption.
 QLabel* AddLabeledRow(QGridLayout* Grid, QWidget* Page, const char* LabelName, const QString& Caption, QWidget* Control);
 
-// Four octet fields of row 1 from FirstField on, first octet in the lowest field.
-std::array<int, 4> ReadOctets(int Table, int FirstField);
-void WriteOctets(int Table, int FirstField, const std::array<int, 4>& Value);
+// Four octet fields from First on, first octet in the lowest field.
+std::array<int, 4> ReadOctets(TRegField First);
+void WriteOctets(TRegField First, const std::array<int, 4>& Value);

@@ -78,6 +78,22 @@ inline constexpr TRegField kAutomatNumberField{24, 1};
 inline constexpr TRegField kCashFFDVersionField{10, 4}, kCashFFDVersionWriteField{10, 29},
     kCashRegistrationSwitchField{10, 32}, kCashWorkModeExField{13, 21}, kCashReasonCodesExField{13, 22},
     kCashAutomatNumberField{16, 1};
+// Table 16: the wired link's address (Ethernet, RNDIS): static (1) or from DHCP (0), the DHCP
+// state, and the first of the four octet fields of each address.
+inline constexpr TRegField kLanStaticField{16, 1}, kLanDHCPStateField{16, 2}, kLanAddressField{16, 3},
+    kLanGatewayField{16, 7}, kLanMaskField{16, 11}, kLanDNSField{16, 15};
+// Table 21: the network interfaces: exchange over the network, the register's TCP port, the WiFi
+// interface, its access point and password, the RNDIS interface.
+inline constexpr TRegField kNetworkExchangeField{21, 3}, kTCPPortField{21, 4}, kWiFiInterfaceField{21, 6},
+    kWiFiSSIDField{21, 7}, kWiFiPasswordField{21, 8}, kRNDISInterfaceField{21, 9};
+// Table 22: the WiFi address, static (1) or from DHCP (0), and its addresses as texts.
+inline constexpr TRegField kWiFiStaticField{22, 1}, kWiFiAddressField{22, 2}, kWiFiMaskField{22, 3},
+    kWiFiGatewayField{22, 4}, kWiFiDNSField{22, 5};
+// The Index-th (from 0) of the octet fields that begin at First.
+constexpr TRegField OctetField(TRegField First, int Index) { return {First.Table, First.Field + Index}; }
+// Table 2, cashiers and administrators, is not read in row 1: the name field of the system
+// administrator's row.
+inline constexpr int kOperatorTable = 2, kSysAdminRow = 30, kOperatorNameField = 2;
 // The fields that differ on a cash core (Cash: what IsCashCore answers).
 constexpr TRegField FFDVersionField(bool Cash) { return Cash ? kCashFFDVersionField : kFFDVersionField; }
 constexpr TRegField WorkModeExField(bool Cash) { return Cash ? kCashWorkModeExField : kWorkModeExField; }

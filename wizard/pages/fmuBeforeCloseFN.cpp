@@ -24,7 +24,7 @@ void TfmBeforeCloseFN::Next() {
   if (edtCashier->text().isEmpty()) Fail("Введите имя и должность кассира");
   try {
     TDisconnectGuard disconnect;
-    TableWriteStr(2, 30, 2, edtCashier->text().toStdString());
+    TableWriteStr(kOperatorTable, kSysAdminRow, kOperatorNameField, edtCashier->text().toStdString());
   } catch (const EDriverError& e) {
     // The register's own refusal alone does not say which value it refused.
     throw std::runtime_error(Tr("ККТ не приняла имя и должность кассира:\r\n").toStdString() + e.what());

@@ -15,10 +15,10 @@ TfmEthernetParams::TfmEthernetParams(QWidget* parent) : TNetParamsPage(true, par
 void TfmEthernetParams::FormShow() {
   if (!FirstShowing()) return;
   TDisconnectGuard disconnect;
-  chkDHCP->setChecked(TableReadInt(16, 1, 1) == 0);
+  chkDHCP->setChecked(TableReadInt(kLanStaticField) == 0);
   EnableAddressControls();
   ReadTable16();
-  edtTCPPort->setText(QString::number(TableReadInt(21, 1, 4)));
+  edtTCPPort->setText(QString::number(TableReadInt(kTCPPortField)));
   MarkShown();
 }
 
@@ -27,16 +27,16 @@ void TfmEthernetParams::Next() {
   auto& c = Controller();
   const bool dhcp = chkDHCP->isChecked();
   const TNetFields fields = CheckedFields(!dhcp);
-  TableWriteValue(21, 1, 3, 1);
-  TableWriteValue(21, 1, 6, 0);
+  TableWriteValue(kNetworkExchangeField, 1);
+  TableWriteValue(kWiFiInterfaceField, 0);
   WriteTable16(dhcp, fields);
   c.DHCP = dhcp;
   if (!dhcp) {
     c.IP = ipStatic->text().toStdString();
     c.TCPPort = fields.Port;
   }
-  TableWriteValue(21, 1, 4, fields.Port);
-  TableWriteValue(21, 1, 9, 0);
+  TableWriteValue(kTCPPortField, fields.Port);
+  TableWriteValue(kRNDISInterfaceField, 0);
   DriverObject().Disconnect();
   c.NextPageClass = "TfmCheckEthernet";
   ShowWritten(Tr("Настройки Ethernet успешно записаны."));

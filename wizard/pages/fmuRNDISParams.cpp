@@ -14,7 +14,7 @@ void TfmRNDISParams::FormShow() {
   if (!FirstShowing()) return;
   TDisconnectGuard disconnect;
   ReadTable16();
-  edtTCPPort->setText(QString::number(TableReadInt(21, 1, 4)));
+  edtTCPPort->setText(QString::number(TableReadInt(kTCPPortField)));
   MarkShown();
 }
 
@@ -22,11 +22,11 @@ void TfmRNDISParams::Next() {
   TDisconnectGuard disconnect;
   auto& c = Controller();
   const TNetFields fields = CheckedFields(true);
-  TableWriteValue(21, 1, 3, 1);
-  TableWriteValue(21, 1, 6, 0);
+  TableWriteValue(kNetworkExchangeField, 1);
+  TableWriteValue(kWiFiInterfaceField, 0);
   WriteTable16(false, fields);
-  TableWriteValue(21, 1, 4, fields.Port);
-  TableWriteValue(21, 1, 9, 1);
+  TableWriteValue(kTCPPortField, fields.Port);
+  TableWriteValue(kRNDISInterfaceField, 1);
   c.IP = ipStatic->text().toStdString();
   c.TCPPort = fields.Port;
   DriverObject().Disconnect();

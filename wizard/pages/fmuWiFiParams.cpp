@@ -21,15 +21,15 @@ TfmWiFiParams::TfmWiFiParams(QWidget* parent) : TNetParamsPage(true, parent) {
 void TfmWiFiParams::FormShow() {
   if (!FirstShowing()) return;
   TDisconnectGuard disconnect;
-  edtWiFiSSID->setText(QString::fromStdString(TableReadStr(21, 1, 7)));
-  edtWiFiPass->setText(QString::fromStdString(TableReadStr(21, 1, 8)));
-  chkDHCP->setChecked(TableReadInt(22, 1, 1) == 0);
+  edtWiFiSSID->setText(QString::fromStdString(TableReadStr(kWiFiSSIDField)));
+  edtWiFiPass->setText(QString::fromStdString(TableReadStr(kWiFiPasswordField)));
+  chkDHCP->setChecked(TableReadInt(kWiFiStaticField) == 0);
   EnableAddressControls();
-  ipStatic->setText(QString::fromStdString(TableReadStr(22, 1, 2)));
-  ipMask->setText(QString::fromStdString(TableReadStr(22, 1, 3)));
-  ipGateway->setText(QString::fromStdString(TableReadStr(22, 1, 4)));
-  ipDNS->setText(QString::fromStdString(TableReadStr(22, 1, 5)));
-  edtTCPPort->setText(QString::number(TableReadInt(21, 1, 4)));
+  ipStatic->setText(QString::fromStdString(TableReadStr(kWiFiAddressField)));
+  ipMask->setText(QString::fromStdString(TableReadStr(kWiFiMaskField)));
+  ipGateway->setText(QString::fromStdString(TableReadStr(kWiFiGatewayField)));
+  ipDNS->setText(QString::fromStdString(TableReadStr(kWiFiDNSField)));
+  edtTCPPort->setText(QString::number(TableReadInt(kTCPPortField)));
   MarkShown();
 }
 
@@ -39,24 +39,24 @@ void TfmWiFiParams::Next() {
   // Every field is checked before anything is written: the texts against the register's
   // fields, the addresses the user sees (the page's own address is kept as read).
   RequireValue(edtWiFiSSID);
-  CheckFitsField(edtWiFiSSID, 21, 7);
-  CheckFitsField(edtWiFiPass, 21, 8);
+  CheckFitsField(edtWiFiSSID, kWiFiSSIDField);
+  CheckFitsField(edtWiFiPass, kWiFiPasswordField);
   const int port = CheckedFields(!dhcp).Port;
-  TableWriteValue(21, 1, 3, 1);
-  TableWriteValue(21, 1, 6, 1);
-  TableWriteStr(21, 1, 7, edtWiFiSSID->text().toStdString());
-  TableWriteStr(21, 1, 8, edtWiFiPass->text().toStdString());
+  TableWriteValue(kNetworkExchangeField, 1);
+  TableWriteValue(kWiFiInterfaceField, 1);
+  TableWriteStr(kWiFiSSIDField, edtWiFiSSID->text().toStdString());
+  TableWriteStr(kWiFiPasswordField, edtWiFiPass->text().toStdString());
   if (dhcp) {
-    TableWriteValue(22, 1, 1, 0);
+    TableWriteValue(kWiFiStaticField, 0);
   } else {
-    TableWriteValue(22, 1, 1, 1);
-    TableWriteStr(22, 1, 2, ipStatic->text().toStdString());
-    TableWriteStr(22, 1, 3, ipMask->text().toStdString());
-    TableWriteStr(22, 1, 4, ipGateway->text().toStdString());
-    TableWriteStr(22, 1, 5, ipDNS->text().toStdString());
+    TableWriteValue(kWiFiStaticField, 1);
+    TableWriteStr(kWiFiAddressField, ipStatic->text().toStdString());
+    TableWriteStr(kWiFiMaskField, ipMask->text().toStdString());
+    TableWriteStr(kWiFiGatewayField, ipGateway->text().toStdString());
+    TableWriteStr(kWiFiDNSField, ipDNS->text().toStdString());
   }
-  TableWriteValue(21, 1, 9, 0);
-  TableWriteValue(21, 1, 4, port);
+  TableWriteValue(kRNDISInterfaceField, 0);
+  TableWriteValue(kTCPPortField, port);
   DriverObject().Disconnect();
   // No link check follows a WiFi setup; the OFD exchange state comes next.
   Controller().NextPageClass = "TfmOFDExchangeState";

@@ -81,19 +81,19 @@ TNetParamsPage::TNetFields TNetParamsPage::CheckedFields(bool WithAddresses) con
 }
 
 void TNetParamsPage::ReadTable16() {
-  ipStatic->SetOctets(ReadOctets(16, 3));
-  ipGateway->SetOctets(ReadOctets(16, 7));
-  ipMask->SetOctets(ReadOctets(16, 11));
-  ipDNS->SetOctets(ReadOctets(16, 15));
+  ipStatic->SetOctets(ReadOctets(kLanAddressField));
+  ipGateway->SetOctets(ReadOctets(kLanGatewayField));
+  ipMask->SetOctets(ReadOctets(kLanMaskField));
+  ipDNS->SetOctets(ReadOctets(kLanDNSField));
 }
 
 void TNetParamsPage::WriteTable16(bool DHCP, const TNetFields& Fields) {
-  TableWriteValue(16, 1, 1, DHCP ? 0 : 1);
+  TableWriteValue(kLanStaticField, DHCP ? 0 : 1);
   if (DHCP) return;
-  WriteOctets(16, 3, Fields.Address);
-  WriteOctets(16, 7, Fields.Gateway);
-  WriteOctets(16, 11, Fields.Mask);
-  WriteOctets(16, 15, Fields.DNS);  // the DNS the page shows is written too
+  WriteOctets(kLanAddressField, Fields.Address);
+  WriteOctets(kLanGatewayField, Fields.Gateway);
+  WriteOctets(kLanMaskField, Fields.Mask);
+  WriteOctets(kLanDNSField, Fields.DNS);  // the DNS the page shows is written too
 }
 
 void TNetParamsPage::ShowWritten(const QString& FirstLine) {
