@@ -84,8 +84,12 @@ std::string SqliteErrorText(int ResultCode, int SystemErrno) {
 }
 
 std::string FileErrorText(TFileAction Action, const std::string& Path, int Error) {
+  return FileErrorText(Action, Path, SystemErrorText(Error));
+}
+
+std::string FileErrorText(TFileAction Action, const std::string& Path, const std::string& Reason) {
   const char* text = Action == TFileAction::Open   ? "Не удалось открыть файл \"%1\": %2"
                      : Action == TFileAction::Read ? "Не удалось прочитать файл \"%1\": %2"
                                                    : "Не удалось записать файл \"%1\": %2";
-  return Filled(Translate(text), Path, SystemErrorText(Error));
+  return Filled(Translate(text), Path, Reason);
 }

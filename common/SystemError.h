@@ -17,3 +17,5 @@ std::string SqliteErrorText(int ResultCode, int SystemErrno);
 enum class TFileAction { Open, Read, Write };
 // "Не удалось открыть файл "<Path>": <reason>" (прочитать, записать likewise).
 std::string FileErrorText(TFileAction Action, const std::string& Path, int Error);
+// The same with a reason of the tools' own, already in the user's language.
+std::string FileErrorText(TFileAction Action, const std::string& Path, const std::string& Reason);

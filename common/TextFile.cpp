@@ -1,12 +1,15 @@
 #include "TextFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <stdexcept>
 
 #include "CodePage.h"
 #include "SystemError.h"
+#include "Translation.h"
 #include "Utf8.h"
 
 namespace {
@@ -69,17 +72,40 @@ std::string DecodeTextFile(std::string_view Bytes) {
   return codePageToUtf8(CodePage::Windows1251, Bytes, kReplacement);
 }
 
-std::string ReadWholeFile(const std::string& Path) {
-  // stdio, not a stream: a failed open or read leaves its reason in errno.
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(Path.c_str(), "rb"), &std::fclose);
-  if (!f) throw std::runtime_error(FileErrorText(TFileAction::Open, Path, errno));
+TUserFile::TUserFile(const std::string& Path) : FPath(Path) {
+  // Without waiting: opening a named pipe to read blocks until a writer comes.
+  do FHandle = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  while (FHandle < 0 && errno == EINTR);
+  if (FHandle < 0) throw std::runtime_error(FileErrorText(TFileAction::Open, Path, errno));
+  struct stat st {};
+  std::string refusal;
+  if (::fstat(FHandle, &st) != 0)
+    refusal = SystemErrorText(errno);
+  else if (S_ISDIR(st.st_mode))
+    refusal = SystemErrorText(EISDIR);
+  else if (!S_ISREG(st.st_mode))
+    refusal = Translate("не является обычным файлом");  // a pipe, a socket, a device
+  else if (const int flags = ::fcntl(FHandle, F_GETFL); flags < 0 || ::fcntl(FHandle, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    refusal = SystemErrorText(errno);
+  if (!refusal.empty()) {
+    ::close(FHandle);
+    throw std::runtime_error(FileErrorText(TFileAction::Open, Path, refusal));
+  }
+}
+
+TUserFile::~TUserFile() { ::close(FHandle); }
+
+std::string TUserFile::ReadAll() const {
   std::string data;
   char buf[65536];
-  for (;;) {
-    const size_t n = std::fread(buf, 1, sizeof buf, f.get());
-    data.append(buf, n);
-    if (n < sizeof buf) break;
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(FHandle, buf, sizeof buf, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw std::runtime_error(FileErrorText(TFileAction::Read, FPath, errno));
+    if (n == 0) return data;
+    data.append(buf, static_cast<size_t>(n));
+    at += n;
   }
-  if (std::ferror(f.get())) throw std::runtime_error(FileErrorText(TFileAction::Read, Path, errno ? errno : EIO));
-  return data;
 }
+
+std::string ReadWholeFile(const std::string& Path) { return TUserFile(Path).ReadAll(); }

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "ErrorOf.h"
+#include "Fifo.h"
 #include "TempDir.h"
 #include "TextFile.h"
 
@@ -57,7 +59,25 @@ TEST(TextFile, ReadsAFileWholeOrSaysWhyNot) {
   };
   const std::string missing = dir.path("missing.bin");
   EXPECT_EQ(errorOf(missing), "Не удалось открыть файл \"" + missing + "\": нет такого файла или папки");
-  EXPECT_EQ(errorOf(dir.path()), "Не удалось прочитать файл \"" + dir.path() + "\": это папка");
+}
+
+// What is not a regular file is refused before a byte is read, and the open never waits: a
+// named pipe that nothing writes to would hold the caller (a page's window) for good.
+TEST(TextFile, RefusesWhatIsNotARegularFileAtOnce) {
+  const TFifo fifo;
+  const TempDir dir;
+  const struct {
+    std::string path, reason;
+  } cases[] = {
+      {fifo.path(), "не является обычным файлом"},
+      {"/dev/null", "не является обычным файлом"},
+      {dir.path(), "это папка"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_TRUE(fifo.ReturnsAtOnce([&] { error = ErrorOf([&] { ReadWholeFile(c.path); }); })) << c.path;
+    EXPECT_EQ(error, "Не удалось открыть файл \"" + c.path + "\": " + c.reason);
+  }
 }
 
 }  // namespace

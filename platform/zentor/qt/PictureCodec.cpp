@@ -1,20 +1,35 @@
 #include "PictureCodec.h"
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
+#include <stdexcept>
 
+#include "TextFile.h"
 #include "WhitePaper.h"
 #include "behaviours/Graphics.h"
 
 void RegisterPictureCodec() {
   zentor::setImageCodec(
       [](const std::string& Path, zentor::RgbImage& Out, std::string& Error) {
-        QImageReader reader(QString::fromStdString(Path));
-        // The register prints the picture as it shows on its paper: transparent is white.
-        const QImage image = OnWhitePaper(reader.read()).convertToFormat(QImage::Format_RGB32);
-        if (image.isNull()) {
-          Error = reader.errorString().toStdString();
+        QImage image;
+        try {
+          const TUserFile file(Path);  // never waits on a pipe, takes only a regular file
+          QFile device;
+          if (!device.open(file.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            Error = device.errorString().toStdString();
+            return false;
+          }
+          QImageReader reader(&device);
+          // The register prints the picture as it shows on its paper: transparent is white.
+          image = OnWhitePaper(reader.read()).convertToFormat(QImage::Format_RGB32);
+          if (image.isNull()) {
+            Error = reader.errorString().toStdString();
+            return false;
+          }
+        } catch (const std::runtime_error& e) {
+          Error = e.what();
           return false;
         }
         Out.width = image.width();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DurableFile.h"
+#include "Fifo.h"
 #include "TempDir.h"
 #include "Emulator.h"
 #include "Zentor.h"
@@ -85,6 +86,15 @@ TEST_F(TableFilesTest, MissingOrEmptyFileName) {
   d.setFileName("");
   EXPECT_EQ(d.ImportTables(), kFileError);
   EXPECT_EQ(d.ResultCodeDescription(), "Ошибка открытия файла");
+}
+
+// The register opens the file it loads without waiting: a named pipe is refused at once.
+TEST_F(TableFilesTest, ANamedPipeIsRefusedAtOnce) {
+  const TFifo fifo;
+  d.setFileName(fifo.path());
+  int code = kOk;
+  EXPECT_TRUE(fifo.ReturnsAtOnce([&] { code = d.ImportTables(); }));
+  EXPECT_EQ(code, kFileError);
 }
 
 // The register's files are written whole or not at all: a write that fails on the way (a

@@ -4,11 +4,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <climits>
+#include <functional>
+#include <string>
 #include <stdexcept>
 
 #include "ErrorOf.h"
+#include "Fifo.h"
 #include "PageFixture.h"
+#include "PictureCodec.h"
+#include "behaviours/Files.h"
+#include "behaviours/Graphics.h"
 #include "untPicture.h"
+#include "Zentor.h"
 
 namespace {
 
@@ -313,6 +320,35 @@ TEST(PictureFiles, ACutBitmapIsRefused) {
     bmp.replace(22, 4, QByteArray(reinterpret_cast<const char*>(&tall), 4));
     EXPECT_FALSE(BitmapDataComplete(bmp)) << tall;
   }
+}
+
+// Both picture readers, the page's and the register's own, open as the one reader of a
+// user's files does: a named pipe is refused at once, never waited on.
+TEST(PictureFiles, ANamedPipeIsRefusedAtOnce) {
+  const TFifo fifo;
+  RegisterPictureCodec();
+  const struct {
+    const char* reader;
+    std::function<std::string()> read;
+    std::string refusal;
+  } readers[] = {
+      {"LoadPicture", [&] { return ErrorOf([&] { LoadPicture(QString::fromStdString(fifo.path())); }); },
+       "Не удалось открыть файл \"" + fifo.path() + "\": не является обычным файлом"},
+      {"the register's LoadImage",
+       [&] {
+         TZentor driver;
+         driver.setLineNumber(1);
+         driver.setFileName(fifo.path());
+         return std::to_string(driver.LoadImage());
+       },
+       std::to_string(zentor::kFileError)},
+  };
+  for (const auto& r : readers) {
+    std::string answer;
+    EXPECT_TRUE(fifo.ReturnsAtOnce([&] { answer = r.read(); })) << r.reader;
+    EXPECT_EQ(answer, r.refusal) << r.reader;
+  }
+  zentor::setImageCodec({}, {});
 }
 
 }  // namespace
