@@ -1,6 +1,7 @@
 #include "untPicture.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <array>
@@ -105,11 +106,32 @@ namespace {
 std::runtime_error PictureRefused(const std::string& Reason, const std::string& Path) {
   return std::runtime_error(Translate("Не удалось прочитать изображение: ") + Reason + ": " + Path);
 }
+
+// Refuses a picture whose pixels would take more memory than the image reader allows,
+// judged from its header alone: the reader itself refuses it only after the whole file has
+// been read, and a page then calls it damaged.
+void RefuseTooLarge(const TUserFile& File, const std::string& Path) {
+  const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;  // 0: no limit
+  QFile device;
+  if (limit <= 0 || !device.open(File.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return;
+  QImageReader header(&device);
+  const QSize size = header.size();
+  if (!size.isValid()) return;  // not told before reading: the reader judges it
+  // As the reader counts it: rows of whole 32-bit words in the format it decodes into.
+  const QImage::Format format = header.imageFormat();
+  const qint64 bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+  if ((size.width() * bits + 31) / 32 * 4 * size.height() > limit)
+    throw PictureRefused(Translate("изображение слишком велико: ") + std::to_string(size.width()) + " x " +
+                             std::to_string(size.height()),
+                         Path);
+}
 }  // namespace
 
 QImage LoadPicture(const QString& FileName) {
   const std::string path = FileName.toStdString();
-  QByteArray bytes = QByteArray::fromStdString(ReadWholeFile(path));
+  const TUserFile file(path);
+  RefuseTooLarge(file, path);
+  QByteArray bytes = QByteArray::fromStdString(file.ReadAll());
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);

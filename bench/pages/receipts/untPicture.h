@@ -24,8 +24,10 @@ inline constexpr int MaxLineByLineRows = 200;
 // A picture with no pixels counts as none.
 bool HasPicture(const QImage& Image);
 
-// Reads a picture file; raises std::runtime_error with the reader's message. A bitmap whose
-// file holds less pixel data than its header announces is refused too.
+// Reads a picture file, opened as TUserFile opens a file a user names; raises
+// std::runtime_error with the reader's message. A picture whose header announces more
+// pixels than the image reader may allocate is refused before its data is read, and a
+// bitmap whose file holds less pixel data than its header announces is refused too.
 QImage LoadPicture(const QString& FileName);
 // Whether a BMP file's bytes hold all the pixel data its header announces (true for what is
 // no BMP header: the reader judges that).

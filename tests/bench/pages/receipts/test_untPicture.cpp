@@ -322,6 +322,31 @@ TEST(PictureFiles, ACutBitmapIsRefused) {
   }
 }
 
+// A BMP file of just its two headers: 24 bits a pixel, Width x Height.
+QByteArray BitmapHeaders(int32_t Width, int32_t Height) {
+  const auto le = [](int64_t v, int size) {
+    QByteArray out;
+    for (int i = 0; i < size; ++i) out.append(static_cast<char>(v >> (8 * i) & 0xFF));
+    return out;
+  };
+  const int64_t data = (int64_t{Width} * 24 + 31) / 32 * 4 * Height;
+  return "BM" + le(54 + data, 4) + le(0, 4) + le(54, 4)  // file header: size, reserved, data offset
+         + le(40, 4) + le(Width, 4) + le(Height, 4) + le(1, 2) + le(24, 2)  // planes, bits
+         + le(0, 4) + le(data, 4) + le(2835, 4) + le(2835, 4) + le(0, 4) + le(0, 4);
+}
+
+// A picture that needs more memory than the image reader may allocate is refused by its
+// size, read from the header before the file is: not called damaged after seconds of reading.
+TEST(PictureFiles, APictureTooLargeIsRefusedByItsHeader) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath("large.bmp"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(BitmapHeaders(9000, 9000));
+  file.close();
+  EXPECT_EQ(ErrorOf([&] { LoadPicture(file.fileName()); }),
+            "Не удалось прочитать изображение: изображение слишком велико: 9000 x 9000: " + file.fileName().toStdString());
+}
+
 // Both picture readers, the page's and the register's own, open as the one reader of a
 // user's files does: a named pipe is refused at once, never waited on.
 TEST(PictureFiles, ANamedPipeIsRefusedAtOnce) {
