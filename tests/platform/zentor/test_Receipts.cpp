@@ -362,11 +362,11 @@ TEST_F(ReceiptsTest, ANamePrintsAsTheFNHoldsIt) {
       ASSERT_EQ(fnSet ? d.FNOperation() : d.Sale(), kOk);
       d.setTagNumber(1008);
       d.setTagType(7);
-      d.setTagValueStr("a&#66;@x.ru");
+      d.setTagValueStr("a&#66;@example.com");
       ASSERT_EQ(d.FNSendTag(), kOk);
       ASSERT_EQ(fnCloseCash(d, Currency::fromUnits(100)), kOk);
       EXPECT_EQ(device().paper.at(1), k.held);
-      EXPECT_THAT(device().paper, ::testing::Contains("1008 Телефон или электронный адрес покупателя: a&#66;@x.ru"));
+      EXPECT_THAT(device().paper, ::testing::Contains("1008 Телефон или электронный адрес покупателя: a&#66;@example.com"));
       d.setShowTagNumber(true);
       ASSERT_EQ(d.FNGetDocumentAsString(), kOk);
       EXPECT_THAT(d.StringForPrinting(),
