@@ -1,16 +1,14 @@
 // The connection test's query loop (worker thread, atomics, the page's options) beside
 // bare calls of the same query into the emulated register: items per second of each.
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 #include "Emulator.h"
-#include "QtTestEnv.h"
 #include "fmuConnectionTest.h"
 #include "untDriver.h"
 
@@ -58,13 +56,3 @@ void BM_ConnectionTestLoop(benchmark::State& state) {
 BENCHMARK(BM_ConnectionTestLoop)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QTemporaryDir home;
-  UsePrivateQtEnvironment(home);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

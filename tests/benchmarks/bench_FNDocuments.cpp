@@ -1,10 +1,8 @@
 // Listing 10,000 documents of the emulated FN: the documents page's worker (one driver
 // loop, one bus message a document, the list filled at the end) beside the bare driver
 // calls that read the same documents. Peak memory is the process's resident high mark.
-#include <QApplication>
 #include <QCoreApplication>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -12,7 +10,6 @@
 #include <memory>
 
 #include "Emulator.h"
-#include "QtTestEnv.h"
 #include "TestDialogs.h"
 #include "WorkedFn.h"
 #include "behaviours/FiscalStorage.h"
@@ -83,13 +80,3 @@ void BM_PageListsDocuments(benchmark::State& state) {
 BENCHMARK(BM_PageListsDocuments)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QTemporaryDir home;
-  UsePrivateQtEnvironment(home);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

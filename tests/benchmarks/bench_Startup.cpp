@@ -1,13 +1,11 @@
 // Brisko's cold start: the main window with the whole page tree built so far, the
 // settings restored and the three dialogs, up to a shown window; beside it a bare Qt
 // window of the same size in the same run. Offscreen, with a private settings folder.
-#include <QApplication>
-#include <QTemporaryDir>
+#include <QCoreApplication>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "../support/QtTestEnv.h"
 #include "Emulator.h"
 #include "fmuMain.h"
 #include "untDialogs.h"
@@ -42,13 +40,3 @@ void BM_BareWindow(benchmark::State& state) {
 BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QTemporaryDir home;
-  UsePrivateQtEnvironment(home);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
