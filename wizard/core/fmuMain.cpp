@@ -1,23 +1,26 @@
 #include "fmuMain.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QStyle>
+#include <QStyleHints>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
+#include "Clock.h"
 #include "VersionInfo.h"
 #include "untController.h"
 #include "untDialogs.h"
@@ -26,6 +29,15 @@
 TfmMain* fmMain = nullptr;
 
 namespace {
+
+bool IsEnter(const QKeyEvent* Key) {
+  return (Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter) && !(Key->modifiers() & ~Qt::KeypadModifier);
+}
+
+bool IsPress(QEvent::Type Type) {
+  return Type == QEvent::KeyPress || Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonDblClick ||
+         Type == QEvent::Wheel;
+}
 
 // The pages take turns in one place, which asks for the room of the page on screen only: a
 // page larger than the window scrolls, and the others do not.
@@ -51,6 +63,95 @@ class TPageStack : public QStackedLayout {
 };
 
 }  // namespace
+
+// The window's one rule for keys and clicks (fmuMain.h). It sees each input event as it
+// reaches a control, before the control does, and keeps to this window's own controls: a
+// dialog over the window keeps Qt's ways.
+class TfmMain::TInputRule : public QObject {
+ public:
+  explicit TInputRule(TfmMain* Window) : QObject(Window), FWindow(Window) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~TInputRule() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  // A page change starts: the latest input is the press that started it.
+  void ChangeStarts() {
+    if (FChanges++ > 0) return;
+    FChangeStamp = FStamp;
+    FChangeSeen = FSeen;
+  }
+  // It ends: on the input's clock, as much time has gone by since that press as on ours.
+  void ChangeEnds() {
+    if (--FChanges > 0) return;
+    FChangeEnd = FChangeStamp + static_cast<quint64>(std::max<int64_t>(0, qx::tickCountMs() - FChangeSeen));
+  }
+
+ protected:
+  bool eventFilter(QObject* Receiver, QEvent* Event) override {
+    const QEvent::Type type = Event->type();
+    if (!IsPress(type) && type != QEvent::KeyRelease && type != QEvent::MouseButtonRelease) return false;
+    // Each event as it first comes (to the window system's window, then to the control):
+    // the latest input, and when it came by our clock.
+    const quint64 stamp = static_cast<QInputEvent*>(Event)->timestamp();
+    if (stamp != 0 && stamp != FStamp) {
+      FStamp = stamp;
+      FSeen = qx::tickCountMs();
+    }
+    // A held key comes again as a release and a press at one time.
+    if (type == QEvent::KeyRelease && IsEnter(static_cast<QKeyEvent*>(Event))) FEnterUp = stamp;
+    auto* control = qobject_cast<QWidget*>(Receiver);
+    if (!IsPress(type) || !control || control->window() != FWindow) return false;
+    if (Drops(control, Event, stamp)) return true;
+    if (type != QEvent::KeyPress || !IsEnter(static_cast<QKeyEvent*>(Event))) return false;
+    // Enter on a focused button presses that button; Enter that no control took (it comes
+    // up to the window) presses "Далее >".
+    if (qobject_cast<QPushButton*>(control) || qobject_cast<QToolButton*>(control)) {
+      if (control->isEnabled()) static_cast<QAbstractButton*>(control)->click();
+      return true;
+    }
+    if (control != FWindow) return false;
+    FWindow->Next();
+    return true;
+  }
+
+ private:
+  bool Drops(const QWidget* Control, const QEvent* Event, quint64 Stamp) const {
+    // A time before the last change's start is a clock that began again: no rule then.
+    const bool sinceChange = Stamp != 0 && FChangeStamp != 0 && Stamp >= FChangeStamp;
+    if (sinceChange && Stamp <= FChangeEnd) return true;  // made while the page changed
+    // The second press of a double click on a way to another page.
+    if (Event->type() == QEvent::MouseButtonDblClick) return Control == FWindow->btnNext || Control == FWindow->btnPrev;
+    if (Event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<const QKeyEvent*>(Event);
+    if (!IsEnter(key)) return false;
+    // A held key (Qt does not always see it as one), or a second Enter as quick as a double
+    // click.
+    if (key->isAutoRepeat() || (Stamp != 0 && Stamp == FEnterUp)) return true;
+    const auto doubleClick = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    return sinceChange && Stamp - FChangeStamp < doubleClick;
+  }
+
+  TfmMain* FWindow;
+  quint64 FStamp = 0;        // the latest input's own time (0: none came with one)
+  int64_t FSeen = 0;         // when it came, by the tick clock
+  quint64 FEnterUp = 0;      // when Enter was last let go
+  quint64 FChangeStamp = 0;  // the press that started the last page change
+  int64_t FChangeSeen = 0;
+  quint64 FChangeEnd = 0;  // that change's end on the input's clock
+  int FChanges = 0;        // page changes running (one may run another)
+};
+
+// A page change: from the navigation's start to the new page on screen.
+class TfmMain::TPageChange {
+ public:
+  explicit TPageChange(TInputRule* Rule) : FRule(Rule) { FRule->ChangeStarts(); }
+  ~TPageChange() { FRule->ChangeEnds(); }
+  TPageChange(const TPageChange&) = delete;
+  TPageChange& operator=(const TPageChange&) = delete;
+
+ private:
+  TInputRule* FRule;
+};
 
 TfmMain::TfmMain(TWizardPages Pages, const std::string& ProgramFolder, QWidget* parent)
     : QWidget(parent), FHomeNextPageClass(std::move(Pages.HomeNextPageClass)) {
@@ -122,6 +223,7 @@ TfmMain::TfmMain(TWizardPages Pages, const std::string& ProgramFolder, QWidget* 
   connect(btnPrev, &QPushButton::clicked, this, &TfmMain::btnPrevClick);
   connect(btnHome, &QToolButton::clicked, this, &TfmMain::btnHomeClick);
   connect(btnMenu, &QToolButton::clicked, this, &TfmMain::btnMenuClick);
+  FInputRule = new TInputRule(this);
 
   FormCreate(ProgramFolder.empty() ? GetProgramFolder() : ProgramFolder, Pages.Pages);
   FitToScreen();
@@ -171,6 +273,7 @@ void TfmMain::FitTo(const QRect& Free) {
 }
 
 TfmMain::~TfmMain() {
+  delete FInputRule;  // no input is looked at while the controls go
   // The pages go first: a page being destroyed may still stop work that uses the driver.
   Controller().CurrentPage = nullptr;
   while (FPages.Count() > 0) delete FPages.GetItem(0);
@@ -215,15 +318,6 @@ void TfmMain::showEvent(QShowEvent* event) {
 void TfmMain::closeEvent(QCloseEvent* event) {
   FPages.CloseEvent();
   QWidget::closeEvent(event);
-}
-
-void TfmMain::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-      !(event->modifiers() & ~(Qt::KeypadModifier))) {
-    Next();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 void TfmMain::FormShow() {
@@ -275,6 +369,7 @@ int TfmMain::FindPrevPageIndex() const {
 }
 
 void TfmMain::btnNextClick() {
+  const TPageChange change(FInputRule);
   TParamPage* page = Controller().CurrentPage;
   if (!page) return;
   if (!Guarded([page] { page->Next(); }, this)) return;
@@ -286,6 +381,7 @@ void TfmMain::btnNextClick() {
 }
 
 void TfmMain::btnPrevClick() {
+  const TPageChange change(FInputRule);
   TParamPage* page = Controller().CurrentPage;
   if (!page) return;
   if (!Guarded([page] { page->Prev(); }, this)) return;
@@ -295,6 +391,7 @@ void TfmMain::btnPrevClick() {
 }
 
 void TfmMain::btnHomeClick() {
+  const TPageChange change(FInputRule);
   if (TParamPage* page = Controller().CurrentPage)
     if (!Guarded([page] { page->Home(); }, this)) return;
   Controller().Home();

@@ -2,6 +2,20 @@
 // TfmMain: Fenmar's one window. A title above the page area, below it the home button,
 // "< Назад", "Далее >" and the driver-settings button. "Далее >" runs the current page's
 // Next and shows the first page of the class it named; "< Назад" retraces those steps.
+//
+// Every key and click of the window passes one rule (TInputRule, beside the page change),
+// so that a press acts only on a page the user has seen: a page's Next may make a document
+// the FN keeps for good, and the preview is the last look before it.
+// - Enter on a focused button presses that button; elsewhere, when no control takes it,
+//   "Далее >".
+// - An Enter the window system repeats while the key is held never acts.
+// - The second press of a double click on "Далее >" or "< Назад" does not act.
+// - An Enter that follows the press that changed the page by less than the double-click
+//   interval does not act (measured between the two events' own times; an event without
+//   one is not held to this).
+// - A press (key, button, wheel) made while a page change ran does not reach the next page:
+//   its time is before the change's end.
+// Programmatic clicks are no input and pass untouched.
 
 #include <QWidget>
 #include <functional>
@@ -68,10 +82,11 @@ class TfmMain : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  // Enter that no control took presses "Далее >".
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  class TInputRule;
+  class TPageChange;
+
   void FormCreate(const std::string& ProgramFolder, const std::vector<TWizardPageDef>& Pages);
   void CreateWizardPages(const std::vector<TWizardPageDef>& Pages);
   void AddWizardPage(TParamPage* Page, const QString& Title);
@@ -93,6 +108,7 @@ class TfmMain : public QWidget {
   QPushButton* btnPrev;
   QPushButton* btnNext;
   QToolButton* btnMenu;
+  TInputRule* FInputRule;
   int FIndex = -1;
   TParamPages FPages;
   TParamPageClass FHomeNextPageClass;
