@@ -199,6 +199,8 @@ QMenuBar* TfmMain::CreateMenu() {
   connect(miExit, &QAction::triggered, this, &QWidget::close);
   connect(miShowProperties, &QAction::triggered, this, [this] {
     Guarded([this] {
+      // The driver's dialog is a call in progress: queued work waits for it.
+      const TWindowAction action;
       Driver().ShowProperties();
       UpdateCaption();  // the connection OK confirmed, not the one before it
     }, this);
@@ -550,6 +552,7 @@ void TfmMain::UpdateLanguage() {
 }
 
 void TfmMain::btnPropertiesClick() {
+  const TWindowAction action;
   Driver().ShowProperties();
   UpdateCaption();
   edtPassword->setText(QString::number(Driver().Password()));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "LangUtils.h"
 #include "NotifyThread.h"
@@ -75,7 +76,40 @@ class TInputGate : public QObject {
   QPointer<QWidget> FStop;
 };
 
+// Actions running on the window's thread, and the work held back until they end.
+int gWindowActions = 0;
+struct THeldWork {
+  QPointer<QObject> Context;
+  std::function<void()> Work;
+};
+std::vector<THeldWork> gHeldWork;
+
 }  // namespace
+
+TWindowAction::TWindowAction() { ++gWindowActions; }
+
+TWindowAction::~TWindowAction() {
+  if (--gWindowActions > 0) return;
+  // Queued, not run here: the action's own end (its error shown, its caller's rest) comes
+  // first; each piece asks again when it runs, as another action may have started.
+  for (THeldWork& held : std::exchange(gHeldWork, {})) {
+    if (!held.Context) continue;
+    QObject* context = held.Context;
+    QMetaObject::invokeMethod(
+        context, [context, work = std::move(held.Work)]() mutable { AfterActions(context, std::move(work)); },
+        Qt::QueuedConnection);
+  }
+}
+
+bool TWindowAction::Running() { return gWindowActions > 0; }
+
+void AfterActions(QObject* Context, std::function<void()> Work) {
+  if (!TWindowAction::Running()) {
+    Work();
+    return;
+  }
+  gHeldWork.push_back({Context, std::move(Work)});
+}
 
 void LetWindowWork(QWidget* Stop, bool WaitForEvents) {
   TInputGate gate(Stop);
@@ -137,6 +171,7 @@ void TPage::Action(const std::function<void()>& Body, TDriverUse Use, const std:
   const QPointer<TPage> self(this);
   std::exception_ptr error;
   {
+    const TWindowAction action;
     std::optional<TDriverHold> hold;
     if (Use == TDriverUse::Hold) hold.emplace();
     try {
@@ -161,6 +196,7 @@ void TPage::ConnectAction(QAbstractButton* Button, std::function<void()> Handler
 
 void TPage::ConnectGuarded(QAbstractButton* Button, std::function<void()> Handler) {
   ::ConnectGuarded(Button, this, [Handler = std::move(Handler)] {
+    const TWindowAction action;
     TDriverHold hold;
     Handler();
   });
@@ -279,14 +315,18 @@ void TPageWorker::Start(std::function<void()> Work, TEndEvent OnEnd) {
   // The end of a run that a newer one replaced, or that StopAndWait dropped, is no news.
   const int generation = ++FGeneration;
   FThread->SetOnTerminate(FPage, [this, generation] {
-    if (generation == FGeneration) Ended();
+    if (generation != FGeneration) return;
+    // An action of the page may await the work itself: Running goes false at once.
+    FRunning = false;
+    AfterActions(FPage, [this, generation] {
+      if (generation == FGeneration) Ended();
+    });
   });
   FRunning = true;
   FThread->start();
 }
 
 void TPageWorker::Ended() {
-  FRunning = false;
   if (FPage->FClosing) return;
   const std::exception_ptr error = FThread->FatalException();
   // The work's error is shown even when the end handler fails too, then the handler's.

@@ -23,7 +23,8 @@
 // and the action's "Прервать"; every other input is dropped until the action ends, so no
 // other action starts inside it (another page, a menu, the page's other buttons, the
 // password) and the inputs it reads stay as they were when it started. A modal dialog
-// shown meanwhile works as usual.
+// shown meanwhile works as usual. Queued work that calls the driver on the window's thread
+// (a worker's end, a page's poll) waits for the action's end too (AfterActions).
 // The four worker pages ("Проверка связи", "Дамп", the stress test "Тест", the FN document
 // list of "Данные") keep their own rule: their loop runs on a TPageWorker while the window
 // stays whole; the dump and the document list disable their other buttons meanwhile, the
@@ -52,6 +53,25 @@ class TPages;
 void LetWindowWork(QWidget* Stop = nullptr, bool WaitForEvents = false);
 // A control that takes input while an action lets the window work: the window's own close.
 void TakesInputDuringActions(QWidget* Control);
+
+// An action on the window's thread, from its start to its end: a page's bracket, a guarded
+// handler, the driver's own dialog. Actions nest; the outermost one's end releases the work
+// that AfterActions held back.
+class TWindowAction {
+ public:
+  TWindowAction();
+  ~TWindowAction();
+  TWindowAction(const TWindowAction&) = delete;
+  TWindowAction& operator=(const TWindowAction&) = delete;
+  // Whether an action runs on the window's thread now.
+  static bool Running();
+};
+
+// Work that calls the driver on the window's thread from outside an action (a worker's end,
+// a timer): runs now when no action runs; otherwise once the last one has ended, as a
+// queued call on Context's thread (dropped when Context goes), so nothing of it reaches
+// the driver in the middle of another action.
+void AfterActions(QObject* Context, std::function<void()> Work);
 
 enum class TChangeType { ctStart, ctStop };
 using enum TChangeType;
@@ -262,12 +282,13 @@ class TPageWorker {
 
   // Waits for the previous run to return, clears the page's stop flag (not once the window
   // closes) and runs Work on a new thread, holding the driver object (NewWorker). When Work
-  // has returned, a queued call on the page's thread sets Running false, calls OnEnd with
-  // what Work raised, then shows that error (the silent abort shows nothing) and then what
-  // OnEnd raised. Once the window closes the end is not reported; nor is the end of a run a
-  // newer Start replaced.
+  // has returned, a queued call on the page's thread sets Running false; then, outside
+  // every action on the window's thread (AfterActions), the end is reported: OnEnd is
+  // called with what Work raised, then that error is shown (the silent abort shows
+  // nothing) and then what OnEnd raised. Once the window closes the end is not reported;
+  // nor is the end of a run a newer Start replaced.
   void Start(std::function<void()> Work, TEndEvent OnEnd);
-  // From Start until the end is reported.
+  // From Start until the page's thread has learnt that Work returned.
   bool Running() const { return FRunning; }
   // Waits for the current run's work to return; its end is still reported.
   void Wait();

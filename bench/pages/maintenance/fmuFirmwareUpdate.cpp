@@ -34,7 +34,10 @@ TfmFirmwareUpdate::TfmFirmwareUpdate(QWidget* parent) : TPage(parent, "fmFirmwar
   Timer = new QTimer(this);
   Timer->setObjectName("Timer");
   Timer->setInterval(300);
-  connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
+  // The poll calls the driver: never inside another action; the next tick after it polls.
+  connect(Timer, &QTimer::timeout, this, [this] {
+    if (!TWindowAction::Running()) TimerTimer();
+  });
 
   auto* grid = new QGridLayout(this);
   int row = 0;
