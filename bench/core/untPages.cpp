@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <algorithm>
 #include <optional>
@@ -56,21 +57,31 @@ class TInputGate : public QObject {
 
  protected:
   bool eventFilter(QObject* Receiver, QEvent* Event) override {
-    return IsUserInput(Event->type()) && !Passes(Receiver, Event->type());
+    return IsUserInput(Event->type()) && !Passes(Receiver, Event);
   }
 
  private:
-  bool Passes(QObject* Receiver, QEvent::Type Type) const {
+  bool Passes(QObject* Receiver, QEvent* Event) const {
+    const QEvent::Type type = Event->type();
     QWidget* modal = qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::activeModalWidget()
                                                                               : nullptr;
     auto* widget = qobject_cast<QWidget*>(Receiver);
     // The window system's input reaches a widget through its window: the widget decides.
     // A shortcut reaches an action: it works only in a modal dialog.
-    if (!widget) return Type != QEvent::Shortcut || modal;
+    if (!widget) return type != QEvent::Shortcut || modal;
     if (modal && (widget == modal || modal->isAncestorOf(widget))) return true;
+    // The focus stays where the action left it ("Прервать"): Tab would move it to a
+    // control that takes no input, and the keyboard could no longer stop the action.
+    if (MovesFocus(Event)) return false;
     for (QWidget* w = widget; w; w = w->parentWidget())
       if (w == FStop || w->property(kTakesInputProperty).toBool()) return true;
     return false;
+  }
+
+  static bool MovesFocus(QEvent* Event) {
+    if (Event->type() != QEvent::KeyPress && Event->type() != QEvent::KeyRelease) return false;
+    const int key = static_cast<QKeyEvent*>(Event)->key();
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
   }
 
   QPointer<QWidget> FStop;
@@ -137,10 +148,14 @@ TPage::TPage(QWidget* parent, const char* Name, const char* Title) : TPage(paren
 TPage::~TPage() { SetOwner(nullptr); }
 
 void TPage::EnableButtons(bool Value) {
+  // Before the notice, which lets the window work, and before the focused button goes off.
+  FFocusInside = !Value && (FFocusInside || FocusInside());
   PageNotifier().DoChange(Value ? ctStop : ctStart);
+  // Taken once: a focused button that goes off hands the focus on, maybe to a later one.
+  const QWidget* focus = QApplication::focusWidget();
   for (QPushButton* b : Buttons()) {
     if (!Value) {
-      if (b->hasFocus()) FButton = b;
+      if (b == focus) FButton = b;
       b->setEnabled(false);
     } else {
       b->setEnabled(true);
@@ -149,6 +164,22 @@ void TPage::EnableButtons(bool Value) {
     }
   }
   if (Value && FStopButton) FStopButton->setEnabled(false);
+}
+
+bool TPage::FocusInside() const {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && isAncestorOf(focus);
+}
+
+void TPage::EnableStop(QPushButton* Stop) {
+  Stop->setEnabled(true);
+  if (FFocusInside || FocusInside()) Stop->setFocus();
+}
+
+void TPage::SwitchButtons(QPushButton* Off, QPushButton* On) {
+  On->setEnabled(true);
+  if (Off->hasFocus()) On->setFocus();
+  Off->setEnabled(false);
 }
 
 void TPage::closeEvent(QCloseEvent* event) {
@@ -254,7 +285,7 @@ TPageLoop::TPageLoop(TPage* Page, TStopEnd End, QPushButton* Button) : FPage(Pag
   if (!Page->FClosing) Page->FStopFlag = false;
   if (!Button) Button = Page->FStopButton;
   FStop = Button;
-  if (Button) Button->setEnabled(true);
+  if (Button) Page->EnableStop(Button);
 }
 
 void TPageLoop::Pump() { Pump(false); }

@@ -24,7 +24,9 @@
 // other action starts inside it (another page, a menu, the page's other buttons, the
 // password) and the inputs it reads stay as they were when it started. A modal dialog
 // shown meanwhile works as usual. Queued work that calls the driver on the window's thread
-// (a worker's end, a page's poll) waits for the action's end too (AfterActions).
+// (a worker's end, a page's poll) waits for the action's end too (AfterActions). When the
+// action has a "Прервать" and starts with the focus inside its page, "Прервать" takes the
+// focus, and the keyboard cannot move it meanwhile.
 // The four worker pages ("Проверка связи", "Дамп", the stress test "Тест", the FN document
 // list of "Данные") keep their own rule: their loop runs on a TPageWorker while the window
 // stays whole; the dump and the document list disable their other buttons meanwhile, the
@@ -155,6 +157,12 @@ class TPage : public QWidget, public TBaseForm {
   QPushButton* StopButton(const char* Name = "btnStop");
   // Makes a button of the page's own that "Прервать": off now and after every action.
   void SetStopButton(QPushButton* Button);
+  // Turns an action's "Прервать" on; it takes the focus when the action started with the
+  // focus inside the page (EnableButtons(false)) or the focus is inside it now.
+  void EnableStop(QPushButton* Stop);
+  // A worker page's start and "Прервать" as its run starts or ends: On goes on, Off off,
+  // and the focus on Off moves to On, so the keyboard that started a run can stop it.
+  static void SwitchButtons(QPushButton* Off, QPushButton* On);
 
   // A worker thread (not started): Work runs on it, holding the driver object from now, on
   // the main thread, so no click frees it before the worker starts, until Work returns.
@@ -183,8 +191,11 @@ class TPage : public QWidget, public TBaseForm {
   friend class TPageWorker;
   // Set once the window closes; never cleared, as the page goes with the window.
   std::atomic<bool> FClosing{false};
+  bool FocusInside() const;
   QPointer<QPushButton> FButton;
   QPointer<QPushButton> FStopButton;
+  // The focus was inside the page as the running action started.
+  bool FFocusInside = false;
   TPages* FOwner = nullptr;
 };
 

@@ -131,8 +131,8 @@ void TfmConnectionTest::LoopEnded() {
 }
 
 void TfmConnectionTest::UpdateStartStop() {
-  btnStart->setEnabled(!Running());
-  btnStop->setEnabled(Running());
+  if (Running()) SwitchButtons(btnStart, btnStop);
+  else SwitchButtons(btnStop, btnStart);
 }
 
 void TfmConnectionTest::EnableButtons(bool Value) {

@@ -265,7 +265,8 @@ void TfmFNData::btnUpdateDocumentsClick() {
   UpdateReadingState(QString());
   FWorker.Start([this, driver = &d] { ThreadReadingDocumentsProc(*driver); },
                 [this](const std::exception_ptr&) { FinishReadingDocumentsProc(); });
-  btnUpdateDocuments->setEnabled(true);
+  // The list's button is its "Прервать" meanwhile.
+  EnableStop(btnUpdateDocuments);
 }
 
 void TfmFNData::ThreadReadingDocumentsProc(TDriver& d) {

@@ -73,8 +73,8 @@ TfmPrintTest::TfmPrintTest(QWidget* parent) : TPage(parent, "fmPrintTest", "Те
 }
 
 void TfmPrintTest::UpdateLockButtons() {
-  btnStartPrintWithLock->setEnabled(!FLockRunning);
-  btnStopPrintWithLock->setEnabled(FLockRunning);
+  if (FLockRunning) SwitchButtons(btnStartPrintWithLock, btnStopPrintWithLock);
+  else SwitchButtons(btnStopPrintWithLock, btnStartPrintWithLock);
   // No other action starts while the lock test runs.
   btnStartSpeedPrintTest->setEnabled(!FLockRunning);
   btnFonts->setEnabled(!FLockRunning);

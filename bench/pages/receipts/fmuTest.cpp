@@ -105,8 +105,7 @@ void TfmTest::btnStartClick() {
   FCycle.StopOnError = chkStopOnError->isChecked();
   FCycle.ErrCount = 0;
   FCycle.ResultCode = 0;
-  btnStop->setEnabled(true);
-  btnStart->setEnabled(false);
+  SwitchButtons(btnStart, btnStop);
   FWorker.Start([this, driver = &d] { FCycle.Run(*driver, FStopFlag); },
                 [this](const std::exception_ptr&) { ThreadFinished(); });
   Timer->start();
@@ -123,8 +122,7 @@ void TfmTest::UpdateInfo() {
 
 void TfmTest::ThreadFinished() {
   Timer->stop();
-  btnStop->setEnabled(false);
-  btnStart->setEnabled(true);
+  SwitchButtons(btnStop, btnStart);
   UpdateInfo();
   if (FCycle.ResultCode != 0 && FCycle.StopOnError)
     lblError->setText(GetRes("Ошибка: ") + QString::number(FCycle.ResultCode.load()) + ", " +

@@ -180,7 +180,7 @@ void TfmReadDump::ReadData(TDriver& d) {
   FResultCode = 0;
   FResultCodeDescription.clear();
   FBlockNumber = 0;
-  btnStop->setEnabled(true);
+  EnableStop(btnStop);
   ProgressBar->setMaximum(FCount);
   ProgressBar->setValue(0);
   ProgressBar->show();
