@@ -139,16 +139,22 @@ void TfmConnection::cbPortNumberChange() {
     w->setEnabled(tcp);
 }
 
-void TfmConnection::seTCPPortCodeChange(int Value) {
-  edtTCPPortReal->setText(QString::number(DecodeTCPPort(static_cast<uint8_t>(Value))));
+uint16_t TfmConnection::TCPPortOfCode(int Code) {
+  if (DriverExists()) {
+    const auto port = static_cast<uint16_t>(Driver().TCPPort());
+    if (Code == EncodeTCPPort(port)) return port;
+  }
+  return DecodeTCPPort(static_cast<uint8_t>(Code));
 }
+
+void TfmConnection::seTCPPortCodeChange(int Value) { edtTCPPortReal->setText(QString::number(TCPPortOfCode(Value))); }
 
 void TfmConnection::btnConnectClick() {
   TDriver& d = Driver();
   d.setComNumber(cbCOMNumber->currentIndex() + 1);
   d.setBaudRate(cbBaudRate->currentIndex());
   d.setTimeout(seTimeout->value());
-  d.setTCPPort(DecodeTCPPort(static_cast<uint8_t>(seTCPPortCode->value())));
+  d.setTCPPort(TCPPortOfCode(seTCPPortCode->value()));
   d.Connect();
   UpdatePage();
 }
@@ -173,7 +179,7 @@ void TfmConnection::btnSetExchangeParamClick() {
   TDriver& d = Driver();
   d.setTimeout(seTimeout->value());
   d.setBaudRate(cbBaudRate->currentIndex());
-  d.setTCPPort(DecodeTCPPort(static_cast<uint8_t>(seTCPPortCode->value())));
+  d.setTCPPort(TCPPortOfCode(seTCPPortCode->value()));
   d.setPortNumber(PortNumber());
   d.SetExchangeParam();
   UpdatePage();

@@ -2,6 +2,8 @@
 // TfmConnection ("Связь"): the driver's link parameters, opening and closing the link,
 // the exchange parameters stored in the device, and the waits for the device.
 
+#include <cstdint>
+
 #include "untPages.h"
 
 class QCheckBox;
@@ -41,6 +43,10 @@ class TfmConnection : public TPage {
   void cbPortNumberChange();
   void seTCPPortCodeChange(int Value);
   int PortNumber() const;
+  // The TCP port a code shown stands for: the driver's own port while the code is still
+  // its code (one byte holds few ports: 7778 has the code of 4146), else the port the code
+  // decodes to. What the page shows and what its buttons write.
+  static uint16_t TCPPortOfCode(int Code);
   // The waits: ConnectionTimeout, then the method, which runs on FWaiter while the window
   // works; closing the window ends the action at once.
   void Wait(int (zentor::TZentor::*Method)());

@@ -90,10 +90,10 @@ TEST_F(ConnectionPageTest, ConnectWritesTheLinkSettingsAndShowsTheLinkState) {
   Combo(page, "cbCOMNumber")->setCurrentIndex(0);
   Combo(page, "cbBaudRate")->setCurrentIndex(6);
   Spin(page, "seTimeout")->setValue(150);
-  Spin(page, "seTCPPortCode")->setValue(0x12);
+  Spin(page, "seTCPPortCode")->setValue(0x11);
   ClearJournal();
   Click(page, "btnConnect");
-  EXPECT_EQ(Actions(), (Strings{"ComNumber=1", "BaudRate=6", "Timeout=150", "TCPPort=4146", "Connect()"}));
+  EXPECT_EQ(Actions(), (Strings{"ComNumber=1", "BaudRate=6", "Timeout=150", "TCPPort=4145", "Connect()"}));
   EXPECT_TRUE(CheckBox(page, "chkConnected")->isChecked());
   EXPECT_EQ(PanelText("edtResult"), "(0) Ошибок нет");
 
@@ -116,10 +116,10 @@ TEST_F(ConnectionPageTest, ExchangeParamsOfTheSelectedInterface) {
   Combo(page, "cbPortNumber")->setCurrentIndex(4);
   Combo(page, "cbBaudRate")->setCurrentIndex(6);
   Spin(page, "seTimeout")->setValue(40);
-  Spin(page, "seTCPPortCode")->setValue(0x12);
+  Spin(page, "seTCPPortCode")->setValue(0x11);
   ClearJournal();
   Click(page, "btnSetExchangeParam");
-  EXPECT_EQ(Actions(), (Strings{"Timeout=40", "BaudRate=6", "TCPPort=4146", "PortNumber=128", "SetExchangeParam()"}));
+  EXPECT_EQ(Actions(), (Strings{"Timeout=40", "BaudRate=6", "TCPPort=4145", "PortNumber=128", "SetExchangeParam()"}));
 
   Spin(page, "seTimeout")->setValue(1);
   Spin(page, "seTCPPortCode")->setValue(0);
@@ -128,14 +128,47 @@ TEST_F(ConnectionPageTest, ExchangeParamsOfTheSelectedInterface) {
   EXPECT_EQ(Actions(), (Strings{"PortNumber=128", "GetExchangeParam()"}));
   EXPECT_EQ(Spin(page, "seTimeout")->value(), 40);
   EXPECT_EQ(Combo(page, "cbBaudRate")->currentIndex(), 6);
-  EXPECT_EQ(Spin(page, "seTCPPortCode")->value(), 0x12);
-  EXPECT_EQ(Edit(page, "edtTCPPortReal")->text(), "4146");
+  EXPECT_EQ(Spin(page, "seTCPPortCode")->value(), 0x11);
+  EXPECT_EQ(Edit(page, "edtTCPPortReal")->text(), "4145");
 
   // A failed read leaves the inputs alone.
   World::instance().script("GetExchangeParam", {-1});
   Spin(page, "seTimeout")->setValue(7);
   Click(page, "btnGetExchangeParam");
   EXPECT_EQ(Spin(page, "seTimeout")->value(), 7);
+}
+
+// One byte holds few TCP ports: 7778 shows as the code of 4146. Both buttons keep the
+// driver's port while the code shown is still its code, and write the port of a code the
+// user chose; the page shows the port that is written.
+TEST_F(ConnectionPageTest, TheButtonsKeepTheDriversTCPPortUntilTheCodeIsChanged) {
+  for (const char* button : {"btnConnect", "btnSetExchangeParam"}) {
+    SCOPED_TRACE(button);
+    World::instance().reset();
+    auto* page = MakePage<TfmConnection>();
+    Combo(page, "cbPortNumber")->setCurrentIndex(4);
+    Driver().setTCPPort(7778);
+    page->show();
+    auto* code = Spin(page, "seTCPPortCode");
+    ASSERT_EQ(code->value(), 0x12);
+    ClearJournal();
+    Click(page, button);
+    // No write, or the same port.
+    EXPECT_EQ(World::instance().journal().lastWrite("TCPPort").value_or("7778"), "7778");
+    EXPECT_EQ(Driver().TCPPort(), 7778);
+    EXPECT_EQ(Edit(page, "edtTCPPortReal")->text(), "7778");
+
+    // Changed and changed back: the code is the driver's again, and so is the port.
+    code->setValue(0x13);
+    EXPECT_EQ(Edit(page, "edtTCPPortReal")->text(), "4147");
+    code->setValue(0x12);
+    EXPECT_EQ(Edit(page, "edtTCPPortReal")->text(), "7778");
+    code->setValue(0);
+    EXPECT_EQ(Edit(page, "edtTCPPortReal")->text(), "48");
+    Click(page, button);
+    EXPECT_EQ(Driver().TCPPort(), 48);
+    page->hide();
+  }
 }
 
 TEST_F(ConnectionPageTest, ConnectedCheckBoxWritesAndFollowsTheDriver) {
