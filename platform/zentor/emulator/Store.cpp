@@ -756,8 +756,11 @@ bool Store::replaceWithNew(std::string& keptAs) {
         return false;
       }
       setAsideStep(SetAsideStep::Removed);
+      // Each removal reaches the disk before the next, the file's before its log's: a power
+      // cut between them leaves the file with its log, or the log alone (which the next
+      // start knows as the copy's), never the file without its newest commits.
+      SyncFolder(parent);
     }
-    SyncFolder(parent);
     keptAs = suffixes.front().empty() ? name : name + suffixes.front();
   }
   if (openWritable(true, nullptr) != SQLITE_OK) {

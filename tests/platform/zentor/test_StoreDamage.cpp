@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "CodePage.h"
+#include "DurableFile.h"
 #include "StoreTesting.h"
 #include "WorkedFn.h"
 #include "behaviours/FiscalStorage.h"
@@ -355,6 +357,37 @@ TEST_F(StoreDamageTest, AFreshRegisterKeepsEachDamagedFileAside) {
   TZentor d;
   EXPECT_EQ(d.Timeout(), 250);
   EXPECT_EQ(salesTotal(d), Currency::fromUnits(1));
+}
+
+// "Новая ККТ" puts the live file's removal on the disk before its log's: a power cut between
+// the two removals leaves the file with its log, or the log alone, which the next start knows
+// as the set-aside copy's; never the file alone, which would open as an older register.
+TEST_F(StoreDamageTest, AFreshRegisterSyncsTheFilesRemovalBeforeItsLogs) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  {
+    TZentor d;
+    ASSERT_EQ(sellOne(d, 100), kOk);
+  }
+  World::instance().reset();
+  ASSERT_TRUE(sqlOn(path, "UPDATE states SET value=x'0900' WHERE key='registers'", true));
+  ASSERT_TRUE(fs::exists(path + "-wal"));
+  ASSERT_EQ(restart(), World::StoreState::Damaged);
+
+  int syncs = 0;  // of a folder
+  std::vector<int> syncsAtRemoval;
+  SetDurableWriteFault([&](EDurableWrite::TStage stage) {
+    if (stage == EDurableWrite::SyncFolder) ++syncs;
+    return 0;
+  });
+  Store::afterSetAsideStep = [&](Store::SetAsideStep step) {
+    if (step == Store::SetAsideStep::Removed) syncsAtRemoval.push_back(syncs);
+  };
+  const bool renewed = World::instance().freshRegister();
+  Store::afterSetAsideStep = nullptr;
+  SetDurableWriteFault({});
+  ASSERT_TRUE(renewed);
+  ASSERT_GE(syncsAtRemoval.size(), 2u);  // the file, then its log
+  EXPECT_GT(syncsAtRemoval[1], syncsAtRemoval[0]);
 }
 
 // Nowhere to write: the register shows what it holds and answers 238 to every change.
