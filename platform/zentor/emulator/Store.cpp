@@ -642,6 +642,7 @@ bool Store::wipe() {
 namespace {
 
 constexpr const char* kSetAsideLogs[] = {"-wal", "-shm"};
+constexpr const char* kFileAndLogs[] = {"", "-wal", "-shm"};
 constexpr int kAsideNames = 100000;  // numbers tried before giving up
 
 // The name a set-aside file takes: "<path>.unreadable-N".
@@ -657,6 +658,14 @@ bool sameFile(const std::string& a, const std::string& b) {
   struct stat sa {}, sb {};
   return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
+}
+
+// A name set aside that holds another file than this one's: a copy made earlier. One that
+// holds only this file and its logs is a setting aside of it that did not end, ended there.
+bool takenByAnother(const std::string& path, const std::string& name) {
+  for (const char* suffix : kFileAndLogs)
+    if (exists(name + suffix) && !sameFile(path + suffix, name + suffix)) return true;
+  return false;
 }
 
 // Removes a name; one already gone is removed.
@@ -711,7 +720,7 @@ bool Store::replaceWithNew(std::string& keptAs) {
   const std::string folder = std::filesystem::path(path_).parent_path().string();
   const std::string parent = folder.empty() ? "." : folder;
   std::vector<std::string> suffixes;  // the file and its logs, those that are there
-  for (const char* suffix : {"", "-wal", "-shm"})
+  for (const char* suffix : kFileAndLogs)
     if (exists(path_ + suffix)) suffixes.emplace_back(suffix);
   if (!suffixes.empty()) {
     // Each gets a second name first, under the first number none of the three took; only
@@ -720,10 +729,11 @@ bool Store::replaceWithNew(std::string& keptAs) {
     std::string name;
     for (int n = 1;; ++n) {
       name = asideName(path_, n);
-      if (n < kAsideNames && (exists(name) || exists(name + "-wal") || exists(name + "-shm"))) continue;
+      if (n < kAsideNames && takenByAnother(path_, name)) continue;
       std::vector<std::string> linked;
       int error = 0;
       for (const std::string& suffix : suffixes) {
+        if (sameFile(path_ + suffix, name + suffix)) continue;  // linked by a setting aside that did not end
         if (::link((path_ + suffix).c_str(), (name + suffix).c_str()) == 0) {
           linked.push_back(name + suffix);
           setAsideStep(SetAsideStep::Linked);

@@ -256,8 +256,9 @@ class Store {
   // Forgets everything: a fresh register.
   bool wipe();
   // Puts this file (with its write-ahead log) aside under the first name
-  // "<path>.unreadable-N" that no earlier one took, and starts a new database in its place,
-  // the lock held all along. keptAs names the file kept (its log, when only a log was left).
+  // "<path>.unreadable-N" that no earlier one took (one that a setting aside of this file
+  // began and did not end is ended), and starts a new database in its place, the lock held
+  // all along. keptAs names the file kept (its log, when only a log was left).
   bool replaceWithNew(std::string& keptAs);
   // For tests: told after each step of setting a file aside (a killed program ends there).
   enum class SetAsideStep { Linked, Synced, Removed };

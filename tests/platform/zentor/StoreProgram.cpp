@@ -6,7 +6,7 @@
 // 70.00, and the buyer's e-mail), then returns or ends killed; "close STORE" finds it open
 // and closes it. "renew STORE K" finds the store damaged and starts a fresh register
 // ("Новая ККТ"), ending as a killed program does at the K-th step of setting the file aside
-// (exit status 50). "state STORE" answers 60 plus the state the store opened in. Exit status
+// (exit status 50; K = 0: at none). "state STORE" answers 60 plus the state the store opened in. Exit status
 // 0 when all of it held; another number says which step did not.
 #include <unistd.h>
 

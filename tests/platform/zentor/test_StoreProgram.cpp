@@ -144,7 +144,8 @@ TEST_F(StoreProgramTest, ANewFnWithNoDocumentsLoads) {
 // "Новая ККТ" on a store whose damage sits in its write-ahead log, not yet in its file, the
 // program killed after each step of setting the file aside: the file and its log stay
 // together, whole, under their own name or the one set aside, and the next start never makes
-// a store beside a log without its file.
+// a store beside a log without its file. A "Новая ККТ" repeated after a kill ends the setting
+// aside under the name it began: one copy, with its log.
 TEST_F(StoreProgramTest, AFreshRegisterKilledBetweenItsStepsKeepsTheFileWithItsLog) {
   const auto bytes = [](const std::string& store) { return readAll(store) + "|" + readAll(store + "-wal"); };
   for (int step = 1; step < 20; ++step) {
@@ -161,6 +162,11 @@ TEST_F(StoreProgramTest, AFreshRegisterKilledBetweenItsStepsKeepsTheFileWithItsL
     const int started = runStoreProgram("state", store);
     if (bytes(store) == before) {
       EXPECT_EQ(started, 60 + static_cast<int>(World::StoreState::Damaged));
+      if (renewed == 50) {
+        EXPECT_EQ(runStoreProgram("renew", store, "0"), 0);
+        EXPECT_TRUE(bytes(aside) == before);  // EXPECT_EQ would print both stores whole
+        EXPECT_FALSE(fs::exists(store + ".unreadable-2"));
+      }
     } else {
       EXPECT_EQ(bytes(aside), before);
       EXPECT_EQ(started, 60 + static_cast<int>(World::StoreState::Open));
