@@ -365,16 +365,12 @@ int Store::openReadOnly(bool immutable, bool* newer) {
   return SQLITE_OK;
 }
 
-Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& out, std::string& error,
-                              bool* newer) {
+namespace {
+
+// Makes the folder and those above it that are missing; made lists them, the deepest first.
+bool makeFolders(const std::filesystem::path& folder, std::vector<std::filesystem::path>& made, std::string& error) {
   namespace fs = std::filesystem;
-  out.reset();
-  if (newer) *newer = false;
   std::error_code ec;
-  const fs::path folder = fs::path(path).parent_path();
-  // The folders made, the deepest first: each, and the one it was made in, reach the disk
-  // before the register answers, or a power cut could take the whole store with them.
-  std::vector<fs::path> made;
   for (fs::path f = folder; !f.empty() && !fs::exists(f, ec); f = f.parent_path()) {
     made.push_back(f);
     if (f == f.parent_path()) break;
@@ -382,84 +378,103 @@ Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& o
   for (auto f = made.rbegin(); f != made.rend(); ++f)
     if (!fs::create_directory(*f, ec) && ec) {
       error = f->string() + ": " + SystemErrorText(ec.value());
-      return OpenResult::Unwritable;
+      return false;
     }
   // What the register holds is the user's: nobody else reads it.
   if (!made.empty()) fs::permissions(folder, fs::perms::owner_all, ec);
+  return true;
+}
+
+// The folders made, and the one they were made in, on the disk before the register answers,
+// or a power cut could take the whole store with them.
+void syncMade(const std::vector<std::filesystem::path>& made) {
+  for (const std::filesystem::path& f : made) SyncFolder(f.string());
+  if (!made.empty()) SyncFolder(made.back().has_parent_path() ? made.back().parent_path().string() : ".");
+}
+
+}  // namespace
+
+Store::OpenResult Store::open(const std::string& path, std::unique_ptr<Store>& out, std::string& error,
+                              bool* newer) {
+  out.reset();
+  if (newer) *newer = false;
+  std::vector<std::filesystem::path> made;
+  if (!makeFolders(std::filesystem::path(path).parent_path(), made, error)) return OpenResult::Unwritable;
   std::unique_ptr<Store> s(new Store);
   s->path_ = path;
-  auto syncMade = [&made] {
-    for (const fs::path& f : made) SyncFolder(f.string());
-    if (!made.empty()) SyncFolder(made.back().has_parent_path() ? made.back().parent_path().string() : ".");
-  };
+  bool canWrite = true;
+  if (const auto refused = s->takeLock(canWrite, error)) return *refused;
+  const OpenResult opened = s->openLocked(canWrite, error, newer);
+  if (opened == OpenResult::Opened) syncMade(made);
+  // A store that holds the lock goes out, so the file can be read or set aside.
+  if (opened == OpenResult::Opened || opened == OpenResult::ReadOnly || opened == OpenResult::Unreadable)
+    out = std::move(s);
+  return opened;
+}
 
+std::optional<Store::OpenResult> Store::takeLock(bool& canWrite, std::string& error) {
   // The register's port: one program at a time. The kernel drops the lock with the process.
   // The lock is never followed through a link, so it cannot be made to lock another file.
-  const std::string lock = path + ".lock";
-  bool canWrite = true;
-  s->lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (s->lockFd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+  const std::string lock = path_ + ".lock";
+  lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (lockFd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     // A read-only folder or file: what is there can still be read, under the lock if the
     // lock file exists (nobody can write there without it anyway).
     error = lock + ": " + SystemErrorText(errno);
     canWrite = false;
-    s->lockFd_ = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  } else if (s->lockFd_ < 0) {
+    lockFd_ = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  } else if (lockFd_ < 0) {
     error = lock + ": " + SystemErrorText(errno);
     return OpenResult::Unwritable;
   }
-  if (s->lockFd_ >= 0) {
-    struct stat st {};
-    if (::fstat(s->lockFd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-      error = lock + ": " + (S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : "это не обычный файл");
-      return OpenResult::Unwritable;
-    }
-    if (::flock(s->lockFd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EWOULDBLOCK) return OpenResult::Busy;
-      error = lock + ": " + SystemErrorText(errno);
-      return OpenResult::Unwritable;
-    }
+  if (lockFd_ < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(lockFd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = lock + ": " + (S_ISDIR(st.st_mode) ? SystemErrorText(EISDIR) : "это не обычный файл");
+    return OpenResult::Unwritable;
   }
+  if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return OpenResult::Busy;
+    error = lock + ": " + SystemErrorText(errno);
+    return OpenResult::Unwritable;
+  }
+  return std::nullopt;
+}
 
-  if (fs::is_directory(path, ec)) {
-    error = path + ": " + SystemErrorText(EISDIR);
+Store::OpenResult Store::openLocked(bool canWrite, std::string& error, bool* newer) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path_, ec)) {
+    error = path_ + ": " + SystemErrorText(EISDIR);
     return OpenResult::Unwritable;
   }
   // A write-ahead log without its file: a setting aside that did not end. A store made
   // beside it would take the log for its own, or drop it.
-  if (!s->finishSettingAside()) {
-    error = path + ": " + s->error_;
-    out = std::move(s);
+  if (!finishSettingAside()) {
+    error = path_ + ": " + error_;
     return OpenResult::Unreadable;
   }
-  const bool existed = fs::exists(path, ec);
-  int code = canWrite ? s->openWritable(true, newer) : SQLITE_CANTOPEN;
-  if (code == SQLITE_OK) {
-    syncMade();
-    out = std::move(s);
-    return OpenResult::Opened;
-  }
+  const bool existed = std::filesystem::exists(path_, ec);
+  const int code = canWrite ? openWritable(true, newer) : SQLITE_CANTOPEN;
+  if (code == SQLITE_OK) return OpenResult::Opened;
   if (isDamage(code)) {
-    error = path + ": " + s->error_;
-    out = std::move(s);
+    error = path_ + ": " + error_;
     return OpenResult::Unreadable;
   }
-  if (canWrite) error = path + ": " + s->error_;
+  if (canWrite) error = path_ + ": " + error_;
   if (!existed) return OpenResult::Unwritable;
-  // It cannot be written: read what it holds, so the register shows it and refuses changes.
-  s->error_.clear();
-  code = s->openReadOnly(false, newer);
-  if (code != SQLITE_OK && !isDamage(code)) code = s->openReadOnly(true, newer);
-  if (code == SQLITE_OK) {
-    out = std::move(s);
-    return OpenResult::ReadOnly;
-  }
+  return openToRead(error, newer);
+}
+
+Store::OpenResult Store::openToRead(std::string& error, bool* newer) {
+  error_.clear();
+  int code = openReadOnly(false, newer);
+  if (code != SQLITE_OK && !isDamage(code)) code = openReadOnly(true, newer);
+  if (code == SQLITE_OK) return OpenResult::ReadOnly;
   if (isDamage(code)) {
-    error = path + ": " + s->error_;
-    out = std::move(s);
+    error = path_ + ": " + error_;
     return OpenResult::Unreadable;
   }
-  error += "; " + s->error_;
+  error += "; " + error_;
   return OpenResult::Unwritable;
 }
 
@@ -668,6 +683,12 @@ bool takenByAnother(const std::string& path, const std::string& name) {
   return false;
 }
 
+// The folder a file lies in, as a name that can be opened.
+std::string folderOf(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
 // Removes a name; one already gone is removed.
 bool removeName(const std::string& name) { return ::unlink(name.c_str()) == 0 || errno == ENOENT; }
 
@@ -681,7 +702,6 @@ void Store::setAsideStep(SetAsideStep step) {
 
 bool Store::finishSettingAside() {
   if (exists(path_)) return true;
-  const std::string folder = std::filesystem::path(path_).parent_path().string();
   std::vector<std::string> strays;  // the logs left, each kept aside already under a name of its own
   for (const char* suffix : kSetAsideLogs) {
     const std::string log = path_ + suffix;
@@ -706,7 +726,7 @@ bool Store::finishSettingAside() {
       return false;
     }
   if (!strays.empty()) {
-    SyncFolder(folder.empty() ? "." : folder);
+    SyncFolder(folderOf(path_));
     std::fprintf(stderr, "Zentor: a setting aside of %s that did not end is ended\n", path_.c_str());
   }
   return true;
@@ -717,68 +737,78 @@ bool Store::replaceWithNew(std::string& keptAs) {
   const bool wasOpen = db_ != nullptr;
   keepAsIs();
   closeDatabase();
-  const std::string folder = std::filesystem::path(path_).parent_path().string();
-  const std::string parent = folder.empty() ? "." : folder;
   std::vector<std::string> suffixes;  // the file and its logs, those that are there
   for (const char* suffix : kFileAndLogs)
     if (exists(path_ + suffix)) suffixes.emplace_back(suffix);
   if (!suffixes.empty()) {
-    // Each gets a second name first, under the first number none of the three took; only
-    // then are the live names removed, the file first: at no moment is a log beside a file
-    // it does not belong to, and a log left without its file is found by the next start.
+    // Each gets a second name first; only then are the live names removed, the file first:
+    // at no moment is a log beside a file it does not belong to, and a log left without its
+    // file is found by the next start.
     std::string name;
-    for (int n = 1;; ++n) {
-      name = asideName(path_, n);
-      if (n < kAsideNames && takenByAnother(path_, name)) continue;
-      std::vector<std::string> linked;
-      int error = 0;
-      for (const std::string& suffix : suffixes) {
-        if (sameFile(path_ + suffix, name + suffix)) continue;  // linked by a setting aside that did not end
-        if (::link((path_ + suffix).c_str(), (name + suffix).c_str()) == 0) {
-          linked.push_back(name + suffix);
-          setAsideStep(SetAsideStep::Linked);
-          continue;
-        }
-        error = errno;
-        break;
-      }
-      if (!error) break;
-      for (const std::string& l : linked) ::unlink(l.c_str());
-      if (error != EEXIST || n >= kAsideNames) {
-        const std::string why = path_ + " -> " + name + ": " + SystemErrorText(error);
-        // Still in its place: what of it could be read still can.
-        if (wasOpen && openReadOnly(false, nullptr) == SQLITE_OK) keepAsIs();
-        error_ = why;
-        return false;
-      }
+    if (!linkAside(suffixes, name) || !removeLiveNames(suffixes, name)) {
+      // Still in its place: what of it could be read still can.
+      if (wasOpen && exists(path_)) keepReadable();
+      return false;
     }
-    SyncFolder(parent);
-    setAsideStep(SetAsideStep::Synced);
-    for (const std::string& suffix : suffixes) {
-      if (!removeName(path_ + suffix)) {
-        error_ = path_ + suffix + ": " + SystemErrorText(errno);
-        if (&suffix != &suffixes.front()) return false;  // the file is aside: the next start ends it
-        // Nothing left its place: the second names go, and what could be read still can.
-        for (const std::string& s : suffixes) ::unlink((name + s).c_str());
-        const std::string why = error_;
-        if (wasOpen && openReadOnly(false, nullptr) == SQLITE_OK) keepAsIs();
-        error_ = why;
-        return false;
-      }
-      setAsideStep(SetAsideStep::Removed);
-      // Each removal reaches the disk before the next, the file's before its log's: a power
-      // cut between them leaves the file with its log, or the log alone (which the next
-      // start knows as the copy's), never the file without its newest commits.
-      SyncFolder(parent);
-    }
-    keptAs = suffixes.front().empty() ? name : name + suffixes.front();
+    keptAs = name + suffixes.front();
   }
   if (openWritable(true, nullptr) != SQLITE_OK) {
     error_ = path_ + ": " + error_;
     return false;
   }
-  SyncFolder(parent);
+  SyncFolder(folderOf(path_));
   return true;
+}
+
+bool Store::linkAside(const std::vector<std::string>& suffixes, std::string& name) {
+  for (int n = 1;; ++n) {
+    name = asideName(path_, n);
+    if (n < kAsideNames && takenByAnother(path_, name)) continue;
+    std::vector<std::string> linked;
+    int error = 0;
+    for (const std::string& suffix : suffixes) {
+      if (sameFile(path_ + suffix, name + suffix)) continue;  // linked by a setting aside that did not end
+      if (::link((path_ + suffix).c_str(), (name + suffix).c_str()) != 0) {
+        error = errno;
+        break;
+      }
+      linked.push_back(name + suffix);
+      setAsideStep(SetAsideStep::Linked);
+    }
+    if (!error) break;
+    for (const std::string& l : linked) ::unlink(l.c_str());
+    if (error != EEXIST || n >= kAsideNames) {
+      error_ = path_ + " -> " + name + ": " + SystemErrorText(error);
+      return false;
+    }
+  }
+  SyncFolder(folderOf(path_));
+  setAsideStep(SetAsideStep::Synced);
+  return true;
+}
+
+bool Store::removeLiveNames(const std::vector<std::string>& suffixes, const std::string& name) {
+  for (const std::string& suffix : suffixes) {
+    if (!removeName(path_ + suffix)) {
+      error_ = path_ + suffix + ": " + SystemErrorText(errno);
+      // Nothing left its place: the second names go. Past the file, the next start ends it.
+      if (&suffix == &suffixes.front())
+        for (const std::string& s : suffixes) ::unlink((name + s).c_str());
+      return false;
+    }
+    setAsideStep(SetAsideStep::Removed);
+    // Each removal reaches the disk before the next, the file's before its log's: a power
+    // cut between them leaves the file with its log, or the log alone (which the next
+    // start knows as the copy's), never the file without its newest commits.
+    SyncFolder(folderOf(path_));
+  }
+  return true;
+}
+
+void Store::keepReadable() {
+  const std::string why = error_;
+  if (openReadOnly(false, nullptr) == SQLITE_OK) keepAsIs();
+  error_ = why;
 }
 
 std::string defaultStorePath() {

@@ -281,10 +281,27 @@ class Store {
   // Only read: the file as it is, never changed (immutable: without taking SQLite's locks).
   int openReadOnly(bool immutable, bool* newer);
   int failed(int code, std::string why = {});
+  // The steps of open(), each naming in error why it refuses. The register's lock: none when
+  // taken (canWrite false: only to read), else the refusal.
+  std::optional<OpenResult> takeLock(bool& canWrite, std::string& error);
+  // The file under the lock: read and written where it can be, else only read.
+  OpenResult openLocked(bool canWrite, std::string& error, bool* newer);
+  // A file that cannot be written: read what it holds, so the register shows it and refuses
+  // changes.
+  OpenResult openToRead(std::string& error, bool* newer);
   // A log left without its file by a setting aside that did not end: removed where the set
   // aside holds it under a name of its own; false (error_ set) where it does not.
   bool finishSettingAside();
   void setAsideStep(SetAsideStep step);
+  // The steps of replaceWithNew(); each answers false with error_ set. Second names for the
+  // file and its logs (the suffixes there), under the first number no earlier copy took, on
+  // the disk; nothing new linked when it fails.
+  bool linkAside(const std::vector<std::string>& suffixes, std::string& name);
+  // The live names removed, the file's first; a file that cannot leave its place loses its
+  // second names again.
+  bool removeLiveNames(const std::vector<std::string>& suffixes, const std::string& name);
+  // The file as it is, opened to read after a failed step (error_ kept).
+  void keepReadable();
   // Rolls back a failed transaction, keeping what made it fail in error_; answers false.
   bool rollbackKeepingError();
   // The writes of a commit, inside a transaction begun.
