@@ -137,102 +137,124 @@ void putConnectStatus(CallContext& c) {
   putFmFlags(c, s.fmFlags, s.fmFlagsEx);
 }
 
+namespace {
+
+int getEcrStatus(CallContext& c) {
+  shiftOver24Hours(*c.device());
+  const EcrStatus& s = c.device()->state<EcrStatus>();
+  putModes(c, s);
+  c.setStr("ECRSoftVersion", s.softVersion);
+  c.setInt("ECRBuild", s.build);
+  c.set<PropType::DateTime>("ECRSoftDate", s.softDate);
+  c.setStr("FMSoftVersion", s.fmSoftVersion);
+  c.setInt("FMBuild", s.fmBuild);
+  c.set<PropType::DateTime>("FMSoftDate", s.fmSoftDate);
+  c.setInt("LogicalNumber", s.logicalNumber);
+  c.setInt("OpenDocumentNumber", s.openDocumentNumber);
+  int port = s.portNumber;
+  if (port < 0) port = c.getInt("ConnectionType") == 6 ? 128 : 0;
+  c.setInt("PortNumber", port);
+  c.setInt("RegistrationNumber", s.registrationNumber);
+  c.setInt("FreeRegistration", s.freeRegistration);
+  c.setInt("SessionNumber", s.sessionNumber);
+  c.setInt("FreeRecordInFM", s.freeRecordInFM);
+  putDateTime(c, registerNow(*c.device()));
+  c.setStr("SerialNumber", s.serialNumber);
+  c.setStr("INN", s.inn);
+  putEcrFlags(c, s.ecrFlags);
+  putFmFlags(c, s.fmFlags, s.fmFlagsEx);
+  c.setInt("LastFMRecordType", s.lastFMRecordType);
+  c.setInt("SKNOStatus", s.sknoStatus);
+  return kOk;
+}
+
+int getShortEcrStatus(CallContext& c) {
+  shiftOver24Hours(*c.device());
+  const EcrStatus& s = c.device()->state<EcrStatus>();
+  putModes(c, s);
+  putEcrFlags(c, s.ecrFlags);
+  // The operations of the receipt open now (none when none is).
+  const ReceiptState* receipt = c.device()->peek<ReceiptState>();
+  c.setInt("QuantityOfOperations", receipt && receipt->open ? receipt->items : 0);
+  c.set<PropType::Double>("BatteryVoltage", s.batteryVoltage);
+  c.set<PropType::Double>("PowerSourceVoltage", s.powerSourceVoltage);
+  c.setInt("PreviousECRMode", s.previousEcrMode);
+  c.setInt("PrinterHeadTemperature", s.printerHeadTemperature);
+  c.setInt("UpdateKeysResultCode", s.updateKeysResultCode);
+  c.setInt("UpdateKeysStatus", s.updateKeysStatus);
+  c.setInt("LastPrintResult", s.lastPrintResult);
+  c.setInt("FMResultCode", s.fmResultCode);
+  c.setInt("EKLZResultCode", s.eklzResultCode);
+  return kOk;
+}
+
+int getDeviceMetrics(CallContext& c) {
+  Device& d = *c.device();
+  const DeviceMetrics& m = d.state<DeviceMetrics>();
+  c.setInt("UCodePage", m.codePage);
+  c.setStr("UCodePageText", m.codePageText);
+  c.setStr("UDescription", m.description);
+  c.setInt("UMajorProtocolVersion", m.majorProtocolVersion);
+  c.setInt("UMinorProtocolVersion", m.minorProtocolVersion);
+  c.setInt("UMajorType", m.majorType);
+  c.setInt("UMinorType", m.minorType);
+  c.setInt("UModel", m.model);
+  c.setInt("ModelParamCount", static_cast<int>(modelParams(d).params.size()));
+  return kOk;
+}
+
+int readSerialNumber(CallContext& c) {
+  c.setStr("SerialNumber", c.device()->state<EcrStatus>().serialNumber);
+  return kOk;
+}
+
+// The device's own text of each of its error codes; codes it has no text for read as the
+// driver's "unknown error".
+int readErrorDescription(CallContext& c) {
+  const int code = c.getInt("ErrorCode");
+  if (code < 0 || code > 255) return kBadParam;
+  c.setStr("ErrorDescription", c.world.describe(code));
+  return kOk;
+}
+
+int fnGetStatus(CallContext& c) {
+  Device& d = *c.device();
+  const FnStatus& fn = d.state<FiscalStorage>().status;
+  c.setInt("FNLifeState", fn.lifeState);
+  c.setInt("FNCurrentDocument", fn.currentDocument);
+  c.setInt("FNDocumentData", fn.documentData);
+  c.setInt("FNSessionState", fn.sessionState);
+  c.setInt("FNWarningFlags", fn.warningFlags);
+  putDateTime(c, registerNow(d));
+  c.setStr("SerialNumber", fn.serialNumber);
+  c.setInt("DocumentNumber", fn.documentNumber);
+  return kOk;
+}
+
+int fnGetVersion(CallContext& c) {
+  const auto& fn = c.device()->state<FnVersion>();
+  c.setStr("FNSoftVersion", fn.softVersion);
+  c.setInt("FNSoftType", fn.softType);
+  return kOk;
+}
+
+// Each method with its behaviour.
+const std::pair<const char*, int (*)(CallContext&)> kStatusBehaviours[] = {
+    {"GetECRStatus", getEcrStatus},
+    {"GetShortECRStatus", getShortEcrStatus},
+    {"GetDeviceMetrics", getDeviceMetrics},
+    {"ReadSerialNumber", readSerialNumber},
+    {"ReadErrorDescription", readErrorDescription},
+    {"FNGetStatus", fnGetStatus},
+    {"FNGetVersion", fnGetVersion},
+};
+
+}  // namespace
+
 void registerStatusBehaviours(World& w) {
-  w.addBehaviour("GetECRStatus", [](CallContext& c) -> int {
-    shiftOver24Hours(*c.device());
-    const EcrStatus& s = c.device()->state<EcrStatus>();
-    putModes(c, s);
-    c.setStr("ECRSoftVersion", s.softVersion);
-    c.setInt("ECRBuild", s.build);
-    c.set<PropType::DateTime>("ECRSoftDate", s.softDate);
-    c.setStr("FMSoftVersion", s.fmSoftVersion);
-    c.setInt("FMBuild", s.fmBuild);
-    c.set<PropType::DateTime>("FMSoftDate", s.fmSoftDate);
-    c.setInt("LogicalNumber", s.logicalNumber);
-    c.setInt("OpenDocumentNumber", s.openDocumentNumber);
-    int port = s.portNumber;
-    if (port < 0) port = c.getInt("ConnectionType") == 6 ? 128 : 0;
-    c.setInt("PortNumber", port);
-    c.setInt("RegistrationNumber", s.registrationNumber);
-    c.setInt("FreeRegistration", s.freeRegistration);
-    c.setInt("SessionNumber", s.sessionNumber);
-    c.setInt("FreeRecordInFM", s.freeRecordInFM);
-    putDateTime(c, registerNow(*c.device()));
-    c.setStr("SerialNumber", s.serialNumber);
-    c.setStr("INN", s.inn);
-    putEcrFlags(c, s.ecrFlags);
-    putFmFlags(c, s.fmFlags, s.fmFlagsEx);
-    c.setInt("LastFMRecordType", s.lastFMRecordType);
-    c.setInt("SKNOStatus", s.sknoStatus);
-    return kOk;
-  });
-  w.addBehaviour("GetShortECRStatus", [](CallContext& c) -> int {
-    shiftOver24Hours(*c.device());
-    const EcrStatus& s = c.device()->state<EcrStatus>();
-    putModes(c, s);
-    putEcrFlags(c, s.ecrFlags);
-    // The operations of the receipt open now (none when none is).
-    const ReceiptState* receipt = c.device()->peek<ReceiptState>();
-    c.setInt("QuantityOfOperations", receipt && receipt->open ? receipt->items : 0);
-    c.set<PropType::Double>("BatteryVoltage", s.batteryVoltage);
-    c.set<PropType::Double>("PowerSourceVoltage", s.powerSourceVoltage);
-    c.setInt("PreviousECRMode", s.previousEcrMode);
-    c.setInt("PrinterHeadTemperature", s.printerHeadTemperature);
-    c.setInt("UpdateKeysResultCode", s.updateKeysResultCode);
-    c.setInt("UpdateKeysStatus", s.updateKeysStatus);
-    c.setInt("LastPrintResult", s.lastPrintResult);
-    c.setInt("FMResultCode", s.fmResultCode);
-    c.setInt("EKLZResultCode", s.eklzResultCode);
-    return kOk;
-  });
-  w.addBehaviour("GetDeviceMetrics", [](CallContext& c) -> int {
-    Device& d = *c.device();
-    const DeviceMetrics& m = d.state<DeviceMetrics>();
-    c.setInt("UCodePage", m.codePage);
-    c.setStr("UCodePageText", m.codePageText);
-    c.setStr("UDescription", m.description);
-    c.setInt("UMajorProtocolVersion", m.majorProtocolVersion);
-    c.setInt("UMinorProtocolVersion", m.minorProtocolVersion);
-    c.setInt("UMajorType", m.majorType);
-    c.setInt("UMinorType", m.minorType);
-    c.setInt("UModel", m.model);
-    c.setInt("ModelParamCount", static_cast<int>(modelParams(d).params.size()));
-    return kOk;
-  });
-  w.addBehaviour("ReadSerialNumber", [](CallContext& c) -> int {
-    c.setStr("SerialNumber", c.device()->state<EcrStatus>().serialNumber);
-    return kOk;
-  });
-  // The device's own text of each of its error codes; codes it has no text for read
-  // as the driver's "unknown error".
-  w.addBehaviour("ReadErrorDescription", [](CallContext& c) -> int {
-    const int code = c.getInt("ErrorCode");
-    if (code < 0 || code > 255) return kBadParam;
-    c.setStr("ErrorDescription", c.world.describe(code));
-    return kOk;
-  });
+  for (const auto& [method, behaviour] : kStatusBehaviours) w.addBehaviour(method, behaviour);
   // The driver's own modal dialog; nothing of it shows here.
   w.markLocal("ShowTablesDlg");
-
-  w.addBehaviour("FNGetStatus", [](CallContext& c) -> int {
-    Device& d = *c.device();
-    const FnStatus& fn = d.state<FiscalStorage>().status;
-    c.setInt("FNLifeState", fn.lifeState);
-    c.setInt("FNCurrentDocument", fn.currentDocument);
-    c.setInt("FNDocumentData", fn.documentData);
-    c.setInt("FNSessionState", fn.sessionState);
-    c.setInt("FNWarningFlags", fn.warningFlags);
-    putDateTime(c, registerNow(d));
-    c.setStr("SerialNumber", fn.serialNumber);
-    c.setInt("DocumentNumber", fn.documentNumber);
-    return kOk;
-  });
-  w.addBehaviour("FNGetVersion", [](CallContext& c) -> int {
-    const auto& fn = c.device()->state<FnVersion>();
-    c.setStr("FNSoftVersion", fn.softVersion);
-    c.setInt("FNSoftType", fn.softType);
-    return kOk;
-  });
 }
 
 }  // namespace zentor
