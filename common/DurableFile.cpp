@@ -19,12 +19,12 @@ namespace {
 std::atomic<unsigned> FTempCounter{0};
 
 std::mutex FFaultLock;
-std::function<int(EDurableWrite::TStage)> FFault;
+TDurableWriteFault FFault;
 
-// The errno a test wants this stage's call to fail with; 0 runs the call.
-int InjectedFault(EDurableWrite::TStage Stage) {
+// The errno a test wants this stage's call on Path to fail with; 0 runs the call.
+int InjectedFault(EDurableWrite::TStage Stage, const std::string& Path) {
   std::lock_guard lock(FFaultLock);
-  return FFault ? FFault(Stage) : 0;
+  return FFault ? FFault(Stage, Path) : 0;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -101,8 +101,8 @@ void RemoveAbandonedTemps(const std::string& folder, const std::string& prefix) 
   ::closedir(dir);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  if (const int fault = InjectedFault(EDurableWrite::Write)) {
+bool WriteAll(int fd, const std::string& path, std::string_view bytes) {
+  if (const int fault = InjectedFault(EDurableWrite::Write, path)) {
     errno = fault;
     return false;
   }
@@ -118,8 +118,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // Runs a stage's call unless a test made it fail.
-template <class Call> int Run(EDurableWrite::TStage stage, Call call) {
-  if (const int fault = InjectedFault(stage)) {
+template <class Call> int Run(EDurableWrite::TStage stage, const std::string& path, Call call) {
+  if (const int fault = InjectedFault(stage, path)) {
     errno = fault;
     return -1;
   }
@@ -131,7 +131,7 @@ template <class Call> int Run(EDurableWrite::TStage stage, Call call) {
 EDurableWrite::EDurableWrite(TStage Stage, int Error, const std::string& Path)
     : std::runtime_error(FileErrorText(TFileAction::Write, Path, Error)), Stage(Stage), Error(Error) {}
 
-void SetDurableWriteFault(std::function<int(EDurableWrite::TStage)> Fault) {
+void SetDurableWriteFault(TDurableWriteFault Fault) {
   std::lock_guard lock(FFaultLock);
   FFault = std::move(Fault);
 }
@@ -154,7 +154,7 @@ void WriteFileDurably(const std::string& Path, std::string_view Bytes) {
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temp = folder + "/" + prefix + std::to_string(::getpid()) + "-" + std::to_string(FTempCounter++) +
            std::string(kTempEnd);
-    fd = Run(EDurableWrite::Open, [&] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+    fd = Run(EDurableWrite::Open, temp, [&] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) fail(EDurableWrite::Open, errno);
@@ -162,10 +162,10 @@ void WriteFileDurably(const std::string& Path, std::string_view Bytes) {
   if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
   EDurableWrite::TStage stage = EDurableWrite::Write;
-  bool ok = WriteAll(fd, Bytes);
+  bool ok = WriteAll(fd, temp, Bytes);
   if (ok) {
     stage = EDurableWrite::Sync;
-    ok = Run(stage, [&] { return ::fsync(fd); }) == 0;
+    ok = Run(stage, temp, [&] { return ::fsync(fd); }) == 0;
   }
   int error = errno;
   if (::close(fd) != 0 && ok) {
@@ -176,7 +176,7 @@ void WriteFileDurably(const std::string& Path, std::string_view Bytes) {
     ::unlink(temp.c_str());
     fail(stage, error);
   }
-  if (Run(EDurableWrite::Replace, [&] { return ::rename(temp.c_str(), target.c_str()); }) != 0) {
+  if (Run(EDurableWrite::Replace, target, [&] { return ::rename(temp.c_str(), target.c_str()); }) != 0) {
     error = errno;
     ::unlink(temp.c_str());
     fail(EDurableWrite::Replace, error);
@@ -189,7 +189,7 @@ void WriteFileDurably(const std::string& Path, std::string_view Bytes) {
 bool SyncFolder(const std::string& Folder) {
   const int dir = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return false;
-  const bool synced = Run(EDurableWrite::SyncFolder, [&] { return ::fsync(dir); }) == 0;
+  const bool synced = Run(EDurableWrite::SyncFolder, Folder, [&] { return ::fsync(dir); }) == 0;
   ::close(dir);
   return synced;
 }

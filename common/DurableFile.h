@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 // What failed, why (errno) and where. what() is the message to show: in Russian, naming
 // the file, with the system's reason after it.
@@ -31,9 +33,18 @@ class EDurableWrite : public std::runtime_error {
 // EDurableWrite when the file could not be put in place.
 void WriteFileDurably(const std::string& Path, std::string_view Bytes);
 
-// For tests: Fault is asked before each stage's system call (SyncFolder's included) and
-// answers the errno that call fails with, or 0 to run it. An empty function removes the fault.
-void SetDurableWriteFault(std::function<int(EDurableWrite::TStage)> Fault);
+// For tests: Fault is asked before each stage's system call (SyncFolder's included), with
+// the file or folder that call acts on, and answers the errno that call fails with, or 0 to
+// run it. An empty function removes the fault.
+using TDurableWriteFault = std::function<int(EDurableWrite::TStage Stage, const std::string& Path)>;
+void SetDurableWriteFault(TDurableWriteFault Fault);
+// The same for a fault that asks only the stage.
+template <class TFault>
+  requires std::is_invocable_r_v<int, TFault&, EDurableWrite::TStage>
+void SetDurableWriteFault(TFault Fault) {
+  SetDurableWriteFault(TDurableWriteFault(
+      [Fault = std::move(Fault)](EDurableWrite::TStage Stage, const std::string&) mutable { return Fault(Stage); }));
+}
 
 // Puts a folder's entries (a file made, renamed or removed in it) on the disk, so they
 // outlive a power cut. False when the folder could not be opened or synced. The fault hook

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "DurableFile.h"
 #include "StoreTesting.h"
@@ -486,20 +488,22 @@ TEST_F(StoreTest, AReceiptInProgressIsClosedOrCancelledAfterARestart) {
 TEST_F(StoreTest, TheFoldersANewStoreMakesAreSynced) {
   struct Made {
     const char* folders;
-    int syncs;
+    std::vector<const char*> synced;  // below the test's folder ("": the folder itself)
   };
-  for (const Made& m : {Made{"", 0}, Made{"one", 2}, Made{"a/b/c", 4}}) {
+  for (const Made& m : {Made{"", {}}, Made{"one", {"one", ""}}, Made{"a/b/c", {"a/b/c", "a/b", "a", ""}}}) {
     SCOPED_TRACE(m.folders);
-    int syncs = 0;
-    SetDurableWriteFault([&syncs](EDurableWrite::TStage stage) {
+    std::vector<std::string> synced;
+    SetDurableWriteFault([&synced](EDurableWrite::TStage stage, const std::string& folder) {
       if (stage != EDurableWrite::SyncFolder) return 0;
-      ++syncs;
+      synced.push_back(fs::path(folder).lexically_normal().string());
       return EIO;
     });
     path = (dir / m.folders / "register.db").string();
     EXPECT_EQ(restart(), World::StoreState::Open);
     SetDurableWriteFault({});
-    EXPECT_EQ(syncs, m.syncs);
+    std::vector<std::string> expected;
+    for (const char* f : m.synced) expected.push_back((*f ? dir / f : dir).lexically_normal().string());
+    EXPECT_THAT(synced, ::testing::UnorderedElementsAreArray(expected));
   }
 }
 
