@@ -9,6 +9,7 @@
 #include "WizardFixture.h"
 #include "behaviours/ExtendedService.h"
 #include "behaviours/FiscalStorage.h"
+#include "behaviours/ModelParams.h"
 #include "behaviours/Wizard.h"
 #include "behaviours/Status.h"
 #include "behaviours/Tables.h"
@@ -105,6 +106,9 @@ TEST_F(WorkModeTest, NextChecksAndStores) {
   P.NewFN = true;
   P.FFD = 4;
   GoTo<TfmWorkMode>();
+  // The register's table offers its tax system (ОСН); cleared, no system is chosen.
+  ASSERT_TRUE(Box("chkTax0")->isChecked());
+  Box("chkTax0")->setChecked(false);
   ClickNext();
   EXPECT_EQ(Errors(), "Внимание!\nВыберите систему налогообложения");
   Box("chkTax1")->setChecked(true);
@@ -304,6 +308,60 @@ TEST_F(WorkModeTest, ChangingTheFFDOnTheWayBackKeepsTheRegistersModes) {
   ASSERT_TRUE(step(NextButton(), "TfmFiscalizationInfo"));
   EXPECT_TRUE(Has(TableWrites(), std::to_string(zentor::kFSTable) + ".21=34"));
   EXPECT_EQ(Table(zentor::kFSTable).intAt(1, 21), 34);
+}
+
+// A new FN holds no registration to read the modes and tax systems from; the register's table
+// keeps what it was registered with. Shown as the other boxes are, and registered again as the
+// register holds them when the user leaves them.
+TEST_F(WorkModeTest, NewFNShowsAndKeepsTheRegistersModesAndTaxSystems) {
+  auto& fs = Table(zentor::kFSTable);
+  fs.at(1, 5) = int64_t{6};   // УСН доход, УСН доход минус расход
+  fs.at(1, 6) = int64_t{12};  // automatic mode, services
+  Table(zentor::kAutomatTable).at(1, 1) = std::string("AUTO-3");
+  zentor::replaceFN(World::instance().device(), "9999078900002222");
+  auto& P = Controller().RegParams;
+  P.FirstTime = false;
+  P.NewFN = true;
+  P.OFDEnabled = true;
+  P.FFD = 2;
+  GoTo<TfmINN>();
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmWorkMode") << Errors().toStdString();
+  QStringList checked;
+  for (auto* box : Shown()->findChildren<QCheckBox*>())
+    if (box->isChecked()) checked << box->objectName();
+  checked.sort();
+  EXPECT_EQ(checked.join(" ").toStdString(), "chkTax1 chkTax2 chkWorkMode2 chkWorkMode3");
+  EXPECT_EQ(OnPage<QLineEdit>("edtAutomatNumber")->text().toStdString(), "AUTO-3");
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmFiscalizationBefore") << Errors().toStdString();
+  ClearJournal();
+  ClickNext();
+  ASSERT_EQ(ShownClass(), "TfmFiscalizationInfo") << Errors().toStdString();
+  EXPECT_TRUE(InOrder(Actions(), {"TaxType=6", "WorkMode=12", "FNBuildRegistrationReport()"}));
+  const auto& reg = World::instance().device().state<zentor::FiscalStorage>().registrations.back();
+  EXPECT_EQ(reg.taxType, 6);
+  EXPECT_EQ(reg.workMode, 12);
+  EXPECT_EQ(fs.intAt(1, 5), 6);
+  EXPECT_EQ(fs.intAt(1, 6), 12);
+  EXPECT_EQ(Table(zentor::kAutomatTable).strAt(1, 1), "AUTO-3");
+}
+
+// A cash core keeps its automat number in a field of its own, the one the registration
+// writes: the page shows that one, not table 24's.
+TEST_F(WorkModeTest, CashCoreShowsTheAutomatNumberItWrites) {
+  zentor::modelParams(World::instance().device()).params[28].value = zentor::TVariant(true);
+  while (Table(13).fields.size() < 22) Table(13).addIntField("Резерв", 4, 0, zentor::kU32);
+  // Its table 16 holds the number, not the network settings.
+  Table(16) = zentor::Table{"Параметры автомата", 1, {}, {}};
+  Table(16).addStrField("Номер автомата", 20, "CASH-16");
+  Table(zentor::kAutomatTable).at(1, 1) = std::string("TABLE-24");
+  auto& P = Controller().RegParams;
+  P.FirstTime = false;
+  P.OFDEnabled = true;
+  P.FFD = 2;
+  GoTo<TfmWorkMode>();
+  EXPECT_EQ(OnPage<QLineEdit>("edtAutomatNumber")->text().toStdString(), "CASH-16") << Errors().toStdString();
 }
 
 class INNPageTest : public WorkModeTest {};

@@ -63,6 +63,7 @@ struct TRegField {
 };
 // Table 18: the register's registration.
 inline constexpr TRegField kKKTSerialField{18, 1}, kINNField{18, 2}, kRNMField{18, 3}, kFNSerialField{18, 4},
+    kTaxSystemField{18, 5}, kWorkModeField{18, 6},
     kUserField{18, 7}, kCashierField{18, 8}, kAddressField{18, 9}, kOFDNameField{18, 10}, kOFDUrlField{18, 11},
     kOFDINNField{18, 12}, kTaxOfficeURLField{18, 13}, kPayPlaceField{18, 14}, kSenderEmailField{18, 15},
     kAgentField{18, 16}, kWorkModeExField{18, 21}, kReasonCodesExField{18, 22};

@@ -200,15 +200,24 @@ void TfmWorkMode::FormShow() {
   cbReasonCode->setVisible(reason);
   if (!P.FirstTime) {
     TDisconnectGuard disconnect;
+    // A cash core keeps the automat number and the extended modes in fields of its own, where
+    // the registration writes them.
+    const bool cash = IsCashCore();
     if (!IsModel19()) {
       // The register's number once a job: back on the page the user's stays.
-      if (FirstShowing() && P.OFDEnabled) edtAutomatNumber->setText(QString::fromStdString(TableReadStr(kAutomatNumberField)));
-      modesEx = static_cast<unsigned>(ReadWorkModeEx());
+      if (FirstShowing() && P.OFDEnabled)
+        edtAutomatNumber->setText(QString::fromStdString(TableReadStr(AutomatNumberField(cash))));
+      modesEx = static_cast<unsigned>(TableReadIntOrZero(WorkModeExField(cash)));
     }
     auto& d = DriverObject();
     if (d.FNGetFiscalizationResult() == 0) {
       if (P.WorkMode == RegNotSet) modes = static_cast<unsigned>(d.WorkMode());
       if (P.TaxSystem == RegNotSet) tax = static_cast<unsigned>(d.TaxType());
+    } else if (!cash) {
+      // A new FN holds no registration yet; the register's table keeps what it was last
+      // registered with. A cash core has no such fields: its boxes start empty.
+      if (P.WorkMode == RegNotSet) modes = static_cast<unsigned>(TableReadIntOrZero(kWorkModeField));
+      if (P.TaxSystem == RegNotSet) tax = static_cast<unsigned>(TableReadIntOrZero(kTaxSystemField));
     }
   }
   MarkShown();
