@@ -401,6 +401,9 @@ TEST_F(CustomerPagesTest, RegistrationFileValuesAreCheckedWhenOpened) {
        "Некорректное значение атрибута файла \"Адрес\": не более 256 символов"},
       {"OFD server", 0, with("Сервер ОФД", std::string(65, 'w')),
        "Некорректное значение атрибута файла \"Сервер ОФД\": не более 64 символов"},
+      {"a tab inside a value", 0, with("наименование ОФД", "ООО\tОФД-Пример"),
+       "Некорректное значение атрибута файла \"наименование ОФД\": ООО␉ОФД-Пример\nбез перевода строки, табуляции "
+       "и других управляющих символов"},
       {"a name twice", 0, twice, "Атрибут файла указан более одного раза: ИНН пользователя"},
       // The automat number is the parameter page's: empty there, the file's automatic mode
       // could not be registered.
@@ -480,6 +483,10 @@ TEST_F(CustomerPagesTest, CustomerRegistrationPageChecksTheCashier) {
       {"Иванов Иван Иванович, старший смены торгового зала", "Старший кассир", "",
        "Некорректное значение поля \"Должность кассира + ФИО кассира\": \"Старший кассир Иванов Иван Иванович, "
        "старший смены торгового зала\"\nНе более 64 символов"},
+      // The register keeps the cashier on one line.
+      {"Иванов\tИван", "Кассир", "",
+       "Некорректное значение поля \"Должность кассира + ФИО кассира\": \"Кассир Иванов␉Иван\"\nБез перевода "
+       "строки, табуляции и других управляющих символов"},
   };
   for (const auto& c : cases) {
     Edit("edtCashierName")->setText(c.name);
@@ -737,6 +744,15 @@ TEST_F(CustomerPagesTest, CashierBeforeTheArchiveClosing) {
   Edit("edtCashier")->setText(QString(64, QChar(0x0416)));
   Shown()->Next();
   EXPECT_EQ(Table(2).strAt(30, 2), QString(64, QChar(0x0416)).toStdString());
+  // The register prints it on one line: a control character is refused before the write.
+  Edit("edtCashier")->setText("Кассир\nСидорова");
+  ClearJournal();
+  ClickNext();
+  EXPECT_EQ(TestDialogs.texts().last().toStdString(),
+            "Некорректное значение поля \"Имя и должность кассира\": \"Кассир␊Сидорова\"\nБез перевода строки, "
+            "табуляции и других управляющих символов");
+  EXPECT_TRUE(Actions().empty());
+  Edit("edtCashier")->setText(QString(64, QChar(0x0416)));
   World::instance().script("WriteTable", {zentor::kBadParam});
   ClickNext();
   EXPECT_EQ(ShownClass(), "TfmBeforeCloseFN");

@@ -177,6 +177,12 @@ TEST_F(NetworkPagesTest, BadInputStopsTheWrites) {
        "Некорректное значение поля \"Точка доступа WiFI\": \"" + std::string(33, 'a') + "\"\nНе более 32 символов"},
       // The password is in no message.
       {wifi, true, "edtWiFiPass", QString(65, 'p'), "Некорректное значение поля \"Пароль WiFi\"\nНе более 64 символов"},
+      // The register keeps each on one line.
+      {wifi, true, "edtWiFiSSID", "Office\nFloor 2",
+       "Некорректное значение поля \"Точка доступа WiFI\": \"Office␊Floor 2\"\nБез перевода строки, табуляции и "
+       "других управляющих символов"},
+      {wifi, true, "edtWiFiPass", "pa\tss",
+       "Некорректное значение поля \"Пароль WiFi\"\nБез перевода строки, табуляции и других управляющих символов"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <functional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "behaviours/Status.h"
 #include "behaviours/Tables.h"
 #include "fmuFFD.h"
+#include "fmuFiscalizationBefore.h"
 #include "fmuOFDParams.h"
 #include "fmuUserParams.h"
 #include "untDriverObject.h"
@@ -54,6 +56,27 @@ class InputPagesTest : public WizardTest {
     button->click();
     EXPECT_EQ(ShownClass().toStdString(), expected) << TestDialogs.texts().join("|").toStdString();
     return ShownClass() == expected;
+  }
+
+  // The OFD page (OfdPage) or the user page on screen.
+  void ShowTextPage(bool OfdPage) {
+    if (OfdPage)
+      GoTo<TfmOFDParams>();
+    else
+      GoTo<TfmUserParams>();
+  }
+  // Its edits filled with values it takes.
+  void FillGood(bool OfdPage) {
+    const char* const ofd[][2] = {
+        {"edtOFDServer", "f1.ofd"}, {"edtOFDPort", "7777"},      {"edtOFDName", "ОФД"},
+        {"edtOFDUrl", "example.org"},    {"edtINNOFD", "0012345673"}, {"edtTaxOfficeURL", "www.nalog.gov.ru"},
+        {"edtServerKM", "km.ofd"},  {"edtPortKM", "7790"},       {"edtSenderEmail", "k@t.example"}};
+    const char* const user[][2] = {{"edtUser", "ООО"},         {"edtOperator", "Иванов"},    {"edtAddress", "Москва"},
+                                   {"edtPaymentPlace", "Зал"}, {"edtSenderEmail", "k@t.example"}, {"edtCashierINN", ""}};
+    if (OfdPage)
+      for (const auto& [edit, value] : ofd) Edit(edit)->setText(QString::fromUtf8(value));
+    else
+      for (const auto& [edit, value] : user) Edit(edit)->setText(QString::fromUtf8(value));
   }
 
   // One edit changed from good values; "Далее >" shows the error and stays.
@@ -323,6 +346,22 @@ TEST_F(OFDPageTest, LinkSetupWritesNothingForAPortOutOfRange) {
   EXPECT_EQ(Table(zentor::kOFDTable).intAt(1, 2), 7777);
 }
 
+// The edits of the OFD and user pages whose texts the registration writes, and the fields
+// it writes them to.
+const struct {
+  bool ofdPage;
+  const char* edit;
+  int table, field;
+  int size;  // a size for the test, 0: the register's own
+} kTextEdits[] = {
+    {true, "edtOFDServer", zentor::kOFDTable, 1, 8},    {true, "edtOFDName", zentor::kFSTable, 10, 8},
+    {true, "edtOFDUrl", zentor::kFSTable, 11, 8},       {true, "edtTaxOfficeURL", zentor::kFSTable, 13, 8},
+    {true, "edtServerKM", zentor::kOFDTable, 5, 8},     {true, "edtSenderEmail", zentor::kFSTable, 15, 8},
+    {false, "edtUser", zentor::kFSTable, 7, 8},         {false, "edtOperator", zentor::kFSTable, 8, 8},
+    {false, "edtAddress", zentor::kFSTable, 9, 0},      {false, "edtPaymentPlace", zentor::kFSTable, 14, 8},
+    {false, "edtSenderEmail", zentor::kFSTable, 15, 8},
+};
+
 // Every text the registration writes is measured, in characters, against the register's
 // field on the page where it is typed: one too long stays there, naming its field, with
 // nothing kept or written (the register's field made 8 characters long, or the address of
@@ -330,43 +369,15 @@ TEST_F(OFDPageTest, LinkSetupWritesNothingForAPortOutOfRange) {
 TEST_F(InputPagesTest, TextsLongerThanTheRegistersFieldStayOnTheirPage) {
   auto& P = Controller().RegParams;
   P.FFD = 4;
-  const struct {
-    bool ofdPage;
-    const char* edit;
-    int table, field;
-    int size;  // 0: the register's own
-  } cases[] = {
-      {true, "edtOFDServer", zentor::kOFDTable, 1, 8},    {true, "edtOFDName", zentor::kFSTable, 10, 8},
-      {true, "edtOFDUrl", zentor::kFSTable, 11, 8},       {true, "edtTaxOfficeURL", zentor::kFSTable, 13, 8},
-      {true, "edtServerKM", zentor::kOFDTable, 5, 8},     {true, "edtSenderEmail", zentor::kFSTable, 15, 8},
-      {false, "edtUser", zentor::kFSTable, 7, 8},         {false, "edtOperator", zentor::kFSTable, 8, 8},
-      {false, "edtAddress", zentor::kFSTable, 9, 0},      {false, "edtPaymentPlace", zentor::kFSTable, 14, 8},
-      {false, "edtSenderEmail", zentor::kFSTable, 15, 8},
-  };
-  auto fillGood = [&](bool ofdPage) {
-    const char* const ofd[][2] = {
-        {"edtOFDServer", "f1.ofd"}, {"edtOFDPort", "7777"},      {"edtOFDName", "ОФД"},
-        {"edtOFDUrl", "example.org"},    {"edtINNOFD", "0012345673"}, {"edtTaxOfficeURL", "www.nalog.gov.ru"},
-        {"edtServerKM", "km.ofd"},  {"edtPortKM", "7790"},       {"edtSenderEmail", "k@t.example"}};
-    const char* const user[][2] = {{"edtUser", "ООО"},         {"edtOperator", "Иванов"},    {"edtAddress", "Москва"},
-                                   {"edtPaymentPlace", "Зал"}, {"edtSenderEmail", "k@t.example"}, {"edtCashierINN", ""}};
-    if (ofdPage)
-      for (const auto& [edit, value] : ofd) Edit(edit)->setText(QString::fromUtf8(value));
-    else
-      for (const auto& [edit, value] : user) Edit(edit)->setText(QString::fromUtf8(value));
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kTextEdits) {
     SCOPED_TRACE(c.edit);
     zentor::TableField& field = Table(c.table).fields[c.field - 1];
     const int own = field.size;
     if (c.size) field.size = c.size;
     const int size = field.size;
-    if (c.ofdPage)
-      GoTo<TfmOFDParams>();
-    else
-      GoTo<TfmUserParams>();
+    ShowTextPage(c.ofdPage);
     const QString page = ShownClass();
-    fillGood(c.ofdPage);
+    FillGood(c.ofdPage);
     // Characters, not bytes: Cyrillic as long as the field passes (another tax site is asked about).
     const bool asked = std::string(c.edit) == "edtTaxOfficeURL";
     // An e-mail address is one: Cyrillic on both sides of its "@".
@@ -377,11 +388,8 @@ TEST_F(InputPagesTest, TextsLongerThanTheRegistersFieldStayOnTheirPage) {
     ClickNext();
     EXPECT_NE(ShownClass(), page) << TestDialogs.texts().join("|").toStdString();
     const QString tooLong = text(size + 1);
-    if (c.ofdPage)
-      GoTo<TfmOFDParams>();
-    else
-      GoTo<TfmUserParams>();
-    fillGood(c.ofdPage);
+    ShowTextPage(c.ofdPage);
+    FillGood(c.ofdPage);
     Edit(c.edit)->setText(tooLong);
     const TRegParams before = P;
     TestDialogs.messages.clear();
@@ -401,6 +409,58 @@ TEST_F(InputPagesTest, TextsLongerThanTheRegistersFieldStayOnTheirPage) {
     EXPECT_EQ(P.OFDServer, before.OFDServer);
     EXPECT_EQ(P.SenderEmail, before.SenderEmail);
     field.size = own;
+  }
+}
+
+// The register keeps each text on one line: a control character in one (a line feed or a tab
+// pasted in, any other below the blank) stays on the page where it is typed, naming the field
+// and showing where the character is, with nothing kept or written. Characters the register's
+// code page lacks are taken, as before.
+TEST_F(InputPagesTest, ControlCharactersStayOnTheirPage) {
+  auto& P = Controller().RegParams;
+  P.FFD = 4;
+  const struct {
+    const char* typed;
+    const char* shown;
+  } controls[] = {{"ООО\nвторая строка", "ООО␊вторая строка"}, {"Зал\t1", "Зал␉1"}, {"\r", "␍"},
+                  {"a\x01", "a␁"}, {"\x1F", "␟"}, {"\x7F", "␡"}};
+  for (const auto& e : kTextEdits) {
+    SCOPED_TRACE(e.edit);
+    // Another tax site is asked about before the texts are checked.
+    const bool asked = std::string(e.edit) == "edtTaxOfficeURL";
+    // An e-mail address is one with each of these before its "@".
+    const QString at = QString(e.edit).contains("Email") ? "@t.example" : "";
+    for (const auto& c : controls) {
+      ShowTextPage(e.ofdPage);
+      const QString page = ShownClass();
+      FillGood(e.ofdPage);
+      Edit(e.edit)->setText(QString::fromUtf8(c.typed) + at);
+      const TRegParams before = P;
+      TestDialogs.messages.clear();
+      if (asked) TestDialogs.answers.push_back(QMessageBox::Ok);
+      ClearJournal();
+      ClickNext();
+      ASSERT_EQ(ShownClass(), page) << c.shown;
+      const QString caption = CaptionOf(Edit(e.edit))->text().chopped(1);
+      EXPECT_EQ(TestDialogs.texts().last().toStdString(),
+                QString("Некорректное значение поля \"%1\": \"%2\"\nБез перевода строки, табуляции и других "
+                        "управляющих символов")
+                    .arg(caption, QString::fromUtf8(c.shown) + at)
+                    .toStdString());
+      EXPECT_TRUE(TableWrites().empty());
+      EXPECT_EQ(P.User, before.User);
+      EXPECT_EQ(P.OFDName, before.OFDName);
+      EXPECT_EQ(P.SenderEmail, before.SenderEmail);
+    }
+    ShowTextPage(e.ofdPage);
+    const QString page = ShownClass();
+    FillGood(e.ofdPage);
+    const QString odd = "ИП Ёлкин №1 «Ёж» € 😀 ԱԲԳ" + at;
+    Edit(e.edit)->setText(odd);
+    TestDialogs.messages.clear();
+    if (asked) TestDialogs.answers.push_back(QMessageBox::Ok);
+    ClickNext();
+    EXPECT_NE(ShownClass(), page) << TestDialogs.texts().join("|").toStdString();
   }
 }
 

@@ -166,8 +166,9 @@ TEST_F(WorkModeTest, NextChecksAndStores) {
   EXPECT_EQ(P.ReasonCode, 2);
 }
 
-// Automatic mode takes an automat number the register can hold: an empty one or one too long
-// stays on the page, naming the field, before the page writes the time zone.
+// Automatic mode takes an automat number the register can hold: an empty one, one too long or
+// one with a control character stays on the page, naming the field, before the page writes
+// the time zone.
 TEST_F(WorkModeTest, AutomatNumberTheRegisterCannotTakeWritesNothing) {
   auto& P = Controller().RegParams;
   P.FirstTime = true;
@@ -183,6 +184,9 @@ TEST_F(WorkModeTest, AutomatNumberTheRegisterCannotTakeWritesNothing) {
       {"", "Введите значение \"Номер автомата\"!"},
       {"  ", "Введите значение \"Номер автомата\"!"},
       {"AUTOMAT-1", "Некорректное значение поля \"Номер автомата\": \"AUTOMAT-1\"\nНе более 8 символов"},
+      {"AUTO\t1",
+       "Некорректное значение поля \"Номер автомата\": \"AUTO␉1\"\nБез перевода строки, табуляции и других "
+       "управляющих символов"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);

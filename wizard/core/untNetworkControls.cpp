@@ -3,6 +3,7 @@
 #include <QRegularExpressionValidator>
 
 #include "SysUtils.h"
+#include "untChecks.h"
 #include "untDriverObject.h"
 #include "untPages.h"
 #include "untWizardControls.h"
@@ -34,26 +35,37 @@ int PortOf(const QLineEdit* Edit) {
 
 namespace {
 
-// The register's size of the field when Text is longer, else -1.
-int SizeExceeded(const QString& Text, int Table, int Field) {
+// A text the register keeps on one line holds no control character: its lines would break
+// on the register's documents.
+const char* const kOneLine = "Без перевода строки, табуляции и других управляющих символов";
+
+// Why row 1's Field of Table cannot take Text, or empty when it can: a control character, or
+// more characters than the register gives the field.
+QString Refusal(const QString& Text, int Table, int Field) {
+  if (!IsOneLineText(Text.toStdString())) return Tr(kOneLine);
   const int size = TableFieldSize(Table, 1, Field);
-  return Text.toUcs4().size() > size ? size : -1;
+  return Text.toUcs4().size() > size ? Tr("Не более %1 символов").arg(size) : QString();
 }
 
-QString NoMoreThan(int Size) { return Tr("Не более %1 символов").arg(Size); }
+// The text as the error quotes it: its control characters visible.
+QString Quoted(const QString& Text) { return QString::fromStdString(ShowControlChars(Text.toStdString())); }
 
 }  // namespace
 
+void CheckOneLine(const QLineEdit* Edit) {
+  if (!IsOneLineText(Edit->text().toStdString())) FieldError(Edit, Quoted(Edit->text()), Tr(kOneLine));
+}
+
 void CheckFitsField(const QLineEdit* Edit, int Table, int Field) {
-  if (const int size = SizeExceeded(Edit->text(), Table, Field); size >= 0)
-    FieldError(Edit, Edit->text(), NoMoreThan(size));
+  if (const QString why = Refusal(Edit->text(), Table, Field); !why.isEmpty())
+    FieldError(Edit, Quoted(Edit->text()), why);
 }
 
 void CheckFitsField(const QLineEdit* Edit, TRegField Field) { CheckFitsField(Edit, Field.Table, Field.Field); }
 
 void CheckFitsField(const QString& Name, const QString& Text, TRegField Field) {
-  if (const int size = SizeExceeded(Text, Field.Table, Field.Field); size >= 0)
-    FieldError(Name, Text, NoMoreThan(size));
+  if (const QString why = Refusal(Text, Field.Table, Field.Field); !why.isEmpty())
+    FieldError(Name, Quoted(Text), why);
 }
 
 void TIPAddressEdit::SetOctets(const std::array<int, 4>& Value) {

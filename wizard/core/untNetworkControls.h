@@ -23,8 +23,12 @@ class TIPAddressEdit : public QLineEdit {
 
 // The port number of Edit (1 to 65535), else its field error.
 int PortOf(const QLineEdit* Edit);
-// Raises, naming the field, when Edit's text is longer than row 1's Field of Table holds
-// (the register tells the field's size, in characters): "Не более N символов".
+// Raises, naming the field, when Edit's text holds a control character (a line feed, a tab):
+// the register keeps the text on one line.
+void CheckOneLine(const QLineEdit* Edit);
+// Raises, naming the field, when row 1's Field of Table cannot take Edit's text: a control
+// character (a line feed, a tab) in it, or more characters than the register gives the field
+// ("Не более N символов"). A character the register's code page lacks is taken.
 void CheckFitsField(const QLineEdit* Edit, int Table, int Field);
 void CheckFitsField(const QLineEdit* Edit, TRegField Field);
 // The same for a text that no one edit holds, named by Name.

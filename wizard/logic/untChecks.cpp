@@ -1,5 +1,6 @@
 #include "untChecks.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "Crc16.h"
@@ -70,6 +71,24 @@ int CompareVersions(std::uint32_t a1, std::uint32_t a2, std::uint32_t a3, std::u
 bool IsValidEmail(std::string_view text) {
   const std::size_t at = text.find('@');
   return at != std::string_view::npos && at != 0 && at != text.size() - 1;
+}
+
+namespace {
+
+// Bytes of UTF-8 below 0x80 are characters of their own.
+bool IsControlChar(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+}  // namespace
+
+bool IsOneLineText(std::string_view text) { return std::none_of(text.begin(), text.end(), IsControlChar); }
+
+std::string ShowControlChars(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (!IsControlChar(c)) out += c;
+    else utf8Append(out, c == 0x7F ? U'\u2421' : U'\u2400' + static_cast<char32_t>(c));
+  }
+  return out;
 }
 
 std::string FFDName(int code) {

@@ -22,6 +22,12 @@ const char* OFDINNError(std::string_view inn);
 int CompareVersions(std::uint32_t a1, std::uint32_t a2, std::uint32_t a3, std::uint32_t a4,
                     std::uint32_t b1, std::uint32_t b2, std::uint32_t b3, std::uint32_t b4);
 bool IsValidEmail(std::string_view text);
+// A text the register keeps on one line holds no control character: no C0 control (a line
+// feed, a tab) and no DEL. The register's code page keeps them as they are.
+bool IsOneLineText(std::string_view text);
+// The text with each control character as its visible symbol ("␊" for a line feed), to quote
+// it in a message.
+std::string ShowControlChars(std::string_view text);
 std::string FFDName(int code);
 std::string ReasonCodeText(int code);
 // Zeros on the left up to N characters; a longer text is never cut.

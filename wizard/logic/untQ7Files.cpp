@@ -239,6 +239,9 @@ bool CheckRegFileValues(const TRegParams& P, const TRegFileCheck& C) {
   };
   for (const auto& t : texts) {
     if (!t.written) continue;
+    if (!IsOneLineText(t.value))
+      RaiseFileValue(t.name, ShowControlChars(t.value) + "\n" +
+                                 Translate("без перевода строки, табуляции и других управляющих символов"));
     const int size = C.FieldSize(t.field.Table, t.field.Field);
     if (static_cast<int>(utf8Length(t.value)) > size) RaiseFileValue(t.name, NoMoreThan(size));
   }

@@ -6,6 +6,7 @@
 
 #include "untController.h"
 #include "untDriverObject.h"
+#include "untNetworkControls.h"
 #include "untWizardControls.h"
 
 TfmBeforeCloseFN::TfmBeforeCloseFN(QWidget* parent) : TParamPage(parent) {
@@ -22,6 +23,7 @@ void TfmBeforeCloseFN::ClearEntries() { edtCashier->clear(); }
 
 void TfmBeforeCloseFN::Next() {
   if (edtCashier->text().isEmpty()) Fail("Введите имя и должность кассира");
+  CheckOneLine(edtCashier);
   try {
     TDisconnectGuard disconnect;
     TableWriteStr(kOperatorTable, kSysAdminRow, kOperatorNameField, edtCashier->text().toStdString());
