@@ -464,6 +464,47 @@ TEST_F(InputPagesTest, ControlCharactersStayOnTheirPage) {
   }
 }
 
+// The register keeps its texts in its code page, where a character it lacks is a "?". Such a
+// text is kept as typed, and the preview shows it as the register will keep it, naming the
+// fields that lose characters; "Ё" and "№" are the code page's own.
+TEST_F(InputPagesTest, PreviewShowsTheTextsAsTheRegisterKeepsThem) {
+  const struct {
+    const char* typed;
+    const char* kept;
+  } cases[] = {
+      {"ИП Ёлкин №1", "ИП Ёлкин №1"}, {"ООО «Ёлка»", "ООО ?Ёлка?"}, {"Цена 5 €", "Цена 5 ?"},
+      {"Кафе 😀", "Кафе ?"},           {"ԱԲԳ", "???"},
+  };
+  auto& P = Controller().RegParams;
+  P.FFD = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const QString typed = QString::fromUtf8(c.typed), kept = QString::fromUtf8(c.kept);
+    for (bool ofdPage : {true, false}) {
+      ShowTextPage(ofdPage);
+      FillGood(ofdPage);
+      Edit(ofdPage ? "edtOFDName" : "edtUser")->setText(typed);
+      TestDialogs.messages.clear();
+      ClickNext();
+      ASSERT_NE(ShownClass(), ofdPage ? "TfmOFDParams" : "TfmUserParams")
+          << TestDialogs.texts().join("|").toStdString();
+    }
+    EXPECT_EQ(P.User, c.typed);
+    EXPECT_EQ(P.OFDName, c.typed);
+    GoTo<TfmFiscalizationBefore>();
+    const QStringList lines = OnPage<QPlainTextEdit>("Memo")->toPlainText().split('\n');
+    for (const char* label : {"Пользователь:", "Имя ОФД:"})
+      EXPECT_TRUE(lines.contains(QString(label).leftJustified(24) + ": " + kept)) << label;
+    auto* note = OnPage<QLabel>("lblCodePage");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->isVisible(), typed != kept);
+    if (typed != kept) {
+      EXPECT_EQ(note->text().toStdString(),
+                "В кодировке ККТ нет некоторых символов, вместо них будет записан знак \"?\": Пользователь, Имя ОФД");
+    }
+  }
+}
+
 TEST_F(InputPagesTest, UserPageFillsValidatesAndStores) {
   auto& P = Controller().RegParams;
   P.FFD = 4;

@@ -1,5 +1,6 @@
 #pragma once
-// TfmFiscalizationBefore: shows what will be registered; "Далее >" registers.
+// TfmFiscalizationBefore: shows what will be registered, the texts as the register will keep
+// them; "Далее >" registers.
 
 #include "untPages.h"
 #include "untSlip.h"
@@ -19,6 +20,8 @@ class TfmFiscalizationBefore : public TParamPage {
  private:
   QLabel* lbl1;
   QPlainTextEdit* Memo;
+  // Names the texts the register's code page cannot hold whole.
+  QLabel* lblCodePage;
   TSlip FSlip{0};
 };
 
