@@ -13,6 +13,7 @@
 #include "../Emulator.h"
 #include "FNDocuments.h"
 #include "FiscalStorage.h"
+#include "Money.h"
 #include "Printing.h"
 #include "Receipts.h"
 #include "Registers.h"
@@ -207,7 +208,7 @@ int fnOperation(CallContext& c) {
       p.price.raw < 0 || !fnTextFits(1030, p.name))
     return kBadParam;
   // A fractional quantity is numerator over denominator, both whole numbers.
-  double factor = p.quantity;
+  std::optional<Currency> sum;
   if (p.divisional) {
     p.numerator = c.getStr("Numerator");
     p.denominator = c.getStr("Denominator");
@@ -215,24 +216,26 @@ int fnOperation(CallContext& c) {
       return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
     };
     if (!digits(p.numerator) || !digits(p.denominator)) return kBadParam;
-    const double num = std::stod(p.numerator), den = std::stod(p.denominator);
+    const int64_t num = std::stoll(p.numerator), den = std::stoll(p.denominator);
     if (num <= 0 || den <= 0 || num > den) return kBadParam;
-    factor = num / den;
+    sum = priceTimes(p.price, num, den);
   } else {
     // A quantity that rounds to nothing is refused as nothing is.
     if (!(p.quantity > 0 && p.quantity <= 1e9)) return kBadParam;
-    p.quantity = factor = registerQuantity(*c.device(), p.quantity);
+    p.quantity = registerQuantity(*c.device(), p.quantity);
     if (p.quantity <= 0) return kBadParam;
+    sum = quantitySum(*c.device(), p.price, p.quantity);
   }
-  p.amount = c.getBool("Summ1Enabled")
-                 ? c.get<PropType::Currency>("Summ1")
-                 : Currency::fromRaw(std::llround(static_cast<double>(p.price.raw) * factor / 100.0) * 100);
-  if (p.amount.raw < 0) return kBadParam;
+  if (c.getBool("Summ1Enabled")) sum = wholeKopecks(c.get<PropType::Currency>("Summ1"));
+  if (!sum || sum->raw < 0) return kBadParam;
+  p.amount = *sum;
   p.taxValueEnabled = c.getBool("TaxValueEnabled");
   if (p.taxValueEnabled) p.taxValue = c.get<PropType::Currency>("TaxValue");
 
   Device& d = *c.device();
   ReceiptState& rs = receiptState(d);
+  const std::optional<Currency> total = addSums(rs.open ? rs.total : Currency{}, p.amount);
+  if (!total) return kBadParam;
   if (!rs.open) {
     if (const int rc = openReceipt(c, olderType(p.checkType), fnTypeTitle(p.checkType))) return rc;
   } else if (rs.type != olderType(p.checkType)) {
@@ -244,7 +247,7 @@ int fnOperation(CallContext& c) {
   const std::string quantity = p.divisional ? p.numerator + "/" + p.denominator : quantityText(d, p.quantity);
   receiptLine(c, quantity + " X " + amountText(p.price));
   receiptLine(c, "=" + amountText(p.amount));
-  rs.total.raw += p.amount.raw;
+  rs.total = *total;
   ++rs.items;
   fnReceipt(d).positions.push_back(std::move(p));
   return kOk;
@@ -470,9 +473,22 @@ const FnTagInfo kTags[] = {
 
 FnReceipt& fnReceipt(Device& d) { return d.state<FnReceipt>(); }
 
-namespace {
 int quantityDecimals(Device& d) { return d.state<EcrStatus>().ecrFlags >> kQuantityPointPosition & 1 ? 6 : 3; }
+
+namespace {
+
+int64_t decimalScale(int decimals) {
+  int64_t scale = 1;
+  while (decimals-- > 0) scale *= 10;
+  return scale;
+}
+
 }  // namespace
+
+std::optional<Currency> quantitySum(Device& d, Currency price, double quantity) {
+  const int64_t scale = decimalScale(quantityDecimals(d));
+  return priceTimes(price, std::llround(quantity * static_cast<double>(scale)), scale);
+}
 
 double registerQuantity(Device& d, double quantity) {
   if (!std::isfinite(quantity) || quantity < 0 || quantity > 1e12) return 0;
@@ -497,7 +513,7 @@ double registerQuantity(Device& d, double quantity) {
     }
   }
   for (after = std::max(after, 0); after < decimals; ++after) units *= 10;
-  return static_cast<double>(units + (roundUp ? 1 : 0)) / std::pow(10.0, decimals);
+  return static_cast<double>(units + (roundUp ? 1 : 0)) / static_cast<double>(decimalScale(decimals));
 }
 
 std::string quantityText(Device& d, double quantity) {

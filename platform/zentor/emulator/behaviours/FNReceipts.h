@@ -6,6 +6,7 @@
 // document number and is kept among the FN's documents (FiscalStorage::documents)
 // with its tags; its lines go onto the paper record.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ FnReceipt& fnReceipt(Device& d);
 // precision), from the decimal digits the value reads as. This one value is held, printed
 // and priced.
 double registerQuantity(Device& d, double quantity);
+// The register's quantity decimals: 3, or 6 with increased quantity precision.
+int quantityDecimals(Device& d);
+// A held quantity's sum at the price: exact, rounded once to kopecks half away from zero;
+// nothing when the FN could not keep it.
+std::optional<Currency> quantitySum(Device& d, Currency price, double quantity);
 // The quantity as printed, with the register's decimals.
 std::string quantityText(Device& d, double quantity);
 

@@ -10,6 +10,7 @@
 #include "FNDocuments.h"
 #include "FiscalStorage.h"
 #include "FNReceipts.h"
+#include "Money.h"
 #include "Printing.h"
 #include "Registers.h"
 #include "Status.h"
@@ -24,9 +25,6 @@ namespace {
 
 constexpr int kModeShiftOpen = 2;
 constexpr int kModeReceiptOpen = 8;
-
-// Amounts on the register are whole kopecks.
-Currency kopecks(double raw) { return Currency::fromRaw(std::llround(raw / 100.0) * 100); }
 
 // The FN's operation type of an older receipt code (0 sale, 1 buy, 2 return of sale, 3
 // return of buy).
@@ -92,16 +90,20 @@ class Receipt {
     return itemQuantity() > 0 && c_.get<PropType::Currency>("Price").raw >= 0 && dept >= 0 && dept <= 16 &&
            fnTextFits(1030, itemName());
   }
-  Currency itemAmount() const {
-    return kopecks(static_cast<double>(c_.get<PropType::Currency>("Price").raw) * itemQuantity());
+  // The item's sum; nothing for one the FN could not keep.
+  std::optional<Currency> itemAmount() const {
+    return quantitySum(d_, c_.get<PropType::Currency>("Price"), itemQuantity());
   }
 
   // Adds an item to a receipt of the type, opening one when none is open.
-  int addItem(int type, Currency amount) {
+  int addItem(int type) {
     if (!validItem()) return kBadParam;
+    const std::optional<Currency> amount = itemAmount();
+    const std::optional<Currency> total = amount ? addSums(s_.open ? s_.total : Currency{}, *amount) : std::nullopt;
+    if (!total) return kBadParam;
     if (const int rc = ensureOpen(type)) return rc;
-    printItem("", amount);
-    s_.total.raw += amount.raw;
+    printItem("", *amount);
+    s_.total = *total;
     ++s_.items;
     // The FN keeps the item as a position of the receipt.
     FnPosition p;
@@ -109,7 +111,7 @@ class Receipt {
     p.name = itemName();
     p.price = c_.get<PropType::Currency>("Price");
     p.quantity = itemQuantity();
-    p.amount = amount;
+    p.amount = *amount;
     p.tax = c_.getInt("Tax1");
     p.paymentTypeSign = 4;  // full payment
     p.paymentItemSign = 1;  // goods
@@ -150,10 +152,14 @@ class Receipt {
       const int sno = c_.getInt("TaxType");
       if (sno <= 0 || sno > 0x3F || (sno & (sno - 1)) != 0) return kBadParam;
     }
-    Currency total = s_.total;
-    total.raw -= kopecks(static_cast<double>(total.raw) * percent / 100.0).raw;
-    total.raw += more.raw - less.raw;
-    if (total.raw < 0) return kBadParam;
+    // The percentage in hundredths, taken off as a sum is: exact, rounded once.
+    const std::optional<Currency> discount = priceTimes(s_.total, std::llround(percent * 100), 10000);
+    const std::optional<Currency> lessKopecks = wholeKopecks(less), moreKopecks = wholeKopecks(more);
+    if (!discount || !lessKopecks || !moreKopecks) return kBadParam;
+    const Currency extra = Currency::fromRaw(moreKopecks->raw - lessKopecks->raw - discount->raw);
+    const std::optional<Currency> closed = addSums(s_.total, extra);
+    if (!closed || closed->raw < 0) return kBadParam;
+    const Currency total = *closed;
     Currency paid;
     for (int n = 1; n <= payments; ++n) paid.raw += c_.get<PropType::Currency>("Summ" + std::to_string(n)).raw;
     if (paid < total) return kPaymentTooSmall;
@@ -235,8 +241,7 @@ class Receipt {
 
 void addItemMethod(World& w, const char* method, int type) {
   w.addBehaviour(method, [type](CallContext& c) -> int {
-    Receipt r(c);
-    return r.addItem(type, r.itemAmount());
+    return Receipt(c).addItem(type);
   });
 }
 
@@ -269,7 +274,9 @@ void registerReceiptBehaviours(World& w) {
   w.addBehaviour("Storno", [](CallContext& c) -> int {
     Receipt r(c);
     if (!r.validItem()) return kBadParam;
-    return r.takeOff("СТОРНО", r.itemAmount());
+    const std::optional<Currency> amount = r.itemAmount();
+    if (!amount) return kBadParam;
+    return r.takeOff("СТОРНО", *amount);
   });
   w.addBehaviour("Discount", [](CallContext& c) -> int {
     return Receipt(c).takeOff("СКИДКА", c.get<PropType::Currency>("Summ1"));
@@ -336,16 +343,20 @@ void registerReceiptBehaviours(World& w) {
     Receipt r(c);
     const Currency price = c.get<PropType::Currency>("Price");
     if (price.raw < 0) return kBadParam;
-    const Currency amount = kopecks(static_cast<double>(price.raw));
+    const std::optional<Currency> rounded = wholeKopecks(price);
+    if (!rounded) return kBadParam;
+    const Currency amount = *rounded;
     if (op >= 16) {
       if (r.state().open && r.state().type != (op & 3)) return kReceiptOpen;
       return r.takeOff("СТОРНО АКЦИЗ", amount);
     }
+    const std::optional<Currency> total = addSums(r.state().open ? r.state().total : Currency{}, amount);
+    if (!total) return kBadParam;
     if (const int rc = r.ensureOpen(op)) return rc;
     r.line(c.getStr("StringForPrinting"));
     r.line("АКЦИЗ " + std::to_string(c.getInt("ExciseCode")) + " ШК " + c.getStr("BarCode"));
     r.line("=" + amountText(amount));
-    r.state().total.raw += amount.raw;
+    r.state().total = *total;
     return kOk;
   });
 }
