@@ -200,7 +200,7 @@ TEST_F(FnArchiveTest, ADayOfWorkEveryNumberReadsBackAsTheDocumentMade) {
   const std::string text = d.StringForPrinting();
   EXPECT_THAT(text, HasSubstr("КАССОВЫЙ ЧЕК\nПРИХОД\n"));
   EXPECT_THAT(text, HasSubstr("(1030) Наименование предмета расчета: Молоко"));
-  EXPECT_THAT(text, HasSubstr("(1031) Сумма по чеку (БСО) наличными: 150.00"));
+  EXPECT_THAT(text, HasSubstr("(1031) Сумма по чеку (БСО) наличными: 100.00"));
   EXPECT_THAT(text, HasSubstr("(1222) Признак агента по предмету расчета: 2"));
   EXPECT_THAT(text, HasSubstr("(1008) Телефон или электронный адрес покупателя: кассир@пример.рф"));
   EXPECT_THAT(text, HasSubstr("(1038) Номер смены: 1"));

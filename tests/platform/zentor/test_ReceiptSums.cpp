@@ -1,5 +1,5 @@
 // The sums of a receipt as the paper shows them and as the FN keeps them: a position's sum
-// from its price and quantity.
+// from its price and quantity, and the payments against the total.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "Zentor.h"
 #include "behaviours/FiscalStorage.h"
 #include "behaviours/Receipts.h"
+#include "behaviours/Registers.h"
 #include "behaviours/Status.h"
 #include "behaviours/Tags.h"
 
@@ -131,6 +132,69 @@ TEST_F(ReceiptSumsTest, ASumBeyondWhatTheFNKeepsIsRefused) {
     EXPECT_EQ(fnSet ? d.FNOperation() : d.Sale(), kBadParam);
     EXPECT_TRUE(device().paper.empty());
     EXPECT_FALSE(device().state<ReceiptState>().open);
+  }
+}
+
+// The FN's payment sums add up to the total: the cash part is the cash handed over less
+// the change, at either close and in a correction; the paper still shows what was handed over.
+TEST_F(ReceiptSumsTest, ThePaymentSumsAddUpToTheTotal) {
+  const int64_t total = 21240;
+  const struct {
+    const char* name;
+    int64_t cash, card;
+  } payments[] = {{"change", 30000, 0}, {"exact, cash and card", 10000, 11240}};
+  const struct {
+    const char* name;
+    std::function<int(Currency, Currency)> pay;
+    bool countsCash;  // the one-step correction leaves the till alone
+  } closes[] = {
+      {"CloseCheck",
+       [&](Currency cash, Currency card) {
+         item("Товар", total * 100, 1);
+         EXPECT_EQ(d.Sale(), kOk);
+         d.setSumm1(cash);
+         d.setSumm2(card);
+         d.setStringForPrinting("");
+         return d.CloseCheck();
+       },
+       true},
+      {"FNCloseCheckEx",
+       [&](Currency cash, Currency card) {
+         EXPECT_EQ(fnPosition(d, "Товар", Currency::fromRaw(total * 100)), kOk);
+         return fnCloseCash(d, cash, card);
+       },
+       true},
+      {"FNBuildCorrectionReceipt2",
+       [&](Currency cash, Currency card) {
+         d.setCalculationSign(1);
+         d.setCorrectionType(0);
+         d.setTaxType(1);
+         d.setSumm1(Currency::fromRaw(total * 100));
+         d.setSumm2(cash);
+         d.setSumm3(card);
+         return d.FNBuildCorrectionReceipt2();
+       },
+       false},
+  };
+  for (const auto& close : closes) {
+    for (const auto& p : payments) {
+      SCOPED_TRACE(std::string(close.name) + ", " + p.name);
+      World::instance().reset();
+      ASSERT_EQ(d.OpenSession(), kOk);
+      ASSERT_EQ(close.pay(Currency::fromRaw(p.cash * 100), Currency::fromRaw(p.card * 100)), kOk);
+      EXPECT_EQ(tagSum(1020), total);
+      EXPECT_EQ(tagSum(1031), total - p.card);
+      EXPECT_EQ(tagSum(1031) + tagSum(1081) + tagSum(1215) + tagSum(1216) + tagSum(1217), tagSum(1020));
+      EXPECT_THAT(device().paper, Contains("НАЛИЧНЫМИ =" + sumText(p.cash)));
+      if (close.countsCash) {
+        EXPECT_EQ(cashInDrawer(device()), Currency::fromRaw((total - p.card) * 100));
+      }
+    }
+    // The other payments alone above the total leave no cash for the change: refused.
+    SCOPED_TRACE(std::string(close.name) + ", card above the total");
+    World::instance().reset();
+    ASSERT_EQ(d.OpenSession(), kOk);
+    EXPECT_EQ(close.pay(Currency{}, Currency::fromRaw((total + 100) * 100)), kBadParam);
   }
 }
 

@@ -146,7 +146,19 @@ bool readPayments(CallContext& c, Payments& p) {
   return true;
 }
 
-void addPaymentTags(CallContext& c, const Payments& p, std::vector<TagRecord>& tags) {
+// What is paid against the total: the payments cover it, and the change, what they exceed
+// it by, comes out of the cash alone. kPaymentTooSmall, or kBadParam when the other
+// payments alone exceed the total.
+int checkPayments(const Payments& p, Currency total, Currency& change) {
+  if (p.paid < total) return kPaymentTooSmall;
+  if (p.paid.raw - p.cash.raw > total.raw) return kBadParam;
+  change = Currency::fromRaw(p.paid.raw - total.raw);
+  return kOk;
+}
+
+// The paper shows the cash handed over and the change; the FN holds the cash part of the
+// total (1031), so that its payment sums add up to the total.
+void addPaymentTags(CallContext& c, const Payments& p, Currency change, std::vector<TagRecord>& tags) {
   const struct {
     int tag;
     const char* title;
@@ -154,9 +166,10 @@ void addPaymentTags(CallContext& c, const Payments& p, std::vector<TagRecord>& t
   } rows[] = {{1031, "НАЛИЧНЫМИ", p.cash},  {1081, "БЕЗНАЛИЧНЫМИ", p.electronic}, {1215, "АВАНС", p.advance},
               {1216, "КРЕДИТ", p.credit}, {1217, "ВСТР. ПРЕДОСТАВЛЕНИЕ", p.other}};
   for (const auto& r : rows) {
-    tags.push_back(amountTag(r.tag, r.sum));
+    tags.push_back(amountTag(r.tag, r.tag == 1031 ? Currency::fromRaw(r.sum.raw - change.raw) : r.sum));
     if (r.sum.raw != 0) receiptLine(c, std::string(r.title) + " =" + amountText(r.sum));
   }
+  if (change.raw != 0) receiptLine(c, "СДАЧА =" + amountText(change));
 }
 
 // The ten tax sums of a close (TaxValue1..10) or of a correction (Summ7..12, Summ17..20).
@@ -285,12 +298,10 @@ int fnCloseCheckEx(CallContext& c) {
   if (rounding < 0 || rounding > 99) return kBadParam;
   const Currency total = Currency::fromRaw(rs.total.raw - rounding * 100);
   if (total.raw < 0) return kBadParam;
-  if (p.paid < total) return kPaymentTooSmall;
-  // Change comes out of the cash alone.
-  if (p.paid.raw - p.cash.raw > total.raw) return kBadParam;
+  Currency change;
+  if (const int rc = checkPayments(p, total, change)) return rc;
   const std::vector<Currency> taxes = taxSums(c, false);
   if (!validTaxes(taxes)) return kBadParam;
-  const Currency change = Currency::fromRaw(p.paid.raw - total.raw);
   // Cash comes in on income and returns of expense, and goes out on the other two: never
   // more than the till holds (a correction receipt corrects the till as it is).
   FnReceipt& r = fnReceipt(d);
@@ -306,8 +317,7 @@ int fnCloseCheckEx(CallContext& c) {
   if (!text.empty()) receiptLine(c, text);
   if (rounding != 0) receiptLine(c, "ОКРУГЛЕНИЕ =" + amountText(Currency::fromRaw(rounding * 100)));
   receiptLine(c, "ИТОГ =" + amountText(total));
-  addPaymentTags(c, p, tags);
-  if (change.raw != 0) receiptLine(c, "СДАЧА =" + amountText(change));
+  addPaymentTags(c, p, change, tags);
   addTaxes(c, taxes, c.getBool("AddTaxesEnabled"), tags);
   tags.push_back(byteTag(1055, sno));
 
@@ -340,11 +350,13 @@ int buildCorrection(CallContext& c, bool full) {
       if (into[i]->raw < 0) return kBadParam;
       p.paid.raw += into[i]->raw;
     }
-    if (p.paid < total) return kPaymentTooSmall;
     if (!validTaxes(taxes)) return kBadParam;
   } else {
     p.cash = p.paid = total;
   }
+  // What is paid above the total is change, out of the cash as at a close.
+  Currency change;
+  if (const int rc = checkPayments(p, total, change)) return rc;
 
   if (const int rc = openReceipt(c, olderType(sign), std::string("ЧЕК КОРРЕКЦИИ ") + fnTypeTitle(sign))) return rc;
   std::vector<TagRecord> tags;
@@ -355,7 +367,7 @@ int buildCorrection(CallContext& c, bool full) {
   tags.push_back(byteTag(1054, sign));
   tags.push_back(amountTag(1020, total));
   receiptLine(c, "ИТОГ =" + amountText(total));
-  addPaymentTags(c, p, tags);
+  addPaymentTags(c, p, change, tags);
   if (full) {
     addTaxes(c, taxes, c.getBool("AddTaxesEnabled"), tags);
     tags.push_back(byteTag(1055, sno));

@@ -164,9 +164,12 @@ class Receipt {
     for (int n = 1; n <= payments; ++n) paid.raw += c_.get<PropType::Currency>("Summ" + std::to_string(n)).raw;
     if (paid < total) return kPaymentTooSmall;
     const Currency change = Currency::fromRaw(paid.raw - total.raw);
+    // Change comes out of the cash alone.
+    const Currency cash = c_.get<PropType::Currency>("Summ1");
+    if (paid.raw - cash.raw > total.raw) return kBadParam;
     // Cash comes in on sales and returns of buys, and goes out on the other two.
     const bool cashIn = s_.type == 0 || s_.type == 3;
-    const Currency cashPaid = Currency::fromRaw(c_.get<PropType::Currency>("Summ1").raw - change.raw);
+    const Currency cashPaid = Currency::fromRaw(cash.raw - change.raw);
     if (!cashIn && cashPaid > cashInDrawer(d_)) return kNotEnoughCash;
 
     const std::string text = c_.getStr("StringForPrinting");
@@ -183,7 +186,7 @@ class Receipt {
     std::vector<TagRecord> tags{fnByteTag(1054, fnType(s_.type)), fnAmountTag(1020, total)};
     for (TagRecord& t : fnPositionTags(d_)) tags.push_back(std::move(t));
     tags.push_back(fnAmountTag(1031, cashPaid));
-    tags.push_back(fnAmountTag(1081, Currency::fromRaw(paid.raw - c_.get<PropType::Currency>("Summ1").raw)));
+    tags.push_back(fnAmountTag(1081, Currency::fromRaw(paid.raw - cash.raw)));
     fnStoreReceipt(c_, fnType(s_.type), total, std::move(tags));
     return kOk;
   }
