@@ -417,14 +417,16 @@ template <class Io, FormOf<ReceiptState> S> void receiptFields(Io& io, S& r) {
   io(r.kpk);
 }
 
-// The FN receipt; its positions are the list, the last one open to the operation tags that
-// follow it.
-constexpr int kFnReceiptForm = 1;
+// The FN receipt; its entries are the list, the last one open to the operation tags that
+// follow it. 2: what each entry is (a position, a storno, a discount or charge); a form 1
+// holds positions alone.
+constexpr int kFnReceiptForm = 2;
 template <class Io, FormOf<FnReceipt> S> void fnReceiptFields(Io& io, S& r) {
   io(r.correction);
   io(r.correctionBegun);
 }
 auto positionField = [](auto& io, auto& p) {
+  if (io.version() >= 2) io.ranged(p.entry, kFnPositionEntry, kFnAdjustmentEntry);
   io(p.checkType);
   io(p.name);
   io(p.price);

@@ -1,12 +1,15 @@
 // The sums of a receipt as the paper shows them and as the FN keeps them: a position's sum
-// from its price and quantity, and the payments against the total.
+// from its price and quantity, the payments against the total, and the positions against
+// the total after stornos, discounts and charges.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numeric>
 
 #include "Emulator.h"
 #include "FnSale.h"
+#include "StoreTesting.h"
 #include "Zentor.h"
 #include "behaviours/FiscalStorage.h"
 #include "behaviours/Receipts.h"
@@ -52,6 +55,19 @@ class ReceiptSumsTest : public ::testing::Test {
     setFnPosition(d, name, Currency::fromRaw(priceRaw));
     d.setQuantity(quantity);
     d.setDepartment(1);
+  }
+  void sell(const std::string& name, int64_t units, double quantity = 1) {
+    item(name, units * 10000, quantity);
+    ASSERT_EQ(d.Sale(), kOk);
+  }
+  // The older close, paid in full: all in cash, or by card.
+  int closeOlder(bool card = false) {
+    EXPECT_EQ(d.CheckSubTotal(), kOk);
+    const Currency total = d.Summ1();
+    d.setSumm1(card ? Currency{} : total);
+    d.setSumm2(card ? total : Currency{});
+    d.setStringForPrinting("");
+    return d.CloseCheck();
   }
 
   // A tag of the last document, in kopecks (0 when it holds none).
@@ -196,6 +212,150 @@ TEST_F(ReceiptSumsTest, ThePaymentSumsAddUpToTheTotal) {
     ASSERT_EQ(d.OpenSession(), kOk);
     EXPECT_EQ(close.pay(Currency{}, Currency::fromRaw((total + 100) * 100)), kBadParam);
   }
+}
+
+// After stornos, discounts and charges the FN's positions add up to the total the paper shows.
+TEST_F(ReceiptSumsTest, ThePositionsAddUpToTheTotal) {
+  auto threePositions = [&] {
+    sell("Хлеб", 120);
+    sell("Сыр", 89);
+    sell("Чай", 45);
+  };
+  auto summ1 = [&](int64_t kopecks) { d.setSumm1(Currency::fromRaw(kopecks * 100)); };
+  const struct {
+    const char* name;
+    std::function<void()> receipt;
+    std::vector<int64_t> positions;
+  } cases[] = {
+      {"storno of a whole position",
+       [&] {
+         threePositions();
+         item("Чай", 450000, 1);
+         ASSERT_EQ(d.Storno(), kOk);
+       },
+       {12000, 8900}},
+      {"storno of part of a position",
+       [&] {
+         sell("Хлеб", 10, 3);
+         item("Хлеб", 100000, 1);
+         ASSERT_EQ(d.Storno(), kOk);
+       },
+       {2000}},
+      {"two stornos take what is left, rounding and all",
+       [&] {
+         sell("Хлеб", 10);
+         item("Чай", 1500, 2.3);  // 0.35
+         ASSERT_EQ(d.Sale(), kOk);
+         item("Чай", 1500, 1.15);  // 0.17
+         ASSERT_EQ(d.Storno(), kOk);
+         ASSERT_EQ(d.Storno(), kOk);  // the 0.18 left
+       },
+       {1000}},
+      {"storno matching nothing",
+       [&] {
+         threePositions();
+         item("Чай", 460000, 1);  // another price
+         EXPECT_EQ(d.Storno(), kBadParam);
+         item("Чай", 450000, 2);  // more than the position holds
+         EXPECT_EQ(d.Storno(), kBadParam);
+         item("Чай", 450000, 1);
+         d.setDepartment(2);
+         EXPECT_EQ(d.Storno(), kBadParam);
+       },
+       {12000, 8900, 4500}},
+      {"discount of 10.00 over three positions",
+       [&] {
+         threePositions();
+         summ1(1000);
+         ASSERT_EQ(d.Discount(), kOk);
+       },
+       {11528, 8550, 4322}},
+      {"a discount and its storno cancel",
+       [&] {
+         threePositions();
+         summ1(1000);
+         ASSERT_EQ(d.Discount(), kOk);
+         ASSERT_EQ(d.StornoDiscount(), kOk);
+       },
+       {12000, 8900, 4500}},
+      {"charge, then a storno",
+       [&] {
+         sell("Хлеб", 100);
+         sell("Сыр", 50);
+         summ1(500);
+         ASSERT_EQ(d.Charge(), kOk);
+         sell("Чай", 45);
+         item("Чай", 450000, 1);
+         ASSERT_EQ(d.Storno(), kOk);
+       },
+       {10333, 5167}},
+      {"DiscountOnCheck 5%",
+       [&] {
+         threePositions();
+         d.setDiscountOnCheck(5);
+       },
+       {11400, 8455, 4275}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    World::instance().reset();
+    d.setDiscountOnCheck(0);
+    k.receipt();
+    ASSERT_EQ(closeOlder(), kOk);
+    const std::vector<int64_t> sums = positionSums();
+    EXPECT_THAT(sums, ElementsAreArray(k.positions));
+    EXPECT_EQ(printedTotal(), sumText(tagSum(1020)));
+    EXPECT_EQ(std::accumulate(sums.begin(), sums.end(), int64_t{0}), tagSum(1020));
+  }
+}
+
+// A discount or charge with no position to carry it is refused, and so is a storno that
+// would leave one without.
+TEST_F(ReceiptSumsTest, AReceiptWideChangeNeedsAPosition) {
+  d.setCheckType(0);
+  ASSERT_EQ(d.OpenCheck(), kOk);
+  d.setSumm1(Currency::fromUnits(5));
+  EXPECT_EQ(d.Charge(), kBadParam);
+  sell("Хлеб", 10);
+  ASSERT_EQ(d.Charge(), kOk);
+  item("Хлеб", 100000, 1);
+  EXPECT_EQ(d.Storno(), kBadParam);
+  ASSERT_EQ(closeOlder(), kOk);
+  EXPECT_THAT(positionSums(), ElementsAreArray({1500}));
+}
+
+using ReceiptSumsStoreTest = storetest::StoreFixture;
+
+// A receipt open at a restart comes back with its stornos and discounts, applied at the close.
+TEST_F(ReceiptSumsStoreTest, AStornoAndADiscountOutliveARestart) {
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  auto sell = [](TZentor& d, const char* name, int64_t units) {
+    setFnPosition(d, name, Currency::fromUnits(units));
+    d.setDepartment(1);
+    return d.Sale();
+  };
+  {
+    TZentor d;
+    ASSERT_EQ(sell(d, "Хлеб", 120), kOk);
+    ASSERT_EQ(sell(d, "Сыр", 89), kOk);
+    ASSERT_EQ(sell(d, "Чай", 45), kOk);
+    d.setSumm1(Currency::fromUnits(10));
+    ASSERT_EQ(d.Discount(), kOk);
+  }
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  {
+    TZentor d;
+    setFnPosition(d, "Сыр", Currency::fromUnits(89));
+    d.setDepartment(1);
+    ASSERT_EQ(d.Storno(), kOk);
+  }
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  TZentor d;
+  d.setSumm1(Currency::fromUnits(155));
+  d.setStringForPrinting("");
+  ASSERT_EQ(d.CloseCheck(), kOk);
+  EXPECT_EQ(d.Change(), Currency{});
+  EXPECT_THAT(positionSums(), ::testing::ElementsAre(11273, 4227));  // 10.00 off 120.00 and 45.00
 }
 
 }  // namespace

@@ -141,7 +141,9 @@ TEST_F(ReceiptsTest, DiscountsChargesStornoAndTheAbsoluteClose) {
   d.setSumm1(Currency::fromUnits(101));
   EXPECT_EQ(d.Discount(), kBadParam);
   item("", 200000, 1);
-  ASSERT_EQ(d.Storno(), kOk);  // 80
+  EXPECT_EQ(d.Storno(), kBadParam);  // the receipt holds no 20.00 item
+  item("", 1000000, 0.2);
+  ASSERT_EQ(d.Storno(), kOk);  // 80: off the 100.00 item
   d.setDiscountValue(Currency::fromUnits(30));
   d.setChargeValue(Currency::fromUnits(10));
   d.setSumm1(Currency::fromUnits(60));
@@ -149,6 +151,11 @@ TEST_F(ReceiptsTest, DiscountsChargesStornoAndTheAbsoluteClose) {
   EXPECT_EQ(d.Change(), Currency{});
   ASSERT_EQ(d.RepeatDocument(), kOk);
   EXPECT_EQ(device().paper[device().paper.size() - 4], "НАЛИЧНЫМИ =60.00");
+  // The FN's one position holds what is left of the item, the close's discount and charge on it.
+  d.setShowTagNumber(true);
+  ASSERT_EQ(d.FNGetDocumentAsString(), kOk);
+  EXPECT_THAT(d.StringForPrinting(), ::testing::HasSubstr("(1023) Количество предмета расчета: 0.8\n"
+                                                          "  (1043) Стоимость предмета расчета: 60.00\n"));
 }
 
 TEST_F(ReceiptsTest, ExtendedCloseCountsSixteenPaymentsAndKpkCloseGivesACode) {

@@ -196,6 +196,7 @@ const KeptState kKeptStates[] = {
        r.correction = true;
        r.positions.resize(2);
        FnPosition& p = r.positions.back();
+       p.entry = kFnStornoEntry;
        p.checkType = 3;
        p.name = "Чай";
        p.price = Currency::fromUnits(40);
@@ -219,6 +220,7 @@ const KeptState kKeptStates[] = {
        EXPECT_TRUE(r.correction);
        ASSERT_EQ(r.positions.size(), 1u);
        const FnPosition& p = r.positions[0];
+       EXPECT_EQ(p.entry, kFnStornoEntry);
        EXPECT_EQ(p.checkType, 3);
        EXPECT_EQ(p.name, "Чай");
        EXPECT_EQ(p.price, Currency::fromUnits(40));

@@ -70,14 +70,15 @@ void printTag(CallContext& c, const TagRecord& t, const std::string& indent) {
 TagRecord positionTag(const FnPosition& p);
 
 // Operation tags sent since the last position belong to it, and print below it; without
-// a position they go with the document. kInvalidValue, nothing bound, when the position
-// would no longer fit a TLV.
+// a position they go with the document, as after a storno, discount or charge (the position
+// before it is kept as it stood). kInvalidValue, nothing bound, when the position would no
+// longer fit a TLV.
 int bindOperationTags(CallContext& c) {
   Device& d = *c.device();
   FiscalTags& ft = d.state<FiscalTags>();
   if (ft.operation.empty()) return kOk;
   auto& positions = fnReceipt(d).positions;
-  if (positions.empty()) {
+  if (positions.empty() || positions.back().entry != kFnPositionEntry) {
     ft.document.insert(ft.document.end(), ft.operation.begin(), ft.operation.end());
   } else {
     FnPosition bound = positions.back();
@@ -302,17 +303,20 @@ int fnCloseCheckEx(CallContext& c) {
   if (const int rc = checkPayments(p, total, change)) return rc;
   const std::vector<Currency> taxes = taxSums(c, false);
   if (!validTaxes(taxes)) return kBadParam;
+  FnReceipt& r = fnReceipt(d);
+  std::vector<FnPosition> positions;
+  if (!fnSettledPositions(r, {}, positions)) return kBadParam;
   // Cash comes in on income and returns of expense, and goes out on the other two: never
   // more than the till holds (a correction receipt corrects the till as it is).
-  FnReceipt& r = fnReceipt(d);
   const int type = fnType(rs.type);
   const int64_t cash = p.cash.raw - change.raw;
   const bool cashIn = type == 1 || type == 4;
   if (!cashIn && !r.correction && cash > cashInDrawer(d).raw) return kNotEnoughCash;
 
   if (const int rc = bindOperationTags(c)) return rc;
+  fnSettledPositions(r, {}, positions);  // with the tags just bound
   std::vector<TagRecord> tags{byteTag(1054, type), amountTag(1020, total)};
-  for (const FnPosition& pos : r.positions) tags.push_back(positionTag(pos));
+  for (TagRecord& t : fnPositionTags(positions)) tags.push_back(std::move(t));
   const std::string text = c.getStr("StringForPrinting");
   if (!text.empty()) receiptLine(c, text);
   if (rounding != 0) receiptLine(c, "ОКРУГЛЕНИЕ =" + amountText(Currency::fromRaw(rounding * 100)));
@@ -495,11 +499,66 @@ int64_t decimalScale(int decimals) {
   return scale;
 }
 
+// Quantities are compared and taken from each other in millionths: exact at either precision.
+int64_t millionths(double quantity) { return std::llround(quantity * 1e6); }
+
+bool stornoMatches(const FnPosition& p, const FnPosition& storno) {
+  return !p.divisional && p.name == storno.name && p.price == storno.price && p.department == storno.department &&
+         millionths(p.quantity) >= millionths(storno.quantity);
+}
+// The standing position a storno takes its quantity from: the last that can; end() when none.
+std::vector<FnPosition>::iterator stornoTarget(std::vector<FnPosition>& standing, const FnPosition& storno) {
+  auto it = std::find_if(standing.rbegin(), standing.rend(), [&](const FnPosition& p) { return stornoMatches(p, storno); });
+  return it == standing.rend() ? standing.end() : std::prev(it.base());
+}
+
 }  // namespace
 
 std::optional<Currency> quantitySum(Device& d, Currency price, double quantity) {
   const int64_t scale = decimalScale(quantityDecimals(d));
   return priceTimes(price, std::llround(quantity * static_cast<double>(scale)), scale);
+}
+
+std::optional<Currency> fnStornoSum(const FnReceipt& r, const FnPosition& storno, Currency own) {
+  Currency adjustment;
+  std::vector<FnPosition> standing = fnStandingPositions(r, adjustment);
+  const auto target = stornoTarget(standing, storno);
+  if (target == standing.end()) return std::nullopt;
+  if (millionths(target->quantity) == millionths(storno.quantity)) {
+    if (standing.size() == 1 && adjustment.raw != 0) return std::nullopt;
+    return target->amount;
+  }
+  if (own > target->amount) return std::nullopt;
+  return own;
+}
+
+std::vector<FnPosition> fnStandingPositions(const FnReceipt& r, Currency& adjustment) {
+  std::vector<FnPosition> standing;
+  adjustment = {};
+  for (const FnPosition& e : r.positions) {
+    if (e.entry == kFnPositionEntry) {
+      standing.push_back(e);
+    } else if (e.entry == kFnAdjustmentEntry) {
+      adjustment.raw += e.amount.raw;
+    } else if (const auto p = stornoTarget(standing, e); p != standing.end()) {
+      // Its quantity and sum go down by the storno's; it goes when nothing is left of it.
+      if (millionths(p->quantity) == millionths(e.quantity)) {
+        standing.erase(p);
+      } else {
+        p->quantity = static_cast<double>(millionths(p->quantity) - millionths(e.quantity)) / 1e6;
+        p->amount.raw -= e.amount.raw;
+      }
+    }
+  }
+  return standing;
+}
+
+bool fnSettledPositions(const FnReceipt& r, Currency extra, std::vector<FnPosition>& positions) {
+  Currency adjustment;
+  positions = fnStandingPositions(r, adjustment);
+  std::vector<Currency*> sums;
+  for (FnPosition& p : positions) sums.push_back(&p.amount);
+  return spreadInProportion(sums, Currency::fromRaw(adjustment.raw + extra.raw));
 }
 
 double registerQuantity(Device& d, double quantity) {
@@ -538,9 +597,9 @@ int fnStoreReceipt(CallContext& c, int operationType, Currency total, std::vecto
   return storeDocument(c, {kReceiptDocument, operationType, total}, std::move(tags));
 }
 
-std::vector<TagRecord> fnPositionTags(Device& d) {
+std::vector<TagRecord> fnPositionTags(const std::vector<FnPosition>& positions) {
   std::vector<TagRecord> tags;
-  for (const FnPosition& p : fnReceipt(d).positions) tags.push_back(positionTag(p));
+  for (const FnPosition& p : positions) tags.push_back(positionTag(p));
   return tags;
 }
 

@@ -20,7 +20,15 @@ struct Device;
 // Result code of a tag the register has no description of.
 inline constexpr int kUnknownTag = 51;
 
+// What an entry of the open receipt is. The older command set's stornos and its receipt-wide
+// discounts and charges are kept as they come, among the positions, and applied to them when
+// the FN's document is made: the entries only ever grow while the receipt is open.
+inline constexpr int kFnPositionEntry = 0;
+inline constexpr int kFnStornoEntry = 1;       // name, price, department, quantity and the sum taken off
+inline constexpr int kFnAdjustmentEntry = 2;   // amount: a charge above zero, a discount below
+
 struct FnPosition {
+  int entry = kFnPositionEntry;
   int checkType = 0;  // 1 income, 2 return of income, 3 expense, 4 return of expense
   std::string name;
   Currency price;
@@ -42,10 +50,23 @@ struct FnPosition {
 struct FnReceipt {
   bool correction = false;       // opened by FNOpenCheckCorrection
   bool correctionBegun = false;  // FNBeginCorrectionReceipt, until the build
-  std::vector<FnPosition> positions;
+  std::vector<FnPosition> positions;  // the entries, in the order they came
 };
 
 FnReceipt& fnReceipt(Device& d);
+
+// The positions as they stand after the stornos among the entries; `adjustment` takes the
+// net of the receipt-wide discounts and charges not yet spread over them.
+std::vector<FnPosition> fnStandingPositions(const FnReceipt& r, Currency& adjustment);
+// The sum a storno (name, price, department, quantity) takes off the open receipt: off the
+// last standing position of its name, price and department that holds its quantity, its own
+// sum `own`, or what is left of the position when it takes all its quantity. Nothing when no
+// position can take it, or when none would be left to carry the receipt's discounts and charges.
+std::optional<Currency> fnStornoSum(const FnReceipt& r, const FnPosition& storno, Currency own);
+// The positions the FN's document holds: as they stand, with the receipt-wide discounts and
+// charges and `extra` (a close's own) spread over them in proportion to their sums. False
+// when they cannot be (no position to carry them, or more discount than the positions hold).
+bool fnSettledPositions(const FnReceipt& r, Currency extra, std::vector<FnPosition>& positions);
 
 // A quantity as the register takes it, packed as a driver packs it: rounded half away from
 // zero to the register's decimals (3, or 6 where its status says increased quantity
@@ -64,8 +85,8 @@ class CallContext;
 // Ends the open receipt as an FN receipt (operation type 1..4) holding the tags, the
 // positions' and the tags sent among them. Answers its FN document number.
 int fnStoreReceipt(CallContext& c, int operationType, Currency total, std::vector<TagRecord> tags);
-// The positions of the open receipt as the FN keeps them.
-std::vector<TagRecord> fnPositionTags(Device& d);
+// Positions as the FN keeps them.
+std::vector<TagRecord> fnPositionTags(const std::vector<FnPosition>& positions);
 
 // The register's description of a tag: its type, its largest length and its name;
 // null for a tag it does not know.

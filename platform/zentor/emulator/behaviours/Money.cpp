@@ -1,5 +1,7 @@
 #include "Money.h"
 
+#include <algorithm>
+
 namespace zentor {
 
 namespace {
@@ -57,6 +59,36 @@ std::optional<Currency> addSums(Currency a, Currency b) {
   const int64_t sum = x + y;  // no overflow: each lies within 2^48
   if (magnitude(sum) > kMaxKopecks) return std::nullopt;
   return Currency::fromRaw(sum * kRawPerKopeck);
+}
+
+bool spreadInProportion(std::vector<Currency*>& sums, Currency delta) {
+  if (sums.empty()) return delta.raw == 0;
+  int64_t total = 0;
+  for (const Currency* s : sums) {
+    const std::optional<Currency> t = addSums(Currency::fromRaw(total * kRawPerKopeck), *s);
+    if (!t) return false;
+    total = t->raw / kRawPerKopeck;
+  }
+  const int64_t spread = delta.raw / kRawPerKopeck;
+  if (magnitude(spread) > kMaxKopecks || total + spread < 0) return false;
+  std::vector<int64_t> shares(sums.size(), 0);
+  int64_t given = 0;
+  if (total != 0) {
+    for (size_t i = 0; i + 1 < sums.size(); ++i) {
+      // Toward zero: what is left has the sign of the whole and goes to the last.
+      shares[i] = scaled(spread, sums[i]->raw / kRawPerKopeck, total, false).value_or(0);
+      given += shares[i];
+    }
+  }
+  int64_t left = spread - given;
+  for (size_t i = sums.size(); i-- > 0 && left != 0;) {
+    const int64_t room = sums[i]->raw / kRawPerKopeck + shares[i];  // what a discount may still take
+    const int64_t take = left > 0 ? left : std::max(left, -room);
+    shares[i] += take;
+    left -= take;
+  }
+  for (size_t i = 0; i < sums.size(); ++i) sums[i]->raw += shares[i] * kRawPerKopeck;
+  return true;
 }
 
 }  // namespace zentor

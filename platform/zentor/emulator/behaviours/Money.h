@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "ZentorTypes.h"
 
@@ -22,5 +23,11 @@ inline std::optional<Currency> wholeKopecks(Currency sum) { return priceTimes(su
 
 // a + b, or nothing when the sum lies beyond kMaxKopecks either way.
 std::optional<Currency> addSums(Currency a, Currency b);
+
+// Spreads `delta` (whole kopecks, either sign) over the sums in proportion to each, the
+// kopecks left on the last one; a discount takes no sum below zero, what the last cannot
+// take goes to the ones before it. All of it goes to the last when the sums are nothing.
+// False, sums untouched, when there is nothing to spread it over or it exceeds them.
+bool spreadInProportion(std::vector<Currency*>& sums, Currency delta);
 
 }  // namespace zentor

@@ -94,6 +94,20 @@ class Receipt {
   std::optional<Currency> itemAmount() const {
     return quantitySum(d_, c_.get<PropType::Currency>("Price"), itemQuantity());
   }
+  // The item as a position of the FN's receipt (or a storno's entry).
+  FnPosition itemPosition(int type, Currency amount) const {
+    FnPosition p;
+    p.checkType = fnType(type);
+    p.name = itemName();
+    p.price = c_.get<PropType::Currency>("Price");
+    p.quantity = itemQuantity();
+    p.amount = amount;
+    p.tax = c_.getInt("Tax1");
+    p.paymentTypeSign = 4;  // full payment
+    p.paymentItemSign = 1;  // goods
+    p.department = c_.getInt("Department");
+    return p;
+  }
 
   // Adds an item to a receipt of the type, opening one when none is open.
   int addItem(int type) {
@@ -105,21 +119,38 @@ class Receipt {
     printItem("", *amount);
     s_.total = *total;
     ++s_.items;
-    // The FN keeps the item as a position of the receipt.
-    FnPosition p;
-    p.checkType = fnType(type);
-    p.name = itemName();
-    p.price = c_.get<PropType::Currency>("Price");
-    p.quantity = itemQuantity();
-    p.amount = *amount;
-    p.tax = c_.getInt("Tax1");
-    p.paymentTypeSign = 4;  // full payment
-    p.paymentItemSign = 1;  // goods
-    p.department = c_.getInt("Department");
-    fnReceipt(d_).positions.push_back(std::move(p));
+    fnReceipt(d_).positions.push_back(itemPosition(type, *amount));
     return kOk;
   }
-  // Takes an amount off the open receipt.
+
+  // Takes the item off a position of the open receipt (fnStornoSum).
+  int storno() {
+    if (!validItem()) return kBadParam;
+    if (!s_.open) return kWrongMode;
+    FnPosition entry = itemPosition(s_.type, {});
+    entry.entry = kFnStornoEntry;
+    const std::optional<Currency> own = itemAmount();
+    const std::optional<Currency> sum = own ? fnStornoSum(fnReceipt(d_), entry, *own) : std::nullopt;
+    if (!sum) return kBadParam;
+    entry.amount = *sum;
+    return change("СТОРНО", *sum, -1, std::move(entry));
+  }
+  // A discount (sign -1) or charge (+1) on the whole receipt, or the storno of one, spread
+  // over its positions when the FN's document is made.
+  int adjust(const char* title, Currency amount, int sign) {
+    if (!s_.open) return kWrongMode;
+    const std::optional<Currency> sum = wholeKopecks(amount);
+    if (!sum || sum->raw < 0) return kBadParam;
+    // Positions must be there to carry it.
+    Currency adjustment;
+    if (sum->raw != 0 && fnStandingPositions(fnReceipt(d_), adjustment).empty()) return kBadParam;
+    FnPosition entry;
+    entry.entry = kFnAdjustmentEntry;
+    entry.checkType = fnType(s_.type);
+    entry.amount = Currency::fromRaw(sign * sum->raw);
+    return change(title, *sum, sign, std::move(entry));
+  }
+  // Takes an amount off the open receipt's total alone (an excise's storno).
   int takeOff(const char* title, Currency amount) {
     if (!s_.open) return kWrongMode;
     if (amount.raw < 0 || amount > s_.total) return kBadParam;
@@ -127,11 +158,14 @@ class Receipt {
     s_.total.raw -= amount.raw;
     return kOk;
   }
-  int addOn(const char* title, Currency amount) {
-    if (!s_.open) return kWrongMode;
-    if (amount.raw < 0) return kBadParam;
-    line(std::string(title) + " =" + amountText(amount));
-    s_.total.raw += amount.raw;
+  // Puts the sum on the open receipt's total (sign +1) or takes it off (-1), printing it, and
+  // keeps the entry that changes its positions alike.
+  int change(const char* title, Currency sum, int sign, FnPosition entry) {
+    const std::optional<Currency> total = addSums(s_.total, Currency::fromRaw(sign * sum.raw));
+    if (!total || total->raw < 0) return kBadParam;
+    line(std::string(title) + " =" + amountText(sum));
+    s_.total = *total;
+    fnReceipt(d_).positions.push_back(std::move(entry));
     return kOk;
   }
 
@@ -156,10 +190,13 @@ class Receipt {
     const std::optional<Currency> discount = priceTimes(s_.total, std::llround(percent * 100), 10000);
     const std::optional<Currency> lessKopecks = wholeKopecks(less), moreKopecks = wholeKopecks(more);
     if (!discount || !lessKopecks || !moreKopecks) return kBadParam;
+    // The close's own discounts and charges go onto the positions as the receipt's do.
     const Currency extra = Currency::fromRaw(moreKopecks->raw - lessKopecks->raw - discount->raw);
     const std::optional<Currency> closed = addSums(s_.total, extra);
     if (!closed || closed->raw < 0) return kBadParam;
     const Currency total = *closed;
+    std::vector<FnPosition> positions;
+    if (!fnSettledPositions(fnReceipt(d_), extra, positions)) return kBadParam;
     Currency paid;
     for (int n = 1; n <= payments; ++n) paid.raw += c_.get<PropType::Currency>("Summ" + std::to_string(n)).raw;
     if (paid < total) return kPaymentTooSmall;
@@ -184,7 +221,7 @@ class Receipt {
     c_.set<PropType::Currency>("Change", change);
     // The FN keeps the receipt: its positions, total and payments.
     std::vector<TagRecord> tags{fnByteTag(1054, fnType(s_.type)), fnAmountTag(1020, total)};
-    for (TagRecord& t : fnPositionTags(d_)) tags.push_back(std::move(t));
+    for (TagRecord& t : fnPositionTags(positions)) tags.push_back(std::move(t));
     tags.push_back(fnAmountTag(1031, cashPaid));
     tags.push_back(fnAmountTag(1081, Currency::fromRaw(paid.raw - cash.raw)));
     fnStoreReceipt(c_, fnType(s_.type), total, std::move(tags));
@@ -274,25 +311,19 @@ void registerReceiptBehaviours(World& w) {
   addItemMethod(w, "Buy", 1);
   addItemMethod(w, "ReturnSale", 2);
   addItemMethod(w, "ReturnBuy", 3);
-  w.addBehaviour("Storno", [](CallContext& c) -> int {
-    Receipt r(c);
-    if (!r.validItem()) return kBadParam;
-    const std::optional<Currency> amount = r.itemAmount();
-    if (!amount) return kBadParam;
-    return r.takeOff("СТОРНО", *amount);
-  });
-  w.addBehaviour("Discount", [](CallContext& c) -> int {
-    return Receipt(c).takeOff("СКИДКА", c.get<PropType::Currency>("Summ1"));
-  });
-  w.addBehaviour("StornoCharge", [](CallContext& c) -> int {
-    return Receipt(c).takeOff("СТОРНО НАДБАВКИ", c.get<PropType::Currency>("Summ1"));
-  });
-  w.addBehaviour("Charge", [](CallContext& c) -> int {
-    return Receipt(c).addOn("НАДБАВКА", c.get<PropType::Currency>("Summ1"));
-  });
-  w.addBehaviour("StornoDiscount", [](CallContext& c) -> int {
-    return Receipt(c).addOn("СТОРНО СКИДКИ", c.get<PropType::Currency>("Summ1"));
-  });
+  w.addBehaviour("Storno", [](CallContext& c) -> int { return Receipt(c).storno(); });
+  const struct {
+    const char* method;
+    const char* title;
+    int sign;
+  } adjustments[] = {{"Discount", "СКИДКА", -1},
+                     {"StornoCharge", "СТОРНО НАДБАВКИ", -1},
+                     {"Charge", "НАДБАВКА", 1},
+                     {"StornoDiscount", "СТОРНО СКИДКИ", 1}};
+  for (const auto& a : adjustments)
+    w.addBehaviour(a.method, [a](CallContext& c) -> int {
+      return Receipt(c).adjust(a.title, c.get<PropType::Currency>("Summ1"), a.sign);
+    });
 
   w.addBehaviour("OpenCheck", [](CallContext& c) -> int {
     const int type = c.getInt("CheckType");

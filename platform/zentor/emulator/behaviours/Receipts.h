@@ -5,8 +5,10 @@
 // document. Everything prints onto the paper record. Opening a receipt sets ECRMode 8,
 // closing or cancelling it 2 (shift open); the first receipt of a day opens the shift. A
 // receipt is an FN document (FiscalStorage); cash in and out take the register's own
-// document number. Busy answers (80, or 50 on FNCloseCheckEx)
-// are scripted through World::script.
+// document number. A storno takes its item off the last position of the same name, price
+// and department; a discount or charge on the whole receipt is spread over its positions at
+// the close, so the FN's positions add up to its total. Busy answers (80, or 50 on
+// FNCloseCheckEx) are scripted through World::script.
 
 #include <string>
 #include <vector>
