@@ -1,7 +1,8 @@
 #pragma once
 // What tests make of the emulated register that the register itself never needs: its
 // paper record as a file, copies of its FN documents, sale notifications of any size for
-// the FN's queue, and a clock for a wait that only the program's end should end.
+// the FN's queue, and a clock for a wait that only the program's end should end, with a
+// driver object waiting so.
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "Emulator.h"
+#include "Zentor.h"
 #include "behaviours/FNDocuments.h"
 #include "behaviours/Files.h"
 #include "behaviours/FiscalStorage.h"
@@ -70,6 +72,35 @@ class StandingClock {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun_).count();
   }
   const std::chrono::steady_clock::time_point begun_ = std::chrono::steady_clock::now();
+};
+
+// A driver object on a serial port waiting for its link (WaitConnection) in a thread of its
+// own, until the program's end (end(), which answers what the wait did). Made, it has
+// polled once under the clock, which must be installed first.
+class LinkWaiter {
+ public:
+  LinkWaiter(const StandingClock& clock, int comNumber)
+      : thread_([this, comNumber] {
+          TZentor d;
+          d.setComNumber(comNumber);
+          d.setConnectionTimeout(300000);
+          answer = d.WaitConnection();
+        }) {
+    while (clock.polls == 0) std::this_thread::yield();
+  }
+  ~LinkWaiter() { end(); }
+  LinkWaiter(const LinkWaiter&) = delete;
+  LinkWaiter& operator=(const LinkWaiter&) = delete;
+
+  int end() {
+    World::instance().endWaits();
+    if (thread_.joinable()) thread_.join();
+    return answer;
+  }
+  std::atomic<int> answer{1};  // 1: still waiting
+
+ private:
+  std::thread thread_;
 };
 
 }  // namespace zentor

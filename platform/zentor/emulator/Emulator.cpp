@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+#include <utility>
 
 #include "Behaviours.h"
 #include "PersistedStates.h"
@@ -196,6 +198,8 @@ std::string genericCommand(std::string_view method) {
 // The operator the register names in its answers: the one whose password was used
 // (cashiers 1 to 28, administrator 29, system administrator 30), else 0.
 int operatorOf(int password) { return password >= 1 && password <= 30 ? password : 0; }
+// Names it in the call's answer; a behaviour may name another.
+void answerOperator(CallContext& ctx) { ctx.setInt("OperatorNumber", operatorOf(ctx.getInt("Password"))); }
 }  // namespace
 
 void CallContext::setExchange(std::string_view command, std::string_view answer) {
@@ -430,14 +434,17 @@ void World::resetLocked() {
 bool World::pause(int ms) {
   if (waitsEnded_) return false;
   const std::function<void(int)> sleep = sleepMs;
-  mutex_.unlock();
-  try {
-    sleep(ms);
-  } catch (...) {
+  // The waiting call changes nothing: what other objects do meanwhile is theirs alone.
+  outsideRunningCall([&] {
+    mutex_.unlock();
+    try {
+      sleep(ms);
+    } catch (...) {
+      mutex_.lock();
+      throw;
+    }
     mutex_.lock();
-    throw;
-  }
-  mutex_.lock();
+  });
   return !waitsEnded_;
 }
 
@@ -532,71 +539,138 @@ std::shared_ptr<ObjectState> World::newObject() {
   return s;
 }
 
-int World::runMethod(ObjectState& s, std::string_view method) {
-  if (latency) {
-    int wait;
-    {
-      std::lock_guard l(mutex_);
-      CallContext ctx(*this, s);
-      wait = latency(ctx, method);
-    }
-    if (wait > 0) zentor::sleepMs(wait);
+// One method call's undo bookkeeping, in one place: the notes each device keeps to undo the
+// call, its place among the changes under way (a store problem found meanwhile takes the
+// register as kept only once none is under way) and, in its context, the properties it set.
+// Stepped in before the behaviour runs and out whatever ends the call, an exception out of the
+// commit or the undo included; a wait steps out while it pauses.
+class World::MethodCall {
+ public:
+  MethodCall(World& w, ObjectState& s) : ctx(w, s), w_(w) {}
+  ~MethodCall() { stepOut(); }
+  MethodCall(const MethodCall&) = delete;
+  MethodCall& operator=(const MethodCall&) = delete;
+
+  CallContext ctx;
+  const std::thread::id thread = std::this_thread::get_id();
+
+  // From here on each device notes what the call changes. A test's world in memory notes
+  // nothing; the devices as they are now are the ones noted.
+  void stepIn() {
+    underway_.emplace(w_);
+    noted_ = w_.session_ ? w_.devices_ : std::vector<std::shared_ptr<Device>>();
+    for (auto& d : noted_) d->beginMethod();
+    w_.calls_.push_back(this);
   }
+  // What follows the behaviour only reads, keeps or undoes.
+  void endNoting() {
+    for (auto& d : noted_) d->endNoting();
+  }
+  void stepOut() {
+    if (!underway_) return;
+    std::erase(w_.calls_, this);
+    for (auto& d : std::exchange(noted_, {})) d->endMethod();
+    underway_.reset();
+  }
+
+ private:
+  World& w_;
+  std::optional<ChangeUnderway> underway_;
+  std::vector<std::shared_ptr<Device>> noted_;
+};
+
+World::MethodCall* World::runningCall() const {
+  return !calls_.empty() && calls_.back()->thread == std::this_thread::get_id() ? calls_.back() : nullptr;
+}
+
+void World::outsideRunningCall(const std::function<void()>& f) {
+  MethodCall* call = runningCall();
+  if (call) call->stepOut();
+  try {
+    f();
+  } catch (...) {
+    if (call) call->stepIn();
+    throw;
+  }
+  if (call) call->stepIn();
+}
+
+int World::runMethod(ObjectState& s, std::string_view method) {
+  waitLatency(s, method);
   std::lock_guard l(mutex_);
-  CallContext ctx(*this, s);
+  MethodCall call(*this, s);
   const bool local = isLocal(method);
-  // The register names the operator in its answer; a behaviour may name another.
-  auto answerOperator = [&] { ctx.setInt("OperatorNumber", operatorOf(ctx.getInt("Password"))); };
+  const std::optional<int> early = earlyAnswer(call.ctx, method, local);
+  // Only a store refuses a method's change: then the method is undone whole, the receipt in
+  // progress, the paper and the properties it answered included (refuseChanges).
+  call.stepIn();
+  const int answered = early ? *early : runBehaviour(call, method, local);
+  const int code = keepOrUndo(call, answered);
+  answer(call.ctx, method, local, code, answered);
+  return code;
+}
+
+// The time the method's exchange takes, waited outside the lock.
+void World::waitLatency(ObjectState& s, std::string_view method) {
+  if (!latency) return;
+  int wait;
+  {
+    std::lock_guard l(mutex_);
+    CallContext ctx(*this, s);
+    wait = latency(ctx, method);
+  }
+  if (wait > 0) zentor::sleepMs(wait);
+}
+
+// What the call answers without its behaviour: a scripted or sticky code, or why it cannot
+// reach the register.
+std::optional<int> World::earlyAnswer(CallContext& ctx, std::string_view method, bool local) {
   std::optional<int> early;
   auto sc = scripted_.find(method);
   auto st = sticky_.find(method);
   if (sc != scripted_.end() && !sc->second.empty()) {
     early = sc->second.front();
     sc->second.pop_front();
-    if (!local && *early >= 0) answerOperator();
   } else if (st != sticky_.end()) {
     early = st->second;
-    if (!local && *early >= 0) answerOperator();
   } else if (!local && !storeReady()) {
-    early = kPortHeld;
+    return kPortHeld;
   } else if (!local && !ctx.device()) {
-    early = kNoLink;
+    return kNoLink;
+  } else {
+    return std::nullopt;
   }
-  // Only a store refuses a method's change: then the method is undone whole, the receipt in
-  // progress, the paper and the properties it answered included (refuseChanges). A test's
-  // world in memory notes nothing. The devices as they are now are the ones noted.
-  const ChangeUnderway underway(*this);
-  const std::vector<std::shared_ptr<Device>> noted = session_ ? devices_ : std::vector<std::shared_ptr<Device>>();
-  for (auto& d : noted) d->beginMethod();
-  // What follows the behaviour only reads, keeps or undoes.
-  auto endNoting = [&noted] {
-    for (auto& d : noted) d->endNoting();
-  };
-  auto endMethod = [&noted] {
-    for (auto& d : noted) d->endMethod();
-  };
-  int code = early.value_or(kOk);
-  if (!early) {
-    if (!local) answerOperator();
-    auto b = behaviours_.find(method);
-    try {
-      if (b != behaviours_.end()) code = b->second(ctx);
-    } catch (...) {
-      endNoting();
-      undoThrownMethod();
-      ctx.restoreProperties();
-      endMethod();
-      throw;
-    }
+  if (!local && *early >= 0) answerOperator(ctx);
+  return early;
+}
+
+int World::runBehaviour(MethodCall& call, std::string_view method, bool local) {
+  if (!local) answerOperator(call.ctx);
+  auto b = behaviours_.find(method);
+  if (b == behaviours_.end()) return kOk;
+  try {
+    return b->second(call.ctx);
+  } catch (...) {
+    call.endNoting();
+    undoThrownMethod();
+    call.ctx.restoreProperties();
+    throw;
   }
-  endNoting();
-  const int answered = code;
-  // The register keeps what the method changed before it answers; what it cannot keep, it
-  // undoes, and answers why.
+}
+
+// The register keeps what the method changed before it answers; what it cannot keep, it
+// undoes, and answers why.
+int World::keepOrUndo(MethodCall& call, int code) {
+  call.endNoting();
   const int kept = commitStore();
-  endMethod();
-  if (kept != kOk) ctx.restoreProperties();
-  if (kept == kStoreDamaged || (kept != kOk && code == kOk)) code = kept;
+  call.stepOut();
+  if (kept != kOk) call.ctx.restoreProperties();
+  return kept == kStoreDamaged || (kept != kOk && code == kOk) ? kept : code;
+}
+
+// What the object reads after the call (the exchange, the code and its text), the journal's
+// entry and the paper file's lines.
+void World::answer(CallContext& ctx, std::string_view method, bool local, int code, int answered) {
   if (local || (code < 0 && !ctx.exchangeSet)) {
     // Nothing went over the link.
     ctx.setStr("ECRInput", "");
@@ -609,11 +683,10 @@ int World::runMethod(ObjectState& s, std::string_view method) {
   ctx.setInt("ResultCode", code);
   const bool detailed = code != kOk && code == answered && !ctx.detail.empty();
   ctx.setStr("ResultCodeDescription", detailed ? describe(code) + ": " + ctx.detail : describe(code));
-  journal_.add({JournalEntry::Call, s.id, std::string(method), std::to_string(code)});
+  journal_.add({JournalEntry::Call, ctx.state.id, std::string(method), std::to_string(code)});
   // Brisko and Fenmar share one paper file: only the program that holds the register writes it.
   if (!paperFile.empty() && storeState() != StoreState::Busy) appendPaperFile();
   if (!paperWhole_) trimPaper();
-  return code;
 }
 
 namespace {

@@ -337,7 +337,8 @@ class World {
   // pause: the world's lock, which the behaviour holds once, is let go for the pause, so
   // other driver objects go on meanwhile. False once the program ends (endWaits): the
   // behaviour then stops waiting and answers. Only a behaviour that changes nothing may
-  // pause: methods run in full meanwhile, their notes and commits on top of its own.
+  // pause: its call steps out of its undo notes and of the changes under way meanwhile,
+  // so the methods that run then are on their own.
   bool pause(int ms);
   // The program ends: a wait in progress ends at its next poll, and every later one at
   // once, until reset().
@@ -527,6 +528,21 @@ class World {
     World& w_;
   };
   void changeEnds();
+  // One method call's undo bookkeeping (Emulator.cpp); calls_ holds those running, the
+  // innermost last (a wait's call steps out while it pauses).
+  class MethodCall;
+  std::vector<MethodCall*> calls_;
+  // The innermost call running on this thread, if any.
+  MethodCall* runningCall() const;
+  // Runs f with the running call stepped out of its bookkeeping, back in after (a throw
+  // included).
+  void outsideRunningCall(const std::function<void()>& f);
+  // runMethod's steps.
+  void waitLatency(ObjectState& s, std::string_view method);
+  std::optional<int> earlyAnswer(CallContext& ctx, std::string_view method, bool local);
+  int runBehaviour(MethodCall& call, std::string_view method, bool local);
+  int keepOrUndo(MethodCall& call, int code);
+  void answer(CallContext& ctx, std::string_view method, bool local, int code, int answered);
   // The same, for a state found unreadable while the method's change was being kept: the
   // store is marked damaged once the method is undone.
   int refuseUnreadable(const Touched& touched, const StateId& id, int64_t record, std::string reason);

@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "Emulator.h"
 #include "EmulatorTestTools.h"
@@ -121,25 +119,17 @@ TEST_F(ExchangeParamsTest, WaitConnectionLetsOthersOnAndEndsWithTheProgram) {
   w.addDevice(second);
   StandingClock clock;
   clock.install(w);
-  std::atomic<int> answer{1};
-  std::thread waiter([&] {
-    TZentor d;
-    d.setConnectionTimeout(300000);
-    answer = d.WaitConnection();
-  });
-  while (clock.polls == 0) std::this_thread::yield();
+  LinkWaiter waiter(clock, 1);
   const auto asked = std::chrono::steady_clock::now();
   TZentor other;
   other.setComNumber(2);
   EXPECT_EQ(other.GetShortECRStatus(), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
-  EXPECT_EQ(answer, 1);  // still waiting
+  EXPECT_EQ(waiter.answer, 1);  // still waiting
 
   const auto ended = std::chrono::steady_clock::now();
-  w.endWaits();
-  waiter.join();
+  EXPECT_EQ(waiter.end(), kNoLink);
   EXPECT_LT(std::chrono::steady_clock::now() - ended, std::chrono::seconds(1));
-  EXPECT_EQ(answer, kNoLink);
   // Later waits end at once, until the world starts anew.
   TZentor d;
   d.setConnectionTimeout(300000);

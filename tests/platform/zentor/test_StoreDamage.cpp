@@ -16,6 +16,7 @@
 
 #include "CodePage.h"
 #include "DurableFile.h"
+#include "EmulatorTestTools.h"
 #include "StoreTesting.h"
 #include "WorkedFn.h"
 #include "behaviours/FiscalStorage.h"
@@ -257,6 +258,35 @@ INSTANTIATE_TEST_SUITE_P(
                                   }},
                       LaterDamage{"DamagedPage", spoilRecordPage}),
     [](const ::testing::TestParamInfo<LaterDamage>& info) { return std::string(info.param.name); });
+
+// Damage found while another driver object waits for its link is answered by the method that
+// found it; the register then changes nothing more, and what changes nothing still answers
+// (the wait holds no change of its own open meanwhile).
+TEST_F(StoreDamageTest, DamageFoundDuringAnotherObjectsWaitStopsOnlyChanges) {
+  ASSERT_NO_FATAL_FAILURE(spoiledWorkedStore(path, [](const std::string& p, const std::string&) {
+    ASSERT_TRUE(sqlOn(p, "DELETE FROM records WHERE number=5"));
+  }));
+  ASSERT_EQ(restart(), World::StoreState::Open);
+  World& w = World::instance();
+  Device second;
+  second.comNumber = 2;
+  second.linkDown = true;
+  w.addDevice(second);
+  StandingClock clock;
+  clock.install(w);
+  LinkWaiter waiter(clock, 2);
+
+  TZentor d;
+  d.setDocumentNumber(5);
+  EXPECT_EQ(d.FNFindDocument(), kStoreDamaged);
+  d.setTableNumber(1);
+  d.setRowNumber(1);
+  d.setFieldNumber(1);
+  EXPECT_EQ(d.ReadTable(), kOk);
+  EXPECT_EQ(sellOne(d, 100), kStoreDamaged);
+  EXPECT_EQ(waiter.answer, 1);  // the wait went on throughout
+  EXPECT_EQ(waiter.end(), kNoLink);
+}
 
 // A settlement state report as stored, its count of documents not sent changed: the count is
 // read from the tag's bytes, as the FN keeps them; bytes of another length make the document
