@@ -212,6 +212,7 @@ Device* CallContext::device() {
   auto d = state.connected.lock();
   const bool opening = !d;
   if (opening) {
+    if (world.registerHeld()) return nullptr;
     d = addressedDevice();
     state.connected = d;
   }
@@ -221,6 +222,8 @@ Device* CallContext::device() {
   if (opening) putConnectStatus(*this);
   return d.get();
 }
+
+int CallContext::noLink() { return world.registerHeld() ? kPortHeld : kNoLink; }
 
 void Device::undoMethod() {
   if (methods_.empty()) return;

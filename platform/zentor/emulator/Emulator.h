@@ -222,7 +222,11 @@ class CallContext {
   bool getBool(std::string_view n) const { return get<PropType::Bool>(n); }
   void setBool(std::string_view n, bool v) { set<PropType::Bool>(n, v); }
 
+  // The linked device; null when there is no link. No link opens to a register another
+  // program holds.
   Device* device();
+  // Why there is no link: kPortHeld while another program holds the register, else kNoLink.
+  int noLink();
   // The device addressed by the current connection settings, link open or not.
   std::shared_ptr<Device> addressedDevice() const;
   // Closes the object's link.
@@ -314,7 +318,9 @@ class World {
   void unstick(std::string method);
 
   // Behaviours. A method without one succeeds. Unless marked local, a method
-  // needs the link: without a device it answers kNoLink.
+  // needs the link: without a device it answers kNoLink, and kPortHeld while another
+  // program holds the register. A local method that reports a link or a device asks
+  // registerHeld() itself.
   // Each method has one behaviour: a second addBehaviour for it is a programming error.
   // replaceBehaviour swaps one in on purpose (a program's own dialog, a test's answer);
   // reset() brings back the behaviours registered when the world was made.
@@ -397,6 +403,10 @@ class World {
   // in memory.
   enum class StoreState { None, Open, Busy, Unwritable, Damaged };
   StoreState openStore(std::string path = {}, bool fresh = false);
+  // True while another program holds the register (openStore found it Busy and it has not
+  // let go since). Once it lets go, the register is taken and loaded here, outside the
+  // running call's undo notes, as at a method's start. Call with the world's lock held.
+  bool registerHeld();
   // Writes what is still to be written and lets the register go. A program calls it before
   // it ends, while everything lives; the world's own end writes nothing.
   void closeStore();
@@ -488,6 +498,8 @@ class World {
   // kOk, or the code of a change refused (and undone). Paper numbering alone waits for the
   // next change or a second (everything: now).
   bool storeReady();
+  // The opening part of it: false while another program holds the register.
+  bool takeStore();
   int commitStore(bool everything = false);
   int keepSettingsWhileHeld();
   // The commit's steps (StoreSession.cpp). A state is named by its register and key.

@@ -229,6 +229,17 @@ bool World::storeReady() {
     passTime();
     dropUnreadable();
   }
+  return takeStore();
+}
+
+bool World::registerHeld() {
+  if (!session_ || session_->ours) return false;
+  bool taken = false;
+  outsideRunningCall([&] { taken = takeStore(); });
+  return !taken;
+}
+
+bool World::takeStore() {
   if (!session_ || session_->ours) return true;
   StoreSession& s = *session_;
   std::string error;

@@ -249,6 +249,48 @@ TEST_F(StoreTest, ASecondProcessIsToldTheRegisterIsBusyUntilTheFirstEnds) {
   EXPECT_EQ(World::instance().storeState(), World::StoreState::Open);
 }
 
+// What reports a link or a device tells a second process the register is busy too, and
+// opens no link to a register it does not hold; a wait for the link waits for the first
+// process to let go, until its timeout.
+TEST_F(StoreTest, ASecondProcessWaitingOrSearchingIsToldTheRegisterIsBusy) {
+  HeldRegister holder(path, [](const HeldRegister::Hold& hold) { return hold() ? 0 : 4; });
+  ASSERT_TRUE(holder.ready());
+  World& w = World::instance();
+  EXPECT_EQ(w.openStore(path), World::StoreState::Busy);
+  int64_t now = 0;
+  int pauses = 0;
+  std::function<void()> onPause = [] {};
+  w.nowMs = [&] { return now; };
+  w.sleepMs = [&](int ms) {
+    now += ms;
+    ++pauses;
+    onPause();
+  };
+  TZentor d;
+  d.setConnectionTimeout(250);
+  for (const char* m : {"WaitConnection", "FindDevice", "LockPort", "DBFindDocument"}) {
+    EXPECT_EQ(d.call(m), kPortHeld) << m;
+    EXPECT_EQ(d.ResultCodeDescription(), "Порт занят другим приложением") << m;
+  }
+  EXPECT_EQ(now, 250);  // the wait waited its whole timeout
+  d.setConnected(true);
+  EXPECT_FALSE(d.Connected());
+
+  // The first process lets go during a wait: the wait answers once the register is this one's.
+  now = pauses = 0;
+  onPause = [&] {
+    if (pauses == 2) {
+      EXPECT_EQ(holder.release(), 0);
+    }
+  };
+  d.setConnectionTimeout(10000);
+  EXPECT_EQ(d.WaitConnection(), kOk);
+  EXPECT_EQ(pauses, 2);
+  EXPECT_EQ(w.storeState(), World::StoreState::Open);
+  EXPECT_TRUE(d.Connected());
+  EXPECT_EQ(d.FindDevice(), kOk);
+}
+
 TEST_F(StoreTest, AFreshRegisterForgetsTheRegisterButNotTheDriverSettings) {
   ASSERT_EQ(restart(), World::StoreState::Open);
   {

@@ -71,17 +71,19 @@ void registerExchangeBehaviours(World& w) {
 
   // Polls for the link until ConnectionTimeout milliseconds have passed, letting the
   // world's lock go between polls; where the link can never come it answers at once, and
-  // so it does once the program ends.
+  // so it does once the program ends. While another program holds the register it waits
+  // for that program to let go, and answers so (kPortHeld) when it does not in time.
   w.markLocal("WaitConnection");
   w.addBehaviour("WaitConnection", [](CallContext& c) {
-    if (!c.device() && !linkMayCome(c)) return static_cast<int>(kNoLink);
     const int64_t start = c.world.nowMs();
     const int64_t timeout = c.getInt("ConnectionTimeout");
     for (;;) {
-      if (c.device()) return static_cast<int>(kOk);
+      const bool held = c.world.registerHeld();
+      if (!held && c.device()) return static_cast<int>(kOk);
+      if (!linkMayCome(c)) return static_cast<int>(kNoLink);
       const int64_t left = timeout - (c.world.nowMs() - start);
       if (left <= 0 || !c.world.pause(static_cast<int>(std::min<int64_t>(left, 100))))
-        return static_cast<int>(kNoLink);
+        return static_cast<int>(held ? kPortHeld : kNoLink);
     }
   });
 }

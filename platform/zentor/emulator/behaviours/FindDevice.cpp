@@ -6,8 +6,11 @@
 namespace zentor {
 
 void registerFindDeviceBehaviours(World& w) {
+  // The scan needs no link of the object's own, but the ports another program holds are
+  // not its to scan.
   w.markLocal("FindDevice");
   w.addBehaviour("FindDevice", [](CallContext& c) {
+    if (c.world.registerHeld()) return static_cast<int>(kPortHeld);
     // The scan opens the ports itself, so any open link is closed first.
     c.disconnect();
     for (int port = 1; port <= 256; ++port)

@@ -172,11 +172,13 @@ void registerTextPrintingBehaviours(World& w) {
     return static_cast<int>(kOk);
   });
 
-  // The port lock belongs to the driver, not to a device: no link needed.
+  // The port lock belongs to the driver, not to a device: no link needed. A port of a
+  // register another program holds is that program's.
   w.markLocal("LockPort");
   w.markLocal("UnlockPort");
   // Each port has its own lock, so objects on different ports never refuse each other.
   w.addBehaviour("LockPort", [](CallContext& c) {
+    if (c.world.registerHeld()) return kPortHeld;
     const bool serial = c.getInt("ConnectionType") != 6;
     if (serial && portHeld(c.world, c.getInt("ComNumber"))) return kPortHeld;
     int& owner = c.world.state<PortLock>().owners[portKey(c)];
