@@ -159,19 +159,21 @@ TEST_F(MainKeysTest, HeldEnterOnTheJobPageGoesOnePage) {
 }
 
 // The second press of a doubled Enter or of a double click on "Далее >" on the work mode page
-// does not pass the preview; a deliberate press later does.
+// does not pass the preview, nor does a second click as quick that Qt does not call a double
+// click (the hand moved, or it is the third); a deliberate press later does.
 TEST_F(MainKeysTest, DoubledPressOnTheWorkModePageStopsAtThePreview) {
-  enum TPress { peEnterOnPage, peEnterOnNext, peDoubleClick };
-  const char* const names[] = {"Enter on the page", "Enter on Далее >", "double click"};
-  for (TPress press : {peEnterOnPage, peEnterOnNext, peDoubleClick}) {
+  enum TPress { peEnterOnPage, peEnterOnNext, peDoubleClick, peQuickClicks };
+  const char* const names[] = {"Enter on the page", "Enter on Далее >", "double click", "two quick clicks"};
+  for (TPress press : {peEnterOnPage, peEnterOnNext, peDoubleClick, peQuickClicks}) {
     SCOPED_TRACE(names[press]);
     Restart();
     ToWorkMode();
     QWidget* page = OnPage("chkTax2");  // a box the user ticked keeps the focus
     const quint64 t = 5'000'000;
-    const quint64 second = press == peDoubleClick ? 120 : 12;
+    const bool clicks = press == peDoubleClick || press == peQuickClicks;
+    const quint64 second = press == peQuickClicks ? 150 : clicks ? 120 : 12;
     auto act = [&](quint64 at, bool again) {
-      if (press == peDoubleClick) Click(NextButton(), at, again);
+      if (clicks) Click(NextButton(), at, again && press == peDoubleClick);
       else Enter(press == peEnterOnNext ? static_cast<QWidget*>(NextButton()) : page, at);
     };
     act(t, false);
@@ -179,7 +181,7 @@ TEST_F(MainKeysTest, DoubledPressOnTheWorkModePageStopsAtThePreview) {
     act(t + second, true);
     NothingRegistered();
     // A press the user makes on the preview seen registers.
-    if (press == peDoubleClick) Click(NextButton(), t + DoubleClickMs() + 200);
+    if (clicks) Click(NextButton(), t + DoubleClickMs() + 200);
     else Enter(press == peEnterOnNext ? static_cast<QWidget*>(NextButton()) : Shown(), t + DoubleClickMs() + 200);
     EXPECT_EQ(ShownClass().toStdString(), "TfmFiscalizationInfo");
     EXPECT_EQ(FN().registrations.size(), Registrations + 1);
