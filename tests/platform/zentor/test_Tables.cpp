@@ -127,6 +127,16 @@ TEST_F(TablesTest, RejectedWritesKeepTheValue) {
   EXPECT_EQ(d.WriteTable(), kOk);  // 64 characters fit
 }
 
+// The register keeps a text in its code page, CP866: what it lacks reads back as "?", as the
+// FN's documents keep it; "Ё" and "№" are its own.
+TEST_F(TablesTest, ATextIsKeptAsTheCodePageHoldsIt) {
+  address(2, 1, 2);
+  d.setValueOfFieldString("ИП Ёлкин №1 «Ёж» € 😀");
+  ASSERT_EQ(d.WriteTable(), kOk);
+  ASSERT_EQ(read(2, 1, 2), kOk);
+  EXPECT_EQ(d.ValueOfFieldString(), "ИП Ёлкин №1 ?Ёж? ? ?");
+}
+
 TEST_F(TablesTest, ValuesStayOnTheDeviceAcrossDriverObjects) {
   address(4, 1, 1);
   d.setValueOfFieldString("ИП Петров");

@@ -6,6 +6,7 @@
 
 #include "../Behaviours.h"
 #include "../Emulator.h"
+#include "CodePage.h"
 #include "Network.h"
 #include "Status.h"
 #include "Utf8.h"
@@ -268,7 +269,9 @@ int newValue(CallContext& c, const TableField& f, FieldValue& v) {
   if (f.isString) {
     std::string s = fromInt ? std::to_string(c.getInt("ValueOfFieldInteger")) : c.getStr("ValueOfFieldString");
     if (utf8Length(s) > static_cast<size_t>(f.size)) return kBadParam;
-    v = std::move(s);
+    // The register keeps its texts in its code page: a character CP866 lacks is a "?" there,
+    // as it is in the FN's documents, and reads back so.
+    v = codePageToUtf8(CodePage::Cp866, utf8ToCodePage(CodePage::Cp866, s));
     return kOk;
   }
   int64_t n;
