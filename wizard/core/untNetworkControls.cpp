@@ -39,33 +39,32 @@ namespace {
 // on the register's documents.
 const char* const kOneLine = "Без перевода строки, табуляции и других управляющих символов";
 
-// Why row 1's Field of Table cannot take Text, or empty when it can: a control character, or
-// more characters than the register gives the field.
-QString Refusal(const QString& Text, int Table, int Field) {
-  if (!IsOneLineText(Text.toStdString())) return Tr(kOneLine);
-  const int size = TableFieldSize(Table, 1, Field);
-  return Text.toUcs4().size() > size ? Tr("Не более %1 символов").arg(size) : QString();
-}
-
 // The text as the error quotes it: its control characters visible.
 QString Quoted(const QString& Text) { return QString::fromStdString(ShowControlChars(Text.toStdString())); }
+
+// Why a text the register keeps on one line cannot be taken, or empty when it can.
+QString OneLineRefusal(const QString& Text) { return IsOneLineText(Text.toStdString()) ? QString() : Tr(kOneLine); }
+
+// Why row 1's Field cannot take Text, or empty when it can: a control character, or more
+// characters than the register gives the field.
+QString Refusal(const QString& Text, TRegField Field) {
+  if (QString why = OneLineRefusal(Text); !why.isEmpty()) return why;
+  const int size = TableFieldSize(Field);
+  return Text.toUcs4().size() > size ? Tr("Не более %1 символов").arg(size) : QString();
+}
 
 }  // namespace
 
 void CheckOneLine(const QLineEdit* Edit) {
-  if (!IsOneLineText(Edit->text().toStdString())) FieldError(Edit, Quoted(Edit->text()), Tr(kOneLine));
+  if (const QString why = OneLineRefusal(Edit->text()); !why.isEmpty()) FieldError(Edit, Quoted(Edit->text()), why);
 }
 
-void CheckFitsField(const QLineEdit* Edit, int Table, int Field) {
-  if (const QString why = Refusal(Edit->text(), Table, Field); !why.isEmpty())
-    FieldError(Edit, Quoted(Edit->text()), why);
+void CheckFitsField(const QLineEdit* Edit, TRegField Field) {
+  if (const QString why = Refusal(Edit->text(), Field); !why.isEmpty()) FieldError(Edit, Quoted(Edit->text()), why);
 }
-
-void CheckFitsField(const QLineEdit* Edit, TRegField Field) { CheckFitsField(Edit, Field.Table, Field.Field); }
 
 void CheckFitsField(const QString& Name, const QString& Text, TRegField Field) {
-  if (const QString why = Refusal(Text, Field.Table, Field.Field); !why.isEmpty())
-    FieldError(Name, Quoted(Text), why);
+  if (const QString why = Refusal(Text, Field); !why.isEmpty()) FieldError(Name, Quoted(Text), why);
 }
 
 void TIPAddressEdit::SetOctets(const std::array<int, 4>& Value) {

@@ -26,10 +26,9 @@ int PortOf(const QLineEdit* Edit);
 // Raises, naming the field, when Edit's text holds a control character (a line feed, a tab):
 // the register keeps the text on one line.
 void CheckOneLine(const QLineEdit* Edit);
-// Raises, naming the field, when row 1's Field of Table cannot take Edit's text: a control
-// character (a line feed, a tab) in it, or more characters than the register gives the field
+// Raises, naming the field, when row 1's Field cannot take Edit's text: a control character
+// (a line feed, a tab) in it, or more characters than the register gives the field
 // ("Не более N символов"). A character the register's code page lacks is taken.
-void CheckFitsField(const QLineEdit* Edit, int Table, int Field);
 void CheckFitsField(const QLineEdit* Edit, TRegField Field);
 // The same for a text that no one edit holds, named by Name.
 void CheckFitsField(const QString& Name, const QString& Text, TRegField Field);
