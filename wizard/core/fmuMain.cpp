@@ -119,19 +119,22 @@ class TfmMain::TInputRule : public QObject {
     // A time before the last change's start is a clock that began again: no rule then.
     const bool sinceChange = Stamp != 0 && FChangeStamp != 0 && Stamp >= FChangeStamp;
     if (sinceChange && Stamp <= FChangeEnd) return true;  // made while the page changed
-    const auto doubleClick = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    const bool asQuickAsADoubleClick = sinceChange && Stamp - FChangeStamp < doubleClick;
+    // Asked only when a rule needs it: every key typed into an edit passes here.
+    const auto asQuickAsADoubleClick = [&] {
+      const auto doubleClick = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+      return sinceChange && Stamp - FChangeStamp < doubleClick;
+    };
     const bool way = Control == FWindow->btnNext || Control == FWindow->btnPrev;
     // The second press of a double click on a way to another page, or a press on it as quick
     // as one that Qt does not call one (a third click, a hand that moved between the two).
     if (Event->type() == QEvent::MouseButtonDblClick) return way;
-    if (Event->type() == QEvent::MouseButtonPress) return way && asQuickAsADoubleClick;
+    if (Event->type() == QEvent::MouseButtonPress) return way && asQuickAsADoubleClick();
     if (Event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<const QKeyEvent*>(Event);
     if (!IsEnter(key)) return false;
     // A held key (Qt does not always see it as one), or a second Enter as quick as a double
     // click.
-    return key->isAutoRepeat() || (Stamp != 0 && Stamp == FEnterUp) || asQuickAsADoubleClick;
+    return key->isAutoRepeat() || (Stamp != 0 && Stamp == FEnterUp) || asQuickAsADoubleClick();
   }
 
   TfmMain* FWindow;
