@@ -145,6 +145,10 @@ std::string utf8ToCodePage(CodePage page, std::string_view utf8) {
   return out;
 }
 
+std::string utf8AsKeptIn(CodePage page, std::string_view utf8) {
+  return codePageToUtf8(page, utf8ToCodePage(page, utf8));
+}
+
 bool utf8ToCodePageExact(CodePage page, std::string_view utf8, std::string& out) {
   std::string bytes;
   if (encode(page, utf8, bytes) != 0) return false;

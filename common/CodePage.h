@@ -15,5 +15,9 @@ std::string codePageToUtf8(CodePage page, std::string_view bytes, char32_t undef
 // UTF-8 in the code page; each character it lacks, or malformed character, becomes one '?'.
 std::string utf8ToCodePage(CodePage page, std::string_view utf8);
 
+// UTF-8 as the code page keeps it: the same text, each character it lacks (or malformed
+// character) a '?'.
+std::string utf8AsKeptIn(CodePage page, std::string_view utf8);
+
 // UTF-8 in the code page, or false (out untouched) when a character is lacking or malformed.
 bool utf8ToCodePageExact(CodePage page, std::string_view utf8, std::string& out);

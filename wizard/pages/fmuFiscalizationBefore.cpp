@@ -60,7 +60,7 @@ QStringList KeepAsTheRegister(TRegParams& P) {
   QStringList lost;
   for (const TWrittenText& t : kWrittenTexts) {
     std::string& value = P.*t.Value;
-    std::string kept = codePageToUtf8(CodePage::Cp866, utf8ToCodePage(CodePage::Cp866, value));
+    std::string kept = utf8AsKeptIn(CodePage::Cp866, value);
     if (kept == value) continue;
     if (t.Written(P)) lost << Tr(t.Name);
     value = std::move(kept);

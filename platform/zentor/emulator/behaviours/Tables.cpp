@@ -271,7 +271,7 @@ int newValue(CallContext& c, const TableField& f, FieldValue& v) {
     if (utf8Length(s) > static_cast<size_t>(f.size)) return kBadParam;
     // The register keeps its texts in its code page: a character CP866 lacks is a "?" there,
     // as it is in the FN's documents, and reads back so.
-    v = codePageToUtf8(CodePage::Cp866, utf8ToCodePage(CodePage::Cp866, s));
+    v = utf8AsKeptIn(CodePage::Cp866, s);
     return kOk;
   }
   int64_t n;
