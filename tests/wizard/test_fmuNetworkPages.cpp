@@ -401,8 +401,6 @@ TEST_F(NetworkPagesTest, CheckPageRunsTheCheckAndReportsItsEnd) {
   EXPECT_EQ(Controller().NextPageClass, "TfmOFDExchangeState");
 }
 
-// Tab goes through a settings page as it reads, top to bottom, on the main window; with DHCP
-// on, Shift+Tab from the port comes back to the DHCP box, never past it to "Далее >".
 // Back to the network type and forward again: the type chosen and what the user left on the
 // settings page stay, and nothing is read or written on the way.
 TEST_F(WizardTest, NetworkPagesKeepWhatTheUserLeft) {
@@ -439,6 +437,8 @@ TEST_F(WizardTest, NetworkPagesKeepWhatTheUserLeft) {
   }
 }
 
+// Tab goes through a settings page as it reads, top to bottom, on the main window; with DHCP
+// on, Shift+Tab from the port comes back to the DHCP box, never past it to "Далее >".
 TEST_F(WizardTest, NetworkPagesTabInScreenOrder) {
   const struct {
     const char* page;
