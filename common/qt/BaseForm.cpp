@@ -1,5 +1,7 @@
 #include "BaseForm.h"
 
+#include <QApplication>
+
 namespace {
 void collectButtons(QWidget* parent, QList<QPushButton*>& out) {
   for (QObject* o : parent->children()) {
@@ -18,9 +20,11 @@ QList<QPushButton*> TBaseForm::Buttons() const {
 }
 
 void TBaseForm::EnableButtons(bool Value) {
+  // Taken once: a focused button that goes off hands the focus on, maybe to a later one.
+  const QWidget* focus = QApplication::focusWidget();
   for (QPushButton* b : Buttons()) {
     if (!Value) {
-      if (b->hasFocus()) FActiveControl = b;
+      if (b == focus) FActiveControl = b;
       if (!b->testAttribute(Qt::WA_ForceDisabled)) {  // its own flag, not the parents'
         b->setProperty("tag", 1);
         b->setEnabled(false);

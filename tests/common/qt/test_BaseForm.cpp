@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -43,6 +44,20 @@ TEST(BaseForm, AButtonGreyedOnlyByItsParentIsStillMarked) {
   EXPECT_FALSE(form.btnA->isEnabled());
   form.EnableButtons(true);
   EXPECT_TRUE(form.btnA->isEnabled());
+}
+
+// The focused button is the one that gets the focus back, though going off it hands the
+// focus on to the next button, which goes off in turn.
+TEST(BaseForm, TheFocusedButtonGetsTheFocusBack) {
+  TTestForm form;
+  form.show();
+  form.activateWindow();
+  form.btnA->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(form.btnA->hasFocus());
+  form.EnableButtons(false);
+  form.EnableButtons(true);
+  EXPECT_TRUE(form.btnA->hasFocus());
 }
 
 }  // namespace
