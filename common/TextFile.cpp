@@ -85,8 +85,7 @@ TUserFile::TUserFile(const std::string& Path) : FPath(Path) {
     refusal = SystemErrorText(EISDIR);
   else if (!S_ISREG(st.st_mode))
     refusal = Translate("не является обычным файлом");  // a pipe, a socket, a device
-  else if (const int flags = ::fcntl(FHandle, F_GETFL); flags < 0 || ::fcntl(FHandle, F_SETFL, flags & ~O_NONBLOCK) != 0)
-    refusal = SystemErrorText(errno);
+  // O_NONBLOCK is left on: only a regular file gets past here, and its reads ignore it.
   if (!refusal.empty()) {
     ::close(FHandle);
     throw std::runtime_error(FileErrorText(TFileAction::Open, Path, refusal));
@@ -97,6 +96,7 @@ TUserFile::~TUserFile() { ::close(FHandle); }
 
 std::string TUserFile::ReadAll() const {
   std::string data;
+  if (struct stat st {}; ::fstat(FHandle, &st) == 0 && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   for (off_t at = 0;;) {
     const ssize_t n = ::pread(FHandle, buf, sizeof buf, at);
