@@ -118,11 +118,7 @@ void TfmConnection::FormShow() {
   seTimeout->setValue(d.Timeout());
   SetItemIndex(cbBaudRate, d.BaudRate());
   SetItemIndex(cbCOMNumber, d.ComNumber() - 1);
-  const int port = d.TCPPort();
-  edtTCPPortReal->setText(QString::number(port));
-  // The edit keeps the driver's own port; only a later change of the code shows a decoded one.
-  const QSignalBlocker block(seTCPPortCode);
-  seTCPPortCode->setValue(EncodeTCPPort(static_cast<uint16_t>(port)));
+  ShowTCPPort(d.TCPPort());
   seConnectionTimeout->setValue(d.ConnectionTimeout());
 }
 
@@ -145,6 +141,13 @@ uint16_t TfmConnection::TCPPortOfCode(int Code) {
     if (Code == EncodeTCPPort(port)) return port;
   }
   return DecodeTCPPort(static_cast<uint8_t>(Code));
+}
+
+void TfmConnection::ShowTCPPort(int Port) {
+  // The port itself, not the one its code decodes to: what the buttons write while the code stays.
+  const QSignalBlocker block(seTCPPortCode);
+  seTCPPortCode->setValue(EncodeTCPPort(static_cast<uint16_t>(Port)));
+  edtTCPPortReal->setText(QString::number(Port));
 }
 
 void TfmConnection::seTCPPortCodeChange(int Value) { edtTCPPortReal->setText(QString::number(TCPPortOfCode(Value))); }
@@ -170,7 +173,7 @@ void TfmConnection::btnGetExchangeParamClick() {
   if (d.GetExchangeParam() == 0) {
     seTimeout->setValue(d.Timeout());
     SetItemIndex(cbBaudRate, d.BaudRate());
-    seTCPPortCode->setValue(EncodeTCPPort(static_cast<uint16_t>(d.TCPPort())));
+    ShowTCPPort(d.TCPPort());
   }
   UpdatePage();
 }

@@ -47,6 +47,8 @@ class TfmConnection : public TPage {
   // its code (one byte holds few ports: 7778 has the code of 4146), else the port the code
   // decodes to. What the page shows and what its buttons write.
   static uint16_t TCPPortOfCode(int Code);
+  // The driver's port and its code, also when the code is the one already shown.
+  void ShowTCPPort(int Port);
   // The waits: ConnectionTimeout, then the method, which runs on FWaiter while the window
   // works; closing the window ends the action at once.
   void Wait(int (zentor::TZentor::*Method)());

@@ -138,6 +138,28 @@ TEST_F(ConnectionPageTest, ExchangeParamsOfTheSelectedInterface) {
   EXPECT_EQ(Spin(page, "seTimeout")->value(), 7);
 }
 
+// A port read whose code is the one already shown still shows: the page shows the port
+// its buttons then write, not the port the code decodes to.
+TEST_F(ConnectionPageTest, ExchangeParamsShowTheReadPortThoughItsCodeStays) {
+  auto* page = MakePage<TfmConnection>();
+  Driver().Connect();
+  Combo(page, "cbPortNumber")->setCurrentIndex(4);
+  Driver().setPortNumber(128);
+  Driver().setTCPPort(7778);
+  ASSERT_EQ(Driver().SetExchangeParam(), 0);
+  Driver().setTCPPort(48);
+  auto* code = Spin(page, "seTCPPortCode");
+  code->setValue(0x12);
+  ASSERT_EQ(Edit(page, "edtTCPPortReal")->text(), "4146");
+
+  Click(page, "btnGetExchangeParam");
+  EXPECT_EQ(code->value(), 0x12);
+  EXPECT_EQ(Edit(page, "edtTCPPortReal")->text(), "7778");
+  ClearJournal();
+  Click(page, "btnSetExchangeParam");
+  EXPECT_EQ(World::instance().journal().lastWrite("TCPPort"), "7778");
+}
+
 // One byte holds few TCP ports: 7778 shows as the code of 4146. Both buttons keep the
 // driver's port while the code shown is still its code, and write the port of a code the
 // user chose; the page shows the port that is written.
