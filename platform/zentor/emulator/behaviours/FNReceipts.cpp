@@ -147,16 +147,6 @@ bool readPayments(CallContext& c, Payments& p) {
   return true;
 }
 
-// What is paid against the total: the payments cover it, and the change, what they exceed
-// it by, comes out of the cash alone. kPaymentTooSmall, or kBadParam when the other
-// payments alone exceed the total.
-int checkPayments(const Payments& p, Currency total, Currency& change) {
-  if (p.paid < total) return kPaymentTooSmall;
-  if (p.paid.raw - p.cash.raw > total.raw) return kBadParam;
-  change = Currency::fromRaw(p.paid.raw - total.raw);
-  return kOk;
-}
-
 // The paper shows the cash handed over and the change; the FN holds the cash part of the
 // total (1031), so that its payment sums add up to the total.
 void addPaymentTags(CallContext& c, const Payments& p, Currency change, std::vector<TagRecord>& tags) {
@@ -300,7 +290,7 @@ int fnCloseCheckEx(CallContext& c) {
   const Currency total = Currency::fromRaw(rs.total.raw - rounding * 100);
   if (total.raw < 0) return kBadParam;
   Currency change;
-  if (const int rc = checkPayments(p, total, change)) return rc;
+  if (const int rc = checkPayments(p.paid, p.cash, total, change)) return rc;
   const std::vector<Currency> taxes = taxSums(c, false);
   if (!validTaxes(taxes)) return kBadParam;
   FnReceipt& r = fnReceipt(d);
@@ -360,7 +350,7 @@ int buildCorrection(CallContext& c, bool full) {
   }
   // What is paid above the total is change, out of the cash as at a close.
   Currency change;
-  if (const int rc = checkPayments(p, total, change)) return rc;
+  if (const int rc = checkPayments(p.paid, p.cash, total, change)) return rc;
 
   if (const int rc = openReceipt(c, olderType(sign), std::string("ЧЕК КОРРЕКЦИИ ") + fnTypeTitle(sign))) return rc;
   std::vector<TagRecord> tags;
@@ -488,6 +478,13 @@ const FnTagInfo kTags[] = {
 }  // namespace
 
 FnReceipt& fnReceipt(Device& d) { return d.state<FnReceipt>(); }
+
+int checkPayments(Currency paid, Currency cash, Currency total, Currency& change) {
+  if (paid < total) return kPaymentTooSmall;
+  if (paid.raw - cash.raw > total.raw) return kBadParam;
+  change = Currency::fromRaw(paid.raw - total.raw);
+  return kOk;
+}
 
 int quantityDecimals(Device& d) { return d.state<EcrStatus>().ecrFlags >> kQuantityPointPosition & 1 ? 6 : 3; }
 

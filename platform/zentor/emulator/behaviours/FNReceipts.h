@@ -81,6 +81,11 @@ std::optional<Currency> quantitySum(Device& d, Currency price, double quantity);
 // The quantity as printed, with the register's decimals.
 std::string quantityText(Device& d, double quantity);
 
+// What is paid (`cash` of it in cash) against the total: the payments cover it, and the
+// change, what they exceed it by, comes out of the cash alone. kPaymentTooSmall, or
+// kBadParam when the other payments alone exceed the total.
+int checkPayments(Currency paid, Currency cash, Currency total, Currency& change);
+
 class CallContext;
 // Ends the open receipt as an FN receipt (operation type 1..4) holding the tags, the
 // positions' and the tags sent among them. Answers its FN document number.

@@ -199,11 +199,9 @@ class Receipt {
     if (!fnSettledPositions(fnReceipt(d_), extra, positions)) return kBadParam;
     Currency paid;
     for (int n = 1; n <= payments; ++n) paid.raw += c_.get<PropType::Currency>("Summ" + std::to_string(n)).raw;
-    if (paid < total) return kPaymentTooSmall;
-    const Currency change = Currency::fromRaw(paid.raw - total.raw);
-    // Change comes out of the cash alone.
     const Currency cash = c_.get<PropType::Currency>("Summ1");
-    if (paid.raw - cash.raw > total.raw) return kBadParam;
+    Currency change;
+    if (const int rc = checkPayments(paid, cash, total, change)) return rc;
     // Cash comes in on sales and returns of buys, and goes out on the other two.
     const bool cashIn = s_.type == 0 || s_.type == 3;
     const Currency cashPaid = Currency::fromRaw(cash.raw - change.raw);
