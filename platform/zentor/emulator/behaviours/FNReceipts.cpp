@@ -228,7 +228,7 @@ int fnOperation(CallContext& c) {
     if (!(p.quantity > 0 && p.quantity <= 1e9)) return kBadParam;
     p.quantity = registerQuantity(*c.device(), p.quantity);
     if (p.quantity <= 0) return kBadParam;
-    sum = quantitySum(*c.device(), p.price, p.quantity);
+    sum = quantitySum(p.price, p.quantity);
   }
   if (c.getBool("Summ1Enabled")) sum = wholeKopecks(c.get<PropType::Currency>("Summ1"));
   if (!sum || sum->raw < 0) return kBadParam;
@@ -486,15 +486,9 @@ int checkPayments(Currency paid, Currency cash, Currency total, Currency& change
   return kOk;
 }
 
-int quantityDecimals(Device& d) { return d.state<EcrStatus>().ecrFlags >> kQuantityPointPosition & 1 ? 6 : 3; }
-
 namespace {
 
-int64_t decimalScale(int decimals) {
-  int64_t scale = 1;
-  while (decimals-- > 0) scale *= 10;
-  return scale;
-}
+int quantityDecimals(Device& d) { return d.state<EcrStatus>().ecrFlags >> kQuantityPointPosition & 1 ? 6 : 3; }
 
 // Quantities are compared and taken from each other in millionths: exact at either precision.
 int64_t millionths(double quantity) { return std::llround(quantity * 1e6); }
@@ -511,9 +505,8 @@ std::vector<FnPosition>::iterator stornoTarget(std::vector<FnPosition>& standing
 
 }  // namespace
 
-std::optional<Currency> quantitySum(Device& d, Currency price, double quantity) {
-  const int64_t scale = decimalScale(quantityDecimals(d));
-  return priceTimes(price, std::llround(quantity * static_cast<double>(scale)), scale);
+std::optional<Currency> quantitySum(Currency price, double quantity) {
+  return priceTimes(price, millionths(quantity), 1'000'000);
 }
 
 std::optional<Currency> fnStornoSum(const FnReceipt& r, const FnPosition& storno, Currency own) {
@@ -581,7 +574,7 @@ double registerQuantity(Device& d, double quantity) {
     }
   }
   for (after = std::max(after, 0); after < decimals; ++after) units *= 10;
-  return static_cast<double>(units + (roundUp ? 1 : 0)) / static_cast<double>(decimalScale(decimals));
+  return static_cast<double>(units + (roundUp ? 1 : 0)) / std::pow(10.0, decimals);
 }
 
 std::string quantityText(Device& d, double quantity) {

@@ -73,11 +73,10 @@ bool fnSettledPositions(const FnReceipt& r, Currency extra, std::vector<FnPositi
 // precision), from the decimal digits the value reads as. This one value is held, printed
 // and priced.
 double registerQuantity(Device& d, double quantity);
-// The register's quantity decimals: 3, or 6 with increased quantity precision.
-int quantityDecimals(Device& d);
-// A held quantity's sum at the price: exact, rounded once to kopecks half away from zero;
-// nothing when the FN could not keep it.
-std::optional<Currency> quantitySum(Device& d, Currency price, double quantity);
+// A held quantity's sum at the price: exact, as a held quantity is whole millionths at
+// either precision, and rounded once to kopecks half away from zero; nothing when the FN
+// could not keep it.
+std::optional<Currency> quantitySum(Currency price, double quantity);
 // The quantity as printed, with the register's decimals.
 std::string quantityText(Device& d, double quantity);
 

@@ -1,6 +1,6 @@
 #pragma once
 // Money on the register: sums are whole kopecks, reckoned from exact integers (prices in the
-// driver's ten-thousandths, quantities in whole units of their decimals) and rounded once,
+// driver's ten-thousandths, quantities in millionths or as a fraction) and rounded once,
 // half away from zero. A sum the FN could not keep is refused, never wrapped.
 
 #include <cstdint>

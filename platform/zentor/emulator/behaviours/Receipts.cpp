@@ -92,7 +92,7 @@ class Receipt {
   }
   // The item's sum; nothing for one the FN could not keep.
   std::optional<Currency> itemAmount() const {
-    return quantitySum(d_, c_.get<PropType::Currency>("Price"), itemQuantity());
+    return quantitySum(c_.get<PropType::Currency>("Price"), itemQuantity());
   }
   // The item as a position of the FN's receipt (or a storno's entry).
   FnPosition itemPosition(int type, Currency amount) const {
