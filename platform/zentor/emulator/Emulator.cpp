@@ -223,8 +223,6 @@ Device* CallContext::device() {
   return d.get();
 }
 
-int CallContext::noLink() { return world.registerHeld() ? kPortHeld : kNoLink; }
-
 void Device::undoMethod() {
   if (methods_.empty()) return;
   MethodNotes& method = methods_.back();

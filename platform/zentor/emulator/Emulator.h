@@ -225,8 +225,6 @@ class CallContext {
   // The linked device; null when there is no link. No link opens to a register another
   // program holds.
   Device* device();
-  // Why there is no link: kPortHeld while another program holds the register, else kNoLink.
-  int noLink();
   // The device addressed by the current connection settings, link open or not.
   std::shared_ptr<Device> addressedDevice() const;
   // Closes the object's link.

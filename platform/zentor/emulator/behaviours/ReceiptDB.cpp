@@ -30,7 +30,8 @@ int findDatabase(CallContext& c, const std::vector<DBDocument>*& out) {
   if (!path.empty() && path != db.folder) return kDBNotFound;
   std::string serial = c.getStr("SerialNumber");
   if (serial.empty()) {
-    if (!c.device()) return c.noLink();
+    if (c.world.registerHeld()) return kPortHeld;
+    if (!c.device()) return kNoLink;
     serial = kRegisterFNSerial;
   }
   auto it = db.documents.find(serial);
