@@ -12,6 +12,7 @@
 #include "StoreTesting.h"
 #include "Zentor.h"
 #include "behaviours/FiscalStorage.h"
+#include "behaviours/Printing.h"
 #include "behaviours/Receipts.h"
 #include "behaviours/Registers.h"
 #include "behaviours/Status.h"
@@ -23,10 +24,8 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-// A sum as its text, the way the paper and the FN's tags show it.
-std::string sumText(int64_t kopecks) {
-  return std::to_string(kopecks / 100) + "." + (kopecks % 100 < 10 ? "0" : "") + std::to_string(kopecks % 100);
-}
+// A sum in kopecks as its text, the way the paper and the FN's tags show it.
+std::string sumText(int64_t kopecks) { return amountText(Currency::fromRaw(kopecks * 100)); }
 int64_t kopecksOf(const TagRecord& t) {
   std::string digits = tagText(t);
   std::erase(digits, '.');
@@ -60,14 +59,17 @@ class ReceiptSumsTest : public ::testing::Test {
     item(name, units * 10000, quantity);
     ASSERT_EQ(d.Sale(), kOk);
   }
-  // The older close, paid in full: all in cash, or by card.
-  int closeOlder(bool card = false) {
-    EXPECT_EQ(d.CheckSubTotal(), kOk);
-    const Currency total = d.Summ1();
-    d.setSumm1(card ? Currency{} : total);
-    d.setSumm2(card ? total : Currency{});
+  // The older close, paid `cash` in cash and `card` by card.
+  int closeOlder(Currency cash, Currency card) {
+    d.setSumm1(cash);
+    d.setSumm2(card);
     d.setStringForPrinting("");
     return d.CloseCheck();
+  }
+  // The older close, paid in full in cash.
+  int closeOlder() {
+    EXPECT_EQ(d.CheckSubTotal(), kOk);
+    return closeOlder(d.Summ1(), Currency{});
   }
 
   // A tag of the last document, in kopecks (0 when it holds none).
@@ -106,19 +108,9 @@ TEST_F(ReceiptSumsTest, APositionsSumIsTheExactProductRoundedOnce) {
     std::function<int(TZentor&, Currency)> close;
   } ways[] = {
       {"Sale", [](TZentor& d) { return d.Sale(); },
-       [](TZentor& d, Currency total) {
-         d.setSumm1(total);
-         d.setSumm2(Currency{});
-         d.setStringForPrinting("");
-         return d.CloseCheck();
-       }},
+       [this](TZentor&, Currency total) { return closeOlder(total, Currency{}); }},
       {"ReturnSale (by card)", [](TZentor& d) { return d.ReturnSale(); },
-       [](TZentor& d, Currency total) {
-         d.setSumm1(Currency{});
-         d.setSumm2(total);
-         d.setStringForPrinting("");
-         return d.CloseCheck();
-       }},
+       [this](TZentor&, Currency total) { return closeOlder(Currency{}, total); }},
       {"FNOperation", [](TZentor& d) { return d.FNOperation(); },
        [](TZentor& d, Currency total) { return fnCloseCash(d, total, Currency{}); }},
   };
@@ -168,10 +160,7 @@ TEST_F(ReceiptSumsTest, ThePaymentSumsAddUpToTheTotal) {
        [&](Currency cash, Currency card) {
          item("Товар", total * 100, 1);
          EXPECT_EQ(d.Sale(), kOk);
-         d.setSumm1(cash);
-         d.setSumm2(card);
-         d.setStringForPrinting("");
-         return d.CloseCheck();
+         return closeOlder(cash, card);
        },
        true},
       {"FNCloseCheckEx",
