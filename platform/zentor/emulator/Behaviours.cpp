@@ -1,5 +1,7 @@
 #include "Behaviours.h"
 
+#include "Emulator.h"
+
 namespace zentor {
 
 void registerBehaviours(World& w) {
@@ -37,6 +39,10 @@ void registerBehaviours(World& w) {
   registerPeripheralBehaviours(w);
   registerNetworkBehaviours(w);
   registerTollexBehaviours(w);
+}
+
+void addBehaviours(World& w, std::span<const NamedBehaviour> table) {
+  for (const NamedBehaviour& b : table) w.addBehaviour(b.method, b.behaviour);
 }
 
 }  // namespace zentor

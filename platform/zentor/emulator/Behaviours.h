@@ -2,10 +2,21 @@
 // Registration of the emulated register's behaviours. Each behaviour file has one
 // register function; registerBehaviours calls them all once, when the world is made.
 
+#include <span>
+
 namespace zentor {
 class World;
+class CallContext;
 
 void registerBehaviours(World& w);
+
+// A method and the plain function that is its behaviour: a file with many keeps them as a
+// table and adds them in one go.
+struct NamedBehaviour {
+  const char* method;
+  int (*behaviour)(CallContext&);
+};
+void addBehaviours(World& w, std::span<const NamedBehaviour> table);
 
 void registerConnectionBehaviours(World& w);
 void registerDescriptions(World& w);

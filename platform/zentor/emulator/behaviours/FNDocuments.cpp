@@ -590,7 +590,7 @@ int fnGetKmServerExchangeStatus(CallContext& c) {
 }
 
 // Each method with its behaviour.
-const std::pair<const char*, int (*)(CallContext&)> kFnDocumentBehaviours[] = {
+const NamedBehaviour kFnDocumentBehaviours[] = {
     // Documents read back
     {"FNFindDocument", fnFindDocument},
     {"FNGetDocumentAsString", fnGetDocumentAsString},
@@ -630,7 +630,7 @@ const std::pair<const char*, int (*)(CallContext&)> kFnDocumentBehaviours[] = {
 void registerFNDocumentBehaviours(World& w) {
   w.addDescription(kNotificationCrc, "Неверная контрольная сумма уведомления");
   w.addDescription(kWriteError, "Ошибка записи файла");
-  for (const auto& [method, behaviour] : kFnDocumentBehaviours) w.addBehaviour(method, behaviour);
+  addBehaviours(w, kFnDocumentBehaviours);
   // BarCode and BarcodeHex are one value in two forms: writing either sets both. Hex text
   // that is not bytes leaves BarCode empty (a check of it answers the driver's error).
   w.addWriter("BarCode", [](CallContext& c) { c.setStr("BarcodeHex", hexText(c.getStr("BarCode"))); });

@@ -239,7 +239,7 @@ int fnGetVersion(CallContext& c) {
 }
 
 // Each method with its behaviour.
-const std::pair<const char*, int (*)(CallContext&)> kStatusBehaviours[] = {
+const NamedBehaviour kStatusBehaviours[] = {
     {"GetECRStatus", getEcrStatus},
     {"GetShortECRStatus", getShortEcrStatus},
     {"GetDeviceMetrics", getDeviceMetrics},
@@ -252,7 +252,7 @@ const std::pair<const char*, int (*)(CallContext&)> kStatusBehaviours[] = {
 }  // namespace
 
 void registerStatusBehaviours(World& w) {
-  for (const auto& [method, behaviour] : kStatusBehaviours) w.addBehaviour(method, behaviour);
+  addBehaviours(w, kStatusBehaviours);
   // The driver's own modal dialog; nothing of it shows here.
   w.markLocal("ShowTablesDlg");
 }
